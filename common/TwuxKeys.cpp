@@ -1,0 +1,56 @@
+#include "TwuxKeys.h"
+
+#include <cstring>
+
+#include "AlphanumComp.h"
+
+namespace {
+
+// Turns "where a goes against b" (1 before, 2 after) into the keycomp_result
+// of (b, a): the callers pass their arguments swapped.
+keycomp_result FromPlacement(int placement) {
+  switch (placement) {
+    case 1:
+      return kcGreater;
+    case 2:
+      return kcSmaller;
+    default:
+      return kcEqual;
+  }
+}
+
+keycomp_result CompareNoCase(const std::string& a, const std::string& b) {
+  return FromPlacement(alphanumcomp_nocase(b.c_str(), a.c_str()));
+}
+
+}  // namespace
+
+keycomp_result TwuxStringKey::keycomp2(const char* a, const char* b) {
+  const int c = std::strcmp(b != nullptr ? b : "", a != nullptr ? a : "");
+  if (c < 0) return kcGreater;
+  if (c > 0) return kcSmaller;
+  return kcEqual;
+}
+
+std::string TwuxStringKey::keytostr() {
+  const char* key = getkey();
+  return key != nullptr ? std::string(key) : std::string();
+}
+
+keycomp_result TwuxAlphaKey::keycomp2(const char* a, const char* b) {
+  return FromPlacement(alphanumcomp(b, a));
+}
+
+keycomp_result TwuxStdStrKey::keycomp2(std::string a, std::string b) { return CompareNoCase(a, b); }
+
+std::string TwuxStdStrKey::keytostr() { return getkey(); }
+
+keycomp_result TwuxStrExKey_nocase::keycomp2(std::string a, std::string b) {
+  return CompareNoCase(a, b);
+}
+
+std::string WuxStrCode2::KeyStr() { return getkey(); }
+int WuxStrCode2::Code() { return code; }
+void WuxStrCode2::set_Code(int c) { code = c; }
+
+std::uint16_t TwuxDataObj::dataType() { return dataTypeCode; }

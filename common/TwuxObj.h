@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cassert>
+#include <cmath>
+#include <string>
+#include <type_traits>
+
+// Result of every key comparison keycomp2(a, b).
+enum keycomp_result {
+  kcEqual = 0,    // a and b are the same key
+  kcGreater = 1,  // a sorts after b
+  kcSmaller = 2   // a sorts before b
+};
+
+// A key that a keyed list can hold. Floating keys that are not numbers are
+// refused: a NaN compares equal to every key and would break the order.
+template <class K>
+bool wux_key_valid(const K& k) {
+  if constexpr (std::is_floating_point_v<K>) {
+    return !std::isnan(k);
+  } else {
+    (void)k;
+    return true;
+  }
+}
+
+template <class T>
+class TwuxOwner;
+template <class T, class K>
+class TwuxList_base;
+
+// Root of every list node. The element object derives from it and carries its
+// own link: the chain owner it is linked into (null while unlinked), the next
+// node, and the to-be-deleted flag the list functions set just before they
+// unlink it. A node is linked into at most one chain, and a linked node is
+// unlinked by the list functions before it is destroyed. Copying a node
+// copies none of its links: the copy starts unlinked.
+template <class K>
+class TwuxObj {
+ public:
+  using key_type = K;
+  using node_base = TwuxObj<K>;
+
+ private:
+  bool tobeDeleted = false;
+  void* owner = nullptr;
+  TwuxObj<K>* next = nullptr;
+
+  template <class T>
+  friend class TwuxOwner;
+  template <class T, class KK>
+  friend class TwuxList_base;
+
+ protected:
+  virtual void setprev(TwuxObj<K>*) {}
+  virtual void setnext(TwuxObj<K>* n) {
+    next = n;
+    if (n != nullptr) n->setprev(this);
+  }
+  virtual void set_Owner(void* o) { owner = o; }
+  virtual bool setkey(K k) = 0;
+
+ public:
+  TwuxObj() = default;
+  TwuxObj(const TwuxObj&) {}
+  TwuxObj& operator=(const TwuxObj&) { return *this; }
+  virtual ~TwuxObj() { assert(owner == nullptr && "a node is destroyed while still linked"); }
+
+  virtual K getkey() = 0;
+
+ protected:
+  virtual keycomp_result keycomp2(K a, K b) = 0;
+
+ public:
+  virtual TwuxObj<K>* GetNext() { return next; }
+  virtual TwuxObj<K>* GetPrev() { return nullptr; }
+  // Where k stands against this node's key: kcGreater when k sorts after it.
+  virtual keycomp_result keycomp(K k) { return keycomp2(k, getkey()); }
+  virtual bool inList() { return owner != nullptr; }
+  virtual bool DoubleLinked() { return false; }
+  virtual void set_tobeDeleted(bool b) { tobeDeleted = b; }
+  virtual bool get_tobeDeleted() { return tobeDeleted; }
+  // A derived node returns false to refuse deletion by the list functions.
+  virtual bool okToDelete() { return true; }
+  // A new, unlinked copy of the node; null when the class cannot be copied.
+  virtual TwuxObj<K>* CopyObj() { return nullptr; }
+  virtual std::string keytostr() { return std::string(); }
+  virtual void* get_Owner() { return owner; }
+  virtual bool operator==(K k) { return keycomp(k) == kcEqual; }
+  virtual bool operator!=(K k) { return keycomp(k) != kcEqual; }
+  // True when this node's key sorts before k.
+  virtual bool operator<(K k) { return keycomp(k) == kcGreater; }
+  virtual bool operator>(K k) { return keycomp(k) == kcSmaller; }
+};
+
+// A node that stores its key by value. The key cannot change while the node
+// is linked: re-key a linked node through its list's KeyIntoList.
+template <class K>
+class TwuxKeyObj : public TwuxObj<K> {
+  K key{};
+
+ protected:
+  bool setkey(K k) override {
+    if (this->inList() || !wux_key_valid(k)) return false;
+    key = k;
+    SaveKey_local(k);
+    return true;
+  }
+
+ public:
+  K getkey() override { return key; }
+  virtual bool SetKeyVal(K k) { return setkey(k); }
+  // Called after every accepted key change.
+  virtual void SaveKey_local(K) {}
+};

@@ -19,28 +19,18 @@ std::vector<std::string> MakeKeys(std::size_t n) {
   return keys;
 }
 
-void BM_alphanumcomp(benchmark::State& state) {
+void BM_compare(benchmark::State& state, int (*compare)(const char*, const char*)) {
   const auto keys = MakeKeys(1024);
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(alphanumcomp(keys[i & 1023].c_str(), keys[(i + 1) & 1023].c_str()));
+    benchmark::DoNotOptimize(compare(keys[i & 1023].c_str(), keys[(i + 1) & 1023].c_str()));
     ++i;
   }
 }
-BENCHMARK(BM_alphanumcomp);
+BENCHMARK_CAPTURE(BM_compare, alphanumcomp, alphanumcomp);
+BENCHMARK_CAPTURE(BM_compare, alphanumcomp_nocase, alphanumcomp_nocase);
 
-void BM_alphanumcomp_nocase(benchmark::State& state) {
-  const auto keys = MakeKeys(1024);
-  std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        alphanumcomp_nocase(keys[i & 1023].c_str(), keys[(i + 1) & 1023].c_str()));
-    ++i;
-  }
-}
-BENCHMARK(BM_alphanumcomp_nocase);
-
-// The comparison as specified word for word: lower-cased copies first.
+// Case-insensitive comparison done the long way: lower-cased copies first.
 void BM_lowercopies_then_compare(benchmark::State& state) {
   const auto keys = MakeKeys(1024);
   std::size_t i = 0;

@@ -1,0 +1,5 @@
+#include "TNavNotify0.h"
+
+void TNavNotify0::NotifyMe_After(TNavOpts) {}
+
+void TNavNotify0::NotifyMe_Before(TNavOpts) {}

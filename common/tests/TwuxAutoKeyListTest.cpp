@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "IndexedListCheck.h"
+#include "TwuxAutoKeyList.h"
+
+namespace {
+
+using UKeys = std::vector<unsigned>;
+
+// An unsigned-keyed node that can be told to refuse one key.
+class Numbered : public TwuxNumericKey<unsigned> {
+ public:
+  unsigned refusedKey = 0;
+
+ protected:
+  bool setkey(unsigned k) override {
+    return (refusedKey == 0 || k != refusedKey) && TwuxNumericKey::setkey(k);
+  }
+};
+
+using Funcs = TwuxAutoKeyList_base<Numbered>;
+using Handle = TwuxAutoKeyListS<Numbered>;
+
+struct AutoList {
+  std::unique_ptr<Handle> handle;
+  Funcs* funcs;
+
+  explicit AutoList(unsigned firstKey = 1, int spacing = DefaultIndexCount)
+      : handle(create_TwuxAutoKeyListS<Numbered>(nullptr, firstKey, spacing)),
+        funcs(static_cast<Funcs*>(handle->ListFuncs())) {}
+  AutoList(const AutoList&) = delete;
+  AutoList& operator=(const AutoList&) = delete;
+  ~AutoList() { handle->DeleteAll(); }
+
+  std::vector<Numbered*> Push(int n) {
+    std::vector<Numbered*> nodes;
+    for (int i = 0; i < n; ++i) {
+      nodes.push_back(new Numbered());
+      EXPECT_TRUE(handle->PushAuto(nodes.back()));
+    }
+    return nodes;
+  }
+  UKeys KeysInOrder() {
+    UKeys keys;
+    for (Numbered* n = handle->GetFirst(); n != nullptr; n = handle->GetNext(n))
+      keys.push_back(n->getkey());
+    return keys;
+  }
+};
+
+TEST(AutoKeyList, NumbersFromTheFirstKey) {
+  for (unsigned first : {1u, 0u, 100u}) {
+    AutoList list(first);
+    EXPECT_EQ(list.funcs->get_NextKey(list.handle->GetOwner()), first);
+    list.Push(3);
+    EXPECT_EQ(list.KeysInOrder(), (UKeys{first, first + 1, first + 2}));
+  }
+}
+
+TEST(AutoKeyList, DeletingOneKeepsTheKeysDense) {
+  AutoList list;
+  auto nodes = list.Push(3);
+  EXPECT_TRUE(list.handle->DeleteOne(2, false));
+  EXPECT_EQ(list.KeysInOrder(), (UKeys{1, 2}));
+  EXPECT_EQ(list.handle->GetLast(), nodes[2]);
+  list.Push(1);
+  EXPECT_EQ(list.KeysInOrder(), (UKeys{1, 2, 3}));
+  EXPECT_FALSE(list.handle->DeleteOne(9, false));
+  EXPECT_EQ(list.KeysInOrder(), (UKeys{1, 2, 3}));
+}
+
+TEST(AutoKeyList, DeleteCountLeavesGapsThatNewKeysFill) {
+  AutoList list;
+  list.Push(4);
+  EXPECT_TRUE(list.handle->DeleteCount(2, 1));
+  EXPECT_EQ(list.KeysInOrder(), (UKeys{1, 2, 4}));
+  EXPECT_EQ(list.funcs->get_NextKey(list.handle->GetOwner()), 3u);
+  list.Push(1);
+  EXPECT_EQ(list.KeysInOrder(), (UKeys{1, 2, 3, 4}));
+  EXPECT_TRUE(list.handle->DeleteCount(0, 2));
+  EXPECT_EQ(list.funcs->FindUnusedKey(list.handle->GetOwner()), 1u);
+  list.Push(3);
+  EXPECT_EQ(list.KeysInOrder(), (UKeys{1, 2, 3, 4, 5}));
+}
+
+TEST(AutoKeyList, TheHandleRefusesKeysOfTheCallers) {
+  AutoList list;
+  list.Push(2);
+  Numbered node;
+  EXPECT_FALSE(list.handle->KeyIntoList(&node, 7, false));
+  EXPECT_FALSE(list.handle->KeyIntoListM(list.handle->GetOwner(), &node, 7, false));
+  EXPECT_FALSE(node.inList());
+  EXPECT_EQ(list.handle->GetCount(), 2u);
+}
+
+TEST(AutoKeyList, TakingANodeOutRenumbersTheRest) {
+  AutoList list(1, 3);
+  auto nodes = list.Push(50);
+  EXPECT_TRUE(list.handle->DeleteOne(10, true));
+  EXPECT_FALSE(nodes[9]->inList());
+  EXPECT_EQ(nodes[10]->getkey(), 10u);
+  EXPECT_EQ(nodes[49]->getkey(), 49u);
+  wuxtest::ExpectIndexSound<Numbered, unsigned>(list.funcs, list.handle->GetOwner());
+  delete nodes[9];
+}
+
+TEST(AutoKeyList, ANodeRefusingItsNewKeyEndsTheRenumbering) {
+  AutoList list;
+  auto nodes = list.Push(6);
+  nodes[4]->refusedKey = 4;  // key 5 cannot become 4
+  EXPECT_TRUE(list.handle->DeleteOne(2, false));
+  EXPECT_EQ(list.KeysInOrder(), (UKeys{1, 2, 3, 5, 6}));
+  EXPECT_EQ(list.handle->GetItem(3), nodes[4]);
+  EXPECT_EQ(list.funcs->get_NextKey(list.handle->GetOwner()), 4u);
+}
+
+// Random deletions from an indexed auto-keyed list: the keys stay dense, the
+// nodes keep their order and the index stays sound.
+TEST(AutoKeyList, RandomDeletionsKeepKeysDenseAndTheIndexSound) {
+  for (int spacing : {2, 4, DefaultIndexCount}) {
+    AutoList list(1, spacing);
+    std::vector<Numbered*> nodes = list.Push(400);
+    std::mt19937 random(77u + spacing);
+    for (int step = 0; step < 150; ++step) {
+      const auto at = std::uniform_int_distribution<std::size_t>(0, nodes.size() - 1)(random);
+      ASSERT_TRUE(list.handle->DeleteOne(static_cast<unsigned>(at + 1), false));
+      nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(at));
+      if (step % 5 == 0) {
+        nodes.push_back(new Numbered());
+        ASSERT_TRUE(list.handle->PushAuto(nodes.back()));
+      }
+      std::size_t i = 0;
+      for (Numbered* n = list.handle->GetFirst(); n != nullptr; n = list.handle->GetNext(n), ++i) {
+        ASSERT_EQ(n, nodes[i]) << "spacing " << spacing << " step " << step;
+        ASSERT_EQ(n->getkey(), i + 1);
+      }
+      ASSERT_EQ(i, nodes.size());
+      ASSERT_NO_FATAL_FAILURE(
+          (wuxtest::ExpectIndexSound<Numbered, unsigned>(list.funcs, list.handle->GetOwner())));
+    }
+  }
+}
+
+}  // namespace

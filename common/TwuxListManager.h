@@ -118,7 +118,8 @@ class TwuxListNotify_man_wrap : public TwuxListNotify_man<T, K> {
       : TwuxListNotify_man<T, K>(nullptr), manager(man) {}
 
   void NotifyMe_before(T* node, ListNotify_types type) override {
-    if (manager != nullptr && node != nullptr && type == lnDelete) manager->OnDelete(node->DataPtr());
+    if (manager != nullptr && node != nullptr && type == lnDelete)
+      manager->OnDelete(node->DataPtr());
   }
   void NotifyMe_after(T* node, ListNotify_types type) override {
     if (manager != nullptr && node != nullptr && type == lnInsert) manager->OnAdd(node->DataPtr());
@@ -357,9 +358,7 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
   }
 
  public:
-  bool DeleteOne(K key, bool keep) override {
-    return ObjList()->DeleteOneM(GetOwner(), key, keep);
-  }
+  bool DeleteOne(K key, bool keep) override { return ObjList()->DeleteOneM(GetOwner(), key, keep); }
   bool DeleteCount(unsigned start, unsigned count) override {
     return ObjList()->DeleteCountM(GetOwner(), start, count);
   }
@@ -577,7 +576,9 @@ class TwuxListManager_wrap : public TwuxListManager000<D, K, T> {
   T* WrapPtr(D* record) override {
     return record != nullptr ? static_cast<T*>(record->WrapPtr()) : nullptr;
   }
-  D* DataPtr(T* node) override { return node != nullptr ? static_cast<D*>(node->DataPtr()) : nullptr; }
+  D* DataPtr(T* node) override {
+    return node != nullptr ? static_cast<D*>(node->DataPtr()) : nullptr;
+  }
 };
 
 // A navigation observer that keeps a manager on the records of the chain

@@ -1,5 +1,3 @@
-#include "TwuxListManager.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +5,7 @@
 
 #include "RecordingNavObserver.h"
 #include "TestRecords.h"
+#include "TwuxListManager.h"
 
 namespace {
 
@@ -24,7 +23,9 @@ class Manager : public TwuxListManager_wrap<KeyedRec, int, Node> {
   using TwuxListManager_wrap::TwuxListManager_wrap;
 };
 
-std::vector<Notice> Pair(Opts opts) { return {{true, opts}, {false, opts}}; }
+std::vector<Notice> Pair(Opts opts) {
+  return {{true, opts}, {false, opts}};
+}
 
 class KeyedManager : public ::testing::Test {
  protected:
@@ -152,8 +153,8 @@ TEST_F(KeyedManager, GotoPositionStepsFromTheFirstRecord) {
   EXPECT_TRUE(man.GotoPosition(2));
   EXPECT_EQ(Current(), 30);
   EXPECT_EQ(man.get_RecNum(), 3);
-  EXPECT_EQ(observer->After(), (std::vector<Opts>{TNavNotify0::navFirst, TNavNotify0::navNext,
-                                                  TNavNotify0::navNext}));
+  EXPECT_EQ(observer->After(),
+            (std::vector<Opts>{TNavNotify0::navFirst, TNavNotify0::navNext, TNavNotify0::navNext}));
   EXPECT_FALSE(man.GotoPosition(7));
   EXPECT_TRUE(man.AtLast());
   EXPECT_FALSE(man.AtFirst());
@@ -278,7 +279,8 @@ TEST_F(KeyedManager, RecordsInsertedBehindItsBackBecomeCurrent) {
   observer->notices.clear();
   told.clear();
   auto* record = new KeyedRec(20, &destroyed);
-  EXPECT_TRUE(man.get_List()->KeyIntoListM(man.get_List()->GetOwner(), record->WrapPtr(), 20, false));
+  EXPECT_TRUE(
+      man.get_List()->KeyIntoListM(man.get_List()->GetOwner(), record->WrapPtr(), 20, false));
   EXPECT_EQ(observer->notices, Pair(TNavNotify0::navNew));
   EXPECT_EQ(man.GetDataObj(), record);
   EXPECT_EQ(told, std::vector<int>{2});
@@ -437,7 +439,8 @@ TYPED_TEST(QueueManager, PushMakesTheRecordCurrentAndPopHandsItOver) {
   EXPECT_EQ(this->Tags(this->man), PushedOrder<TypeParam>());
   EXPECT_EQ(observer->After(), std::vector<Opts>(3, TNavNotify0::navNew));
   EXPECT_EQ(this->man.GetDataObj()->tag, 3);
-  EXPECT_EQ(this->man.get_RecNum(), static_cast<int>(this->man.GetPosition(this->man.GetDataObj())) + 1);
+  EXPECT_EQ(this->man.get_RecNum(),
+            static_cast<int>(this->man.GetPosition(this->man.GetDataObj())) + 1);
 
   TypeParam* popped = this->man.Pop();
   ASSERT_NE(popped, nullptr);

@@ -1,11 +1,10 @@
-#include "TwuxQueueOrStack.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
 #include "RecordingListObserver.h"
+#include "TwuxQueueOrStack.h"
 
 namespace {
 

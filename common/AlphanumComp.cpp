@@ -14,26 +14,29 @@ struct Folded {
   }
 };
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 // Swaps 1 and 2 when the comparison runs on two negative numbers.
 int Oriented(int result, bool reverse) { return reverse && result != 0 ? 3 - result : result; }
 
-// Compares the digit runs that start at a and b and leaves both just past
-// their runs. The longer run is the greater number; runs of one length are
-// ordered by their first differing digit.
+// Compares the digit runs that start at a and b (ca and cb being their first
+// characters as read) and leaves both just past their runs. The longer run is
+// the greater number; runs of one length are ordered by their first
+// differing digit. Each byte is read once.
 template <class Reader>
-int CompareDigitRuns(const char*& a, const char*& b) {
+int CompareDigitRuns(const char*& a, const char*& b, char ca, char cb) {
   int firstDifference = 0;
   for (;;) {
-    const bool digitA = numeral(Reader::get(a));
-    const bool digitB = numeral(Reader::get(b));
-    if (!digitA && !digitB) return firstDifference;
-    if (!digitA) return 1;
-    if (!digitB) return 2;
-    const char ca = Reader::get(a);
-    const char cb = Reader::get(b);
+    const bool digitA = IsDigit(ca);
+    const bool digitB = IsDigit(cb);
+    if (!digitA || !digitB) {
+      if (digitA) return 2;
+      if (digitB) return 1;
+      return firstDifference;
+    }
     if (firstDifference == 0 && ca != cb) firstDifference = ca < cb ? 1 : 2;
-    ++a;
-    ++b;
+    ca = Reader::get(++a);
+    cb = Reader::get(++b);
   }
 }
 
@@ -41,41 +44,39 @@ template <class Reader>
 int NaturalCompare(const char* a, const char* b) {
   if (a == nullptr) a = "";
   if (b == nullptr) b = "";
-  while (Reader::get(a) == ' ') ++a;
-  while (Reader::get(b) == ' ') ++b;
+  char ca = Reader::get(a);
+  char cb = Reader::get(b);
+  while (ca == ' ') ca = Reader::get(++a);
+  while (cb == ' ') cb = Reader::get(++b);
 
-  const bool negativeA = Reader::get(a) == '-';
-  const bool negativeB = Reader::get(b) == '-';
-  if (negativeA && !negativeB) return 1;
-  if (negativeB && !negativeA) return 2;
-  const bool reverse = negativeA;
+  const bool reverse = ca == '-';
+  if (reverse != (cb == '-')) return reverse ? 1 : 2;
   if (reverse) {
-    ++a;
-    ++b;
+    ca = Reader::get(++a);
+    cb = Reader::get(++b);
   }
 
-  while (Reader::get(a) != '\0' && Reader::get(b) != '\0') {
-    if (numeral(Reader::get(a)) && numeral(Reader::get(b))) {
-      const int runs = CompareDigitRuns<Reader>(a, b);
+  while (ca != '\0' && cb != '\0') {
+    if (IsDigit(ca) && IsDigit(cb)) {
+      const int runs = CompareDigitRuns<Reader>(a, b, ca, cb);
       if (runs != 0) return Oriented(runs, reverse);
+      ca = Reader::get(a);
+      cb = Reader::get(b);
       continue;
     }
-    const signed char ca = static_cast<signed char>(Reader::get(a));
-    const signed char cb = static_cast<signed char>(Reader::get(b));
-    if (ca < cb) return Oriented(1, reverse);
-    if (ca > cb) return Oriented(2, reverse);
-    ++a;
-    ++b;
+    const auto sa = static_cast<signed char>(ca);
+    const auto sb = static_cast<signed char>(cb);
+    if (sa != sb) return Oriented(sa < sb ? 1 : 2, reverse);
+    ca = Reader::get(++a);
+    cb = Reader::get(++b);
   }
-  const bool endA = Reader::get(a) == '\0';
-  const bool endB = Reader::get(b) == '\0';
-  if (endA && endB) return 0;
-  return Oriented(endA ? 1 : 2, reverse);
+  if (ca == '\0' && cb == '\0') return 0;
+  return Oriented(ca == '\0' ? 1 : 2, reverse);
 }
 
 }  // namespace
 
-bool numeral(char c) { return c >= '0' && c <= '9'; }
+bool numeral(char c) { return IsDigit(c); }
 
 std::string To_Lower(std::string s) {
   for (char& c : s) c = Folded::get(&c);

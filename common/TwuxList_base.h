@@ -103,11 +103,12 @@ class TwuxList_base : public TwuxList_base0<T, K> {
   T* GetLast(TwuxOwner<T>* owner) override { return owner->GetTail(); }
   T* GetNext(T* node) override { return node != nullptr ? AsT(AsNode(node)->GetNext()) : nullptr; }
 
-  // The node before node in this chain (null for the head or a node that is
-  // not in the chain). The key search finds it for keyed nodes; where the
+  // The node before node in this chain (null for the head, for a null node
+  // and for a node that is not in the chain). The key search finds it for keyed nodes; where the
   // search stops elsewhere (several nodes answer to one key) the chain is
   // walked by identity.
   T* GetPrev(TwuxOwner<T>* owner, T* node) override {
+    if (node == nullptr) return nullptr;
     if (AsNode(node)->DoubleLinked()) return AsT(AsNode(node)->GetPrev());
     T* hit = nullptr;
     T* prev = nullptr;

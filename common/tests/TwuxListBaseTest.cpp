@@ -97,6 +97,9 @@ TEST_F(ListBase, KeepsAscendingOrderAndRemembersTheSearch) {
   EXPECT_EQ(f.CountSearch(), 0u);
 
   EXPECT_EQ(f.GetPrev(list.owner, found), nullptr);
+  EXPECT_EQ(f.GetPrev(list.owner, nullptr), nullptr);
+  IntNode stranger(5);
+  EXPECT_EQ(f.GetPrev(list.owner, &stranger), nullptr);
   EXPECT_EQ(f.GetPrev(list.owner, f.GetLast(list.owner))->getkey(), 7);
 }
 

@@ -115,8 +115,11 @@ class TwuxList_base : public TwuxList_base0<T, K> {
     SearchList(owner, AsNode(node)->getkey(), &hit, &prev);
     if (hit == node) return prev;
     prev = nullptr;
-    for (T* n = GetFirst(owner); n != nullptr && n != node; n = GetNext(n)) prev = n;
-    return prev;
+    for (T* n = GetFirst(owner); n != nullptr; n = GetNext(n)) {
+      if (n == node) return prev;
+      prev = n;
+    }
+    return nullptr;
   }
 
   bool SearchList(TwuxOwner<T>* owner, K k, T** foundOut, T** prevOut) override {

@@ -10,16 +10,6 @@
 // indexed lists.
 constexpr int DefaultIndexCount = 25;
 
-// Reaches the protected key operations of any node, as the list functions
-// do, for the index records and the re-keying of indexed lists.
-template <class K>
-struct TwuxNodeAccess : TwuxObj<K> {
-  static bool SetKey(TwuxObj<K>* node, K k) { return (node->*&TwuxNodeAccess::setkey)(k); }
-  static keycomp_result KeyComp2(TwuxObj<K>* node, K a, K b) {
-    return (node->*&TwuxNodeAccess::keycomp2)(a, b);
-  }
-};
-
 // One record of a sparse index: it stands for a run of consecutive nodes of
 // the list below it, ending at its root. It has no key of its own: its key is
 // the key of the data node at the bottom of its root chain, so the index

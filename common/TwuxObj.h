@@ -28,6 +28,8 @@ template <class T>
 class TwuxOwner;
 template <class T, class K>
 class TwuxList_base;
+template <class K>
+struct TwuxNodeAccess;
 
 // Root of every list node. The element object derives from it and carries its
 // own link: the chain owner it is linked into (null while unlinked), the next
@@ -50,6 +52,8 @@ class TwuxObj {
   friend class TwuxOwner;
   template <class T, class KK>
   friend class TwuxList_base;
+  template <class KK>
+  friend struct TwuxNodeAccess;
 
  protected:
   virtual void setprev(TwuxObj<K>*) {}
@@ -91,6 +95,14 @@ class TwuxObj {
   // True when this node's key sorts before k.
   virtual bool operator<(K k) { return keycomp(k) == kcGreater; }
   virtual bool operator>(K k) { return keycomp(k) == kcSmaller; }
+};
+
+// The protected key operations of a node, for list functions built on top of
+// TwuxList_base (indexed lists) that re-key and compare nodes as it does.
+template <class K>
+struct TwuxNodeAccess {
+  static bool SetKey(TwuxObj<K>* node, K k) { return node->setkey(k); }
+  static keycomp_result KeyComp2(TwuxObj<K>* node, K a, K b) { return node->keycomp2(a, b); }
 };
 
 // A node that stores its key by value. The key cannot change while the node

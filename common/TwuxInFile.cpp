@@ -219,11 +219,18 @@ std::string TwuxInFile::readLine() {
   needLine = false;
   column = 0;
   lastFieldLength = 0;
-  return lineText;
+  // The copy handed back goes through a spare buffer that LoadLine takes
+  // back, so loading a line allocates nothing once the buffers have grown.
+  lineSpare.assign(lineText);
+  return std::move(lineSpare);
+}
+
+void TwuxInFile::LoadLine() {
+  lineSpare = readLine();
 }
 
 std::string TwuxInFile::readfield(int width) {
-  if (needLine) readLine();
+  if (needLine) LoadLine();
   const char* const text = lineText.data();
   const std::size_t end = lineText.size();
   std::size_t start = lineStart;
@@ -270,7 +277,7 @@ void TwuxInFile::errormessage() {
 }
 
 std::string TwuxInFile::getLine() {
-  if (needLine) readLine();
+  if (needLine) LoadLine();
   std::string line = CurrentLine();
   toendln();
   return line;
@@ -279,7 +286,7 @@ std::string TwuxInFile::getLine() {
 char TwuxInFile::getNextChar() {
   if (needLine) {
     if (endfile()) return 0;
-    readLine();
+    LoadLine();
   }
   return lineStart < lineText.size() ? lineText[lineStart] : 0;
 }
@@ -315,7 +322,7 @@ double TwuxInFile::readDouble(int width, int decimals) {
 }
 
 std::string TwuxInFile::readQuotedStr() {
-  if (needLine) readLine();
+  if (needLine) LoadLine();
   lineText.erase(0, lineStart);
   lineStart = 0;
   std::string field = GetQuotedField(&lineText, "\"");

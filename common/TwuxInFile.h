@@ -142,6 +142,11 @@ class WUXCOMMON_API TwuxInFile : public wuxfile {
   // lineStart instead of shifting the rest of the line.
   std::string lineText;
   std::size_t lineStart = 0;
+  // Loads the next line through readLine and keeps the buffer it returns.
+  void LoadLine();
+
+ private:
+  std::string lineSpare;
 
  public:
   bool needLine = true;

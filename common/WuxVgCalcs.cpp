@@ -1,0 +1,329 @@
+#include "WuxVgCalcs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "TCadRect.h"
+#include "TPoint2D.h"
+#include "WuxNeverDestroyed.h"
+#include "WuxStrUtils.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kTwoPi = 2 * kPi;
+// Slopes at least this steep are vertical lines.
+constexpr double kVerticalSlope = 1e7;
+
+bool Vertical(double m) {
+  return kVerticalSlope - std::fabs(m) < 1e-8;
+}
+
+// x brought into 0 to 2*pi by whole turns: [0, 2*pi] or, with an open top,
+// [0, 2*pi). A value too large for single turns to move is first reduced,
+// and a value that is not finite has no angle.
+double IntoTurn(double x, bool openTop) {
+  if (!std::isfinite(x)) return std::numeric_limits<double>::quiet_NaN();
+  if (std::fabs(x) > 1e6) x = std::fmod(x, kTwoPi);
+  while (x < 0.0) x += kTwoPi;
+  if (openTop) {
+    while (x >= kTwoPi) x -= kTwoPi;
+  } else {
+    while (x > kTwoPi) x -= kTwoPi;
+  }
+  return x;
+}
+
+void Put(TPointXY0* out, const TPointXY0& p) {
+  if (out != nullptr) out->CopyXY(p);
+}
+
+double Dist(const TPointXY0& a, const TPointXY0& b) {
+  TPointXY from(a);
+  return TPoint2D(&from, false).Distance(b);
+}
+
+double CordDist(const TPointXY0& a, const TPointXY0& b) {
+  return calcdist(a.getX() - b.getX(), a.getY() - b.getY());
+}
+
+double Slope(const TPointXY0& a, const TPointXY0& b) {
+  return slope_xy(a.getX(), a.getY(), b.getX(), b.getY());
+}
+
+// The box of a segment in the frame of its points, whatever the rectangle
+// rotation state.
+TCadRect SegmentBox(const TPointXY0& p1, const TPointXY0& p2) {
+  TCadRect box;
+  box.set_MinPt(TPointXY(std::min(p1.getX(), p2.getX()), std::min(p1.getY(), p2.getY())));
+  box.set_MaxPt(TPointXY(std::max(p1.getX(), p2.getX()), std::max(p1.getY(), p2.getY())));
+  return box;
+}
+
+}  // namespace
+
+double WuxVgCalcs::ConvertAngle(double a) const {
+  return Angle_Normalize(kPi / 2 - a);
+}
+
+std::string WuxVgCalcs::minuteStr(double m) const {
+  return std::string(":") + (m < 10.0 ? "0" : "") + stringify(m, 1e-20);
+}
+
+double WuxVgCalcs::Calc_Y(double x, double m, const TPointXY0& p) const {
+  if (Vertical(m)) return m < 0.0 ? -1e8 : 1e8;
+  return p.getY() + m * (x - p.getX());
+}
+
+double WuxVgCalcs::Calc_X(double y, double m, const TPointXY0& p) const {
+  if (Vertical(m)) return p.getX();
+  return (p.getX() * m + (y - p.getY())) / m;
+}
+
+bool WuxVgCalcs::Calc_IntSectPt(double m1, const TPointXY0& p1, double m2, const TPointXY0& p2,
+                                TPointXY0* out) const {
+  if (std::fabs(m2 - m1) <= 1e-8) return false;
+  if (Vertical(m1)) {
+    Put(out, TPointXY(p1.getX(), Calc_Y(p1.getX(), m2, p2)));
+  } else if (Vertical(m2)) {
+    Put(out, TPointXY(p2.getX(), Calc_Y(p2.getX(), m1, p1)));
+  } else {
+    const double x = (m1 * p1.getX() - m2 * p2.getX() + p2.getY() - p1.getY()) / (m1 - m2);
+    Put(out, TPointXY(x, m1 * x + p1.getY() - m1 * p1.getX()));
+  }
+  return true;
+}
+
+TPointXY WuxVgCalcs::ClosestLinePt(double m, const TPointXY0& p, const TPointXY0& q) const {
+  if (std::fabs(m) <= 1e-8) return TPointXY(q.getX(), p.getY());
+  if (PtOnLine(m, p, q)) return TPointXY(q);
+  TPointXY foot(0.0, 0.0);
+  Calc_IntSectPt(m, p, -1.0 / m, q, &foot);
+  return foot;
+}
+
+TPointXY WuxVgCalcs::ClosestSegPt(const TPointXY0& p1, const TPointXY0& p2,
+                                  const TPointXY0& q) const {
+  const TPointXY foot = ClosestLinePt(Slope(p1, p2), p2, q);
+  if (PtOnSeg(p1, p2, foot, TPoint2D::get_distTolerance(true))) return foot;
+  return CordDist(foot, p1) < CordDist(foot, p2) ? TPointXY(p1) : TPointXY(p2);
+}
+
+void WuxVgCalcs::CheckSegPt(const TPointXY0& p1, const TPointXY0& p2, const TPointXY0& q,
+                            TPointXY0* best, double* bestDist) const {
+  if (bestDist == nullptr || !SegmentBox(p1, p2).ContainsPt(q, *bestDist)) return;
+  const TPointXY nearest = ClosestSegPt(p1, p2, q);
+  const double d = Dist(nearest, q);
+  if (d < *bestDist) {
+    Put(best, nearest);
+    *bestDist = d;
+  }
+}
+
+bool WuxVgCalcs::PtOnLine(double m, const TPointXY0& p, const TPointXY0& q) const {
+  if (Dist(p, q) < DistanceTolerance()) return true;
+  return std::fabs(m - Slope(p, q)) <= 1e-8;
+}
+
+bool WuxVgCalcs::PtOnSeg(const TPointXY0& p1, const TPointXY0& p2, const TPointXY0& q,
+                         double tol) const {
+  if (!SegmentBox(p1, p2).ContainsPt(q, tol)) return false;
+  return std::fabs(CordDist(p1, p2) - CordDist(p1, q) - CordDist(p2, q)) < tol;
+}
+
+double WuxVgCalcs::ToClockAngle(double a) const {
+  return ConvertAngle(a);
+}
+
+double WuxVgCalcs::ClockDiff(double a, double b) const {
+  return IntoTurn(b - a, false);
+}
+
+bool WuxVgCalcs::SameClockAngle(double a, double b) const {
+  const double d = ClockDiff(a, b);
+  return d < kPi / 1000 || d > kTwoPi - kPi / 1000;
+}
+
+bool WuxVgCalcs::AnglesWithinPI(double a, double b) const {
+  return ClockDiff(a, b) < kPi;
+}
+
+double WuxVgCalcs::RadToDegree(double a) const {
+  return a / kPi * 180.0;
+}
+
+double WuxVgCalcs::DegreeToRad(double a) const {
+  return a / 180.0 * kPi;
+}
+
+double WuxVgCalcs::DegreeMStoDec(std::string text, bool noSeconds) const {
+  const std::string degrees = GetStrField(&text, ":", 0, 0, true);
+  const bool negative = negstr(degrees.c_str());
+  double value = std::fabs(StrToD(degrees));
+  value += StrToD(GetStrField(&text, ":", 0, 0, true)) / 60.0;
+  if (!noSeconds) value += StrToD(GetStrField(&text, ",", 0, 0, true)) / 3600.0;
+  return negative ? -value : value;
+}
+
+std::string WuxVgCalcs::DegreeDecToMS(double deg, bool noSeconds) const {
+  const std::string sign = deg < 0.0 ? "-" : "";
+  const double magnitude = std::fabs(deg);
+  if (noSeconds) {
+    // Minutes keep four decimals, so that a value just below a whole degree
+    // carries into the degrees instead of showing 60 minutes.
+    const double minutes = std::round(magnitude * 60.0 * 1e4) / 1e4;
+    const double whole = std::floor(minutes / 60.0);
+    return sign + stringify(whole, 1e-20) + minuteStr(minutes - whole * 60.0);
+  }
+  const double seconds = std::round(magnitude * 3600.0);
+  const double whole = std::floor(seconds / 3600.0);
+  const double rest = seconds - whole * 3600.0;
+  const double minutes = std::floor(rest / 60.0);
+  return sign + stringify(whole, 1e-20) + minuteStr(minutes) + minuteStr(rest - minutes * 60.0);
+}
+
+double WuxVgCalcs::Angle_Normalize(double a) const {
+  return IntoTurn(a, false);
+}
+
+double WuxVgCalcs::ToNormalAngle(double a) const {
+  return ConvertAngle(a);
+}
+
+double WuxVgCalcs::ClockToSlope(double a) const {
+  return std::tan(ToNormalAngle(a));
+}
+
+bool WuxVgCalcs::GreaterDist(double a, double b, double tol) const {
+  return a - b > tol;
+}
+
+bool WuxVgCalcs::zeroDist(double a, double tol) const {
+  return std::fabs(a) < tol;
+}
+
+TPointXY WuxVgCalcs::PolarPt(const TPointXY0& p, double a, double d) const {
+  return TPointXY(p.getX() + d * std::cos(a), p.getY() + d * std::sin(a));
+}
+
+double WuxVgCalcs::AziToCart(double a, double b, bool flag) const {
+  return IntoTurn(flag ? b - a : a + kTwoPi - b, true);
+}
+
+double WuxVgCalcs::CartToAzi(double a, double b, bool flag) const {
+  return IntoTurn(flag ? b - a : a + b - kTwoPi, true);
+}
+
+void WuxVgCalcs::CalcAngDistPt(const TPointXY0& p, double a, double d, TPointXY0* out) const {
+  const double dy = d * std::sin(a);
+  Put(out, TPointXY(p.getX() + d * std::cos(a), p.getY() + (TPoint2D::flipy ? dy : -dy)));
+}
+
+double WuxVgCalcs::DistanceTolerance() const {
+  return TPoint2D::get_distTolerance(false);
+}
+
+double WuxVgCalcs::CalcVolume_trap(double r, double s, double h) const {
+  if (std::fabs(s) <= 1e-8) return kPi * r * r * h;
+  const double other = r + s * h;
+  return kPi * h * (r * other + r * r + other * other) / 3.0;
+}
+
+double WuxVgCalcs::CalcHeight_trap(double v, double r, double s) const {
+  if (std::fabs(s) <= 1e-8) return v / (r * r) / kPi;
+  const double q = r / s;
+  const double toApex = v + r * r * kPi * q / 3.0;
+  const double h = std::pow(std::fabs(3.0 * toApex / (s * s * kPi)), 1.0 / 3.0);
+  return std::fabs(h - std::fabs(q));
+}
+
+double WuxVgCalcs::CalcRadius_trap(double v, double r, double h) const {
+  // v = pi*h*(r*R + r^2 + R^2)/3 solved for the other radius R.
+  if (!(h > 0.0)) return 0.0;
+  const double discriminant = 12.0 * v / (kPi * h) - 3.0 * r * r;
+  if (!(discriminant >= 0.0)) return 0.0;
+  const double radius = (std::sqrt(discriminant) - r) / 2.0;
+  return radius > 1e-8 * std::max(1.0, std::fabs(r)) ? radius : 0.0;
+}
+
+TPointXY WuxVgCalcs::FindCirclePt(const TPointXY0& c, double r, double a) const {
+  const double dy = r * std::sin(a);
+  return TPointXY(c.getX() + r * std::cos(a), c.getY() + (TPoint2D::flipy ? dy : -dy));
+}
+
+bool WuxVgCalcs::CircleContainsPt(const TPointXY0& c, double r, const TPointXY0& q) const {
+  return Dist(c, q) < r + DistanceTolerance();
+}
+
+bool WuxVgCalcs::CircleLineInt(const TPointXY0& c, double r, double m, const TPointXY0& p,
+                               TPointXY0* out1, TPointXY0* out2) const {
+  const TPointXY foot = ClosestLinePt(m, p, c);
+  TPointXY centre(c);
+  const TPoint2D fromCentre(&centre, false);
+  const double g = fromCentre.Distance(foot);
+  if (!(g <= r)) return false;
+  const double half = r > 0.0 ? std::acos(std::min(1.0, g / r)) : 0.0;
+  double phi = 0.0;
+  if (g < DistanceTolerance()) {
+    // The line runs through the centre: go across it from the direction of
+    // the line, taken at a second point of it when p is the centre itself.
+    TPointXY along(p);
+    if (fromCentre.Distance(p) < DistanceTolerance()) {
+      along = Vertical(m) ? TPointXY(p.getX(), p.getY() + 1.0)
+                          : TPointXY(p.getX() + 1.0, p.getY() + m);
+    }
+    phi = fromCentre.Angle(along) + kPi / 2;
+  } else {
+    phi = fromCentre.angle(foot, true);
+  }
+  Put(out1, FindCirclePt(c, r, phi + half));
+  Put(out2, FindCirclePt(c, r, phi - half));
+  return true;
+}
+
+signed char WuxVgCalcs::CircleLineSegInt(const TPointXY0& c, double r, const TPointXY0& p1,
+                                         const TPointXY0& p2, TPointXY0* out1,
+                                         TPointXY0* out2) const {
+  const TPointXY a(p1), b(p2);
+  Put(out1, a);
+  Put(out2, b);
+  TPointXY cross1(a), cross2(b);
+  if (!CircleLineInt(c, r, Slope(a, b), b, &cross1, &cross2)) return 0;
+  const bool in1 = Dist(c, a) < r;
+  const bool in2 = Dist(c, b) < r;
+  if (in1 && in2) return -1;
+
+  // Each crossing's place along the segment: 0 at p1, 1 at p2.
+  const double dx = b.getX() - a.getX(), dy = b.getY() - a.getY();
+  const double length2 = dx * dx + dy * dy;
+  auto along = [&](const TPointXY& x) {
+    return length2 > 0.0 ? ((x.getX() - a.getX()) * dx + (x.getY() - a.getY()) * dy) / length2
+                         : 0.0;
+  };
+  double t1 = along(cross1), t2 = along(cross2);
+  if (t2 < t1) {
+    std::swap(cross1, cross2);
+    std::swap(t1, t2);
+  }
+  if (in1) {
+    Put(out2, cross2);
+    return 1;
+  }
+  if (in2) {
+    Put(out1, cross1);
+    return 2;
+  }
+  const double slack = length2 > 0.0 ? DistanceTolerance() / std::sqrt(length2) : 0.0;
+  const bool onSegment = t1 >= -slack && t2 <= 1.0 + slack;
+  if (!onSegment) return -2;
+  Put(out1, cross1);
+  Put(out2, cross2);
+  return 3;
+}
+
+WuxVgCalcs* VgCalcs() {
+  static WuxNeverDestroyed<WuxVgCalcs> calcs;
+  return &calcs.get();
+}

@@ -147,9 +147,9 @@ double TPoint2D::angle_longlat(const TPointXY0& p) const {
     phi2 = -phi2;
   }
   const double dLambda = (p.getX() - getX()) * kDegToRad;
-  const double theta =
-      std::atan2(std::cos(phi2) * std::sin(dLambda),
-                 std::cos(phi1) * std::sin(phi2) - std::sin(phi1) * std::cos(phi2) * std::cos(dLambda));
+  const double theta = std::atan2(
+      std::cos(phi2) * std::sin(dLambda),
+      std::cos(phi1) * std::sin(phi2) - std::sin(phi1) * std::cos(phi2) * std::cos(dLambda));
   return kPi / 2 - theta;
 }
 

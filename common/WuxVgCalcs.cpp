@@ -271,8 +271,8 @@ bool WuxVgCalcs::CircleLineInt(const TPointXY0& c, double r, double m, const TPo
     // the line, taken at a second point of it when p is the centre itself.
     TPointXY along(p);
     if (fromCentre.Distance(p) < DistanceTolerance()) {
-      along = Vertical(m) ? TPointXY(p.getX(), p.getY() + 1.0)
-                          : TPointXY(p.getX() + 1.0, p.getY() + m);
+      along =
+          Vertical(m) ? TPointXY(p.getX(), p.getY() + 1.0) : TPointXY(p.getX() + 1.0, p.getY() + m);
     }
     phi = fromCentre.Angle(along) + kPi / 2;
   } else {

@@ -39,8 +39,7 @@ class WUXCOMMON_API WuxVgCalcs {
   // The foot of q on the line (m, p).
   virtual TPointXY ClosestLinePt(double m, const TPointXY0& p, const TPointXY0& q) const;
   // The point of the segment nearest to q.
-  virtual TPointXY ClosestSegPt(const TPointXY0& p1, const TPointXY0& p2,
-                                const TPointXY0& q) const;
+  virtual TPointXY ClosestSegPt(const TPointXY0& p1, const TPointXY0& p2, const TPointXY0& q) const;
   // Keeps the nearest point over many segments: when the segment comes
   // nearer to q than *bestDist, *best and *bestDist take its nearest point
   // and that distance.
@@ -101,8 +100,7 @@ class WUXCOMMON_API WuxVgCalcs {
   //      out2 p2).
   // Only crossings lying on the segment are returned.
   virtual signed char CircleLineSegInt(const TPointXY0& c, double r, const TPointXY0& p1,
-                                       const TPointXY0& p2, TPointXY0* out1,
-                                       TPointXY0* out2) const;
+                                       const TPointXY0& p2, TPointXY0* out1, TPointXY0* out2) const;
 };
 
 // The process-wide calculator; a borrowed pointer, never deleted.

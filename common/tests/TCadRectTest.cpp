@@ -22,12 +22,12 @@ using wuxtest::PointSettingsTest;
   } while (0)
 
 #define EXPECT_RECT_NEAR(rect, x0, y0, x1, y1, tol) \
-  do {                                             \
-    const TCadRect r_ = (rect);                    \
-    EXPECT_NEAR(r_.MinX(), (x0), (tol));           \
-    EXPECT_NEAR(r_.MinY(), (y0), (tol));           \
-    EXPECT_NEAR(r_.MaxX(), (x1), (tol));           \
-    EXPECT_NEAR(r_.MaxY(), (y1), (tol));           \
+  do {                                              \
+    const TCadRect r_ = (rect);                     \
+    EXPECT_NEAR(r_.MinX(), (x0), (tol));            \
+    EXPECT_NEAR(r_.MinY(), (y0), (tol));            \
+    EXPECT_NEAR(r_.MaxX(), (x1), (tol));            \
+    EXPECT_NEAR(r_.MaxY(), (y1), (tol));            \
   } while (0)
 
 TCadRect Rect(double x0, double y0, double x1, double y1) {
@@ -121,7 +121,8 @@ TEST_F(Rectangle, NearestDistances) {
       {TPointXY(-3, 14), 5}, {TPointXY(13, -4), 5}, {TPointXY(5, 12), 2},  {TPointXY(5, -1), 1},
       {TPointXY(1, 5), 1},   {TPointXY(5, 9), 1},   {TPointXY(12, 5), 2},
   };
-  for (const auto& c : cases) EXPECT_DOUBLE_EQ(r.NearestDist(c.p), c.d) << c.p.getX() << "," << c.p.getY();
+  for (const auto& c : cases)
+    EXPECT_DOUBLE_EQ(r.NearestDist(c.p), c.d) << c.p.getX() << "," << c.p.getY();
 }
 
 TEST_F(Rectangle, ContainsPoints) {
@@ -164,13 +165,13 @@ TEST_F(Rectangle, OverlapIsSymmetric) {
     double tol;
     bool overlap;
   } cases[] = {
-      {Rect(9.5, 0, 12, 1), -1, true},     {Rect(-10.5, 0, -0.5, 1), -1, false},
-      {Rect(5, 5, 20, 20), -1, true},      {Rect(20, 20, 30, 30), -1, false},
-      {Rect(2, 2, 3, 3), -1, true},        {Rect(-5, -5, 15, 15), -1, true},
-      {Rect(10, 0, 12, 1), 0, true},       {Rect(10.000005, 0, 12, 1), -1, true},
-      {Rect(10.1, 0, 12, 1), -1, false},   {Rect(10.1, 0, 12, 1), 0.2, true},
+      {Rect(9.5, 0, 12, 1), -1, true},       {Rect(-10.5, 0, -0.5, 1), -1, false},
+      {Rect(5, 5, 20, 20), -1, true},        {Rect(20, 20, 30, 30), -1, false},
+      {Rect(2, 2, 3, 3), -1, true},          {Rect(-5, -5, 15, 15), -1, true},
+      {Rect(10, 0, 12, 1), 0, true},         {Rect(10.000005, 0, 12, 1), -1, true},
+      {Rect(10.1, 0, 12, 1), -1, false},     {Rect(10.1, 0, 12, 1), 0.2, true},
       {Rect(-2, 10.1, -0.1, 12), 0.2, true}, {Rect(-2, 10.1, -0.1, 12), 0.05, false},
-      {Rect(0, -3, 10, -0.5), 1, true},    {Rect(0, -3, 10, -0.5), 0.4, false},
+      {Rect(0, -3, 10, -0.5), 1, true},      {Rect(0, -3, 10, -0.5), 0.4, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(r.ContainsRect(&c.other, c.tol), c.overlap)
@@ -252,7 +253,6 @@ TEST_F(Rectangle, DimensionAndAspectSetters) {
   }
 }
 
-
 TEST_F(Rectangle, DraggedCornersWithAnAspect) {
   const struct {
     int setter;  // 0 aspectX, 1 aspectY, 2 set_Point_aspect
@@ -288,7 +288,9 @@ TEST_F(Rectangle, LimitedRectangleStaysInsideItsLimits) {
     TPointXY offset;
     double ox, oy;
   } moves[] = {
-      {TPointXY(10, 0), 6, 0}, {TPointXY(-5, -5), -2, -2}, {TPointXY(1, 1), 1, 1},
+      {TPointXY(10, 0), 6, 0},
+      {TPointXY(-5, -5), -2, -2},
+      {TPointXY(1, 1), 1, 1},
       {TPointXY(-3, 20), -2, 6},
   };
   for (const auto& m : moves) {

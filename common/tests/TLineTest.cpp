@@ -158,7 +158,10 @@ TEST(LineEnds, OwnershipOfThePoints) {
   CountedPt borrowed(2, 2);
   { TLine borrower(&borrowed, &borrowed, false); }
   EXPECT_EQ(CountedPt::alive, 1);
-  { TLine twice(new CountedPt(0, 0), nullptr, true); twice.setPointPtr(2, twice.Pt1()); }
+  {
+    TLine twice(new CountedPt(0, 0), nullptr, true);
+    twice.setPointPtr(2, twice.Pt1());
+  }
   EXPECT_EQ(CountedPt::alive, 1);
 }
 

@@ -16,9 +16,9 @@ constexpr double kDeg = 0.017453292519943295;
 
 using wuxtest::PointSettingsTest;
 
-#define EXPECT_PT_NEAR(pt, ex, ey, tol) \
-  do {                                  \
-    const TPointXY got_ = (pt);         \
+#define EXPECT_PT_NEAR(pt, ex, ey, tol)    \
+  do {                                     \
+    const TPointXY got_ = (pt);            \
     EXPECT_NEAR(got_.getX(), (ex), (tol)); \
     EXPECT_NEAR(got_.getY(), (ey), (tol)); \
   } while (0)
@@ -63,10 +63,9 @@ TEST_F(PointHandle, DistanceTexts) {
     double d;
     const char* text;
   } cases[] = {
-      {0, 12345.678, "12.3457 km"}, {0, 9999, "9999 m"}, {0, 0, "0 m"},
-      {0, 1e-25, "0 m"},            {0, 10000, "10 km"}, {1, 52800, "10 mi"},
-      {1, 5280, "5280 ft"},         {2, 1.5, "1.5 "},    {3, 0.25, "0.25 "},
-      {4, 12, "12 "},
+      {0, 12345.678, "12.3457 km"}, {0, 9999, "9999 m"}, {0, 0, "0 m"},        {0, 1e-25, "0 m"},
+      {0, 10000, "10 km"},          {1, 52800, "10 mi"}, {1, 5280, "5280 ft"}, {2, 1.5, "1.5 "},
+      {3, 0.25, "0.25 "},           {4, 12, "12 "},
   };
   for (const auto& c : cases) {
     TPoint2D::setDistUnits(c.unit);
@@ -79,9 +78,15 @@ TEST(PointTexts, Bearings) {
     double a;
     const char* text;
   } cases[] = {
-      {0.0, "90 SE"},          {kPi / 4, "45 NE"},     {kPi / 2, "0 NE"},
-      {3 * kPi / 4, "45 NW"},  {kPi, "90 NW"},         {-kPi / 2, "0 SW"},
-      {-kPi / 6, "60 SE"},     {-2 * kPi / 3, "30 SW"},  {kPi / 2 - 0.99 * kDeg, "0 NE"},
+      {0.0, "90 SE"},
+      {kPi / 4, "45 NE"},
+      {kPi / 2, "0 NE"},
+      {3 * kPi / 4, "45 NW"},
+      {kPi, "90 NW"},
+      {-kPi / 2, "0 SW"},
+      {-kPi / 6, "60 SE"},
+      {-2 * kPi / 3, "30 SW"},
+      {kPi / 2 - 0.99 * kDeg, "0 NE"},
       {kPi / 2 - 1.01 * kDeg, "1 NE"},
   };
   for (const auto& c : cases) EXPECT_EQ(get_Bearing(c.a), c.text) << c.a;
@@ -92,8 +97,13 @@ TEST(PointTexts, CoordinatesFromText) {
     const char* text;
     double value;
   } cases[] = {
-      {"-45:30:36", -45.51}, {" 12.5 ", 12.5}, {"", 0.0},        {"10:30", 10.5},
-      {"-0:30", -0.5},       {"7", 7.0},       {"1:2:3:4", 1.0 + 2.0 / 60 + 3.0 / 3600},
+      {"-45:30:36", -45.51},
+      {" 12.5 ", 12.5},
+      {"", 0.0},
+      {"10:30", 10.5},
+      {"-0:30", -0.5},
+      {"7", 7.0},
+      {"1:2:3:4", 1.0 + 2.0 / 60 + 3.0 / 3600},
   };
   for (const auto& c : cases) EXPECT_NEAR(TPoint2D::CoordFromStr(c.text), c.value, 1e-12) << c.text;
 }
@@ -128,15 +138,20 @@ TEST_F(PointHandle, LongLatDistances) {
     TPointXY to;
     double expected;
   } cases[] = {
-      {0, TPointXY(1, 0), 6371000.0 * kDeg}, {0, TPointXY(0, 1), 6371000.0 * kDeg},
-      {1, TPointXY(1, 0), 20900000.0 * kDeg}, {2, TPointXY(0, -1), 3959.0 * kDeg},
-      {3, TPointXY(-1, 0), 6371.0 * kDeg},    {4, TPointXY(1, 0), kDeg},
-      {5, TPointXY(0, 1), kDeg},              {0, TPointXY(180, 0), 6371000.0 * kPi},
+      {0, TPointXY(1, 0), 6371000.0 * kDeg},
+      {0, TPointXY(0, 1), 6371000.0 * kDeg},
+      {1, TPointXY(1, 0), 20900000.0 * kDeg},
+      {2, TPointXY(0, -1), 3959.0 * kDeg},
+      {3, TPointXY(-1, 0), 6371.0 * kDeg},
+      {4, TPointXY(1, 0), kDeg},
+      {5, TPointXY(0, 1), kDeg},
+      {0, TPointXY(180, 0), 6371000.0 * kPi},
   };
   for (const auto& c : cases) {
     TPoint2D::setDistUnits(c.unit);
     EXPECT_NEAR(TPoint2D(0.0, 0.0).Distance(c.to), c.expected, c.expected * 1e-12) << c.unit;
-    EXPECT_NEAR(TPoint2D(0.0, 0.0).Cord_Distance(c.to), std::hypot(c.to.getX(), c.to.getY()), 1e-12);
+    EXPECT_NEAR(TPoint2D(0.0, 0.0).Cord_Distance(c.to), std::hypot(c.to.getX(), c.to.getY()),
+                1e-12);
   }
   // The length of one degree: a latitude degree is the same everywhere.
   TPoint2D::setDistUnits(0);
@@ -205,9 +220,9 @@ TEST_F(PointHandle, AnglesFollowTheFlipYRule) {
     TPointXY to;
     double expected;
   } cases[] = {
-      {true, true, TPointXY(0, 1), kPi / 2},   {false, true, TPointXY(0, 1), -kPi / 2},
-      {false, false, TPointXY(0, 1), kPi / 2}, {true, true, TPointXY(-1, 0), kPi},
-      {false, true, TPointXY(1, 1), -kPi / 4}, {true, true, TPointXY(0, 0), 0.0},
+      {true, true, TPointXY(0, 1), kPi / 2},       {false, true, TPointXY(0, 1), -kPi / 2},
+      {false, false, TPointXY(0, 1), kPi / 2},     {true, true, TPointXY(-1, 0), kPi},
+      {false, true, TPointXY(1, 1), -kPi / 4},     {true, true, TPointXY(0, 0), 0.0},
       {true, true, TPointXY(-1, -1), 5 * kPi / 4},
   };
   for (const auto& c : cases) {
@@ -248,7 +263,10 @@ TEST_F(PointHandle, RotationFlagRule) {
     double ex;
     double ey;
   } cases[] = {
-      {true, false, 0, 2}, {true, true, 0, 2}, {false, false, 0, 2}, {false, true, 0, -2},
+      {true, false, 0, 2},
+      {true, true, 0, 2},
+      {false, false, 0, 2},
+      {false, true, 0, -2},
   };
   for (const auto& c : cases) {
     TPoint2D::set_FlipY(c.flipy);

@@ -119,7 +119,9 @@ TEST_F(Calculator, FeetAndNearestPoints) {
     double x;
     double y;
   } nearest[] = {
-      {TPointXY(15, 3), 10, 0}, {TPointXY(4, 3), 4, 0}, {TPointXY(-2, -1), 0, 0},
+      {TPointXY(15, 3), 10, 0},
+      {TPointXY(4, 3), 4, 0},
+      {TPointXY(-2, -1), 0, 0},
       {TPointXY(10, 0), 10, 0},
   };
   for (const auto& c : nearest) {
@@ -254,9 +256,8 @@ TEST_F(Calculator, FrustumVolumeHeightAndRadius) {
     double h;
     double radius;
   } radii[] = {
-      {7 * kPi / 3, 1, 1, 2},  {38 * kPi / 3, 2, 2, 3}, {3 * kPi, 1, 3, 1},
-      {4 * kPi, 0, 3, 2},      {kPi / 3, 1, 1, 0},      {0.1, 1, 1, 0},
-      {7 * kPi / 3, 1, 0, 0},  {-1, 1, 1, 0},
+      {7 * kPi / 3, 1, 1, 2}, {38 * kPi / 3, 2, 2, 3}, {3 * kPi, 1, 3, 1},     {4 * kPi, 0, 3, 2},
+      {kPi / 3, 1, 1, 0},     {0.1, 1, 1, 0},          {7 * kPi / 3, 1, 0, 0}, {-1, 1, 1, 0},
   };
   for (const auto& c : radii) {
     EXPECT_NEAR(calcs->CalcRadius_trap(c.v, c.r, c.h), c.radius, 1e-9) << c.v << " " << c.r;
@@ -275,10 +276,11 @@ TEST_F(Calculator, DegreeTexts) {
     bool noSeconds;
     const char* text;
   } toText[] = {
-      {45.5, false, "45:30:00"},      {45.5, true, "45:30"},       {10.7, false, "10:42:00"},
-      {10.99999999, false, "11:00:00"}, {10.9999999999, true, "11:00"}, {0, false, "0:00:00"},
-      {5.0 + 5.0 / 60, false, "5:05:00"}, {-45.5, false, "-45:30:00"}, {12.5 / 60, true, "0:12.5"},
-      {1.0 + 2.0 / 60 + 3.0 / 3600, false, "1:02:03"},
+      {45.5, false, "45:30:00"},          {45.5, true, "45:30"},
+      {10.7, false, "10:42:00"},          {10.99999999, false, "11:00:00"},
+      {10.9999999999, true, "11:00"},     {0, false, "0:00:00"},
+      {5.0 + 5.0 / 60, false, "5:05:00"}, {-45.5, false, "-45:30:00"},
+      {12.5 / 60, true, "0:12.5"},        {1.0 + 2.0 / 60 + 3.0 / 3600, false, "1:02:03"},
   };
   for (const auto& c : toText) EXPECT_EQ(calcs->DegreeDecToMS(c.deg, c.noSeconds), c.text) << c.deg;
 
@@ -287,9 +289,14 @@ TEST_F(Calculator, DegreeTexts) {
     bool noSeconds;
     double deg;
   } fromText[] = {
-      {"45:30", true, 45.5},      {"-45:30", false, -45.5},     {"10:42:00", false, 10.7},
-      {"-0:30:36", false, -0.51}, {"12", false, 12.0},          {"", false, 0.0},
-      {"1:2:3,rest", false, 1.0 + 2.0 / 60 + 3.0 / 3600},       {"1:30:36", true, 1.5},
+      {"45:30", true, 45.5},
+      {"-45:30", false, -45.5},
+      {"10:42:00", false, 10.7},
+      {"-0:30:36", false, -0.51},
+      {"12", false, 12.0},
+      {"", false, 0.0},
+      {"1:2:3,rest", false, 1.0 + 2.0 / 60 + 3.0 / 3600},
+      {"1:30:36", true, 1.5},
   };
   for (const auto& c : fromText) {
     EXPECT_NEAR(calcs->DegreeMStoDec(c.text, c.noSeconds), c.deg, 1e-12) << c.text;

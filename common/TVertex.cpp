@@ -1,0 +1,163 @@
+#include "TVertex.h"
+
+#include "TMultiLine.h"
+#include "TSharedPt.h"
+#include "TVertexNav.h"
+
+// ---- TVertex0 ---------------------------------------------------------------
+
+TVertex0::~TVertex0() = default;
+
+// ---- TVertex ----------------------------------------------------------------
+
+TVertex::TVertex() : pt(&defaultPt()), ownsPt(false), wrap(new TVertex_wux(this)) {}
+
+TVertex::TVertex(TPointXY0* p, bool owns)
+    : pt(p != nullptr ? p : new TPointXY(0.0, 0.0)),
+      ownsPt(p != nullptr ? owns : true),
+      wrap(new TVertex_wux(this)) {}
+
+TVertex::~TVertex() {
+  if (ownsPt) TSharedPt::DeletePt(&pt);
+  // Deleted by its node, wrap is null here. Deleted directly: the node lets
+  // go of this vertex, and goes too unless a list still holds it.
+  if (wrap == nullptr) return;
+  wrap->vertex = nullptr;
+  if (!wrap->inList()) delete wrap;
+}
+
+double TVertex::getX() const {
+  return getPt()->getX();
+}
+
+double TVertex::getY() const {
+  return getPt()->getY();
+}
+
+void TVertex::setX(double x) {
+  getPt()->setX(x);
+}
+
+void TVertex::setY(double y) {
+  getPt()->setY(y);
+}
+
+void TVertex::SetXY(double x, double y) {
+  setX(x);
+  setY(y);
+}
+
+void TVertex::SetXY(const TPointXY0& p) {
+  SetXY(p.getX(), p.getY());
+}
+
+bool TVertex::setPt(TPointXY0* p, bool owns) {
+  if (p == pt) return true;
+  if (ownsPt) TSharedPt::DeletePt(&pt);
+  pt = p;
+  ownsPt = owns;
+  return true;
+}
+
+TPointXY0* TVertex::getPt() const {
+  return pt;
+}
+
+TPointXY TVertex::getPtVal() const {
+  return TPointXY(getX(), getY());
+}
+
+TPointXY0** TVertex::getPtAddr() {
+  return &pt;
+}
+
+void TVertex::Share(TPointXY0** slot) {
+  if (slot == nullptr || pt == nullptr) return;
+  if (!ownsPt && !pt->IsShareable()) {
+    // The lender's plain point stays the lender's: share a copy of our own.
+    TPointXY0* own = TSharedPt::CreatePt(true);
+    own->CopyXY(pt);
+    pt = own;
+    ownsPt = true;
+  }
+  TSharedPt::AssignPt(&pt, slot);
+}
+
+void TVertex::UnShare() {
+  if (pt == nullptr || !pt->IsShareable()) return;
+  if (ownsPt) {
+    TSharedPt::UnShare(&pt);
+    return;
+  }
+  // A borrowed shared point: take a plain copy without dropping a reference
+  // this vertex never held.
+  TPointXY0* own = TSharedPt::CreatePt(false);
+  own->CopyXY(pt);
+  pt = own;
+  ownsPt = true;
+}
+
+bool TVertex::IsShared() const {
+  return getPt() != nullptr && getPt()->IsShared();
+}
+
+TVertex_wux* TVertex::WrapPtr() {
+  return wrap;
+}
+
+void TVertex::DeletePt() {
+  if (ownsPt) TSharedPt::DeletePt(&pt);
+}
+
+void TVertex::setPtVal(const TPointXY0& p) {
+  pt->CopyXY(p);
+}
+
+bool TVertex::IsShareable() const {
+  return getPt() != nullptr && getPt()->IsShareable();
+}
+
+// ---- TVertex_wux ------------------------------------------------------------
+
+TVertex_wux::TVertex_wux(TVertex* v) : TwuxObj_wrap<TVertex, TwuxQueObj>(nullptr), vertex(v) {}
+
+TVertex_wux::~TVertex_wux() {
+  if (vertex == nullptr) return;
+  vertex->wrap = nullptr;
+  delete vertex;
+}
+
+TVertex* TVertex_wux::DataPtr() {
+  return vertex;
+}
+
+TwuxObj<TwuxNoKey*>* TVertex_wux::prev() {
+  return prevNode;
+}
+
+void TVertex_wux::setprev(TwuxObj<TwuxNoKey*>* node) {
+  prevNode = node;
+}
+
+// ---- TPtCreator -------------------------------------------------------------
+
+TPtCreator::~TPtCreator() = default;
+
+TPointXY0* TPtCreator::Create_Pt() {
+  return new TPointXY(0.0, 0.0);
+}
+
+bool TPtCreator::OwnPt() {
+  return true;
+}
+
+// ---- Create_VertexNav -------------------------------------------------------
+
+TRecordsNav0<TVertex0, TVertex0*>* Create_VertexNav() {
+  auto* list = new TwuxQueueOrStackS<TVertex_wux>(new TVertexListFuncs(nullptr));
+  // Mode 2: the manager deletes the list, never the shared default vertex.
+  // Its constructor registers the observer that moves the cursor off a
+  // deleted vertex.
+  auto* manager = new TVertexNav<TVertex0>::Manager(list, &TMultiLine::vertex_def(), 2);
+  return new TVertexNav<TVertex0>(manager);
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "TPointXY.h"
+#include "TRecordsNav.h"
+#include "TwuxKeys.h"
+#include "WuxCommonExport.h"
+
+class TVertex;
+class TVertex_wux;
+
+// One element of a poly-line: a point slot the vertex may own (and share with
+// other holders through TSharedPt) and the list node the vertex made for
+// itself. Every operation is virtual; the getters and setters go through
+// getPt(), so a derived vertex that overrides it redirects them all.
+class WUXCOMMON_API TVertex0 {
+ public:
+  virtual double getX() const = 0;
+  virtual double getY() const = 0;
+  virtual void setX(double x) = 0;
+  virtual void setY(double y) = 0;
+  virtual void SetXY(double x, double y) = 0;
+  virtual void SetXY(const TPointXY0& p) = 0;
+  virtual bool setPt(TPointXY0* p, bool owns) = 0;
+  virtual TPointXY0* getPt() const = 0;
+  virtual TPointXY getPtVal() const = 0;
+  virtual TPointXY0** getPtAddr() = 0;
+  virtual void Share(TPointXY0** slot) = 0;
+  virtual void UnShare() = 0;
+  virtual bool IsShared() const = 0;
+  virtual ~TVertex0();
+  virtual TVertex_wux* WrapPtr() = 0;
+  virtual void DeletePt() = 0;
+  virtual void setPtVal(const TPointXY0& p) = 0;
+  virtual bool IsShareable() const = 0;
+};
+
+// The vertex. It holds its point in a slot and releases it (TSharedPt::
+// DeletePt) only when ownsPt says it holds a reference. Its node owns it:
+// deleting the node through a list deletes the vertex. A vertex deleted
+// directly cuts itself loose from its node: a node in no list goes with it,
+// a node still in a list stays there empty (it never deletes the vertex
+// again) until the list deletes it. Delete linked vertices through their
+// navigator.
+class WUXCOMMON_API TVertex : public TVertex0 {
+  friend class TVertex_wux;
+
+ public:
+  // Over the process-wide defaultPt, not owned.
+  TVertex();
+  // Over p, owned when owns is set; a null p gives an owned point at (0,0).
+  TVertex(TPointXY0* p, bool owns);
+  TVertex(const TVertex&) = delete;
+  TVertex& operator=(const TVertex&) = delete;
+
+  double getX() const override;
+  double getY() const override;
+  void setX(double x) override;
+  void setY(double y) override;
+  void SetXY(double x, double y) override;
+  void SetXY(const TPointXY0& p) override;
+  // Takes p (owned when owns is set), releasing an owned old point. The same
+  // point again changes nothing. Always true.
+  bool setPt(TPointXY0* p, bool owns) override;
+  TPointXY0* getPt() const override;
+  TPointXY getPtVal() const override;
+  TPointXY0** getPtAddr() override;
+  // Afterwards the vertex and slot hold one counted point. A borrowed point
+  // is never released here: when it is not shareable the vertex takes a
+  // shareable copy of its own and leaves the lender's point alone.
+  void Share(TPointXY0** slot) override;
+  // A shareable point is replaced by a plain copy of the vertex's own; the
+  // shared one is released only when the vertex held a reference to it.
+  void UnShare() override;
+  bool IsShared() const override;
+  ~TVertex() override;
+  TVertex_wux* WrapPtr() override;
+  // Releases an owned point; the slot is then empty and the flag stays.
+  void DeletePt() override;
+  void setPtVal(const TPointXY0& p) override;
+  bool IsShareable() const override;
+
+ private:
+  TPointXY0* pt;
+  bool ownsPt;
+  TVertex_wux* wrap;
+};
+
+// The list node of a vertex: queue-ordered and keyless, with a back link to
+// the node before it that the vertex lists keep up to date. The node owns its
+// vertex and deletes it when it goes. The wrapper base's own data pointer is
+// left null: node and vertex must be able to let go of each other, which
+// that pointer cannot.
+class WUXCOMMON_API TVertex_wux : public TwuxObj_wrap<TVertex, TwuxQueObj> {
+  friend class TVertex;
+
+ public:
+  explicit TVertex_wux(TVertex* v);
+  ~TVertex_wux() override;
+
+  TVertex* DataPtr() override;
+  virtual TwuxObj<TwuxNoKey*>* prev();
+
+ protected:
+  void setprev(TwuxObj<TwuxNoKey*>* node) override;
+
+ private:
+  TwuxObj<TwuxNoKey*>* prevNode = nullptr;
+  TVertex* vertex;
+};
+
+// The point factory a poly-line makes the points of its new vertices with.
+class WUXCOMMON_API TPtCreator {
+ public:
+  virtual ~TPtCreator();
+  // A new TPointXY at (0,0), the caller's.
+  virtual TPointXY0* Create_Pt();
+  virtual bool OwnPt();
+};
+
+// A new, empty vertex collection, the caller's: queue-ordered, its default
+// record TMultiLine::vertex_def(). Deleting it deletes the vertices still in
+// it.
+WUXCOMMON_API TRecordsNav0<TVertex0, TVertex0*>* Create_VertexNav();

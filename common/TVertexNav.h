@@ -1,0 +1,156 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+
+#include "TRecordsNav.h"
+#include "TVertex.h"
+#include "TwuxListManager.h"
+#include "TwuxQueueOrStack.h"
+
+// The list functions of a vertex list: those of a queue, except that a node
+// of the chain is found, and its predecessor read, through the node itself
+// (its owner and its back link) instead of by a walk from the head. Deleting
+// a vertex, stepping back and cleaning a long poly-line stay linear.
+class TVertexListFuncs : public TwuxQueueOrStack_base<TVertex_wux> {
+  using Base = TwuxQueueOrStack_base<TVertex_wux>;
+
+ public:
+  using Base::Base;
+
+  TVertex_wux* GetPrev(TwuxOwner<TVertex_wux>* owner, TVertex_wux* node) override {
+    if (!InChain(owner, node)) return nullptr;
+    return static_cast<TVertex_wux*>(node->prev());
+  }
+
+  // Not found: false, cur null and prev the last node.
+  bool FindNoKey(TwuxOwner<TVertex_wux>* owner, TwuxNoKey* key, TVertex_wux** cur,
+                 TVertex_wux** prev) override {
+    const bool found = key != nullptr && key->get_Owner() == owner;
+    // A node whose owner is this chain is one of its vertex nodes.
+    TVertex_wux* node = found ? static_cast<TVertex_wux*>(key) : nullptr;
+    if (cur != nullptr) *cur = node;
+    if (prev != nullptr) *prev = found ? static_cast<TVertex_wux*>(node->prev()) : GetLast(owner);
+    return found;
+  }
+
+ private:
+  static bool InChain(TwuxOwner<TVertex_wux>* owner, TVertex_wux* node) {
+    return node != nullptr && node->get_Owner() == owner;
+  }
+};
+
+// The vertex collection passed between libraries: a record navigator of
+// vertices V over a queue of vertex nodes, its manager and list owned. A
+// vertex is its own key (GetKey is the current vertex, DeleteOne takes a
+// vertex). Destroying the collection deletes the vertices still in it.
+template <class V>
+class TVertexNav : public TRecordsNav0<V, V*> {
+  static_assert(std::is_base_of_v<TVertex0, V>, "a vertex navigator holds vertices");
+
+ public:
+  using Manager = TwuxListManager_wrap<TVertex, TwuxNoKey*, TVertex_wux>;
+
+  // Takes man over; its records are converted to V on the way out.
+  explicit TVertexNav(Manager* man)
+      : manager(man), nav(new TRecordsNav_wux<TVertex, TwuxNoKey*>(man, true)) {}
+  TVertexNav(const TVertexNav&) = delete;
+  TVertexNav& operator=(const TVertexNav&) = delete;
+  ~TVertexNav() override { nav->DeleteAll(); }
+
+  bool AddRec(V* record, V*, bool replace) override {
+    TVertex* v = Rec(record);
+    return v != nullptr && nav->AddRec(v, v->WrapPtr(), replace);
+  }
+  bool DeleteAll() override { return nav->DeleteAll(); }
+  bool DeleteOne(V* key, bool keep) override { return nav->DeleteOne(Node(key), keep); }
+  bool DeleteCount(unsigned start, unsigned count) override {
+    return nav->DeleteCount(start, count);
+  }
+  V* GetFirst() override { return Out(nav->GetFirst()); }
+  V* GetNext(V* record) override { return Out(nav->GetNext(Rec(record))); }
+  V* GetLast() override { return Out(nav->GetLast()); }
+  V* GetPrev(V* record) override { return Out(nav->GetPrev(Rec(record))); }
+  bool GetRec(V* key, V** found) override {
+    const bool hit = InList(key);
+    if (found != nullptr) *found = hit ? key : nullptr;
+    return hit;
+  }
+  V* GetItem(unsigned n) override { return Out(nav->GetItem(n)); }
+  unsigned get_Count() override { return nav->get_Count(); }
+  V* DefaultRec() override { return Out(nav->DefaultRec()); }
+  void set_DefaultRec(V* record) override { nav->set_DefaultRec(Rec(record)); }
+  bool Push(V* record) override { return nav->Push(Rec(record)); }
+  V* Pop() override { return Out(nav->Pop()); }
+  bool Insert(V* record, unsigned pos) override { return nav->Insert(Rec(record), pos); }
+
+  // Moves every vertex of other, in its Pop order, in here from pos on (a pos
+  // of 400000000 or more stands for the end). A vertex this collection
+  // refuses goes back to the head of other and ends the move with false.
+  bool InsertNav(TRecordsNav0_min<V, V*>* other, unsigned pos) override {
+    constexpr unsigned kEnd = 400000000u;
+    if (other == nullptr || other == this) return false;
+    for (unsigned left = other->get_Count(); left > 0; --left) {
+      V* record = other->Pop();
+      if (record == nullptr) return false;
+      if (!Insert(record, pos)) {
+        other->Insert(record, 0);
+        return false;
+      }
+      if (pos < kEnd) ++pos;
+    }
+    return true;
+  }
+
+  bool DataExists() override { return nav->DataExists(); }
+  bool GotoFirst() override { return nav->GotoFirst(); }
+  bool GotoLast() override { return nav->GotoLast(); }
+  bool GotoNext() override { return nav->GotoNext(); }
+  bool GotoPrev() override { return nav->GotoPrev(); }
+  // The vertex key becomes current when it is in this collection.
+  bool GotoRec(V* key) override { return InList(key) && nav->SetData(Rec(key)); }
+  // The vertex key, else the first vertex.
+  bool GotoNear(V* key) override { return GotoRec(key) || GotoFirst(); }
+  bool AtFirst() override { return nav->AtFirst(); }
+  bool AtLast() override { return nav->AtLast(); }
+  unsigned get_RecNum() override { return nav->get_RecNum(); }
+  // The current vertex, or the default vertex when there is none.
+  V* GetKey() override { return GetData(); }
+  keycomp_result KeyComp(V* key) override { return key == GetKey() ? kcEqual : kcGreater; }
+  V* SetOrGetKey(V* key) override {
+    GotoRec(key);
+    return GetData();
+  }
+  V* GetData() override { return Out(nav->GetData()); }
+  bool SetData(V* record) override { return nav->SetData(Rec(record)); }
+  unsigned GetPosition(V* record) override { return nav->GetPosition(Rec(record)); }
+  bool GotoPosition(unsigned n) override { return nav->GotoPosition(n); }
+  bool NewData_nokey(V* record) override { return nav->NewData_nokey(Rec(record)); }
+  bool KeyError() override { return nav->KeyError(); }
+  bool KeyUsed(V* key) override { return InList(key); }
+  void AddNotify(TNavNotify0* observer) override { nav->AddNotify(observer); }
+  void RemoveNotify(TNavNotify0* observer) override { nav->RemoveNotify(observer); }
+
+  // The list manager, for a second navigator over the same vertices.
+  virtual Manager* ListMan() { return manager; }
+
+ private:
+  // The vertex object of a record, found through its node.
+  static TVertex* Rec(V* record) {
+    TVertex_wux* node = record != nullptr ? record->WrapPtr() : nullptr;
+    return node != nullptr ? node->DataPtr() : nullptr;
+  }
+  static TwuxNoKey* Node(V* record) { return record != nullptr ? record->WrapPtr() : nullptr; }
+  static V* Out(TVertex* v) {
+    if constexpr (std::is_base_of_v<V, TVertex>) {
+      return v;
+    } else {
+      return dynamic_cast<V*>(v);
+    }
+  }
+  bool InList(V* key) { return manager->ObjInList(Rec(key)); }
+
+  Manager* manager;
+  std::unique_ptr<TRecordsNav_wux<TVertex, TwuxNoKey*>> nav;
+};

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "GeometryTestUtils.h"
 #include "PointSettingsGuard.h"
 #include "TCadRect.h"
 #include "TLine.h"
@@ -10,25 +11,10 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using wuxtest::kPi;
+
 
 using wuxtest::PointSettingsTest;
-
-#define EXPECT_PT_NEAR(pt, ex, ey, tol)    \
-  do {                                     \
-    const TPointXY got_ = (pt);            \
-    EXPECT_NEAR(got_.getX(), (ex), (tol)); \
-    EXPECT_NEAR(got_.getY(), (ey), (tol)); \
-  } while (0)
-
-#define EXPECT_RECT_NEAR(rect, x0, y0, x1, y1, tol) \
-  do {                                              \
-    const TCadRect r_ = (rect);                     \
-    EXPECT_NEAR(r_.MinX(), (x0), (tol));            \
-    EXPECT_NEAR(r_.MinY(), (y0), (tol));            \
-    EXPECT_NEAR(r_.MaxX(), (x1), (tol));            \
-    EXPECT_NEAR(r_.MaxY(), (y1), (tol));            \
-  } while (0)
 
 TCadRect Rect(double x0, double y0, double x1, double y1) {
   return TCadRect(TPointXY(x0, y0), TPointXY(x1, y1));

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "CountedGeometry.h"
+#include "GeometryTestUtils.h"
 #include "PointSettingsGuard.h"
 #include "TCadRect.h"
 #include "TLine.h"
@@ -10,26 +12,13 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kDeg = 0.017453292519943295;
+using wuxtest::kPi;
+using wuxtest::kDeg;
+
 
 using wuxtest::PointSettingsTest;
 
-#define EXPECT_PT_NEAR(pt, ex, ey, tol)    \
-  do {                                     \
-    const TPointXY got_ = (pt);            \
-    EXPECT_NEAR(got_.getX(), (ex), (tol)); \
-    EXPECT_NEAR(got_.getY(), (ey), (tol)); \
-  } while (0)
-
-// A plain point that counts its live instances.
-class CountedPt : public TPointXY {
- public:
-  CountedPt(double x0, double y0) : TPointXY(x0, y0) { ++alive; }
-  ~CountedPt() override { --alive; }
-  static int alive;
-};
-int CountedPt::alive = 0;
+using wuxtest::CountedPt;
 
 class Line : public PointSettingsTest {};
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CountedGeometry.h"
+#include "GeometryTestUtils.h"
 #include "PointSettingsGuard.h"
 #include "TMultiLine.h"
 #include "TPoint2D.h"
@@ -17,19 +18,9 @@ using wuxtest::CountedSharePt;
 
 namespace {
 
-using Pts = std::vector<std::pair<double, double>>;
-
-void AddAll(TMultiLine0& line, const Pts& pts) {
-  for (const auto& [x, y] : pts) line.AddPt(x, y);
-}
-
-Pts Coords(TMultiLine0& line) {
-  Pts out;
-  auto* nav = line.PtNav();
-  for (TVertex0* v = nav->GetFirst(); v != nullptr; v = nav->GetNext(v))
-    out.emplace_back(v->getX(), v->getY());
-  return out;
-}
+using wuxtest::AddAll;
+using wuxtest::Coords;
+using wuxtest::Pts;
 
 // Feet on vertical segments come from the calculator's slope of 1e8 for a
 // vertical line, so coordinates are compared to 1e-6.

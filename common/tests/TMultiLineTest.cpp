@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CountedGeometry.h"
+#include "GeometryTestUtils.h"
 #include "PointSettingsGuard.h"
 #include "TMultiLine.h"
 #include "TPoint2D.h"
@@ -19,19 +20,9 @@ using wuxtest::CountedVertexLine;
 
 namespace {
 
-using Pts = std::vector<std::pair<double, double>>;
-
-void AddAll(TMultiLine0& line, const Pts& pts) {
-  for (const auto& [x, y] : pts) line.AddPt(x, y);
-}
-
-Pts Coords(TMultiLine0& line) {
-  Pts out;
-  auto* nav = line.PtNav();
-  for (TVertex0* v = nav->GetFirst(); v != nullptr; v = nav->GetNext(v))
-    out.emplace_back(v->getX(), v->getY());
-  return out;
-}
+using wuxtest::AddAll;
+using wuxtest::Coords;
+using wuxtest::Pts;
 
 std::vector<TVertex0*> Vertices(TMultiLine0& line) {
   std::vector<TVertex0*> out;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "CommaDecimalLocale.h"
+#include "GeometryTestUtils.h"
 #include "PointSettingsGuard.h"
 #include "TLine.h"
 #include "TPoint2D.h"
@@ -11,17 +12,11 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kDeg = 0.017453292519943295;
+using wuxtest::kPi;
+using wuxtest::kDeg;
+
 
 using wuxtest::PointSettingsTest;
-
-#define EXPECT_PT_NEAR(pt, ex, ey, tol)    \
-  do {                                     \
-    const TPointXY got_ = (pt);            \
-    EXPECT_NEAR(got_.getX(), (ex), (tol)); \
-    EXPECT_NEAR(got_.getY(), (ey), (tol)); \
-  } while (0)
 
 class PointHandle : public PointSettingsTest {};
 

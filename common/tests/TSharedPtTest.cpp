@@ -5,31 +5,20 @@
 #include <cstdint>
 #include <vector>
 
+#include "CountedGeometry.h"
 #include "TPointXY.h"
 #include "TSharedPt.h"
 
 namespace {
 
-// A plain point that counts the live instances of its kind.
-class CountedPt : public TPointXY {
- public:
-  CountedPt(double x0, double y0) : TPointXY(x0, y0) { ++alive; }
-  ~CountedPt() override { --alive; }
-  static int alive;
-};
-int CountedPt::alive = 0;
+using wuxtest::CountedPt;
 
-// A shared point that counts its live instances and lets a test turn its
-// reference count directly.
-class CountedSharePt : public TPointXY_share {
+// A counted shared point whose reference count a test can turn directly.
+class CountedSharePt : public wuxtest::CountedSharePt {
  public:
-  CountedSharePt() { ++alive; }
-  ~CountedSharePt() override { --alive; }
   using TPointXY_share::Decr_refcount;
   using TPointXY_share::Incr_refcount;
-  static int alive;
 };
-int CountedSharePt::alive = 0;
 
 // A point whose SetXY records that it was used.
 class TracingPt : public TPointXY {
@@ -49,7 +38,11 @@ int Count(TPointXY0* pt) {
 // Every test starts and ends with an empty share-code registry.
 class SharedPoints : public ::testing::Test {
  protected:
-  void SetUp() override { TSharedPt::ClearShareCodes(); }
+  void SetUp() override {
+    TSharedPt::ClearShareCodes();
+    CountedPt::alive = 0;
+    CountedSharePt::alive = 0;
+  }
   void TearDown() override { TSharedPt::ClearShareCodes(); }
 };
 

@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "GeometryTestUtils.h"
 #include "TPoint2D.h"
 #include "TvgMatrix.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using wuxtest::kPi;
+
 
 TvgMatrix Rotation(double a) {
   return TvgMatrix(std::cos(a), std::sin(a), -std::sin(a), std::cos(a), 0, 0);

@@ -3,23 +3,18 @@
 #include <cmath>
 #include <string>
 
+#include "GeometryTestUtils.h"
 #include "PointSettingsGuard.h"
 #include "TPoint2D.h"
 #include "WuxVgCalcs.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using wuxtest::kPi;
+
 constexpr double kRoot3 = 1.7320508075688772;
 
 using wuxtest::PointSettingsTest;
-
-#define EXPECT_PT_NEAR(pt, ex, ey, tol)    \
-  do {                                     \
-    const TPointXY got_ = (pt);            \
-    EXPECT_NEAR(got_.getX(), (ex), (tol)); \
-    EXPECT_NEAR(got_.getY(), (ey), (tol)); \
-  } while (0)
 
 class Calculator : public PointSettingsTest {
  protected:

@@ -409,7 +409,7 @@ void TEditBase::AfterRecChange(TNavNotify0::TNavOpts) {
 // ---- TEditBase: cell editors and choices --------------------------------------
 
 TEditField* TEditBase::SetCellEditor(int key, std::vector<std::string>* list, bool flag) {
-  return SetCellEditor2(key, form->NewChoiceEditor(list, flag));
+  return SetCellEditor2(key, Intf()->NewChoiceEditor(list, flag));
 }
 
 TEditField* TEditBase::SetCellEditor2(int key, TCellEditor* editor) {

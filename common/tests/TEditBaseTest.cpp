@@ -324,6 +324,28 @@ TEST(TEditBase, ChoiceRows) {
   EXPECT_EQ(editor.SetCellEditor2(99, area->CellEditor()), nullptr);
 }
 
+// A controller that hands out another form through Intf, the accessor the
+// choice editors are asked from.
+class OtherIntfEditor : public TestEditor {
+ public:
+  OtherIntfEditor(TEditIntf* form, TEditIntf* other) : TestEditor(form), other(other) {}
+  TEditIntf* Intf() override { return other; }
+  TEditIntf* other;
+};
+
+TEST(TEditBase, SetCellEditorAsksTheFormGivenByIntf) {
+  RecordingEditForm form;
+  RecordingEditForm other;
+  OtherIntfEditor editor(&form, &other);
+  editor.Init(0);
+  Strings colours{"red", "green"};
+  TEditField* area = editor.SetCellEditor(1, &colours, true);
+  ASSERT_NE(area, nullptr);
+  ASSERT_EQ(other.editors.size(), 1u);
+  EXPECT_EQ(area->CellEditor(), other.editors[0].get());
+  EXPECT_EQ(form.editors.size(), 1u);  // the yes/no editor only
+}
+
 TEST(TEditBase, YesNoRowWithoutAnEditorFromTheForm) {
   RecordingEditForm form;
   form.makeEditors = false;

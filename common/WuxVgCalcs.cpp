@@ -171,11 +171,15 @@ std::string WuxVgCalcs::DegreeDecToMS(double deg, bool noSeconds) const {
   const std::string sign = deg < 0.0 ? "-" : "";
   const double magnitude = std::fabs(deg);
   if (noSeconds) {
-    // Minutes keep four decimals, so that a value just below a whole degree
-    // carries into the degrees instead of showing 60 minutes.
-    const double minutes = std::round(magnitude * 60.0 * 1e4) / 1e4;
-    const double whole = std::floor(minutes / 60.0);
-    return sign + stringify(whole, 1e-20) + minuteStr(minutes - whole * 60.0);
+    double whole = std::floor(magnitude);
+    double minutes = (magnitude - whole) * 60.0;
+    // Minutes that their six-digit text would show as 60 carry into the
+    // degrees instead.
+    if (stringify(minutes, 1e-20) == "60") {
+      whole += 1.0;
+      minutes = 0.0;
+    }
+    return sign + stringify(whole, 1e-20) + minuteStr(minutes);
   }
   const double seconds = std::round(magnitude * 3600.0);
   const double whole = std::floor(seconds / 3600.0);
@@ -316,7 +320,9 @@ signed char WuxVgCalcs::CircleLineSegInt(const TPointXY0& c, double r, const TPo
     return 2;
   }
   const double slack = length2 > 0.0 ? DistanceTolerance() / std::sqrt(length2) : 0.0;
-  const bool onSegment = t1 >= -slack && t2 <= 1.0 + slack;
+  // A segment of no length outside the circle has no crossing, whatever its
+  // line does.
+  const bool onSegment = length2 > 0.0 && t1 >= -slack && t2 <= 1.0 + slack;
   if (!onSegment) return -2;
   Put(out1, cross1);
   Put(out2, cross2);

@@ -224,6 +224,8 @@ TEST_F(Calculator, CircleSegmentCrossingsLieOnTheSegment) {
       {TPointXY(-1, 0), TPointXY(1, 1), -1, -1, 0, 1, 1},
       {TPointXY(0, 3), TPointXY(5, 3), 0, 0, 3, 5, 3},
       {TPointXY(1, -5), TPointXY(1, 5), 3, 1, -kRoot3, 1, kRoot3},
+      // A segment of no length outside the circle, on a line that crosses it.
+      {TPointXY(1, 5), TPointXY(1, 5), -2, 1, 5, 1, 5},
   };
   for (bool flip : {true, false}) {
     TPoint2D::set_FlipY(flip);
@@ -276,6 +278,7 @@ TEST_F(Calculator, DegreeTexts) {
       {10.9999999999, true, "11:00"},     {0, false, "0:00:00"},
       {5.0 + 5.0 / 60, false, "5:05:00"}, {-45.5, false, "-45:30:00"},
       {12.5 / 60, true, "0:12.5"},        {1.0 + 2.0 / 60 + 3.0 / 3600, false, "1:02:03"},
+      {10.123456789, true, "10:07.40741"},
   };
   for (const auto& c : toText) EXPECT_EQ(calcs->DegreeDecToMS(c.deg, c.noSeconds), c.text) << c.deg;
 

@@ -20,8 +20,10 @@ struct ShareRegistry {
   // creation reference is still unclaimed.
   std::unordered_map<TPointXY0*, bool> listed;
 
+  // A null point leaves an empty entry.
   void Append(TPointXY0* pt) {
     ++length;
+    if (pt == nullptr) return;
     entries[length] = pt;
     listed.emplace(pt, false);
   }
@@ -116,7 +118,7 @@ TPointXY0* TSharedPt::getFromShareList(std::uint32_t code, const TPointXY0& pt) 
 }
 
 void TSharedPt::PushSharedList(TPointXY0* pt) {
-  if (pt != nullptr) Registry().Append(pt);
+  Registry().Append(pt);
 }
 
 void TSharedPt::ClearShareCodes() {

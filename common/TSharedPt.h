@@ -51,7 +51,8 @@ class WUXCOMMON_API TSharedPt {
   // its first use (the list grows with empty entries up to the code). Null
   // for code 0, which no saved point carries.
   static TPointXY0* getFromShareList(std::uint32_t code, const TPointXY0& pt);
-  // Appends pt to the list without giving it a code.
+  // Appends pt to the list without giving it a code; a null pt appends an
+  // empty entry.
   static void PushSharedList(TPointXY0* pt);
   // Gives every listed point code 0, empties the list and restarts the
   // numbering. No point a holder took is deleted.

@@ -361,6 +361,18 @@ TEST_F(SharedPoints, PushSharedListAppendsWithoutACode) {
   EXPECT_EQ(pt.RefCount(), 1);
 }
 
+// A null pushed keeps its place, so later entries keep their positions.
+TEST_F(SharedPoints, PushSharedListOfNullAppendsAnEmptyEntry) {
+  TPointXY_share pt;
+  TSharedPt::PushSharedList(nullptr);
+  TSharedPt::PushSharedList(&pt);
+  ASSERT_EQ(TSharedPt::sharedPtListSize(), 2u);
+  EXPECT_EQ(TSharedPt::sharedPtListAt(0), nullptr);
+  EXPECT_EQ(TSharedPt::sharedPtListAt(1), &pt);
+  TSharedPt::ClearShareCodes();
+  EXPECT_EQ(TSharedPt::sharedPtListSize(), 0u);
+}
+
 // Saving numbers shared points; loading the numbers back rebuilds the same
 // sharing with the same counts.
 TEST_F(SharedPoints, SharingSurvivesASaveAndReload) {

@@ -157,7 +157,7 @@ void wuxfile::TakeLine(std::string& line) {
     if (stop == nullptr) stop = last;
     const char* cr = static_cast<const char*>(std::memchr(first, '\r', stop - first));
     if (cr != nullptr) stop = cr;
-    line.append(first, stop);
+    line.append(first, static_cast<std::size_t>(stop - first));
     readPos = static_cast<std::uint32_t>(stop - buffer);
     if (stop != last || !lowbuffer()) return;
     refillbuff();
@@ -194,7 +194,11 @@ void TwuxInFile::initbuffer(std::uint32_t size, std::FILE* file) {
 
 bool TwuxInFile::endline() {
   if (needLine) return false;
-  return std::all_of(lineText.begin() + lineStart, lineText.end(), IsBlank);
+  const char* const text = lineText.data();
+  for (std::size_t i = lineStart, end = lineText.size(); i < end; ++i) {
+    if (!IsBlank(text[i])) return false;
+  }
+  return true;
 }
 
 void TwuxInFile::toendln() {
@@ -263,7 +267,7 @@ std::string TwuxInFile::readfield(int width) {
 
   column += static_cast<std::uint32_t>(lastFieldLength);
   lastFieldLength = static_cast<std::int32_t>(stop - start);
-  return std::string(text + start, text + stop);
+  return std::string(text + start, stop - start);
 }
 
 void TwuxInFile::errormessage() {

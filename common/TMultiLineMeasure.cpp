@@ -22,6 +22,29 @@ bool SamePt(const TPointXY0& a, const TPointXY0& b) {
 
 }  // namespace
 
+TVertex0* TMultiLine::Next(bool own) {
+  if (!own) return NextPt(nullptr);
+  TVertex0* v = ptNav->GetData();
+  if (!Valid(true, v)) return nullptr;
+  TVertex0* next = ptNav->GetNext(v);
+  if (next == nullptr && closed) next = ptNav->GetFirst();
+  return next;
+}
+
+double TMultiLine::Seg(bool own) {
+  if (!own) return SegDistance();
+  TVertex0* next = Next(true);
+  if (!Valid(true, next)) return 0.0;
+  return Dist(CurPt(true), next->getPtVal());
+}
+
+bool TMultiLine::CleanHere(bool own, double tol) {
+  if (!own) return OkToClean(tol);
+  TVertex0* next = Next(true);
+  if (!Valid(true, next) || next == Cur(true)) return false;
+  return TPoint2D(Cur(true)->getPt(), false).minDistCheck(*next->getPt(), tol);
+}
+
 double TMultiLine::SegDistance() {
   TVertex0* next = NextPt(nullptr);
   if (!ValidPt(next)) return 0.0;
@@ -29,14 +52,15 @@ double TMultiLine::SegDistance() {
 }
 
 double TMultiLine::CalcLength_toVertex(TVertex0* v) {
-  if (!PtNav()->GotoFirst()) return 0.0;
+  const bool own = IsPlainLine();
+  if (!Nav(own)->GotoFirst()) return 0.0;
   double sum = 0.0;
   do {
-    if (v != nullptr && CurrVertex() == v) return sum;
-    const double d = SegDistance();
+    if (v != nullptr && Cur(own) == v) return sum;
+    const double d = Seg(own);
     if (d < -1e-8) return -1.0;
     sum += d;
-  } while (PtNav()->GotoNext());
+  } while (Nav(own)->GotoNext());
   return sum;
 }
 
@@ -79,14 +103,15 @@ TPointXY TMultiLine::DistancePt(double d, bool* on) {
 // the first of a closed one.
 TPointXY TMultiLine::FindDistancePt(double d, TVertex0* from, bool* on) {
   if (on != nullptr) *on = false;
-  const bool started = from != nullptr ? GotoVertex(from->getPt()) : PtNav()->GotoFirst();
+  const bool own = IsPlainLine();
+  const bool started = from != nullptr ? GotoVertex(from->getPt()) : Nav(own)->GotoFirst();
   if (!started) return TPointXY(defaultPt());
   double sum = 0.0;
   do {
-    const double s = SegDistance();
+    const double s = Seg(own);
     sum += s;
     if (d < sum) return DistancePt(d - sum + s, on);
-  } while (PtNav()->GotoNext());
+  } while (Nav(own)->GotoNext());
   if (d - sum > TPoint2D::get_distTolerance(false)) return TPointXY(defaultPt());
   if (on != nullptr) *on = true;
   TVertex0* next = NextPt(nullptr);
@@ -153,28 +178,30 @@ double TMultiLine::Split(const TPointXY0& p, TMultiLine0* first, TMultiLine0* se
 }
 
 TVertex0* TMultiLine::NearestVertex(const TPointXY0& p) {
-  if (!PtNav()->GotoFirst()) return nullptr;
+  const bool own = IsPlainLine();
+  if (!Nav(own)->GotoFirst()) return nullptr;
   TVertex0* best = nullptr;
   double bestDist = 0.0;
   do {
-    const double d = Dist(CurrPt(), p);
+    const double d = Dist(CurPt(own), p);
     if (best == nullptr || d < bestDist) {
-      best = CurrVertex();
+      best = Cur(own);
       bestDist = d;
     }
-  } while (PtNav()->GotoNext());
+  } while (Nav(own)->GotoNext());
   return best;
 }
 
 TPointXY TMultiLine::NearestPt(const TPointXY0& p) {
-  const bool any = PtNav()->GotoFirst();
-  TPointXY result = CurrPt();
+  const bool own = IsPlainLine();
+  const bool any = Nav(own)->GotoFirst();
+  TPointXY result = CurPt(own);
   double best = Dist(result, p);
   if (!any) return result;
   do {
-    TVertex0* next = NextPt(nullptr);
-    if (ValidPt(next)) VgCalcs()->CheckSegPt(CurrPt(), next->getPtVal(), p, &result, &best);
-  } while (PtNav()->GotoNext());
+    TVertex0* next = Next(own);
+    if (Valid(own, next)) VgCalcs()->CheckSegPt(CurPt(own), next->getPtVal(), p, &result, &best);
+  } while (Nav(own)->GotoNext());
   return result;
 }
 
@@ -194,15 +221,16 @@ bool TMultiLine::OkToClean(double tol) {
 
 int TMultiLine::CleanVertices(double tol) {
   if (tol < 0.0) tol = TPoint2D::get_distTolerance(false);
-  if (!PtNav()->GotoFirst()) return 0;
+  const bool own = IsPlainLine();
+  if (!Nav(own)->GotoFirst()) return 0;
   int removed = 0;
   bool more = true;
   while (more) {
-    const bool clean = OkToClean(tol);
-    TVertex0* v = CurrVertex();
-    more = PtNav()->GotoNext();
+    const bool clean = CleanHere(own, tol);
+    TVertex0* v = Cur(own);
+    more = Nav(own)->GotoNext();
     if (!clean) continue;
-    PtNav()->DeleteOne(v, false);
+    Nav(own)->DeleteOne(v, false);
     ++removed;
   }
   if (removed > 0) ResetExtents();

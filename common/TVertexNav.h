@@ -96,7 +96,10 @@ class TVertexNav : public TRecordsNav0<V, V*> {
     return Out(exactManager ? manager->DefaultRec_exact() : manager->DefaultRec());
   }
   void set_DefaultRec(V* record) override { nav->set_DefaultRec(Rec(record)); }
-  bool Push(V* record) override { return manager->Push(Rec(record)); }
+  bool Push(V* record) override {
+    TVertex* v = Rec(record);
+    return exactManager ? manager->Push_exact(v) : manager->Push(v);
+  }
   V* Pop() override { return Out(nav->Pop()); }
   bool Insert(V* record, unsigned pos) override { return nav->Insert(Rec(record), pos); }
 

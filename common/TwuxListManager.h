@@ -481,6 +481,20 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
     if (next == nullptr) return false;
     return MoveTo_exact(next, TNavNotify0::navNext, recNum >= 0 ? recNum + 1 : kRecNumUnknown);
   }
+  // Push: the new record becomes current before it is linked.
+  bool Push_exact(D* record) {
+    if (list == nullptr) return Push(record);
+    if (!list->IsQueOrStack()) return false;
+    T* node = WrappedNode(record);
+    if (node == nullptr || node->inList()) return false;
+    D* previous = newRec;
+    newRec = record;
+    if (!MoveTo_exact(record, TNavNotify0::navNew, 0)) {
+      newRec = previous;
+      return false;
+    }
+    return list->PushM(ownerGet->GetOwner(), WrappedNode(record));
+  }
   bool GotoFirst_exact() {
     if (list == nullptr) return GotoFirst();
     D* first = GetFirst_exact();

@@ -103,6 +103,9 @@ const std::vector<Step>& Script() {
       [](Fixture& f) { return static_cast<int>(f.nav->GotoLast()); },
       [](Fixture& f) { return static_cast<int>(f.nav->Insert(new TVertex(nullptr, false), 0)); },
       [](Fixture& f) { return static_cast<int>(f.nav->GotoFirst()); },
+      [](Fixture& f) { return static_cast<int>(f.nav->Push(f.v[3])); },  // already in
+      [](Fixture& f) { return static_cast<int>(f.nav->Push(nullptr)); },
+      [](Fixture& f) { return static_cast<int>(f.nav->Push(new TVertex(nullptr, false))); },
       [](Fixture& f) { return f.Index(f.nav->GetNext(nullptr)); },
       [](Fixture& f) { return static_cast<int>(f.nav->DeleteAll()); },
       [](Fixture& f) { return static_cast<int>(f.nav->GotoNext()); },

@@ -66,15 +66,16 @@ class TwuxAutoKeyList_base : public TwuxList_baseI<T, unsigned> {
   }
 };
 
-// The handle of an auto-keyed list: nodes join only through PushAuto, never
-// under a key of the caller's.
+// The handle of an auto-keyed list: its own chain takes nodes only through
+// PushAuto, never under a key of the caller's. The many-chain KeyIntoListM
+// (used by list managers and by copies into this list) still places a node
+// under the key it is given.
 template <class T>
 class TwuxAutoKeyListS : public TwuxListS<T, unsigned> {
  public:
   using TwuxListS<T, unsigned>::TwuxListS;
 
   bool KeyIntoList(T*, unsigned, bool) override { return false; }
-  bool KeyIntoListM(TwuxOwner<T>*, T*, unsigned, bool) override { return false; }
   virtual bool PushAuto(T* node) { return this->ListFuncs()->PushAuto(this->GetOwner(), node); }
 };
 

@@ -92,9 +92,20 @@ TEST(AutoKeyList, TheHandleRefusesKeysOfTheCallers) {
   list.Push(2);
   Numbered node;
   EXPECT_FALSE(list.handle->KeyIntoList(&node, 7, false));
-  EXPECT_FALSE(list.handle->KeyIntoListM(list.handle->GetOwner(), &node, 7, false));
   EXPECT_FALSE(node.inList());
   EXPECT_EQ(list.handle->GetCount(), 2u);
+}
+
+// The many-chain placement, which list managers and copies use, still
+// forwards to the list functions; the next pushed key fills the gap.
+TEST(AutoKeyList, ManyChainPlacementKeepsTheKeyGiven) {
+  AutoList list;
+  list.Push(2);
+  auto* node = new Numbered();
+  EXPECT_TRUE(list.handle->KeyIntoListM(list.handle->GetOwner(), node, 7, false));
+  EXPECT_EQ(list.KeysInOrder(), (UKeys{1, 2, 7}));
+  list.Push(1);
+  EXPECT_EQ(list.KeysInOrder(), (UKeys{1, 2, 3, 7}));
 }
 
 TEST(AutoKeyList, TakingANodeOutRenumbersTheRest) {

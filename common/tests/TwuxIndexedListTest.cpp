@@ -142,6 +142,8 @@ TEST(IndexedList, WithoutSpacingItIsAPlainList) {
     EXPECT_EQ(list.funcs->Index(), nullptr);
     EXPECT_EQ(list.Picture(), "count: 100, 100\n");
     EXPECT_EQ(list.KeysInOrder(), Range(1, 100));
+    EXPECT_EQ(SearchOutcome(*list.funcs, list.owner, 50), (Outcome{true, 50, 49}));
+    EXPECT_EQ(list.funcs->CountSearch(), 49u);  // the position, as in a plain list
     EXPECT_TRUE(list.handle->DeleteOne(50, false));
     EXPECT_EQ(list.Picture(), "count: 99, 99\n");
   }

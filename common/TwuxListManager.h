@@ -167,13 +167,15 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
   }
 
   void AddNotify(TNavNotify0* observer) override {
-    Notifications_man()->Push(observer);
-    navObservers = Notifications_man()->GetFirst() != nullptr;
+    auto* observers = Notifications_man();
+    observers->Push(observer);
+    navObservers = observers->GetFirst() != nullptr;
   }
   // Unregisters observer and deletes it; one registered elsewhere stays.
   void RemoveNotify(TNavNotify0* observer) override {
-    Notifications_man()->DeleteOne(observer, false);
-    navObservers = Notifications_man()->GetFirst() != nullptr;
+    auto* observers = Notifications_man();
+    observers->DeleteOne(observer, false);
+    navObservers = observers->GetFirst() != nullptr;
   }
 
   // Releases the list: unregisters the list observer, deletes the list when

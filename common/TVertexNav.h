@@ -126,7 +126,9 @@ class TVertexNav : public TRecordsNav0<V, V*> {
     return exactManager ? manager->GotoFirst_exact() : manager->GotoFirst();
   }
   bool GotoLast() override { return manager->GotoLast(); }
-  bool GotoNext() override { return exactManager ? manager->GotoNext_exact() : manager->GotoNext(); }
+  bool GotoNext() override {
+    return exactManager ? manager->GotoNext_exact() : manager->GotoNext();
+  }
   bool GotoPrev() override { return manager->GotoPrev(); }
   // The vertex key becomes current when it is in this collection.
   bool GotoRec(V* key) override { return InList(key) && nav->SetData(Rec(key)); }

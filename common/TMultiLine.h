@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <typeinfo>
 
 #include "TCadRect.h"
 #include "TPointXY.h"
@@ -67,10 +66,7 @@ class WUXCOMMON_API TMultiLine0 {
 // virtual and used through the virtual table inside the class too, so a
 // derived class that overrides one (Create_Vertex, to make its own vertices)
 // changes it everywhere. Every operation that adds, moves or removes
-// vertices drops the cached extents. The walks of the measurements follow
-// a line of this very class through its own steps directly (see
-// IsPlainLine); the navigator and the vertices are asked exactly as through
-// the virtual table.
+// vertices drops the cached extents.
 class WUXCOMMON_API TMultiLine : public virtual TMultiLine0 {
  public:
   // An empty line on a new vertex navigator that it owns.
@@ -194,22 +190,6 @@ class WUXCOMMON_API TMultiLine : public virtual TMultiLine0 {
   void AddPartVertex(TMultiLine0* target, TVertex0* v);
   // Adds to target a vertex of this line's class owning a copy of p.
   void AddCopyVertex(TMultiLine0* target, const TPointXY0& p);
-
-  // Whether this object is a TMultiLine itself, no derived class: then
-  // CurrVertex, CurrPt, ValidPt, NextPt, SegDistance and OkToClean are the
-  // ones of this class, and the walks take them through the steps below,
-  // which call the navigator and the vertices as those do, without the
-  // virtual table. own selects them.
-  bool IsPlainLine() const { return typeid(*this) == typeid(TMultiLine); }
-  TRecordsNav0<TVertex0, TVertex0*>* Nav(bool own) { return own ? ptNav : PtNav(); }
-  TVertex0* Cur(bool own) { return own ? ptNav->GetData() : CurrVertex(); }
-  TPointXY CurPt(bool own) { return own ? ptNav->GetData()->getPtVal() : CurrPt(); }
-  bool Valid(bool own, TVertex0* v) {
-    return own ? v != nullptr && v != ptNav->DefaultRec() : ValidPt(v);
-  }
-  TVertex0* Next(bool own);
-  double Seg(bool own);
-  bool CleanHere(bool own, double tol);
 
   bool closed = false;
   bool extentsValid = false;

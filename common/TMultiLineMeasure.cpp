@@ -22,29 +22,6 @@ bool SamePt(const TPointXY0& a, const TPointXY0& b) {
 
 }  // namespace
 
-TVertex0* TMultiLine::Next(bool own) {
-  if (!own) return NextPt(nullptr);
-  TVertex0* v = ptNav->GetData();
-  if (!Valid(true, v)) return nullptr;
-  TVertex0* next = ptNav->GetNext(v);
-  if (next == nullptr && closed) next = ptNav->GetFirst();
-  return next;
-}
-
-double TMultiLine::Seg(bool own) {
-  if (!own) return SegDistance();
-  TVertex0* next = Next(true);
-  if (!Valid(true, next)) return 0.0;
-  return Dist(CurPt(true), next->getPtVal());
-}
-
-bool TMultiLine::CleanHere(bool own, double tol) {
-  if (!own) return OkToClean(tol);
-  TVertex0* next = Next(true);
-  if (!Valid(true, next) || next == Cur(true)) return false;
-  return TPoint2D(Cur(true)->getPt(), false).minDistCheck(*next->getPt(), tol);
-}
-
 double TMultiLine::SegDistance() {
   TVertex0* next = NextPt(nullptr);
   if (!ValidPt(next)) return 0.0;
@@ -52,15 +29,14 @@ double TMultiLine::SegDistance() {
 }
 
 double TMultiLine::CalcLength_toVertex(TVertex0* v) {
-  const bool own = IsPlainLine();
-  if (!Nav(own)->GotoFirst()) return 0.0;
+  if (!PtNav()->GotoFirst()) return 0.0;
   double sum = 0.0;
   do {
-    if (v != nullptr && Cur(own) == v) return sum;
-    const double d = Seg(own);
+    if (v != nullptr && CurrVertex() == v) return sum;
+    const double d = SegDistance();
     if (d < -1e-8) return -1.0;
     sum += d;
-  } while (Nav(own)->GotoNext());
+  } while (PtNav()->GotoNext());
   return sum;
 }
 
@@ -103,15 +79,14 @@ TPointXY TMultiLine::DistancePt(double d, bool* on) {
 // the first of a closed one.
 TPointXY TMultiLine::FindDistancePt(double d, TVertex0* from, bool* on) {
   if (on != nullptr) *on = false;
-  const bool own = IsPlainLine();
-  const bool started = from != nullptr ? GotoVertex(from->getPt()) : Nav(own)->GotoFirst();
+  const bool started = from != nullptr ? GotoVertex(from->getPt()) : PtNav()->GotoFirst();
   if (!started) return TPointXY(defaultPt());
   double sum = 0.0;
   do {
-    const double s = Seg(own);
+    const double s = SegDistance();
     sum += s;
     if (d < sum) return DistancePt(d - sum + s, on);
-  } while (Nav(own)->GotoNext());
+  } while (PtNav()->GotoNext());
   if (d - sum > TPoint2D::get_distTolerance(false)) return TPointXY(defaultPt());
   if (on != nullptr) *on = true;
   TVertex0* next = NextPt(nullptr);
@@ -178,30 +153,28 @@ double TMultiLine::Split(const TPointXY0& p, TMultiLine0* first, TMultiLine0* se
 }
 
 TVertex0* TMultiLine::NearestVertex(const TPointXY0& p) {
-  const bool own = IsPlainLine();
-  if (!Nav(own)->GotoFirst()) return nullptr;
+  if (!PtNav()->GotoFirst()) return nullptr;
   TVertex0* best = nullptr;
   double bestDist = 0.0;
   do {
-    const double d = Dist(CurPt(own), p);
+    const double d = Dist(CurrPt(), p);
     if (best == nullptr || d < bestDist) {
-      best = Cur(own);
+      best = CurrVertex();
       bestDist = d;
     }
-  } while (Nav(own)->GotoNext());
+  } while (PtNav()->GotoNext());
   return best;
 }
 
 TPointXY TMultiLine::NearestPt(const TPointXY0& p) {
-  const bool own = IsPlainLine();
-  const bool any = Nav(own)->GotoFirst();
-  TPointXY result = CurPt(own);
+  const bool any = PtNav()->GotoFirst();
+  TPointXY result = CurrPt();
   double best = Dist(result, p);
   if (!any) return result;
   do {
-    TVertex0* next = Next(own);
-    if (Valid(own, next)) VgCalcs()->CheckSegPt(CurPt(own), next->getPtVal(), p, &result, &best);
-  } while (Nav(own)->GotoNext());
+    TVertex0* next = NextPt(nullptr);
+    if (ValidPt(next)) VgCalcs()->CheckSegPt(CurrPt(), next->getPtVal(), p, &result, &best);
+  } while (PtNav()->GotoNext());
   return result;
 }
 
@@ -221,16 +194,15 @@ bool TMultiLine::OkToClean(double tol) {
 
 int TMultiLine::CleanVertices(double tol) {
   if (tol < 0.0) tol = TPoint2D::get_distTolerance(false);
-  const bool own = IsPlainLine();
-  if (!Nav(own)->GotoFirst()) return 0;
+  if (!PtNav()->GotoFirst()) return 0;
   int removed = 0;
   bool more = true;
   while (more) {
-    const bool clean = CleanHere(own, tol);
-    TVertex0* v = Cur(own);
-    more = Nav(own)->GotoNext();
+    const bool clean = OkToClean(tol);
+    TVertex0* v = CurrVertex();
+    more = PtNav()->GotoNext();
     if (!clean) continue;
-    Nav(own)->DeleteOne(v, false);
+    PtNav()->DeleteOne(v, false);
     ++removed;
   }
   if (removed > 0) ResetExtents();

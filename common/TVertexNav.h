@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
-#include <typeinfo>
 
 #include "TRecordsNav.h"
 #include "TVertex.h"
@@ -46,11 +45,6 @@ class TVertexListFuncs : public TwuxQueueOrStack_base<TVertex_wux> {
 // vertices V over a queue of vertex nodes, its manager and list owned. A
 // vertex is its own key (GetKey is the current vertex, DeleteOne takes a
 // vertex). Destroying the collection deletes the vertices still in it.
-//
-// The record navigator it holds is its own plain TRecordsNav_wux, which only
-// forwards to the manager: the cursor operations that a walk repeats go to
-// the manager directly, and when the manager is exactly a Manager (checked
-// once, on construction) to its exact steps.
 template <class V>
 class TVertexNav : public TRecordsNav0<V, V*> {
   static_assert(std::is_base_of_v<TVertex0, V>, "a vertex navigator holds vertices");
@@ -60,9 +54,7 @@ class TVertexNav : public TRecordsNav0<V, V*> {
 
   // Takes man over; its records are converted to V on the way out.
   explicit TVertexNav(Manager* man)
-      : manager(man),
-        nav(new TRecordsNav_wux<TVertex, TwuxNoKey*>(man, true)),
-        exactManager(man != nullptr && typeid(*man) == typeid(Manager)) {}
+      : manager(man), nav(new TRecordsNav_wux<TVertex, TwuxNoKey*>(man, true)) {}
   TVertexNav(const TVertexNav&) = delete;
   TVertexNav& operator=(const TVertexNav&) = delete;
   ~TVertexNav() override { nav->DeleteAll(); }
@@ -72,34 +64,24 @@ class TVertexNav : public TRecordsNav0<V, V*> {
     return v != nullptr && nav->AddRec(v, v->WrapPtr(), replace);
   }
   bool DeleteAll() override { return nav->DeleteAll(); }
-  bool DeleteOne(V* key, bool keep) override { return manager->DeleteOne(Node(key), keep); }
+  bool DeleteOne(V* key, bool keep) override { return nav->DeleteOne(Node(key), keep); }
   bool DeleteCount(unsigned start, unsigned count) override {
     return nav->DeleteCount(start, count);
   }
-  V* GetFirst() override {
-    return Out(exactManager ? manager->GetFirst_exact() : manager->GetFirst());
-  }
-  V* GetNext(V* record) override {
-    TVertex* v = Rec(record);
-    return Out(exactManager ? manager->GetNext_exact(v) : manager->GetNext(v));
-  }
-  V* GetLast() override { return Out(manager->GetLast()); }
-  V* GetPrev(V* record) override { return Out(manager->GetPrev(Rec(record))); }
+  V* GetFirst() override { return Out(nav->GetFirst()); }
+  V* GetNext(V* record) override { return Out(nav->GetNext(Rec(record))); }
+  V* GetLast() override { return Out(nav->GetLast()); }
+  V* GetPrev(V* record) override { return Out(nav->GetPrev(Rec(record))); }
   bool GetRec(V* key, V** found) override {
     const bool hit = InList(key);
     if (found != nullptr) *found = hit ? key : nullptr;
     return hit;
   }
   V* GetItem(unsigned n) override { return Out(nav->GetItem(n)); }
-  unsigned get_Count() override { return static_cast<unsigned>(manager->get_Count()); }
-  V* DefaultRec() override {
-    return Out(exactManager ? manager->DefaultRec_exact() : manager->DefaultRec());
-  }
+  unsigned get_Count() override { return nav->get_Count(); }
+  V* DefaultRec() override { return Out(nav->DefaultRec()); }
   void set_DefaultRec(V* record) override { nav->set_DefaultRec(Rec(record)); }
-  bool Push(V* record) override {
-    TVertex* v = Rec(record);
-    return exactManager ? manager->Push_exact(v) : manager->Push(v);
-  }
+  bool Push(V* record) override { return nav->Push(Rec(record)); }
   V* Pop() override { return Out(nav->Pop()); }
   bool Insert(V* record, unsigned pos) override { return nav->Insert(Rec(record), pos); }
 
@@ -121,15 +103,11 @@ class TVertexNav : public TRecordsNav0<V, V*> {
     return true;
   }
 
-  bool DataExists() override { return manager->DataExists(); }
-  bool GotoFirst() override {
-    return exactManager ? manager->GotoFirst_exact() : manager->GotoFirst();
-  }
-  bool GotoLast() override { return manager->GotoLast(); }
-  bool GotoNext() override {
-    return exactManager ? manager->GotoNext_exact() : manager->GotoNext();
-  }
-  bool GotoPrev() override { return manager->GotoPrev(); }
+  bool DataExists() override { return nav->DataExists(); }
+  bool GotoFirst() override { return nav->GotoFirst(); }
+  bool GotoLast() override { return nav->GotoLast(); }
+  bool GotoNext() override { return nav->GotoNext(); }
+  bool GotoPrev() override { return nav->GotoPrev(); }
   // The vertex key becomes current when it is in this collection.
   bool GotoRec(V* key) override { return InList(key) && nav->SetData(Rec(key)); }
   // The vertex key, else the first vertex.
@@ -144,9 +122,7 @@ class TVertexNav : public TRecordsNav0<V, V*> {
     GotoRec(key);
     return GetData();
   }
-  V* GetData() override {
-    return Out(exactManager ? manager->GetDataObj_exact() : manager->GetDataObj());
-  }
+  V* GetData() override { return Out(nav->GetData()); }
   bool SetData(V* record) override { return nav->SetData(Rec(record)); }
   unsigned GetPosition(V* record) override { return nav->GetPosition(Rec(record)); }
   bool GotoPosition(unsigned n) override { return nav->GotoPosition(n); }
@@ -177,6 +153,4 @@ class TVertexNav : public TRecordsNav0<V, V*> {
 
   Manager* manager;
   std::unique_ptr<TRecordsNav_wux<TVertex, TwuxNoKey*>> nav;
-  // manager's dynamic type is Manager itself, so its exact steps apply.
-  bool exactManager;
 };

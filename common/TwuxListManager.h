@@ -147,9 +147,6 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
   D* defaultRec = nullptr;
   D* newRec = nullptr;
   bool keyError = false;
-  // Whether the observer queue held anyone after the last AddNotify or
-  // RemoveNotify; read only by the steps of an exact manager (see below).
-  bool navObservers = false;
   long recNum = 0;
   char mode = 0;
   TwuxOwnerGet0<T>* ownerGet = nullptr;
@@ -166,16 +163,10 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
     if ((mode == 2 || mode == 3) && list != nullptr) delete list;
   }
 
-  void AddNotify(TNavNotify0* observer) override {
-    auto* observers = Notifications_man();
-    observers->Push(observer);
-    navObservers = observers->GetFirst() != nullptr;
-  }
+  void AddNotify(TNavNotify0* observer) override { Notifications_man()->Push(observer); }
   // Unregisters observer and deletes it; one registered elsewhere stays.
   void RemoveNotify(TNavNotify0* observer) override {
-    auto* observers = Notifications_man();
-    observers->DeleteOne(observer, false);
-    navObservers = observers->GetFirst() != nullptr;
+    Notifications_man()->DeleteOne(observer, false);
   }
 
   // Releases the list: unregisters the list observer, deletes the list when
@@ -456,54 +447,6 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
     return true;
   }
 
-  // The cursor steps of a manager that is exactly a TwuxListManager_wrap<D,
-  // K, T>, for a holder that has checked that (typeid) once: none of this
-  // class's own operations is overridden then, so they are followed here
-  // without going through the virtual table, and its observer queue changes
-  // only through AddNotify and RemoveNotify. Records, nodes, the list and
-  // the observers are still asked through their own operations, and the
-  // observers hear exactly what the operations above tell them. Any case
-  // off the plain path goes to the operation itself.
-  D* DefaultRec_exact() const { return defaultRec; }
-  D* GetDataObj_exact() const { return recPtr != nullptr ? recPtr : defaultRec; }
-
-  D* GetNext_exact(D* record) {
-    if (record == nullptr || list == nullptr) return GetNext(record);
-    T* node = WrappedNode(record);
-    return node != nullptr ? WrappedRec(list->GetNext(node)) : nullptr;
-  }
-  D* GetFirst_exact() {
-    if (list == nullptr) return GetFirst();
-    return WrappedRec(list->GetFirstM(ownerGet->GetOwner()));
-  }
-
-  bool GotoNext_exact() {
-    if (recPtr == nullptr || recPtr == defaultRec || list == nullptr) return GotoNext();
-    D* next = GetNext_exact(recPtr);
-    if (next == nullptr) return false;
-    return MoveTo_exact(next, TNavNotify0::navNext, recNum >= 0 ? recNum + 1 : kRecNumUnknown);
-  }
-  // Push: the new record becomes current before it is linked.
-  bool Push_exact(D* record) {
-    if (list == nullptr) return Push(record);
-    if (!list->IsQueOrStack()) return false;
-    T* node = WrappedNode(record);
-    if (node == nullptr || node->inList()) return false;
-    D* previous = newRec;
-    newRec = record;
-    if (!MoveTo_exact(record, TNavNotify0::navNew, 0)) {
-      newRec = previous;
-      return false;
-    }
-    return list->PushM(ownerGet->GetOwner(), WrappedNode(record));
-  }
-  bool GotoFirst_exact() {
-    if (list == nullptr) return GotoFirst();
-    D* first = GetFirst_exact();
-    MoveTo_exact(first, TNavNotify0::navFirst, first != nullptr ? 1 : 0);
-    return recPtr != nullptr && recPtr != defaultRec;
-  }
-
  protected:
   virtual TwuxListM<T, K>* ObjList() { return list; }
   virtual TwuxOwner<T>* GetOwner() { return ownerGet->GetOwner(); }
@@ -588,36 +531,6 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
   }
 
   bool HasCurrent() { return recPtr != nullptr && recPtr != DefaultRec(); }
-
-  // WrapPtr and DataPtr of TwuxListManager_wrap, for the exact steps.
-  static T* WrappedNode(D* record) {
-    return record != nullptr ? static_cast<T*>(record->WrapPtr()) : nullptr;
-  }
-  static D* WrappedRec(T* node) {
-    return node != nullptr ? static_cast<D*>(node->DataPtr()) : nullptr;
-  }
-
-  // MoveTo and set_recptr of an exact manager: with no observer registered
-  // the notice loops have nobody to tell.
-  bool MoveTo_exact(D* record, TNavOpts opts, long number) {
-    const long old = recNum;
-    recNum = number;
-    if (SetRecPtr_exact(record, opts)) return true;
-    recNum = old;
-    return false;
-  }
-  bool SetRecPtr_exact(D* record, TNavOpts opts) {
-    if (defaultRec != nullptr && record == defaultRec) return false;
-    T* node = WrappedNode(record);
-    if (node != nullptr && node->get_tobeDeleted()) return false;
-    if (record == recPtr) return true;
-    const bool tell = opts != TNavNotify0::navSilent;
-    if (tell && navObservers) BeforeRecChange(opts);
-    recPtr = record;
-    if (tell && navObservers) AfterRecChange(opts);
-    if (record == nullptr) recNum = 0;
-    return true;
-  }
   T* NodeOf(D* record) { return record != nullptr ? WrapPtr(record) : nullptr; }
 
   // Moves the cursor with its new record number in place before the

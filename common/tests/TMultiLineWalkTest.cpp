@@ -11,8 +11,8 @@ using wuxtest::RecordingNavObserver;
 
 namespace {
 
-// A derived line that changes nothing: its measurements go through the
-// virtual table, and must agree with those of a plain line.
+// A derived line that changes nothing: its measurements must agree with
+// those of a plain line.
 class SameLine : public TMultiLine {
  public:
   using TMultiLine::TMultiLine;
@@ -98,9 +98,8 @@ Outcome Measure_all(TMultiLine& line, bool observe) {
   return out;
 }
 
-// A plain line measures through its own steps, a derived one through the
-// virtual table: the answers, the cursor and the notices agree, observed or
-// not, open or closed.
+// A plain and a derived line give the same answers, leave the cursor in the
+// same place and tell observers the same, observed or not, open or closed.
 TEST(TMultiLineWalkTest, PlainAndDerivedLinesMeasureAlike) {
   for (bool closed : {false, true}) {
     SCOPED_TRACE(closed ? "closed" : "open");

@@ -90,7 +90,12 @@ void TMultiLine::set_defaults() {
 
 TVertex0* TMultiLine::Create_Vertex(const TPointXY0& p) {
   TPointXY0* q = PtCreator() != nullptr ? PtCreator()->Create_Pt() : nullptr;
-  TVertex0* v = Create_Vertex(q, true);
+  // The new point takes the coordinates itself, before any vertex holds it.
+  if (q != nullptr) {
+    q->SetXY(p.getX(), p.getY());
+    return Create_Vertex(q, true);
+  }
+  TVertex0* v = Create_Vertex(nullptr, true);
   v->SetXY(p.getX(), p.getY());
   return v;
 }

@@ -21,7 +21,7 @@ inline void AddAll(TMultiLine0& line, const Pts& pts) {
   for (const auto& [x, y] : pts) line.AddPt(x, y);
 }
 
-// Walks the line through its navigator (which moves its cursor).
+// Reads the line through its navigator; the cursor stays where it is.
 inline Pts Coords(TMultiLine0& line) {
   Pts out;
   auto* nav = line.PtNav();

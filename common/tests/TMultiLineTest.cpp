@@ -43,6 +43,32 @@ void ExpectExtents(TMultiLine0& line, Box b) {
   EXPECT_DOUBLE_EQ(r->MaxY(), b.maxY);
 }
 
+// A vertex that counts the writes through its own setters.
+class WatchedVertex : public TVertex {
+ public:
+  WatchedVertex(TPointXY0* p, bool owns, int* w) : TVertex(p, owns), writes(w) {}
+  void setX(double x) override {
+    ++*writes;
+    TVertex::setX(x);
+  }
+  void setY(double y) override {
+    ++*writes;
+    TVertex::setY(y);
+  }
+
+ private:
+  int* writes;
+};
+
+class WatchedLine : public TMultiLine {
+ public:
+  using TMultiLine::Create_Vertex;
+  int writes = 0;
+  TVertex0* Create_Vertex(TPointXY0* p, bool owns) override {
+    return new WatchedVertex(p, owns, &writes);
+  }
+};
+
 class TMultiLineTest : public wuxtest::PointSettingsTest {
  protected:
   void SetUp() override {
@@ -338,6 +364,17 @@ TEST_F(TMultiLineTest, OperationsMakeVerticesThroughTheOverridableFactory) {
     EXPECT_EQ(CountedVertex::alive, 10);
   }
   EXPECT_EQ(CountedVertex::alive, 0);
+}
+
+// A vertex made from a point value gets a factory point that already holds
+// the coordinates; the new vertex's own setters are not used for them.
+TEST_F(TMultiLineTest, NewVerticesGetTheirCoordinatesThroughTheFactoryPoint) {
+  WatchedLine line;
+  line.AddPt(2, 3);
+  line.InsertPt(TPointXY(4, 5), 0);
+  line.AddPt_First(TPointXY(6, 7), true);
+  EXPECT_EQ(Coords(line), (Pts{{6, 7}, {4, 5}, {2, 3}}));
+  EXPECT_EQ(line.writes, 0);
 }
 
 TEST_F(TMultiLineTest, GetAndSetPointByPosition) {

@@ -152,6 +152,9 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
   TwuxOwnerGet0<T>* ownerGet = nullptr;
   TwuxListM<T, K>* list = nullptr;
   TwuxListNotify_man<T, K>* listNotify = nullptr;
+  // The record number a move in progress gives the record it makes current.
+  bool movePending = false;
+  long pendingRecNum = 0;
 
  public:
   TwuxListManager000(TwuxListM<T, K>* lst, D* defaultRecord, char ownershipMode) {
@@ -402,11 +405,18 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
       recNum = kRecNumUnknown;
       return;
     }
+    // The record is still linked: its successor takes over its number.
     const long number = get_RecNum();
-    recNum = number > 0 ? number - 1 : kRecNumUnknown;
-    if (GotoNext()) return;
-    recNum = number > 0 ? number : kRecNumUnknown;
-    if (GotoPrev()) return;
+    D* next = GetNext(record);
+    if (next != nullptr &&
+        MoveTo(next, TNavNotify0::navNext, number > 0 ? number : kRecNumUnknown)) {
+      return;
+    }
+    D* prev = GetPrev(record);
+    if (prev != nullptr &&
+        MoveTo(prev, TNavNotify0::navPrev, number > 1 ? number - 1 : kRecNumUnknown)) {
+      return;
+    }
     recPtr = nullptr;
     recNum = 0;
   }
@@ -489,6 +499,7 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
     if (record == recPtr) return true;
     if (opts != TNavNotify0::navSilent) BeforeRecChange(opts);
     recPtr = record;
+    if (movePending) recNum = pendingRecNum;
     if (opts != TNavNotify0::navSilent) AfterRecChange(opts);
     if (record == nullptr) recNum = 0;
     return true;
@@ -533,14 +544,19 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
   bool HasCurrent() { return recPtr != nullptr && recPtr != DefaultRec(); }
   T* NodeOf(D* record) { return record != nullptr ? WrapPtr(record) : nullptr; }
 
-  // Moves the cursor with its new record number in place before the
-  // observers are told; a refused move keeps the old number.
+  // Moves the cursor; the record number changes with the current record,
+  // so before-notices see the old pair and after-notices the new one. A
+  // refused move keeps the old number.
   bool MoveTo(D* record, TNavOpts opts, long number) {
-    const long old = recNum;
-    recNum = number;
-    if (set_recptr(record, opts)) return true;
-    recNum = old;
-    return false;
+    const bool outerPending = movePending;
+    const long outerNumber = pendingRecNum;
+    movePending = true;
+    pendingRecNum = number;
+    const bool moved = set_recptr(record, opts);
+    movePending = outerPending;
+    pendingRecNum = outerNumber;
+    if (moved) recNum = record != nullptr ? number : 0;
+    return moved;
   }
 
   void DropListNotify() {

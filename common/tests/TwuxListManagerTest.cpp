@@ -34,12 +34,13 @@ class KeyedManager : public ::testing::Test {
   // Declared before the manager, which releases it when it goes.
   std::unique_ptr<RecordingNavObserver> observer = std::make_unique<RecordingNavObserver>();
   Manager man{create_TwuxListM<Node, int>(nullptr), defaultRec, 2};
-  std::vector<int> told;  // the record number as each after-notice saw it
+  std::vector<int> told;        // the record number as each after-notice saw it
+  std::vector<int> toldBefore;  // and as each before-notice saw it
 
   void SetUp() override {
     man.AddNotify(observer.get());
     observer->onNotice = [this](const Notice& n) {
-      if (!n.before) told.push_back(man.get_RecNum());
+      (n.before ? toldBefore : told).push_back(man.get_RecNum());
     };
   }
   void TearDown() override {
@@ -56,6 +57,7 @@ class KeyedManager : public ::testing::Test {
     for (int k : keys) Add(k);
     observer->notices.clear();
     told.clear();
+    toldBefore.clear();
   }
   int Current() { return man.DataExists() ? man.GetDataObj()->tag : 0; }
   std::vector<int> Keys() {
@@ -89,17 +91,22 @@ TEST_F(KeyedManager, WalkTellsObserversWhyTheCurrentRecordMoves) {
       {"delete another record", [](Manager& m) { return m.DeleteOne(10, false); }, {}, 40, 2},
       {"delete all", [](Manager& m) { return m.DeleteAll(); }, {}, 0, 0},
   };
+  int numberBefore = man.get_RecNum();
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
     observer->notices.clear();
     told.clear();
+    toldBefore.clear();
     EXPECT_TRUE(s.act(man));
     EXPECT_EQ(observer->notices, s.notices);
     EXPECT_EQ(Current(), s.current);
     EXPECT_EQ(man.get_RecNum(), s.recNum);
     if (!s.notices.empty()) {
+      // Before the move the number is still the one of the record being left.
+      EXPECT_EQ(toldBefore, std::vector<int>{numberBefore});
       EXPECT_EQ(told, std::vector<int>{s.recNum});
     }
+    numberBefore = s.recNum;
   }
   EXPECT_EQ(destroyed, 5);
 }

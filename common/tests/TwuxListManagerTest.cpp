@@ -270,6 +270,18 @@ TEST_F(KeyedManager, DeletingOtherRecordsLeavesTheCursor) {
   EXPECT_EQ(man.get_RecNum(), 2);
 }
 
+TEST_F(KeyedManager, DeletingARunWithTheCurrentRecordMovesPastIt) {
+  Fill({10, 20, 30, 40});
+  man.GotoRec(20);
+  observer->notices.clear();
+  told.clear();
+  EXPECT_TRUE(man.DeleteCount(1, 2));
+  EXPECT_EQ(observer->After(), std::vector<Opts>(2, TNavNotify0::navNext));
+  EXPECT_EQ(told, (std::vector<int>{2, 2}));
+  EXPECT_EQ(Current(), 40);
+  EXPECT_EQ(man.get_RecNum(), 2);
+}
+
 TEST_F(KeyedManager, DeletingTheOnlyRecordLeavesNoCurrentRecordSilently) {
   Fill({10});
   man.GotoFirst();

@@ -44,6 +44,30 @@ class TRecordsNav0_min {
   virtual bool InsertNav(TRecordsNav0_min<D, K>*, unsigned) { return false; }
 };
 
+// Moves every record of other, in its Pop order, into nav from pos on (a pos
+// of 400000000 or more stands for the end): the InsertNav of queue and stack
+// navigators (a keyed navigator pops nothing and takes nothing by position,
+// so a move from or into one ends at once with false). A source that pops
+// nothing while it holds records, or a record
+// nav refuses (which goes back to the head of other), ends the move with
+// false; records moved before stay moved. At most other's starting count is
+// moved, so the move always ends.
+template <class D, class K>
+bool InsertPopped(TRecordsNav0_min<D, K>* nav, TRecordsNav0_min<D, K>* other, unsigned pos) {
+  constexpr unsigned kEnd = 400000000u;
+  if (other == nullptr || other == nav) return false;
+  for (unsigned left = other->get_Count(); left > 0; --left) {
+    D* record = other->Pop();
+    if (record == nullptr) return false;
+    if (!nav->Insert(record, pos)) {
+      other->Insert(record, 0);
+      return false;
+    }
+    if (pos < kEnd) ++pos;
+  }
+  return true;
+}
+
 // The record navigator with a current record: navigation, keys, positions
 // and observers of the current record (TNavNotify0; an observer given to
 // AddNotify is deleted by RemoveNotify).
@@ -116,24 +140,8 @@ class TRecordsNav_wux : public TRecordsNav0<D, K> {
   D* Pop() override { return ListMan()->Pop(); }
   bool Insert(D* record, unsigned pos) override { return ListMan()->Insert(record, pos); }
 
-  // Moves every record of other, in its Pop order, in here from pos on (a
-  // pos of 400000000 or more stands for the end). Both navigators must be
-  // queues or stacks: a source that pops nothing while it holds records, or
-  // a record this navigator refuses (which goes back to the head of other),
-  // ends the move with false. Records moved before a refusal stay moved.
   bool InsertNav(TRecordsNav0_min<D, K>* other, unsigned pos) override {
-    constexpr unsigned kEnd = 400000000u;
-    if (other == nullptr || other == this) return false;
-    for (unsigned left = other->get_Count(); left > 0; --left) {
-      D* record = other->Pop();
-      if (record == nullptr) return false;
-      if (!Insert(record, pos)) {
-        other->Insert(record, 0);
-        return false;
-      }
-      if (pos < kEnd) ++pos;
-    }
-    return true;
+    return InsertPopped(this, other, pos);
   }
 
   bool DataExists() override { return ListMan()->DataExists(); }

@@ -85,22 +85,8 @@ class TVertexNav : public TRecordsNav0<V, V*> {
   V* Pop() override { return Out(nav->Pop()); }
   bool Insert(V* record, unsigned pos) override { return nav->Insert(Rec(record), pos); }
 
-  // Moves every vertex of other, in its Pop order, in here from pos on (a pos
-  // of 400000000 or more stands for the end). A vertex this collection
-  // refuses goes back to the head of other and ends the move with false.
   bool InsertNav(TRecordsNav0_min<V, V*>* other, unsigned pos) override {
-    constexpr unsigned kEnd = 400000000u;
-    if (other == nullptr || other == this) return false;
-    for (unsigned left = other->get_Count(); left > 0; --left) {
-      V* record = other->Pop();
-      if (record == nullptr) return false;
-      if (!Insert(record, pos)) {
-        other->Insert(record, 0);
-        return false;
-      }
-      if (pos < kEnd) ++pos;
-    }
-    return true;
+    return InsertPopped(this, other, pos);
   }
 
   bool DataExists() override { return nav->DataExists(); }

@@ -91,6 +91,11 @@ TEST_F(ListBase, KeepsAscendingOrderAndRemembersTheSearch) {
   EXPECT_EQ(prev, f.GetLast(list.owner));
   EXPECT_EQ(f.CountSearch(), 6u);
 
+  EXPECT_FALSE(f.SearchList(list.owner, -5, &found, &prev));  // before the head
+  EXPECT_EQ(found, f.GetFirst(list.owner));
+  EXPECT_EQ(prev, nullptr);
+  EXPECT_EQ(f.CountSearch(), 0u);
+
   EXPECT_TRUE(f.SearchList(list.owner, 0, &found, &prev));  // the head
   EXPECT_EQ(found, f.GetFirst(list.owner));
   EXPECT_EQ(prev, nullptr);

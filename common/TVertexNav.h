@@ -13,6 +13,14 @@
 // of the chain is found, and its predecessor read, through the node itself
 // (its owner and its back link) instead of by a walk from the head. Deleting
 // a vertex, stepping back and cleaning a long poly-line stay linear.
+//
+// It also remembers the last node it found or linked by position, with that
+// position, and answers a later positional look-up at or after it by
+// stepping on from there: inserting a run of vertices one position after the
+// other (prepending or inserting a line) stays linear. Every other change of
+// any chain of these functions forgets the position, as does a chain whose
+// count or head is no longer the one remembered. Look-ups therefore change
+// this object, so one chain is not read from two threads at once.
 class TVertexListFuncs : public TwuxQueueOrStack_base<TVertex_wux> {
   using Base = TwuxQueueOrStack_base<TVertex_wux>;
 
@@ -22,6 +30,33 @@ class TVertexListFuncs : public TwuxQueueOrStack_base<TVertex_wux> {
   TVertex_wux* GetPrev(TwuxOwner<TVertex_wux>* owner, TVertex_wux* node) override {
     if (!InChain(owner, node)) return nullptr;
     return static_cast<TVertex_wux*>(node->prev());
+  }
+
+  // The node at 0-based position n; the last node when n is beyond the end.
+  TVertex_wux* GetItem(TwuxOwner<TVertex_wux>* owner, std::uint32_t n) override {
+    const bool fromMemo = Remembered(owner) && n >= memo.pos;
+    TVertex_wux* node = fromMemo ? memo.node : GetFirst(owner);
+    std::uint32_t pos = fromMemo ? memo.pos : 0;
+    for (; node != nullptr && pos < n; ++pos) {
+      TVertex_wux* next = GetNext(node);
+      if (next == nullptr) break;
+      node = next;
+    }
+    Remember(owner, node, pos);
+    return node;
+  }
+
+  // The splice changes two chains at once: no position is kept across it.
+  bool InsertList(TwuxOwner<TVertex_wux>* owner, TwuxOwner<TVertex_wux>* other,
+                  std::uint32_t pos) override {
+    const bool moved = Base::InsertList(owner, other, pos);
+    Forget();
+    return moved;
+  }
+
+  void SetCount(TwuxOwner<TVertex_wux>* owner, int n) override {
+    Forget();
+    Base::SetCount(owner, n);
   }
 
   // Not found: false, cur null and prev the last node.
@@ -35,10 +70,65 @@ class TVertexListFuncs : public TwuxQueueOrStack_base<TVertex_wux> {
     return found;
   }
 
+ protected:
+  // A node linked right after the remembered one, or at the head, has a
+  // known position: it becomes the remembered node.
+  bool InsertObj2(TwuxOwner<TVertex_wux>* owner, TVertex_wux* node, TVertex_wux* prev) override {
+    const bool known = prev == nullptr || (Remembered(owner) && prev == memo.node);
+    const std::uint32_t pos = prev == nullptr ? 0 : memo.pos + 1;
+    if (!Base::InsertObj2(owner, node, prev)) return false;
+    if (known) Remember(owner, node, pos);
+    return true;
+  }
+
+  // Every deletion (by node, by count, all, Pop) unlinks through here.
+  bool DeleteObj2(TwuxOwner<TVertex_wux>* owner, TVertex_wux* node, TVertex_wux* prev,
+                  bool keep) override {
+    Forget();
+    return Base::DeleteObj2(owner, node, prev, keep);
+  }
+
+  void SetFirst(TwuxOwner<TVertex_wux>* owner, TVertex_wux* node) override {
+    Forget();
+    Base::SetFirst(owner, node);
+  }
+
+  void SetLast(TwuxOwner<TVertex_wux>* owner, TVertex_wux* node) override {
+    Forget();
+    Base::SetLast(owner, node);
+  }
+
+  void IncrCountRec(TwuxOwner<TVertex_wux>* owner, std::uint32_t d) override {
+    Forget();
+    Base::IncrCountRec(owner, d);
+  }
+
  private:
+  // The last node found or linked by position. The chain's count and head
+  // are kept too, so that a chain changed behind these functions' back (its
+  // owner emptied directly) is never stepped through from a stale node.
+  struct Memo {
+    TwuxOwner<TVertex_wux>* owner = nullptr;
+    TVertex_wux* node = nullptr;
+    std::uint32_t pos = 0;
+    std::uint32_t count = 0;
+    TVertex_wux* head = nullptr;
+  };
+
   static bool InChain(TwuxOwner<TVertex_wux>* owner, TVertex_wux* node) {
     return node != nullptr && node->get_Owner() == owner;
   }
+
+  bool Remembered(TwuxOwner<TVertex_wux>* owner) {
+    return memo.node != nullptr && memo.owner == owner && memo.count == GetCount(owner) &&
+           memo.head == GetFirst(owner);
+  }
+  void Remember(TwuxOwner<TVertex_wux>* owner, TVertex_wux* node, std::uint32_t pos) {
+    memo = node != nullptr ? Memo{owner, node, pos, GetCount(owner), GetFirst(owner)} : Memo{};
+  }
+  void Forget() { memo = Memo{}; }
+
+  Memo memo;
 };
 
 // The vertex collection passed between libraries: a record navigator of

@@ -402,9 +402,12 @@ bool TCadRect::valid() const {
 bool TCadRect::ContainsPt(const TPointXY0& p, double tol) const {
   if (InfinExtents()) return true;
   if (tol < 0.0) tol = TPoint2D::distTolerance;
-  const Margins m = MarginsAt(tol, std::max(std::fabs(MinY()), std::fabs(MaxY())));
-  return MinX() - m.x <= p.getX() && p.getX() <= MaxX() + m.x && MinY() - m.y <= p.getY() &&
-         p.getY() <= MaxY() + m.y;
+  const double minY = MinY(), maxY = MaxY();
+  const Margins m = MarginsAt(tol, std::max(std::fabs(minY), std::fabs(maxY)));
+  const double x = p.getX();
+  if (!(MinX() - m.x <= x && x <= MaxX() + m.x)) return false;
+  const double y = p.getY();
+  return minY - m.y <= y && y <= maxY + m.y;
 }
 
 bool TCadRect::ContainsRect(const TCadRect0* r, double tol) const {

@@ -171,9 +171,10 @@ TPointXY TMultiLine::NearestPt(const TPointXY0& p) {
   TPointXY result = CurrPt();
   double best = Dist(result, p);
   if (!any) return result;
+  const WuxVgCalcs* calcs = VgCalcs();
   do {
     TVertex0* next = NextPt(nullptr);
-    if (ValidPt(next)) VgCalcs()->CheckSegPt(CurrPt(), next->getPtVal(), p, &result, &best);
+    if (ValidPt(next)) calcs->CheckSegPt(CurrPt(), next->getPtVal(), p, &result, &best);
   } while (PtNav()->GotoNext());
   return result;
 }

@@ -27,6 +27,13 @@ constexpr double DegreeLength(int code) {
   return code < 4 ? kUnitRadius[code] * kDegToRad : kDegToRad;
 }
 
+// The length of one degree in the current unit in long-lat mode, 1 in plane
+// mode and for unit codes without a degree length.
+double DegreeUnitLength() {
+  const int code = TPoint2D::distUnits;
+  return TPoint2D::longlat && code >= 0 && code < kUnitCodes ? DegreeLength(code) : 1.0;
+}
+
 std::string NumberText(double x) {
   return stringify(x, 1e-20);
 }
@@ -399,16 +406,15 @@ std::string TPoint2D::getDistStr() {
 }
 
 double TPoint2D::UnitDistX() {
-  const int code = getDistUnits("");
-  return longlat && code >= 0 && code < kUnitCodes ? DegreeLength(code) : 1.0;
+  return DegreeUnitLength();
 }
 
 double TPoint2D::UnitDistY() {
-  return UnitDistX();
+  return DegreeUnitLength();
 }
 
 double TPoint2D::LongitudeMargin(double d, double latitude) {
-  const double plain = d / UnitDistX();
+  const double plain = d / DegreeUnitLength();
   if (!longlat || !(d > 0.0)) return plain;
   // The radius as a central angle, and the longitude reach of a circle of
   // that radius about a point at the latitude.

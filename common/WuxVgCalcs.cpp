@@ -56,9 +56,10 @@ double Slope(const TPointXY0& a, const TPointXY0& b) {
 // The box of a segment in the frame of its points, whatever the rectangle
 // rotation state.
 TCadRect SegmentBox(const TPointXY0& p1, const TPointXY0& p2) {
+  const double x1 = p1.getX(), y1 = p1.getY(), x2 = p2.getX(), y2 = p2.getY();
   TCadRect box;
-  box.set_MinPt(TPointXY(std::min(p1.getX(), p2.getX()), std::min(p1.getY(), p2.getY())));
-  box.set_MaxPt(TPointXY(std::max(p1.getX(), p2.getX()), std::max(p1.getY(), p2.getY())));
+  box.MinPt()->SetXY(std::min(x1, x2), std::min(y1, y2));
+  box.MaxPt()->SetXY(std::max(x1, x2), std::max(y1, y2));
   return box;
 }
 

@@ -64,15 +64,15 @@ TEST_F(ReportTest, HeadingOnANewPageOnlyWhenItDoesNotFitInAHalfUsedPage) {
     int linesBefore;
     const char* expected;
   } cases[] = {
-      {2, "l\nl\n\nPart 2\n"},
-      {6, "l\nl\nl\nl\nl\nl\n\f\nPart 2\n"},
+      {2, "l\nl\n\nChapter 2\n"},
+      {6, "l\nl\nl\nl\nl\nl\n\f\nChapter 2\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.linesBefore);
     outfileobj writer;
     Open(writer, 10);
     for (int i = 0; i < c.linesBefore; ++i) writer.putStr("l", true);
-    writer.writeheadding(3, "Part 2");
+    writer.writeheadding(3, "Chapter 2");
     EXPECT_TRUE(writer.closeout());
     EXPECT_EQ(ReadFile(path), c.expected);
   }

@@ -79,6 +79,19 @@ class TwuxList_base : public TwuxList_base0<T, K> {
   static Node* AsNode(T* node) { return node; }
   static T* AsT(Node* node) { return static_cast<T*>(node); }
 
+  // The checks KeyIntoList makes before it changes anything: a null node, an
+  // invalid key or a node linked into another chain is refused; a node
+  // linked here under an equal key is already in place.
+  enum class Placing { Refuse, AlreadyThere, Place };
+  static Placing CheckPlacing(TwuxOwner<T>* owner, T* node, const K& k) {
+    if (node == nullptr || !wux_key_valid(k)) return Placing::Refuse;
+    Node* n = AsNode(node);
+    const bool linkedHere = n->get_Owner() == owner;
+    if (linkedHere && n->keycomp(k) == kcEqual) return Placing::AlreadyThere;
+    if (n->inList() && !linkedHere) return Placing::Refuse;
+    return Placing::Place;
+  }
+
   T* SearchNodeState() { return searchNode; }
   T* SearchPrevState() { return searchPrev; }
   void SetSearchState(T* node, T* prev, std::uint32_t count) {
@@ -162,11 +175,10 @@ class TwuxList_base : public TwuxList_base0<T, K> {
   // an invalid key, a node linked into another chain, a key already present
   // (without replace), or an old node that refuses its deletion (with replace).
   bool KeyIntoList(TwuxOwner<T>* owner, T* node, K k, bool replace) override {
-    if (node == nullptr || !wux_key_valid(k)) return false;
+    const Placing check = CheckPlacing(owner, node, k);
+    if (check != Placing::Place) return check == Placing::AlreadyThere;
     Node* n = AsNode(node);
     const bool linkedHere = n->get_Owner() == owner;
-    if (linkedHere && n->keycomp(k) == kcEqual) return true;
-    if (n->inList() && !linkedHere) return false;
 
     T* hit = nullptr;
     T* prev = nullptr;

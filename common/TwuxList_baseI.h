@@ -123,11 +123,10 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
   // upkeep and enters again through the indexed insertion.
   bool KeyIntoList(TwuxOwner<T>* owner, T* node, K k, bool replace) override {
     if (owner != this->GetOwner()) return Base::KeyIntoList(owner, node, k, replace);
-    if (node == nullptr || !wux_key_valid(k)) return false;
+    const auto check = Base::CheckPlacing(owner, node, k);
+    if (check != Base::Placing::Place) return check == Base::Placing::AlreadyThere;
     Node* n = this->AsNode(node);
     const bool linkedHere = n->get_Owner() == owner;
-    if (linkedHere && n->keycomp(k) == kcEqual) return true;
-    if (n->inList() && !linkedHere) return false;
 
     T* hit = nullptr;
     T* prev = nullptr;

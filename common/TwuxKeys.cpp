@@ -1,5 +1,6 @@
 #include "TwuxKeys.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "AlphanumComp.h"
@@ -24,6 +25,18 @@ keycomp_result CompareNoCase(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
+
+keycomp_result TwuxNoKey::keycomp2(TwuxNoKey*, TwuxNoKey*) {
+  return kcEqual;
+}
+
+keycomp_result TwuxQueObj::keycomp2(TwuxNoKey* a, TwuxNoKey* b) {
+  return a == b ? kcEqual : kcGreater;
+}
+
+keycomp_result TwuxStackObj::keycomp2(TwuxNoKey* a, TwuxNoKey* b) {
+  return a == b ? kcEqual : kcSmaller;
+}
 
 keycomp_result TwuxStringKey::keycomp2(const char* a, const char* b) {
   const int c = std::strcmp(b != nullptr ? b : "", a != nullptr ? a : "");
@@ -54,3 +67,11 @@ int WuxStrCode2::Code() { return code; }
 void WuxStrCode2::set_Code(int c) { code = c; }
 
 std::uint16_t TwuxDataObj::dataType() { return dataTypeCode; }
+
+keycomp_result WuxPtrKey::keycomp2(void* a, void* b) {
+  const auto ua = reinterpret_cast<std::uintptr_t>(a);
+  const auto ub = reinterpret_cast<std::uintptr_t>(b);
+  if (ua > ub) return kcGreater;
+  if (ua < ub) return kcSmaller;
+  return kcEqual;
+}

@@ -9,8 +9,10 @@
 #include "WuxStrUtils.h"
 
 // The ready-made key classes that list elements derive from. Each fixes the
-// order of its lists through keycomp2; the string comparisons are compiled
-// once into the common library.
+// order of its lists through keycomp2. The comparisons of the classes that
+// are not templates are compiled once into the common library, and with them
+// the classes' virtual tables and type information, so every library shares
+// one copy.
 
 // A node with a numeric key (double, int or unsigned int) ordered by value.
 template <class N>
@@ -35,7 +37,7 @@ class TwuxNumericKey : public TwuxKeyObj<N> {
 // A keyless node: its key is its own address, and every comparison reports
 // equal, so keyed insertion of a second bare node is refused. Bare nodes are
 // placed by position; queue and stack nodes derive from it.
-class TwuxNoKey : public TwuxKeyObj<TwuxNoKey*> {
+class WUXCOMMON_API TwuxNoKey : public TwuxKeyObj<TwuxNoKey*> {
  public:
   TwuxNoKey() { TwuxKeyObj<TwuxNoKey*>::setkey(this); }
   // A copy is a node of its own, keyed by its own address.
@@ -45,23 +47,19 @@ class TwuxNoKey : public TwuxKeyObj<TwuxNoKey*> {
   TwuxNoKey& operator=(const TwuxNoKey&) { return *this; }
 
  protected:
-  keycomp_result keycomp2(TwuxNoKey*, TwuxNoKey*) override { return kcEqual; }
+  keycomp_result keycomp2(TwuxNoKey* a, TwuxNoKey* b) override;
 };
 
 // A keyless node that a keyed insertion appends after all others.
-class TwuxQueObj : public TwuxNoKey {
+class WUXCOMMON_API TwuxQueObj : public TwuxNoKey {
  protected:
-  keycomp_result keycomp2(TwuxNoKey* a, TwuxNoKey* b) override {
-    return a == b ? kcEqual : kcGreater;
-  }
+  keycomp_result keycomp2(TwuxNoKey* a, TwuxNoKey* b) override;
 };
 
 // A keyless node that a keyed insertion places before all others.
-class TwuxStackObj : public TwuxNoKey {
+class WUXCOMMON_API TwuxStackObj : public TwuxNoKey {
  protected:
-  keycomp_result keycomp2(TwuxNoKey* a, TwuxNoKey* b) override {
-    return a == b ? kcEqual : kcSmaller;
-  }
+  keycomp_result keycomp2(TwuxNoKey* a, TwuxNoKey* b) override;
 };
 
 // A node keyed by a borrowed C string in byte order. The text is not copied:
@@ -125,15 +123,9 @@ class IntStrObj : public TwuxNumericKey<int> {
 };
 
 // An untyped pointer key; addresses compare as unsigned numbers.
-class WuxPtrKey : public TwuxKeyObj<void*> {
+class WUXCOMMON_API WuxPtrKey : public TwuxKeyObj<void*> {
  public:
-  keycomp_result keycomp2(void* a, void* b) override {
-    const auto ua = reinterpret_cast<std::uintptr_t>(a);
-    const auto ub = reinterpret_cast<std::uintptr_t>(b);
-    if (ua > ub) return kcGreater;
-    if (ua < ub) return kcSmaller;
-    return kcEqual;
-  }
+  keycomp_result keycomp2(void* a, void* b) override;
 };
 
 // Links an independent data object into a list under a key of KeyClass and

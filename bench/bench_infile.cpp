@@ -6,12 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <random>
 #include <string>
-#include <system_error>
-#include <unistd.h>
 
+#include "TempDir.h"
 #include "TwuxInFile.h"
 
 namespace {
@@ -23,22 +21,9 @@ constexpr std::uintmax_t kFileBytes = 200u * 1024u * 1024u;
 // The generated file, made on first use and removed at exit.
 class BenchFile {
  public:
-  BenchFile() {
-    const std::filesystem::path base = std::filesystem::temp_directory_path();
-    std::string dirPattern = (base / "wuxbench-XXXXXX").string();
-    if (mkdtemp(dirPattern.data()) == nullptr) std::abort();
-    dir = dirPattern;
-    path = (dir / "records.csv").string();
-    Generate();
-  }
-  BenchFile(const BenchFile&) = delete;
-  BenchFile& operator=(const BenchFile&) = delete;
-  ~BenchFile() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-  }
+  BenchFile() : path(dir.file("records.csv")) { Generate(); }
 
-  std::filesystem::path dir;
+  wuxtest::TempDir dir;
   std::string path;
   std::uintmax_t bytes = 0;
 

@@ -15,6 +15,8 @@ include(GoogleTest)
 # PUBLIC_DEPENDS are the targets the library's public headers need; users of
 # the library get them too. PRIVATE_DEPENDS are needed only inside the
 # library (SQLite and GDAL, as long as no public header includes theirs).
+# Outside packages are found in the top-level CMakeLists.txt, where their
+# imported targets are seen by every folder.
 #
 # The sources compile once, into an OBJECT library <name>_objects, and the
 # shared library <name> (alias Wux::<name>) is linked from those objects.
@@ -78,6 +80,9 @@ function(wux_library name)
       list(APPEND ${property} ${values})
     endforeach()
     list(APPEND compiled_in $<TARGET_OBJECTS:${lib}_objects>)
+  endforeach()
+  foreach(property build_defines include_dirs public_depends private_depends)
+    list(REMOVE_DUPLICATES ${property})
   endforeach()
 
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)

@@ -1,10 +1,33 @@
 #include "TMessenger.h"
 
 #include <iostream>
+#include <type_traits>
 #include <utility>
 
 #include "TuiUtils.h"
-#include "WuxNeverDestroyed.h"
+
+namespace {
+
+// True only when an M can be made in a constant expression: a process-wide
+// M is then initialised by the compiler, not by start-up code whose order
+// across libraries nobody controls.
+template <class M>
+constexpr bool BuiltByTheCompiler() {
+  static_assert(std::is_trivially_destructible_v<M>, "no exit-time destructor");
+  M messenger{};
+  static_cast<void>(messenger);
+  return true;
+}
+
+static_assert(BuiltByTheCompiler<TMessenger_none>());
+static_assert(BuiltByTheCompiler<TMessenger_console>());
+static_assert(BuiltByTheCompiler<TMessenger_Utils>());
+
+}  // namespace
+
+TMessenger_none NoMessenger;
+TMessenger_console messenger_console;
+TMessenger_Utils Messenger_Utils;
 
 char TMessenger_none::Message(std::string, std::string) {
   return 0;
@@ -31,13 +54,11 @@ char TMessenger_Utils::Message_confirm(std::string text, std::string caption) {
 }
 
 TMessenger0* NoMessProc() {
-  static WuxNeverDestroyed<TMessenger_none> messenger;
-  return &messenger.get();
+  return &NoMessenger;
 }
 
 TMessenger0* Messenger_Console() {
-  static WuxNeverDestroyed<TMessenger_console> messenger;
-  return &messenger.get();
+  return &messenger_console;
 }
 
 char NoMessage(std::string) {

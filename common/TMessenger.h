@@ -44,11 +44,18 @@ class WUXCOMMON_API TMessenger_Utils : public TMessenger0 {
   char Message_confirm(std::string text, std::string caption) override;
 };
 
-// The process-wide silent messenger; factories that accept a null messenger
-// use it in its place.
+// The process-wide messengers. They hold no data and are built by the
+// compiler, before any code runs, and never destroyed: every library may use
+// them at any time, during its own start-up and shut-down included.
+// Messenger_Utils is what TuiUtils_generic::Messenger() returns.
+extern WUXCOMMON_API TMessenger_none NoMessenger;
+extern WUXCOMMON_API TMessenger_console messenger_console;
+extern WUXCOMMON_API TMessenger_Utils Messenger_Utils;
+
+// NoMessenger; factories that accept a null messenger use it in its place.
 WUXCOMMON_API TMessenger0* NoMessProc();
 
-// The process-wide console messenger. Exported under this unmangled name.
+// messenger_console. Exported under this unmangled name.
 extern "C" WUXCOMMON_API TMessenger0* Messenger_Console();
 
 // A message procedure that ignores its text and returns 0.

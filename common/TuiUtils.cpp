@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "TMessenger.h"
-#include "WuxNeverDestroyed.h"
 #include "WuxStrUtils.h"
 
 namespace fs = std::filesystem;
@@ -108,8 +107,7 @@ bool TuiUtils_generic::getRectFromUser(TCadRect&, std::string) {
 }
 
 TMessenger0* TuiUtils_generic::Messenger() {
-  static WuxNeverDestroyed<TMessenger_Utils> messenger;
-  return &messenger.get();
+  return &Messenger_Utils;
 }
 
 std::string TuiUtils_generic::wxFormatFloat(std::string, double) {

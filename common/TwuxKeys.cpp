@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "AlphanumComp.h"
+#include "WuxNeverDestroyed.h"
 
 namespace {
 
@@ -65,6 +66,11 @@ keycomp_result TwuxStrExKey_nocase::keycomp2(std::string a, std::string b) {
 std::string WuxStrCode2::KeyStr() { return getkey(); }
 int WuxStrCode2::Code() { return code; }
 void WuxStrCode2::set_Code(int c) { code = c; }
+
+WuxStrCode2* strcode2_default() {
+  static WuxNeverDestroyed<WuxStrCode2> item;
+  return &item.get();
+}
 
 std::uint16_t TwuxDataObj::dataType() { return dataTypeCode; }
 

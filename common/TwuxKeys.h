@@ -107,6 +107,10 @@ class WUXCOMMON_API WuxStrCode2 : public TwuxStdStrKey_nocase {
   virtual void set_Code(int c);
 };
 
+// The process-wide default item of lists of named codes: no name, code -1.
+// Built on first use and never destroyed.
+WUXCOMMON_API WuxStrCode2* strcode2_default();
+
 // A named item with a 16-bit data-type code, given by the derived class.
 class WUXCOMMON_API TwuxDataObj : public TwuxStdStrKey_nocase {
   std::uint16_t dataTypeCode;

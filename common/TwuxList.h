@@ -116,6 +116,11 @@ class TwuxListS : public TwuxListM<T, K> {
   virtual bool InsertList(TwuxOwner<T>* other, std::uint32_t pos) {
     return ListFuncs()->InsertList(GetOwner(), other, pos);
   }
+
+  // KeyIntoList without replacement: when the key is taken, false, the list
+  // unchanged and the node still the caller's. Not virtual, so it follows
+  // whatever KeyIntoList a derived handle has.
+  bool AddRec(T* node, K key) { return KeyIntoList(node, key, false); }
 };
 
 template <class T, class K>

@@ -53,6 +53,13 @@ TEST(Messengers, SilentAndConsoleSinks) {
   EXPECT_EQ(Messenger_Console(), Messenger_Console());
 }
 
+TEST(Messengers, AccessorsReturnTheNamedProcessWideObjects) {
+  EXPECT_EQ(NoMessProc(), &NoMessenger);
+  EXPECT_EQ(Messenger_Console(), &messenger_console);
+  TuiUtils_generic generic;
+  EXPECT_EQ(generic.Messenger(), &Messenger_Utils);
+}
+
 TEST(Messengers, UtilsMessengerForwardsToTheCurrentObject) {
   ScriptedUiUtils ui;
   ui.QueueYesNo(true);

@@ -121,6 +121,15 @@ TEST(DataNodes, CarryCodeAndDataType) {
   EXPECT_EQ(data.dataType(), 3);
 }
 
+TEST(DataNodes, DefaultNamedCodeIsOneUnlinkedItemWithCodeMinusOne) {
+  WuxStrCode2* item = strcode2_default();
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item, strcode2_default());
+  EXPECT_EQ(item->Code(), -1);
+  EXPECT_TRUE(item->KeyStr().empty());
+  EXPECT_FALSE(item->inList());
+}
+
 TEST(LinkedNode, KeepsItsKeyWhileLinked) {
   TwuxList_base<wuxtest::IntNode, int> funcs(nullptr);
   auto* owner = funcs.GetOwner();

@@ -154,6 +154,21 @@ TEST(ListHandles, ForwardToTheirListFunctionsOnTheirChain) {
   delete first;  // replaced owners are the caller's
 }
 
+TEST(ListHandles, AddRecLinksInKeyOrderAndNeverReplaces) {
+  int destroyed = 0;
+  std::unique_ptr<TwuxListS<IntNode, int>> list(create_TwuxListS<IntNode, int>(nullptr));
+  for (int k : {2, 1}) EXPECT_TRUE(list->AddRec(new IntNode(k, &destroyed), k));
+  EXPECT_EQ(list->GetFirst()->getkey(), 1);
+
+  auto* clash = new IntNode(0, &destroyed);
+  EXPECT_FALSE(list->AddRec(clash, 2));
+  EXPECT_FALSE(clash->inList());
+  EXPECT_EQ(list->GetCount(), 2u);
+  EXPECT_EQ(destroyed, 0);  // neither the node under the key nor the refused one
+  delete clash;
+  list->DeleteAll();
+}
+
 TEST(ListHandles, DestroyingAHandleLeavesItsNodes) {
   int destroyed = 0;
   auto* node = new IntNode(1, &destroyed);

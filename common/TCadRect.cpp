@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "TPoint2D.h"
+#include "WuxConstants.h"
 #include "WuxNeverDestroyed.h"
 #include "WuxStrUtils.h"
 
@@ -340,7 +341,7 @@ void TCadRect::set_MidPt(const TPointXY0& p) {
 }
 
 TPointXY TCadRect::set_Dimensions(TPointXY0& d) {
-  if (zero(d.getX() * d.getY(), 1e-8)) return dimensions();
+  if (zero(d.getX() * d.getY(), wux::kZeroTol)) return dimensions();
   const double halfX = d.getX() * 0.5, halfY = d.getY() * 0.5;
   const double cx = midX(), cy = midY();
   minPt.SetXY(cx - halfX, cy - halfY);
@@ -349,7 +350,7 @@ TPointXY TCadRect::set_Dimensions(TPointXY0& d) {
 }
 
 TPointXY TCadRect::set_Dimensions_aspect(TPointXY0& d, double aspect, bool fit) {
-  if (zero(d.getX() * d.getY() * aspect, 1e-8)) return dimensions();
+  if (zero(d.getX() * d.getY() * aspect, wux::kZeroTol)) return dimensions();
   TPointXY size(d);
   const double ratio = size.getX() / size.getY() / aspect;
   const bool narrow = ratio < 1.0;
@@ -492,7 +493,7 @@ TCadRect TCadRect::Move(TPointXY0& offset) const {
 }
 
 TCadRect TCadRect::Rotate(const TPointXY0& c, double a) const {
-  if (zero(a, 1e-8)) return TCadRect(*this);
+  if (zero(a, wux::kZeroTol)) return TCadRect(*this);
   const TPointXY corners[4] = {MinPtVal(), MaxPtVal(), TopLeft(), BottomRight()};
   TCadRect turned;
   for (int i = 0; i < 4; ++i) {

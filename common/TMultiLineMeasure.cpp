@@ -5,6 +5,7 @@
 #include "TMultiLine.h"
 #include "TPoint2D.h"
 #include "TSharedPt.h"
+#include "WuxConstants.h"
 #include "WuxVgCalcs.h"
 
 namespace {
@@ -34,7 +35,7 @@ double TMultiLine::CalcLength_toVertex(TVertex0* v) {
   do {
     if (v != nullptr && CurrVertex() == v) return sum;
     const double d = SegDistance();
-    if (d < -1e-8) return -1.0;
+    if (d < -wux::kZeroTol) return -1.0;
     sum += d;
   } while (PtNav()->GotoNext());
   return sum;
@@ -70,7 +71,7 @@ TPointXY TMultiLine::DistancePt(double d, bool* on) {
   if (!(s > 0.0)) return a;
   const TPointXY b = next->getPtVal();
   const double f = d / s;
-  if (on != nullptr) *on = f < 1e8;
+  if (on != nullptr) *on = f < wux::kInfinity;
   return TPointXY(a.getX() + (b.getX() - a.getX()) * f, a.getY() + (b.getY() - a.getY()) * f);
 }
 

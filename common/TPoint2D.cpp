@@ -4,16 +4,16 @@
 
 #include "TLine.h"
 #include "TSharedPt.h"
+#include "WuxConstants.h"
 #include "WuxNeverDestroyed.h"
 #include "WuxStrUtils.h"
 #include "WuxVgCalcs.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kDegToRad = 0.017453292519943295;
-constexpr double kRadToDeg = 57.29577951308232;
-constexpr double kDefaultTolerance = 1e-5;
+using wux::kDegToRad;
+using wux::kPi;
+using wux::kRadToDeg;
 
 // The earth radius of unit codes 0 to 3 (meters, feet, miles, kilometers).
 constexpr double kUnitRadius[4] = {6371000.0, 20900000.0, 3959.0, 6371.0};
@@ -35,7 +35,7 @@ double DegreeUnitLength() {
 }
 
 std::string NumberText(double x) {
-  return stringify(x, 1e-20);
+  return stringify(x, wux::kTextZero);
 }
 
 }  // namespace
@@ -43,8 +43,8 @@ std::string NumberText(double x) {
 int TPoint2D::distUnits = 0;
 bool TPoint2D::longlat = false;
 bool TPoint2D::flipy = true;
-double TPoint2D::distTolerance = kDefaultTolerance;
-double TPoint2D::distTolerance_cordlonlat = kDefaultTolerance / 1000.0;
+double TPoint2D::distTolerance = wux::kDefaultDistTolerance;
+double TPoint2D::distTolerance_cordlonlat = wux::kDefaultDistTolerance / 1000.0;
 
 // ---- Construction -----------------------------------------------------------
 

@@ -10,10 +10,9 @@
 #include <utility>
 
 #include "AlphanumComp.h"
+#include "WuxConstants.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 template <class Number, class... Format>
 std::string ToChars(Number x, Format... format) {
@@ -154,7 +153,7 @@ bool zero(double a, double tol) {
 }
 
 bool infinity(double x) {
-  return std::fabs(x) >= 1e8;
+  return std::fabs(x) >= wux::kInfinity;
 }
 
 bool notNumber(double x) {
@@ -180,7 +179,7 @@ double max(double a, double b) {
 }
 
 double circlearea(double r) {
-  return r * r * kPi;
+  return r * r * wux::kPi;
 }
 
 double sqr(double x) {
@@ -196,13 +195,13 @@ double calcdist(double dx, double dy) {
 }
 
 double calcangle(double dx, double dy) {
-  if (std::fabs(dx) <= 1e-8) {
-    if (dy > 1e-8) return kPi / 2;
-    if (dy < -1e-8) return -kPi / 2;
+  if (std::fabs(dx) <= wux::kZeroTol) {
+    if (dy > wux::kZeroTol) return wux::kPi / 2;
+    if (dy < -wux::kZeroTol) return -wux::kPi / 2;
     return 0.0;
   }
   const double a = std::atan(dy / dx);
-  return dx < 0.0 ? a + kPi : a;
+  return dx < 0.0 ? a + wux::kPi : a;
 }
 
 int rem(int x, int y) {
@@ -217,7 +216,7 @@ double ftoi(double x) {
 }
 
 double slope_xy(double x1, double y1, double x2, double y2) {
-  if (std::fabs(x2 - x1) <= 1e-8) return 1e8;
+  if (std::fabs(x2 - x1) <= wux::kZeroTol) return wux::kVerticalSlope;
   return (y2 - y1) / (x2 - x1);
 }
 
@@ -226,7 +225,7 @@ bool sameSign(double a, double b) {
 }
 
 double Interpolate_wux(double x1, double y1, double x2, double y2, double x) {
-  const double slope = zero(x2 - x1, 1e-8) ? 1e8 : (y2 - y1) / (x2 - x1);
+  const double slope = zero(x2 - x1, wux::kZeroTol) ? wux::kVerticalSlope : (y2 - y1) / (x2 - x1);
   return y1 + (x - x1) * slope;
 }
 
@@ -491,7 +490,7 @@ std::string stringify(double x, double tol) {
 }
 
 std::string stringify_precision(double x, int n) {
-  if (std::fabs(x) < 1e-20) return "0";
+  if (std::fabs(x) < wux::kTextZero) return "0";
   std::string text = stringify2(x);
   const std::size_t point = text.find('.');
   if (point == std::string::npos) return text;
@@ -505,7 +504,7 @@ std::string stringify_precision(double x, int n) {
 }
 
 std::string FloatFmt(double x, int d, int w) {
-  if (d < 0) return stringify(x, 1e-20);
+  if (d < 0) return stringify(x, wux::kTextZero);
   if (w < 0) return ToChars(x, std::chars_format::scientific, d);
   std::string text = ToChars(x, std::chars_format::fixed, d);
   if (text.size() < static_cast<std::size_t>(w)) text.insert(0, w - text.size(), ' ');

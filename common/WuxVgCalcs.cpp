@@ -7,18 +7,21 @@
 
 #include "TCadRect.h"
 #include "TPoint2D.h"
+#include "WuxConstants.h"
 #include "WuxNeverDestroyed.h"
 #include "WuxStrUtils.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using wux::kPi;
+using wux::kZeroTol;
+
 constexpr double kTwoPi = 2 * kPi;
 // Slopes at least this steep are vertical lines.
-constexpr double kVerticalSlope = 1e7;
+constexpr double kVerticalLimit = 1e7;
 
 bool Vertical(double m) {
-  return kVerticalSlope - std::fabs(m) < 1e-8;
+  return kVerticalLimit - std::fabs(m) < kZeroTol;
 }
 
 // x brought into 0 to 2*pi by whole turns: [0, 2*pi] or, with an open top,
@@ -70,11 +73,11 @@ double WuxVgCalcs::ConvertAngle(double a) const {
 }
 
 std::string WuxVgCalcs::minuteStr(double m) const {
-  return std::string(":") + (m < 10.0 ? "0" : "") + stringify(m, 1e-20);
+  return std::string(":") + (m < 10.0 ? "0" : "") + stringify(m, wux::kTextZero);
 }
 
 double WuxVgCalcs::Calc_Y(double x, double m, const TPointXY0& p) const {
-  if (Vertical(m)) return m < 0.0 ? -1e8 : 1e8;
+  if (Vertical(m)) return m < 0.0 ? -wux::kInfinity : wux::kInfinity;
   return p.getY() + m * (x - p.getX());
 }
 
@@ -85,7 +88,7 @@ double WuxVgCalcs::Calc_X(double y, double m, const TPointXY0& p) const {
 
 bool WuxVgCalcs::Calc_IntSectPt(double m1, const TPointXY0& p1, double m2, const TPointXY0& p2,
                                 TPointXY0* out) const {
-  if (std::fabs(m2 - m1) <= 1e-8) return false;
+  if (std::fabs(m2 - m1) <= kZeroTol) return false;
   if (Vertical(m1)) {
     Put(out, TPointXY(p1.getX(), Calc_Y(p1.getX(), m2, p2)));
   } else if (Vertical(m2)) {
@@ -98,7 +101,7 @@ bool WuxVgCalcs::Calc_IntSectPt(double m1, const TPointXY0& p1, double m2, const
 }
 
 TPointXY WuxVgCalcs::ClosestLinePt(double m, const TPointXY0& p, const TPointXY0& q) const {
-  if (std::fabs(m) <= 1e-8) return TPointXY(q.getX(), p.getY());
+  if (std::fabs(m) <= kZeroTol) return TPointXY(q.getX(), p.getY());
   if (PtOnLine(m, p, q)) return TPointXY(q);
   TPointXY foot(0.0, 0.0);
   Calc_IntSectPt(m, p, -1.0 / m, q, &foot);
@@ -125,7 +128,7 @@ void WuxVgCalcs::CheckSegPt(const TPointXY0& p1, const TPointXY0& p2, const TPoi
 
 bool WuxVgCalcs::PtOnLine(double m, const TPointXY0& p, const TPointXY0& q) const {
   if (Dist(p, q) < DistanceTolerance()) return true;
-  return std::fabs(m - Slope(p, q)) <= 1e-8;
+  return std::fabs(m - Slope(p, q)) <= kZeroTol;
 }
 
 bool WuxVgCalcs::PtOnSeg(const TPointXY0& p1, const TPointXY0& p2, const TPointXY0& q,
@@ -176,17 +179,18 @@ std::string WuxVgCalcs::DegreeDecToMS(double deg, bool noSeconds) const {
     double minutes = (magnitude - whole) * 60.0;
     // Minutes that their six-digit text would show as 60 carry into the
     // degrees instead.
-    if (stringify(minutes, 1e-20) == "60") {
+    if (stringify(minutes, wux::kTextZero) == "60") {
       whole += 1.0;
       minutes = 0.0;
     }
-    return sign + stringify(whole, 1e-20) + minuteStr(minutes);
+    return sign + stringify(whole, wux::kTextZero) + minuteStr(minutes);
   }
   const double seconds = std::round(magnitude * 3600.0);
   const double whole = std::floor(seconds / 3600.0);
   const double rest = seconds - whole * 3600.0;
   const double minutes = std::floor(rest / 60.0);
-  return sign + stringify(whole, 1e-20) + minuteStr(minutes) + minuteStr(rest - minutes * 60.0);
+  return sign + stringify(whole, wux::kTextZero) + minuteStr(minutes) +
+         minuteStr(rest - minutes * 60.0);
 }
 
 double WuxVgCalcs::Angle_Normalize(double a) const {
@@ -231,13 +235,13 @@ double WuxVgCalcs::DistanceTolerance() const {
 }
 
 double WuxVgCalcs::CalcVolume_trap(double r, double s, double h) const {
-  if (std::fabs(s) <= 1e-8) return kPi * r * r * h;
+  if (std::fabs(s) <= kZeroTol) return kPi * r * r * h;
   const double other = r + s * h;
   return kPi * h * (r * other + r * r + other * other) / 3.0;
 }
 
 double WuxVgCalcs::CalcHeight_trap(double v, double r, double s) const {
-  if (std::fabs(s) <= 1e-8) return v / (r * r) / kPi;
+  if (std::fabs(s) <= kZeroTol) return v / (r * r) / kPi;
   const double q = r / s;
   const double toApex = v + r * r * kPi * q / 3.0;
   const double h = std::pow(std::fabs(3.0 * toApex / (s * s * kPi)), 1.0 / 3.0);
@@ -250,7 +254,7 @@ double WuxVgCalcs::CalcRadius_trap(double v, double r, double h) const {
   const double discriminant = 12.0 * v / (kPi * h) - 3.0 * r * r;
   if (!(discriminant >= 0.0)) return 0.0;
   const double radius = (std::sqrt(discriminant) - r) / 2.0;
-  return radius > 1e-8 * std::max(1.0, std::fabs(r)) ? radius : 0.0;
+  return radius > kZeroTol * std::max(1.0, std::fabs(r)) ? radius : 0.0;
 }
 
 TPointXY WuxVgCalcs::FindCirclePt(const TPointXY0& c, double r, double a) const {

@@ -10,15 +10,8 @@
 
 namespace {
 
-// TPoint2D::Distance between two points, without copying either onto the
-// heap (the handle borrows a local copy of a).
-double Dist(const TPointXY0& a, const TPointXY0& b) {
-  TPointXY from(a);
-  return TPoint2D(&from, false).Distance(b);
-}
-
 bool SamePt(const TPointXY0& a, const TPointXY0& b) {
-  return Dist(a, b) < TPoint2D::get_distTolerance(false);
+  return PointDistance(a, b) < TPoint2D::get_distTolerance(false);
 }
 
 }  // namespace
@@ -26,7 +19,7 @@ bool SamePt(const TPointXY0& a, const TPointXY0& b) {
 double TMultiLine::SegDistance() {
   TVertex0* next = NextPt(nullptr);
   if (!ValidPt(next)) return 0.0;
-  return Dist(CurrPt(), next->getPtVal());
+  return PointDistance(CurrPt(), next->getPtVal());
 }
 
 double TMultiLine::CalcLength_toVertex(TVertex0* v) {
@@ -49,7 +42,7 @@ double TMultiLine::CalcLength_toPt(const TPointXY0& p) {
   if (!PtNav()->GotoFirst()) return 0.0;
   double sum = 0.0;
   do {
-    if (PtOnSeg2(p)) return sum + Dist(CurrPt(), p);
+    if (PtOnSeg2(p)) return sum + PointDistance(CurrPt(), p);
     sum += SegDistance();
   } while (PtNav()->GotoNext());
   return 0.0;
@@ -158,7 +151,7 @@ TVertex0* TMultiLine::NearestVertex(const TPointXY0& p) {
   TVertex0* best = nullptr;
   double bestDist = 0.0;
   do {
-    const double d = Dist(CurrPt(), p);
+    const double d = PointDistance(CurrPt(), p);
     if (best == nullptr || d < bestDist) {
       best = CurrVertex();
       bestDist = d;
@@ -170,7 +163,7 @@ TVertex0* TMultiLine::NearestVertex(const TPointXY0& p) {
 TPointXY TMultiLine::NearestPt(const TPointXY0& p) {
   const bool any = PtNav()->GotoFirst();
   TPointXY result = CurrPt();
-  double best = Dist(result, p);
+  double best = PointDistance(result, p);
   if (!any) return result;
   const WuxVgCalcs* calcs = VgCalcs();
   do {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "TCadRect.h"
 #include "TPoint2D.h"
 #include "TSharedPt.h"
 #include "WuxNeverDestroyed.h"
@@ -80,11 +79,8 @@ void TLine::setpoints(const TPointXY0& a, const TPointXY0& b) {
   if (TPointXY0* p = Pt2()) p->CopyXY(second);
 }
 
-TCadRect TLine::GetExtents() const {
-  TCadRect extents;
-  extents.SetPoints(End(1), End(2));
-  return extents;
-}
+// GetExtents and PointToOffset, which need rectangles, are in
+// TLineExtents.cpp: rectangles build on lines.
 
 double TLine::Length() const {
   return PointDistance(End(1), End(2));
@@ -100,17 +96,6 @@ double TLine::Angle(bool flipRule) const {
 
 double TLine::Slope() const {
   return PlaneSlope(End(1), End(2));
-}
-
-double TLine::PointToOffset(const TPointXY0& p) const {
-  if (!GetExtents().valid()) return 0.0;
-  const TPointXY foot = ClosestPt(p);
-  const TPointXY first(End(1)), second(End(2));
-  const double offset = PointDistance(first, foot) / Length();
-  // The foot lies behind the first point when it points away from the line.
-  const double dot = (foot.getX() - first.getX()) * (second.getX() - first.getX()) +
-                     (foot.getY() - first.getY()) * (second.getY() - first.getY());
-  return dot < 0.0 ? -offset : offset;
 }
 
 TPointXY TLine::OffsetToPoint(double t) const {

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "TLine.h"
 #include "TSharedPt.h"
 #include "WuxConstants.h"
 #include "WuxNeverDestroyed.h"
 #include "WuxPlane.h"
 #include "WuxStrUtils.h"
-#include "WuxVgCalcs.h"
 
 namespace {
 
@@ -225,21 +223,9 @@ TPointXY TPoint2D::mirrorPt() const {
   return TPointXY(-getX(), getY());
 }
 
-TPointXY TPoint2D::mirrorPt(const TPointXY0& p1, const TPointXY0& p2) const {
-  const TPointXY self = PtVal();
-  const double m = PlaneSlope(p1, p2);
-  const TPointXY f = VgCalcs()->ClosestLinePt(m, p2, self);
-  return TPointXY(2 * f.getX() - self.getX(), 2 * f.getY() - self.getY());
-}
-
-TPointXY TPoint2D::FlipPt(const TLine* line) const {
-  const TPointXY self = PtVal();
-  if (line == nullptr) return self;
-  const TPointXY0* first = line->Pt1();
-  const TPointXY f =
-      VgCalcs()->ClosestLinePt(line->Slope(), first != nullptr ? *first : NullPt(), self);
-  return TPointXY(2 * f.getX() - self.getX(), 2 * f.getY() - self.getY());
-}
+// The reflections across a line, mirrorPt(p1, p2) and FlipPt, are in
+// TPoint2DReflect.cpp: they need the calculator and lines, which build on the
+// point handle.
 
 TPointXY TPoint2D::ToCordDist() const {
   return TPointXY(getX() / UnitDistX(), getY() / UnitDistY());

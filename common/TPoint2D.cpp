@@ -19,12 +19,16 @@ using wux::kRadToDeg;
 constexpr double kUnitRadius[4] = {6371000.0, 20900000.0, 3959.0, 6371.0};
 constexpr int kUnitCodes = 6;
 
+// The earth radius of a unit code; 1 for the codes without one, whose
+// distances are central angles in radians.
+constexpr double UnitRadius(int code) {
+  return code >= 0 && code < 4 ? kUnitRadius[code] : 1.0;
+}
+
 // The length of one degree (of longitude and of latitude alike) in unit
-// codes 0 to 5: the great-circle distance of one degree, which is the unit's
-// radius times one degree in radians, or one degree in radians for the codes
-// without a radius.
+// codes 0 to 5: the great-circle distance of one degree.
 constexpr double DegreeLength(int code) {
-  return code < 4 ? kUnitRadius[code] * kDegToRad : kDegToRad;
+  return UnitRadius(code) * kDegToRad;
 }
 
 // The length of one degree in the current unit in long-lat mode, 1 in plane
@@ -34,11 +38,9 @@ double DegreeUnitLength() {
   return TPoint2D::longlat && code >= 0 && code < kUnitCodes ? DegreeLength(code) : 1.0;
 }
 
-// A central angle as a distance in the current unit: radians for the codes
-// without a radius.
+// A central angle as a distance in the current unit.
 double InUnit(double centralAngle) {
-  const int unit = TPoint2D::distUnits;
-  return unit >= 0 && unit < 4 ? centralAngle * kUnitRadius[unit] : centralAngle;
+  return centralAngle * UnitRadius(TPoint2D::distUnits);
 }
 
 // The y-flip rule: what an angle taken with the flag negates.

@@ -33,6 +33,7 @@ TCadRect CornersRect(const TPointXY0& low, const TPointXY0& high) {
   return r;
 }
 
+// The same for a box.
 TCadRect BoxRect(const PlaneBox& box) {
   return CornersRect(TPointXY(box.minX, box.minY), TPointXY(box.maxX, box.maxY));
 }

@@ -27,8 +27,8 @@ void Put(TPointXY0* out, const TPointXY0& p) {
   if (out != nullptr) out->CopyXY(p);
 }
 
-// The box of the segment holds q within tol. The box is taken in the frame of
-// the points, whatever the rectangle rotation state.
+// True when q lies within tol of the box of the segment, the box taken in
+// the frame of the points whatever the rectangle rotation state.
 bool SegmentBoxHolds(const TPointXY0& p1, const TPointXY0& p2, const TPointXY0& q, double tol) {
   const double x1 = p1.getX(), y1 = p1.getY(), x2 = p2.getX(), y2 = p2.getY();
   return BoxContainsPt(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2),

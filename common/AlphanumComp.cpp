@@ -78,11 +78,6 @@ int NaturalCompare(const char* a, const char* b) {
 
 bool numeral(char c) { return IsDigit(c); }
 
-std::string To_Lower(std::string s) {
-  for (char& c : s) c = Folded::get(&c);
-  return s;
-}
-
 int alphanumcomp(const char* a, const char* b) { return NaturalCompare<AsIs>(a, b); }
 
 int alphanumcomp_nocase(const char* a, const char* b) { return NaturalCompare<Folded>(a, b); }

@@ -3,15 +3,13 @@
 #include <string>
 
 #include "WuxCommonExport.h"
+#include "WuxStrCase.h"
 
 // Natural alphanumeric order of user-typed identifiers ("Lot 9" before
 // "Lot 10", "-10" before "-9"). Unlike keycomp2, these functions say where the
 // first text goes: 0 equal, 1 the first sorts before the second, 2 after it.
 
 WUXCOMMON_API bool numeral(char c);
-
-// A copy of s with every byte passed through the C library's tolower.
-WUXCOMMON_API std::string To_Lower(std::string s);
 
 // Case-sensitive natural order; a null pointer counts as the empty text.
 WUXCOMMON_API int alphanumcomp(const char* a, const char* b);

@@ -4,21 +4,17 @@
 #include <cmath>
 
 #include "TPoint2D.h"
+#include "WuxConstants.h"
 #include "WuxNeverDestroyed.h"
+#include "WuxPlane.h"
 #include "WuxStrUtils.h"
 
 namespace {
 
 // A point turned into the rotated frame while the rotation is on.
 TPointXY IntoFrame(const TPointXY0& p) {
-  TPointXY q(p);
-  if (!TCadRect::rotateFlag) return q;
-  return TPoint2D(&q, false).rotated(TCadRect::cosine, TCadRect::sine);
-}
-
-double PlainDistance(const TPointXY0& a, const TPointXY0& b) {
-  TPointXY from(a);
-  return TPoint2D(&from, false).Distance(b);
+  if (!TCadRect::rotateFlag) return TPointXY(p);
+  return PlaneRotated(p.getX(), p.getY(), TCadRect::cosine, TCadRect::sine);
 }
 
 bool UsableAspect(double aspect) {
@@ -29,23 +25,17 @@ double SignOf(double v) {
   return v > 0.0 ? 1.0 : (v < 0.0 ? -1.0 : 0.0);
 }
 
-// The tolerance margins in coordinate units about rectangles reaching the
-// latitude lat: x widens towards the poles in long-lat mode.
-struct Margins {
-  double x;
-  double y;
-};
-
-Margins MarginsAt(double tol, double lat) {
-  return Margins{TPoint2D::LongitudeMargin(tol, lat), tol / TPoint2D::UnitDistY()};
-}
-
 // A rectangle of the two corners as they are, whatever rotation is in force.
 TCadRect CornersRect(const TPointXY0& low, const TPointXY0& high) {
   TCadRect r;
   r.set_MinPt(low);
   r.set_MaxPt(high);
   return r;
+}
+
+// The same for a box.
+TCadRect BoxRect(const PlaneBox& box) {
+  return CornersRect(TPointXY(box.minX, box.minY), TPointXY(box.maxX, box.maxY));
 }
 
 }  // namespace
@@ -340,7 +330,7 @@ void TCadRect::set_MidPt(const TPointXY0& p) {
 }
 
 TPointXY TCadRect::set_Dimensions(TPointXY0& d) {
-  if (zero(d.getX() * d.getY(), 1e-8)) return dimensions();
+  if (zero(d.getX() * d.getY(), wux::kZeroTol)) return dimensions();
   const double halfX = d.getX() * 0.5, halfY = d.getY() * 0.5;
   const double cx = midX(), cy = midY();
   minPt.SetXY(cx - halfX, cy - halfY);
@@ -349,7 +339,7 @@ TPointXY TCadRect::set_Dimensions(TPointXY0& d) {
 }
 
 TPointXY TCadRect::set_Dimensions_aspect(TPointXY0& d, double aspect, bool fit) {
-  if (zero(d.getX() * d.getY() * aspect, 1e-8)) return dimensions();
+  if (zero(d.getX() * d.getY() * aspect, wux::kZeroTol)) return dimensions();
   TPointXY size(d);
   const double ratio = size.getX() / size.getY() / aspect;
   const bool narrow = ratio < 1.0;
@@ -396,18 +386,12 @@ void TCadRect::set_Point_aspect(const TPointXY0& a, TPointXY0& b, double aspect)
 
 bool TCadRect::valid() const {
   if (infinExtents) return true;
-  return PlainDistance(maxPt, minPt) > TPoint2D::distTolerance;
+  return PointDistance(maxPt, minPt) > TPoint2D::distTolerance;
 }
 
 bool TCadRect::ContainsPt(const TPointXY0& p, double tol) const {
   if (InfinExtents()) return true;
-  if (tol < 0.0) tol = TPoint2D::distTolerance;
-  const double minY = MinY(), maxY = MaxY();
-  const Margins m = MarginsAt(tol, std::max(std::fabs(minY), std::fabs(maxY)));
-  const double x = p.getX();
-  if (!(MinX() - m.x <= x && x <= MaxX() + m.x)) return false;
-  const double y = p.getY();
-  return minY - m.y <= y && y <= maxY + m.y;
+  return BoxContainsPt(MinX(), MinY(), MaxX(), MaxY(), p.getX(), p.getY(), tol);
 }
 
 bool TCadRect::ContainsRect(const TCadRect0* r, double tol) const {
@@ -420,8 +404,9 @@ bool TCadRect::ContainsRect(const TCadRect0* r, double tol) const {
   const double bx0 = std::min(r->MinX(), r->MaxX()), bx1 = std::max(r->MinX(), r->MaxX());
   const double by0 = std::min(r->MinY(), r->MaxY()), by1 = std::max(r->MinY(), r->MaxY());
   const double lat = std::max({std::fabs(ay0), std::fabs(ay1), std::fabs(by0), std::fabs(by1)});
-  const Margins m = MarginsAt(tol, lat);
-  return bx0 - ax1 <= m.x && ax0 - bx1 <= m.x && by0 - ay1 <= m.y && ay0 - by1 <= m.y;
+  const TPointXY m = DistanceMargins(tol, lat);
+  const double mx = m.getX(), my = m.getY();
+  return bx0 - ax1 <= mx && ax0 - bx1 <= mx && by0 - ay1 <= my && ay0 - by1 <= my;
 }
 
 TCadRect TCadRect::Intersect(const TCadRect& r) const {
@@ -461,13 +446,13 @@ bool TCadRect::IntersectPt(const TLine& line, TPointXY0* out) const {
 double TCadRect::NearestDist(const TPointXY0& p) const {
   const double x = p.getX(), y = p.getY();
   if (x < MinX()) {
-    if (y < MinY()) return PlainDistance(MinPtVal(), p);
-    if (y > MaxY()) return PlainDistance(TopLeft(), p);
+    if (y < MinY()) return PointDistance(MinPtVal(), p);
+    if (y > MaxY()) return PointDistance(TopLeft(), p);
     return MinX() - x;
   }
   if (x > MaxX()) {
-    if (y < MinY()) return PlainDistance(BottomRight(), p);
-    if (y > MaxY()) return PlainDistance(MaxPtVal(), p);
+    if (y < MinY()) return PointDistance(BottomRight(), p);
+    if (y > MaxY()) return PointDistance(MaxPtVal(), p);
     return x - MaxX();
   }
   if (y < MinY()) return MinY() - y;
@@ -492,33 +477,17 @@ TCadRect TCadRect::Move(TPointXY0& offset) const {
 }
 
 TCadRect TCadRect::Rotate(const TPointXY0& c, double a) const {
-  if (zero(a, 1e-8)) return TCadRect(*this);
+  if (zero(a, wux::kZeroTol)) return TCadRect(*this);
   const TPointXY corners[4] = {MinPtVal(), MaxPtVal(), TopLeft(), BottomRight()};
-  TCadRect turned;
-  for (int i = 0; i < 4; ++i) {
-    TPointXY corner(corners[i]);
-    const TPointXY moved = TPoint2D(&corner, false).RotatePt(c, a, true);
-    if (i == 0) {
-      turned.SetPoints(moved, moved);
-    } else {
-      turned.Expand(moved);
-    }
-  }
-  return turned;
+  return BoxRect(CornerBox(
+      corners, [&](const TPointXY& p) { return IntoFrame(PointRotateAbout(p, c, a, true)); }));
 }
 
 TCadRect TCadRect::unrotate() const {
   const TPointXY corners[4] = {MinPtVal(), MaxPtVal(), TopLeft(), BottomRight()};
-  double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
-  for (int i = 0; i < 4; ++i) {
-    TPointXY corner(corners[i]);
-    const TPointXY back = TPoint2D(&corner, false).rotated(cos_rev, sin_rev);
-    x0 = i == 0 ? back.getX() : std::min(x0, back.getX());
-    y0 = i == 0 ? back.getY() : std::min(y0, back.getY());
-    x1 = i == 0 ? back.getX() : std::max(x1, back.getX());
-    y1 = i == 0 ? back.getY() : std::max(y1, back.getY());
-  }
-  TCadRect plain = CornersRect(TPointXY(x0, y0), TPointXY(x1, y1));
+  TCadRect plain = BoxRect(CornerBox(corners, [](const TPointXY& p) {
+    return PlaneRotated(p.getX(), p.getY(), cos_rev, sin_rev);
+  }));
   plain.infinExtents = infinExtents;
   return plain;
 }
@@ -526,16 +495,9 @@ TCadRect TCadRect::unrotate() const {
 TCadRect TCadRect::transform_matrix(const TvgMatrix& m) const {
   const double cx = midX(), cy = midY();
   const TPointXY corners[4] = {MaxPtVal(), MinPtVal(), TopLeft(), BottomRight()};
-  TCadRect box;
-  for (int i = 0; i < 4; ++i) {
-    TPointXY centred(corners[i].getX() - cx, corners[i].getY() - cy);
-    const TPointXY moved = TPoint2D(&centred, false).transformMatrix(m);
-    if (i == 0) {
-      box.SetPoints(moved, moved);
-    } else {
-      box.Expand(moved);
-    }
-  }
+  const TCadRect box = BoxRect(CornerBox(corners, [&](const TPointXY& p) {
+    return IntoFrame(PlaneTransformed(p.getX() - cx, p.getY() - cy, m));
+  }));
   TPointXY back(cx, cy);
   TCadRect result = box.Move(back);
   result.infinExtents = false;
@@ -565,8 +527,8 @@ TCadRect TCadRect::operator*(const TPoint2D& s) const {
 }
 
 bool TCadRect::operator==(const TCadRect& r) const {
-  return PlainDistance(minPt, r.minPt) <= TPoint2D::distTolerance &&
-         PlainDistance(maxPt, r.maxPt) <= TPoint2D::distTolerance;
+  return PointDistance(minPt, r.minPt) <= TPoint2D::distTolerance &&
+         PointDistance(maxPt, r.maxPt) <= TPoint2D::distTolerance;
 }
 
 void TCadRect::set_rotate(bool on, double a) {

@@ -2,11 +2,10 @@
 
 #include <cmath>
 
-#include "TCadRect.h"
 #include "TPoint2D.h"
 #include "TSharedPt.h"
 #include "WuxNeverDestroyed.h"
-#include "WuxStrUtils.h"
+#include "WuxPlane.h"
 #include "WuxVgCalcs.h"
 
 TLine::TLine() : pt1(new TPointXY()), pt2(new TPointXY()), ownsPts(true) {}
@@ -80,43 +79,23 @@ void TLine::setpoints(const TPointXY0& a, const TPointXY0& b) {
   if (TPointXY0* p = Pt2()) p->CopyXY(second);
 }
 
-TCadRect TLine::GetExtents() const {
-  TCadRect extents;
-  extents.SetPoints(End(1), End(2));
-  return extents;
-}
+// GetExtents and PointToOffset, which need rectangles, are in
+// TLineExtents.cpp: rectangles build on lines.
 
 double TLine::Length() const {
-  TPointXY first(End(1));
-  return TPoint2D(&first, false).Distance(End(2));
+  return PointDistance(End(1), End(2));
 }
 
 double TLine::Cord_Length() const {
-  TPointXY first(End(1));
-  return TPoint2D(&first, false).Cord_Distance(End(2));
+  return PlaneDistance(End(1), End(2));
 }
 
 double TLine::Angle(bool flipRule) const {
-  TPointXY first(End(1));
-  return TPoint2D(&first, false).angle(End(2), flipRule);
+  return PointAngle(End(1), End(2), flipRule);
 }
 
 double TLine::Slope() const {
-  TPointXY first(End(1));
-  return TPoint2D(&first, false).slope(End(2));
-}
-
-double TLine::PointToOffset(const TPointXY0& p) const {
-  if (!GetExtents().valid()) return 0.0;
-  const TPointXY foot = ClosestPt(p);
-  TPointXY first(End(1));
-  const TPoint2D start(&first, false);
-  const double offset = start.Distance(foot) / Length();
-  // The foot lies behind the first point when it points away from the line.
-  const TPointXY second(End(2));
-  const double dot = (foot.getX() - first.getX()) * (second.getX() - first.getX()) +
-                     (foot.getY() - first.getY()) * (second.getY() - first.getY());
-  return dot < 0.0 ? -offset : offset;
+  return PlaneSlope(End(1), End(2));
 }
 
 TPointXY TLine::OffsetToPoint(double t) const {
@@ -151,9 +130,8 @@ TLine& TLine::operator=(const TLine& other) {
 }
 
 bool TLine::operator==(const TLine& other) const {
-  TPointXY first(End(1)), second(End(2));
-  return TPoint2D(&first, false).Distance(other.End(1)) <= TPoint2D::distTolerance &&
-         TPoint2D(&second, false).Distance(other.End(2)) <= TPoint2D::distTolerance;
+  return PointDistance(End(1), other.End(1)) <= TPoint2D::distTolerance &&
+         PointDistance(End(2), other.End(2)) <= TPoint2D::distTolerance;
 }
 
 const TLine& Line_Null() {

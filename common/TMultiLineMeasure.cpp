@@ -5,19 +5,13 @@
 #include "TMultiLine.h"
 #include "TPoint2D.h"
 #include "TSharedPt.h"
+#include "WuxConstants.h"
 #include "WuxVgCalcs.h"
 
 namespace {
 
-// TPoint2D::Distance between two points, without copying either onto the
-// heap (the handle borrows a local copy of a).
-double Dist(const TPointXY0& a, const TPointXY0& b) {
-  TPointXY from(a);
-  return TPoint2D(&from, false).Distance(b);
-}
-
 bool SamePt(const TPointXY0& a, const TPointXY0& b) {
-  return Dist(a, b) < TPoint2D::get_distTolerance(false);
+  return PointDistance(a, b) < TPoint2D::get_distTolerance(false);
 }
 
 }  // namespace
@@ -25,7 +19,7 @@ bool SamePt(const TPointXY0& a, const TPointXY0& b) {
 double TMultiLine::SegDistance() {
   TVertex0* next = NextPt(nullptr);
   if (!ValidPt(next)) return 0.0;
-  return Dist(CurrPt(), next->getPtVal());
+  return PointDistance(CurrPt(), next->getPtVal());
 }
 
 double TMultiLine::CalcLength_toVertex(TVertex0* v) {
@@ -34,7 +28,7 @@ double TMultiLine::CalcLength_toVertex(TVertex0* v) {
   do {
     if (v != nullptr && CurrVertex() == v) return sum;
     const double d = SegDistance();
-    if (d < -1e-8) return -1.0;
+    if (d < -wux::kZeroTol) return -1.0;
     sum += d;
   } while (PtNav()->GotoNext());
   return sum;
@@ -48,7 +42,7 @@ double TMultiLine::CalcLength_toPt(const TPointXY0& p) {
   if (!PtNav()->GotoFirst()) return 0.0;
   double sum = 0.0;
   do {
-    if (PtOnSeg2(p)) return sum + Dist(CurrPt(), p);
+    if (PtOnSeg2(p)) return sum + PointDistance(CurrPt(), p);
     sum += SegDistance();
   } while (PtNav()->GotoNext());
   return 0.0;
@@ -70,7 +64,7 @@ TPointXY TMultiLine::DistancePt(double d, bool* on) {
   if (!(s > 0.0)) return a;
   const TPointXY b = next->getPtVal();
   const double f = d / s;
-  if (on != nullptr) *on = f < 1e8;
+  if (on != nullptr) *on = f < wux::kInfinity;
   return TPointXY(a.getX() + (b.getX() - a.getX()) * f, a.getY() + (b.getY() - a.getY()) * f);
 }
 
@@ -157,7 +151,7 @@ TVertex0* TMultiLine::NearestVertex(const TPointXY0& p) {
   TVertex0* best = nullptr;
   double bestDist = 0.0;
   do {
-    const double d = Dist(CurrPt(), p);
+    const double d = PointDistance(CurrPt(), p);
     if (best == nullptr || d < bestDist) {
       best = CurrVertex();
       bestDist = d;
@@ -169,7 +163,7 @@ TVertex0* TMultiLine::NearestVertex(const TPointXY0& p) {
 TPointXY TMultiLine::NearestPt(const TPointXY0& p) {
   const bool any = PtNav()->GotoFirst();
   TPointXY result = CurrPt();
-  double best = Dist(result, p);
+  double best = PointDistance(result, p);
   if (!any) return result;
   const WuxVgCalcs* calcs = VgCalcs();
   do {

@@ -1,30 +1,34 @@
 #include "TPoint2D.h"
 
+#include <algorithm>
 #include <cmath>
 
-#include "TLine.h"
 #include "TSharedPt.h"
+#include "WuxConstants.h"
 #include "WuxNeverDestroyed.h"
+#include "WuxPlane.h"
 #include "WuxStrUtils.h"
-#include "WuxVgCalcs.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kDegToRad = 0.017453292519943295;
-constexpr double kRadToDeg = 57.29577951308232;
-constexpr double kDefaultTolerance = 1e-5;
+using wux::kDegToRad;
+using wux::kPi;
+using wux::kRadToDeg;
 
 // The earth radius of unit codes 0 to 3 (meters, feet, miles, kilometers).
 constexpr double kUnitRadius[4] = {6371000.0, 20900000.0, 3959.0, 6371.0};
 constexpr int kUnitCodes = 6;
 
+// The earth radius of a unit code; 1 for the codes without one, whose
+// distances are central angles in radians.
+constexpr double UnitRadius(int code) {
+  return code >= 0 && code < 4 ? kUnitRadius[code] : 1.0;
+}
+
 // The length of one degree (of longitude and of latitude alike) in unit
-// codes 0 to 5: the great-circle distance of one degree, which is the unit's
-// radius times one degree in radians, or one degree in radians for the codes
-// without a radius.
+// codes 0 to 5: the great-circle distance of one degree.
 constexpr double DegreeLength(int code) {
-  return code < 4 ? kUnitRadius[code] * kDegToRad : kDegToRad;
+  return UnitRadius(code) * kDegToRad;
 }
 
 // The length of one degree in the current unit in long-lat mode, 1 in plane
@@ -34,8 +38,18 @@ double DegreeUnitLength() {
   return TPoint2D::longlat && code >= 0 && code < kUnitCodes ? DegreeLength(code) : 1.0;
 }
 
+// A central angle as a distance in the current unit.
+double InUnit(double centralAngle) {
+  return centralAngle * UnitRadius(TPoint2D::distUnits);
+}
+
+// The y-flip rule: what an angle taken with the flag negates.
+bool NegateDy(bool flipRule) {
+  return flipRule && !TPoint2D::flipy;
+}
+
 std::string NumberText(double x) {
-  return stringify(x, 1e-20);
+  return stringify(x, wux::kTextZero);
 }
 
 }  // namespace
@@ -43,8 +57,8 @@ std::string NumberText(double x) {
 int TPoint2D::distUnits = 0;
 bool TPoint2D::longlat = false;
 bool TPoint2D::flipy = true;
-double TPoint2D::distTolerance = kDefaultTolerance;
-double TPoint2D::distTolerance_cordlonlat = kDefaultTolerance / 1000.0;
+double TPoint2D::distTolerance = wux::kDefaultDistTolerance;
+double TPoint2D::distTolerance_cordlonlat = wux::kDefaultDistTolerance / 1000.0;
 
 // ---- Construction -----------------------------------------------------------
 
@@ -141,23 +155,11 @@ bool TPoint2D::Zero() const {
 // ---- Distances and angles ---------------------------------------------------
 
 double TPoint2D::angle(const TPointXY0& p, bool flipRule) const {
-  double dy = p.getY() - getY();
-  if (flipRule && !flipy) dy = -dy;
-  return calcangle(p.getX() - getX(), dy);
+  return PlaneAngle(getX(), getY(), p.getX(), p.getY(), NegateDy(flipRule));
 }
 
 double TPoint2D::angle_longlat(const TPointXY0& p) const {
-  double phi1 = getY() * kDegToRad;
-  double phi2 = p.getY() * kDegToRad;
-  if (!flipy) {
-    phi1 = -phi1;
-    phi2 = -phi2;
-  }
-  const double dLambda = (p.getX() - getX()) * kDegToRad;
-  const double theta = std::atan2(
-      std::cos(phi2) * std::sin(dLambda),
-      std::cos(phi1) * std::sin(phi2) - std::sin(phi1) * std::cos(phi2) * std::cos(dLambda));
-  return kPi / 2 - theta;
+  return GreatCircleCourse(getX(), getY(), p.getX(), p.getY(), flipy);
 }
 
 double TPoint2D::Distance(const TPointXY0& p) const {
@@ -165,7 +167,7 @@ double TPoint2D::Distance(const TPointXY0& p) const {
 }
 
 double TPoint2D::Cord_Distance(const TPointXY0& p) const {
-  return calcdist(getX() - p.getX(), getY() - p.getY());
+  return PlaneDistance(getX(), getY(), p.getX(), p.getY());
 }
 
 bool TPoint2D::Within_Distance(const TPointXY0& p, double d) const {
@@ -179,7 +181,7 @@ double TPoint2D::Angle(const TPointXY0& p) const {
 }
 
 double TPoint2D::ClockAngle(const TPointXY0& p) const {
-  return VgCalcs()->ToClockAngle(angle(p, true));
+  return ConvertClockAngle(angle(p, true));
 }
 
 double TPoint2D::slope(const TPointXY0& p) const {
@@ -193,15 +195,7 @@ bool TPoint2D::minDistCheck(const TPointXY0& p, double d) const {
 }
 
 double TPoint2D::calcdist_longlat(const TPointXY0& p) const {
-  const double phi1 = getY() * kDegToRad;
-  const double phi2 = p.getY() * kDegToRad;
-  const double sinLat = std::sin((phi1 - phi2) / 2);
-  const double sinLon = std::sin((getX() * kDegToRad - p.getX() * kDegToRad) / 2);
-  const double h = sinLat * sinLat + std::cos(phi1) * std::cos(phi2) * sinLon * sinLon;
-  // Rounding can carry h a hair above 1 for antipodal points.
-  const double c = 2 * std::asin(std::sqrt(std::fmin(h, 1.0)));
-  const int unit = distUnits;
-  return unit >= 0 && unit < 4 ? c * kUnitRadius[unit] : c;
+  return InUnit(CentralAngle(getX(), getY(), p.getX(), p.getY()));
 }
 
 // ---- Derived points ---------------------------------------------------------
@@ -216,14 +210,7 @@ TPointXY TPoint2D::ScalePt(const TPointXY0& base, const TPointXY0& factor) const
 }
 
 TPointXY TPoint2D::RotatePt(const TPointXY0& centre, double a, bool flipRule) const {
-  if (a == 0.0) return PtVal();
-  const double r = Cord_Distance(centre);
-  TPointXY c0(centre);
-  const double a0 = TPoint2D(&c0, false).angle(PtVal(), flipRule);
-  double s = std::sin(a + a0);
-  const double c = std::cos(a + a0);
-  if (!flipy && flipRule) s = -s;
-  return TPointXY(centre.getX() + c * r, centre.getY() + s * r);
+  return PlaneRotateAbout(getX(), getY(), centre.getX(), centre.getY(), a, NegateDy(flipRule));
 }
 
 TPointXY TPoint2D::mid(const TPointXY0& p) const {
@@ -231,29 +218,16 @@ TPointXY TPoint2D::mid(const TPointXY0& p) const {
 }
 
 TPointXY TPoint2D::rotated(double c, double s) const {
-  const double x = getX(), y = getY();
-  return TPointXY(c * x + s * y, c * y - s * x);
+  return PlaneRotated(getX(), getY(), c, s);
 }
 
 TPointXY TPoint2D::mirrorPt() const {
   return TPointXY(-getX(), getY());
 }
 
-TPointXY TPoint2D::mirrorPt(const TPointXY0& p1, const TPointXY0& p2) const {
-  const TPointXY self = PtVal();
-  const double m = slope_xy(p1.getX(), p1.getY(), p2.getX(), p2.getY());
-  const TPointXY f = VgCalcs()->ClosestLinePt(m, p2, self);
-  return TPointXY(2 * f.getX() - self.getX(), 2 * f.getY() - self.getY());
-}
-
-TPointXY TPoint2D::FlipPt(const TLine* line) const {
-  const TPointXY self = PtVal();
-  if (line == nullptr) return self;
-  const TPointXY0* first = line->Pt1();
-  const TPointXY f =
-      VgCalcs()->ClosestLinePt(line->Slope(), first != nullptr ? *first : NullPt(), self);
-  return TPointXY(2 * f.getX() - self.getX(), 2 * f.getY() - self.getY());
-}
+// The reflections across a line, mirrorPt(p1, p2) and FlipPt, are in
+// TPoint2DReflect.cpp: they need the calculator and lines, which build on the
+// point handle.
 
 TPointXY TPoint2D::ToCordDist() const {
   return TPointXY(getX() / UnitDistX(), getY() / UnitDistY());
@@ -264,9 +238,7 @@ TPointXY TPoint2D::FromCordDist() const {
 }
 
 TPointXY TPoint2D::transformMatrix(const TvgMatrix& m) const {
-  const double x = getX(), y = getY();
-  return TPointXY(m.Value(0) * x + m.Value(2) * y + m.Value(4),
-                  m.Value(1) * x + m.Value(3) * y + m.Value(5));
+  return PlaneTransformed(getX(), getY(), m);
 }
 
 TPointXY TPoint2D::SkewX(double a) const {
@@ -424,6 +396,44 @@ double TPoint2D::LongitudeMargin(double d, double latitude) {
   return std::asin(std::sin(delta) / cosLat) * kRadToDeg * (1.0 + 1e-12);
 }
 
+// ---- Measures between plain points -----------------------------------------
+
+double PointDistance(double ax, double ay, double bx, double by) {
+  if (TPoint2D::longlat) return InUnit(CentralAngle(ax, ay, bx, by));
+  return PlaneDistance(ax, ay, bx, by);
+}
+
+double PointDistance(const TPointXY0& a, const TPointXY0& b) {
+  return PointDistance(a.getX(), a.getY(), b.getX(), b.getY());
+}
+
+double PointAngle(const TPointXY0& a, const TPointXY0& b, bool flipRule) {
+  return PlaneAngle(a.getX(), a.getY(), b.getX(), b.getY(), NegateDy(flipRule));
+}
+
+double PointCourse(const TPointXY0& a, const TPointXY0& b) {
+  if (TPoint2D::longlat) {
+    return GreatCircleCourse(a.getX(), a.getY(), b.getX(), b.getY(), TPoint2D::flipy);
+  }
+  return PointAngle(a, b, true);
+}
+
+TPointXY PointRotateAbout(const TPointXY0& p, const TPointXY0& centre, double a, bool flipRule) {
+  return PlaneRotateAbout(p.getX(), p.getY(), centre.getX(), centre.getY(), a, NegateDy(flipRule));
+}
+
+TPointXY DistanceMargins(double d, double latitude) {
+  return TPointXY(TPoint2D::LongitudeMargin(d, latitude), d / TPoint2D::UnitDistY());
+}
+
+bool BoxContainsPt(double minX, double minY, double maxX, double maxY, double x, double y,
+                   double tol) {
+  if (tol < 0.0) tol = TPoint2D::distTolerance;
+  const TPointXY m = DistanceMargins(tol, std::max(std::fabs(minY), std::fabs(maxY)));
+  if (!(minX - m.getX() <= x && x <= maxX + m.getX())) return false;
+  return minY - m.getY() <= y && y <= maxY + m.getY();
+}
+
 // ---- Free functions ---------------------------------------------------------
 
 const std::vector<std::string>& DistanceUnitStrs() {
@@ -462,7 +472,7 @@ std::string get_DistanceStr(double d) {
 }
 
 std::string get_Bearing(double a) {
-  const double c = VgCalcs()->ToClockAngle(a);
+  const double c = ConvertClockAngle(a);
   const char* quadrant = "NW";
   double inQuadrant = 2 * kPi - c;
   if (c < kPi / 2) {

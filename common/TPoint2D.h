@@ -175,6 +175,32 @@ class WUXCOMMON_API TPoint2D {
   bool ownsPt;
 };
 
+// ---- Measures between plain points -----------------------------------------
+// The handle's measures for callers that hold points or coordinates: the same
+// arithmetic under the same process-wide settings, with no handle and no copy
+// of a point.
+
+// As Distance: the great-circle distance in the unit in long-lat mode, else
+// the plane distance.
+WUXCOMMON_API double PointDistance(const TPointXY0& a, const TPointXY0& b);
+WUXCOMMON_API double PointDistance(double ax, double ay, double bx, double by);
+// As angle from a to b.
+WUXCOMMON_API double PointAngle(const TPointXY0& a, const TPointXY0& b, bool flipRule);
+// As Angle from a to b: the great-circle course in long-lat mode, else the
+// plane angle with the y-flip rule.
+WUXCOMMON_API double PointCourse(const TPointXY0& a, const TPointXY0& b);
+// As RotatePt of p.
+WUXCOMMON_API TPointXY PointRotateAbout(const TPointXY0& p, const TPointXY0& centre, double a,
+                                        bool flipRule);
+// The x and y margins in coordinate units that the distance d spans about a
+// place at the latitude: (LongitudeMargin(d, latitude), d / UnitDistY()).
+WUXCOMMON_API TPointXY DistanceMargins(double d, double latitude);
+// True when (x, y) lies in the box or within tol of it, the margins taken at
+// the box's latitude farthest from the equator; a negative tol means
+// distTolerance. The test of TCadRect::ContainsPt.
+WUXCOMMON_API bool BoxContainsPt(double minX, double minY, double maxX, double maxY, double x,
+                                 double y, double tol);
+
 // "other", "meters", "feet": a unit code n is item n + 1.
 WUXCOMMON_API const std::vector<std::string>& DistanceUnitStrs();
 // The distance with its unit: meters up to 10000 and then kilometers, feet

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "WuxConstants.h"
 #include "WuxNeverDestroyed.h"
 
 // ---- TPointXY0 --------------------------------------------------------------
@@ -130,11 +131,11 @@ TPointXY& defaultPt() {
 }
 
 TPointXY& infinPt() {
-  static WuxNeverDestroyed<TPointXY> point(1e8, 1e8);
+  static WuxNeverDestroyed<TPointXY> point(wux::kInfinity, wux::kInfinity);
   return point.get();
 }
 
 TPointXY& infinPt_neg() {
-  static WuxNeverDestroyed<TPointXY> point(-1e8, -1e8);
+  static WuxNeverDestroyed<TPointXY> point(-wux::kInfinity, -wux::kInfinity);
   return point.get();
 }

@@ -6,6 +6,7 @@
 
 #include "TwuxObj.h"
 #include "WuxCommonExport.h"
+#include "WuxConstants.h"
 #include "WuxStrUtils.h"
 
 // The ready-made key classes that list elements derive from. Each fixes the
@@ -27,7 +28,7 @@ class TwuxNumericKey : public TwuxKeyObj<N> {
   }
   std::string keytostr() override {
     if constexpr (std::is_floating_point_v<N>) {
-      return stringify(static_cast<double>(this->getkey()), 1e-20);
+      return stringify(static_cast<double>(this->getkey()), wux::kTextZero);
     } else {
       return stringify(this->getkey());
     }

@@ -2,65 +2,37 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <utility>
 
-#include "TCadRect.h"
 #include "TPoint2D.h"
+#include "WuxConstants.h"
 #include "WuxNeverDestroyed.h"
+#include "WuxPlane.h"
 #include "WuxStrUtils.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using wux::kPi;
+using wux::kZeroTol;
+
 constexpr double kTwoPi = 2 * kPi;
 // Slopes at least this steep are vertical lines.
-constexpr double kVerticalSlope = 1e7;
+constexpr double kVerticalLimit = 1e7;
 
 bool Vertical(double m) {
-  return kVerticalSlope - std::fabs(m) < 1e-8;
-}
-
-// x brought into 0 to 2*pi by whole turns: [0, 2*pi] or, with an open top,
-// [0, 2*pi). A value too large for single turns to move is first reduced,
-// and a value that is not finite has no angle.
-double IntoTurn(double x, bool openTop) {
-  if (!std::isfinite(x)) return std::numeric_limits<double>::quiet_NaN();
-  if (std::fabs(x) > 1e6) x = std::fmod(x, kTwoPi);
-  while (x < 0.0) x += kTwoPi;
-  if (openTop) {
-    while (x >= kTwoPi) x -= kTwoPi;
-  } else {
-    while (x > kTwoPi) x -= kTwoPi;
-  }
-  return x;
+  return kVerticalLimit - std::fabs(m) < kZeroTol;
 }
 
 void Put(TPointXY0* out, const TPointXY0& p) {
   if (out != nullptr) out->CopyXY(p);
 }
 
-double Dist(const TPointXY0& a, const TPointXY0& b) {
-  TPointXY from(a);
-  return TPoint2D(&from, false).Distance(b);
-}
-
-double CordDist(const TPointXY0& a, const TPointXY0& b) {
-  return calcdist(a.getX() - b.getX(), a.getY() - b.getY());
-}
-
-double Slope(const TPointXY0& a, const TPointXY0& b) {
-  return slope_xy(a.getX(), a.getY(), b.getX(), b.getY());
-}
-
-// The box of a segment in the frame of its points, whatever the rectangle
-// rotation state.
-TCadRect SegmentBox(const TPointXY0& p1, const TPointXY0& p2) {
+// True when q lies within tol of the box of the segment, the box taken in
+// the frame of the points whatever the rectangle rotation state.
+bool SegmentBoxHolds(const TPointXY0& p1, const TPointXY0& p2, const TPointXY0& q, double tol) {
   const double x1 = p1.getX(), y1 = p1.getY(), x2 = p2.getX(), y2 = p2.getY();
-  TCadRect box;
-  box.MinPt()->SetXY(std::min(x1, x2), std::min(y1, y2));
-  box.MaxPt()->SetXY(std::max(x1, x2), std::max(y1, y2));
-  return box;
+  return BoxContainsPt(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2),
+                       q.getX(), q.getY(), tol);
 }
 
 }  // namespace
@@ -70,11 +42,11 @@ double WuxVgCalcs::ConvertAngle(double a) const {
 }
 
 std::string WuxVgCalcs::minuteStr(double m) const {
-  return std::string(":") + (m < 10.0 ? "0" : "") + stringify(m, 1e-20);
+  return std::string(":") + (m < 10.0 ? "0" : "") + stringify(m, wux::kTextZero);
 }
 
 double WuxVgCalcs::Calc_Y(double x, double m, const TPointXY0& p) const {
-  if (Vertical(m)) return m < 0.0 ? -1e8 : 1e8;
+  if (Vertical(m)) return m < 0.0 ? -wux::kInfinity : wux::kInfinity;
   return p.getY() + m * (x - p.getX());
 }
 
@@ -85,7 +57,7 @@ double WuxVgCalcs::Calc_X(double y, double m, const TPointXY0& p) const {
 
 bool WuxVgCalcs::Calc_IntSectPt(double m1, const TPointXY0& p1, double m2, const TPointXY0& p2,
                                 TPointXY0* out) const {
-  if (std::fabs(m2 - m1) <= 1e-8) return false;
+  if (std::fabs(m2 - m1) <= kZeroTol) return false;
   if (Vertical(m1)) {
     Put(out, TPointXY(p1.getX(), Calc_Y(p1.getX(), m2, p2)));
   } else if (Vertical(m2)) {
@@ -98,7 +70,7 @@ bool WuxVgCalcs::Calc_IntSectPt(double m1, const TPointXY0& p1, double m2, const
 }
 
 TPointXY WuxVgCalcs::ClosestLinePt(double m, const TPointXY0& p, const TPointXY0& q) const {
-  if (std::fabs(m) <= 1e-8) return TPointXY(q.getX(), p.getY());
+  if (std::fabs(m) <= kZeroTol) return TPointXY(q.getX(), p.getY());
   if (PtOnLine(m, p, q)) return TPointXY(q);
   TPointXY foot(0.0, 0.0);
   Calc_IntSectPt(m, p, -1.0 / m, q, &foot);
@@ -107,16 +79,16 @@ TPointXY WuxVgCalcs::ClosestLinePt(double m, const TPointXY0& p, const TPointXY0
 
 TPointXY WuxVgCalcs::ClosestSegPt(const TPointXY0& p1, const TPointXY0& p2,
                                   const TPointXY0& q) const {
-  const TPointXY foot = ClosestLinePt(Slope(p1, p2), p2, q);
+  const TPointXY foot = ClosestLinePt(PlaneSlope(p1, p2), p2, q);
   if (PtOnSeg(p1, p2, foot, TPoint2D::get_distTolerance(true))) return foot;
-  return CordDist(foot, p1) < CordDist(foot, p2) ? TPointXY(p1) : TPointXY(p2);
+  return PlaneDistance(foot, p1) < PlaneDistance(foot, p2) ? TPointXY(p1) : TPointXY(p2);
 }
 
 void WuxVgCalcs::CheckSegPt(const TPointXY0& p1, const TPointXY0& p2, const TPointXY0& q,
                             TPointXY0* best, double* bestDist) const {
-  if (bestDist == nullptr || !SegmentBox(p1, p2).ContainsPt(q, *bestDist)) return;
+  if (bestDist == nullptr || !SegmentBoxHolds(p1, p2, q, *bestDist)) return;
   const TPointXY nearest = ClosestSegPt(p1, p2, q);
-  const double d = Dist(nearest, q);
+  const double d = PointDistance(nearest, q);
   if (d < *bestDist) {
     Put(best, nearest);
     *bestDist = d;
@@ -124,14 +96,14 @@ void WuxVgCalcs::CheckSegPt(const TPointXY0& p1, const TPointXY0& p2, const TPoi
 }
 
 bool WuxVgCalcs::PtOnLine(double m, const TPointXY0& p, const TPointXY0& q) const {
-  if (Dist(p, q) < DistanceTolerance()) return true;
-  return std::fabs(m - Slope(p, q)) <= 1e-8;
+  if (PointDistance(p, q) < DistanceTolerance()) return true;
+  return std::fabs(m - PlaneSlope(p, q)) <= kZeroTol;
 }
 
 bool WuxVgCalcs::PtOnSeg(const TPointXY0& p1, const TPointXY0& p2, const TPointXY0& q,
                          double tol) const {
-  if (!SegmentBox(p1, p2).ContainsPt(q, tol)) return false;
-  return std::fabs(CordDist(p1, p2) - CordDist(p1, q) - CordDist(p2, q)) < tol;
+  if (!SegmentBoxHolds(p1, p2, q, tol)) return false;
+  return std::fabs(PlaneDistance(p1, p2) - PlaneDistance(p1, q) - PlaneDistance(p2, q)) < tol;
 }
 
 double WuxVgCalcs::ToClockAngle(double a) const {
@@ -139,7 +111,7 @@ double WuxVgCalcs::ToClockAngle(double a) const {
 }
 
 double WuxVgCalcs::ClockDiff(double a, double b) const {
-  return IntoTurn(b - a, false);
+  return NormalizeAngle(b - a, false);
 }
 
 bool WuxVgCalcs::SameClockAngle(double a, double b) const {
@@ -176,21 +148,22 @@ std::string WuxVgCalcs::DegreeDecToMS(double deg, bool noSeconds) const {
     double minutes = (magnitude - whole) * 60.0;
     // Minutes that their six-digit text would show as 60 carry into the
     // degrees instead.
-    if (stringify(minutes, 1e-20) == "60") {
+    if (stringify(minutes, wux::kTextZero) == "60") {
       whole += 1.0;
       minutes = 0.0;
     }
-    return sign + stringify(whole, 1e-20) + minuteStr(minutes);
+    return sign + stringify(whole, wux::kTextZero) + minuteStr(minutes);
   }
   const double seconds = std::round(magnitude * 3600.0);
   const double whole = std::floor(seconds / 3600.0);
   const double rest = seconds - whole * 3600.0;
   const double minutes = std::floor(rest / 60.0);
-  return sign + stringify(whole, 1e-20) + minuteStr(minutes) + minuteStr(rest - minutes * 60.0);
+  return sign + stringify(whole, wux::kTextZero) + minuteStr(minutes) +
+         minuteStr(rest - minutes * 60.0);
 }
 
 double WuxVgCalcs::Angle_Normalize(double a) const {
-  return IntoTurn(a, false);
+  return NormalizeAngle(a, false);
 }
 
 double WuxVgCalcs::ToNormalAngle(double a) const {
@@ -214,11 +187,11 @@ TPointXY WuxVgCalcs::PolarPt(const TPointXY0& p, double a, double d) const {
 }
 
 double WuxVgCalcs::AziToCart(double a, double b, bool flag) const {
-  return IntoTurn(flag ? b - a : a + kTwoPi - b, true);
+  return NormalizeAngle(flag ? b - a : a + kTwoPi - b, true);
 }
 
 double WuxVgCalcs::CartToAzi(double a, double b, bool flag) const {
-  return IntoTurn(flag ? b - a : a + b - kTwoPi, true);
+  return NormalizeAngle(flag ? b - a : a + b - kTwoPi, true);
 }
 
 void WuxVgCalcs::CalcAngDistPt(const TPointXY0& p, double a, double d, TPointXY0* out) const {
@@ -231,13 +204,13 @@ double WuxVgCalcs::DistanceTolerance() const {
 }
 
 double WuxVgCalcs::CalcVolume_trap(double r, double s, double h) const {
-  if (std::fabs(s) <= 1e-8) return kPi * r * r * h;
+  if (std::fabs(s) <= kZeroTol) return kPi * r * r * h;
   const double other = r + s * h;
   return kPi * h * (r * other + r * r + other * other) / 3.0;
 }
 
 double WuxVgCalcs::CalcHeight_trap(double v, double r, double s) const {
-  if (std::fabs(s) <= 1e-8) return v / (r * r) / kPi;
+  if (std::fabs(s) <= kZeroTol) return v / (r * r) / kPi;
   const double q = r / s;
   const double toApex = v + r * r * kPi * q / 3.0;
   const double h = std::pow(std::fabs(3.0 * toApex / (s * s * kPi)), 1.0 / 3.0);
@@ -250,7 +223,7 @@ double WuxVgCalcs::CalcRadius_trap(double v, double r, double h) const {
   const double discriminant = 12.0 * v / (kPi * h) - 3.0 * r * r;
   if (!(discriminant >= 0.0)) return 0.0;
   const double radius = (std::sqrt(discriminant) - r) / 2.0;
-  return radius > 1e-8 * std::max(1.0, std::fabs(r)) ? radius : 0.0;
+  return radius > kZeroTol * std::max(1.0, std::fabs(r)) ? radius : 0.0;
 }
 
 TPointXY WuxVgCalcs::FindCirclePt(const TPointXY0& c, double r, double a) const {
@@ -259,15 +232,13 @@ TPointXY WuxVgCalcs::FindCirclePt(const TPointXY0& c, double r, double a) const 
 }
 
 bool WuxVgCalcs::CircleContainsPt(const TPointXY0& c, double r, const TPointXY0& q) const {
-  return Dist(c, q) < r + DistanceTolerance();
+  return PointDistance(c, q) < r + DistanceTolerance();
 }
 
 bool WuxVgCalcs::CircleLineInt(const TPointXY0& c, double r, double m, const TPointXY0& p,
                                TPointXY0* out1, TPointXY0* out2) const {
   const TPointXY foot = ClosestLinePt(m, p, c);
-  TPointXY centre(c);
-  const TPoint2D fromCentre(&centre, false);
-  const double g = fromCentre.Distance(foot);
+  const double g = PointDistance(c, foot);
   if (!(g <= r)) return false;
   const double half = r > 0.0 ? std::acos(std::min(1.0, g / r)) : 0.0;
   double phi = 0.0;
@@ -275,13 +246,13 @@ bool WuxVgCalcs::CircleLineInt(const TPointXY0& c, double r, double m, const TPo
     // The line runs through the centre: go across it from the direction of
     // the line, taken at a second point of it when p is the centre itself.
     TPointXY along(p);
-    if (fromCentre.Distance(p) < DistanceTolerance()) {
+    if (PointDistance(c, p) < DistanceTolerance()) {
       along =
           Vertical(m) ? TPointXY(p.getX(), p.getY() + 1.0) : TPointXY(p.getX() + 1.0, p.getY() + m);
     }
-    phi = fromCentre.Angle(along) + kPi / 2;
+    phi = PointCourse(c, along) + kPi / 2;
   } else {
-    phi = fromCentre.angle(foot, true);
+    phi = PointAngle(c, foot, true);
   }
   Put(out1, FindCirclePt(c, r, phi + half));
   Put(out2, FindCirclePt(c, r, phi - half));
@@ -295,9 +266,9 @@ signed char WuxVgCalcs::CircleLineSegInt(const TPointXY0& c, double r, const TPo
   Put(out1, a);
   Put(out2, b);
   TPointXY cross1(a), cross2(b);
-  if (!CircleLineInt(c, r, Slope(a, b), b, &cross1, &cross2)) return 0;
-  const bool in1 = Dist(c, a) < r;
-  const bool in2 = Dist(c, b) < r;
+  if (!CircleLineInt(c, r, PlaneSlope(a, b), b, &cross1, &cross2)) return 0;
+  const bool in1 = PointDistance(c, a) < r;
+  const bool in2 = PointDistance(c, b) < r;
   if (in1 && in2) return -1;
 
   // Each crossing's place along the segment: 0 at p1, 1 at p2.

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "GeometryTestUtils.h"
-#include "PointSettingsGuard.h"
+#include "PointSettingsTest.h"
 #include "TCadRect.h"
 #include "TLine.h"
 #include "TPoint2D.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PointSettingsGuard.h"
 #include "RecordingEditForm.h"
 #include "TPoint2D.h"
 #include "TestRecords.h"
@@ -358,12 +359,13 @@ TEST(TEditBase, YesNoRowWithoutAnEditorFromTheForm) {
 TEST(TEditBase, FormatDoubleDecimals) {
   RecordingEditForm form;
   TestEditor editor(&form);
-  const bool longlat = TPoint2D::get_longlat();
-  TPoint2D::set_longlat(true);
-  EXPECT_EQ(editor.FormatDouble(1.5, -2, 0), "1.5000000");
-  TPoint2D::set_longlat(false);
-  EXPECT_EQ(editor.FormatDouble(1.5, -2, 0), "1.50");
-  TPoint2D::set_longlat(longlat);
+  {
+    PointSettingsGuard settings;
+    TPoint2D::set_longlat(true);
+    EXPECT_EQ(editor.FormatDouble(1.5, -2, 0), "1.5000000");
+    TPoint2D::set_longlat(false);
+    EXPECT_EQ(editor.FormatDouble(1.5, -2, 0), "1.50");
+  }
   EXPECT_EQ(editor.FormatDouble(1.5, -5, 6), "  1.50");
   EXPECT_EQ(editor.FormatDouble(1.5, 3, 0), "1.500");
   EXPECT_EQ(form.callsOf("FormatDouble"),

@@ -4,7 +4,7 @@
 
 #include "CountedGeometry.h"
 #include "GeometryTestUtils.h"
-#include "PointSettingsGuard.h"
+#include "PointSettingsTest.h"
 #include "TCadRect.h"
 #include "TLine.h"
 #include "TPoint2D.h"

@@ -10,7 +10,7 @@
 
 #include "CountedGeometry.h"
 #include "GeometryTestUtils.h"
-#include "PointSettingsGuard.h"
+#include "PointSettingsTest.h"
 #include "TMultiLine.h"
 #include "TPoint2D.h"
 

@@ -9,7 +9,7 @@
 
 #include "CountedGeometry.h"
 #include "GeometryTestUtils.h"
-#include "PointSettingsGuard.h"
+#include "PointSettingsTest.h"
 #include "TMultiLine.h"
 #include "TPoint2D.h"
 #include "TSharedPt.h"

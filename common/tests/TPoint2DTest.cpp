@@ -5,7 +5,7 @@
 
 #include "CommaDecimalLocale.h"
 #include "GeometryTestUtils.h"
-#include "PointSettingsGuard.h"
+#include "PointSettingsTest.h"
 #include "TLine.h"
 #include "TPoint2D.h"
 #include "TSharedPt.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "GeometryTestUtils.h"
-#include "PointSettingsGuard.h"
+#include "PointSettingsTest.h"
 #include "TPoint2D.h"
 #include "WuxVgCalcs.h"
 

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "TNavNotify0.h"
 #include "TwuxList.h"
 #include "TwuxListManager0.h"
 #include "TwuxListNotify_man.h"
+#include "TwuxList_base2.h"
 #include "TwuxQueueOrStack.h"
 
 // The record cursor over a many-chain list of nodes T. It asks its owner
@@ -14,10 +17,11 @@
 // that switches chains. Ownership mode: 0 owns nothing, 1 deletes the
 // default record, 2 deletes the list, 3 both.
 //
-// The record number is the current record's position counted from 1, and 0
-// when there is no current record or it is not in the list. Where a change
-// makes it unknown (an insertion, a splice, another record deleted) it is
-// counted again when it is next asked for.
+// The cursor is the current record with its record number: the record's
+// position counted from 1, and 0 when there is no current record or it is
+// not in the list. Where a change makes the number unknown (an insertion, a
+// splice, another record deleted) it is counted again when it is next asked
+// for. Every move of the cursor goes through one step, MoveTo.
 template <class D, class K, class T>
 class TwuxListManager000 : public TwuxListManager0<D, K> {
  public:
@@ -26,18 +30,23 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
  private:
   static constexpr long kRecNumUnknown = -1;
 
-  D* recPtr = nullptr;
+  // The current record (null when there is none) and its record number,
+  // changed together.
+  struct Cursor {
+    D* rec = nullptr;
+    long num = 0;
+  };
+
+  Cursor cursor;
   D* defaultRec = nullptr;
   D* newRec = nullptr;
   bool keyError = false;
-  long recNum = 0;
   char mode = 0;
   TwuxOwnerGet0<T>* ownerGet = nullptr;
   TwuxListM<T, K>* list = nullptr;
   TwuxListNotify_man<T, K>* listNotify = nullptr;
   // The record number a move in progress gives the record it makes current.
-  bool movePending = false;
-  long pendingRecNum = 0;
+  std::optional<long> moveNum;
 
  public:
   TwuxListManager000(TwuxListM<T, K>* lst, D* defaultRecord, char ownershipMode) {
@@ -63,9 +72,8 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
     DropListNotify();
     if (mode == 2 || mode == 3) delete list;
     list = nullptr;
-    recPtr = nullptr;
+    cursor = Cursor{};
     newRec = nullptr;
-    recNum = 0;
   }
 
   bool DataExists() override {
@@ -89,21 +97,21 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
     if (!DataExists()) return false;
     D* next = GetNext(get_recptr());
     if (next == nullptr) return false;
-    return MoveTo(next, TNavNotify0::navNext, recNum >= 0 ? recNum + 1 : kRecNumUnknown);
+    return MoveTo(next, TNavNotify0::navNext, cursor.num >= 0 ? cursor.num + 1 : kRecNumUnknown);
   }
 
   bool GotoPrev() override {
     if (!DataExists()) return false;
     D* prev = GetPrev(get_recptr());
     if (prev == nullptr) return false;
-    return MoveTo(prev, TNavNotify0::navPrev, recNum > 1 ? recNum - 1 : kRecNumUnknown);
+    return MoveTo(prev, TNavNotify0::navPrev, cursor.num > 1 ? cursor.num - 1 : kRecNumUnknown);
   }
 
   bool GotoRec(K key) override {
     if (!DataExists()) return false;
-    if (ObjInList(recPtr)) {
+    if (ObjInList(cursor.rec)) {
       if (RecPtr_wux()->keycomp(key) == kcEqual) return true;
-      T* next = NodeOf(GetNext(recPtr));
+      T* next = NodeOf(GetNext(cursor.rec));
       if (next != nullptr && next->keycomp(key) == kcEqual) return GotoNext();
     }
     D* found = nullptr;
@@ -115,7 +123,7 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
   // stand, else to the first; false when that leaves no current record.
   bool GotoNear(K key) override {
     if (!DataExists()) {
-      recNum = 0;
+      cursor.num = 0;
       return false;
     }
     D* found = nullptr;
@@ -153,8 +161,8 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
     if (found != nullptr) *found = nullptr;
     if (before != nullptr) *before = nullptr;
     if (!DataExists()) return false;
-    if (before == nullptr && ObjInList(recPtr) && RecPtr_wux()->keycomp(key) == kcEqual) {
-      if (found != nullptr) *found = recPtr;
+    if (before == nullptr && ObjInList(cursor.rec) && RecPtr_wux()->keycomp(key) == kcEqual) {
+      if (found != nullptr) *found = cursor.rec;
       return true;
     }
     T* foundNode = nullptr;
@@ -204,7 +212,7 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
     const bool placed = ObjList()->KeyIntoListM(GetOwner(), node, key, replace);
     keyError = !placed;
     if (!placed) return false;
-    recNum = static_cast<long>(CountSearch()) + 1;
+    cursor.num = static_cast<long>(CountSearch()) + 1;
     if (wasInList) AfterRecChange(TNavNotify0::navKeyChanged);
     return true;
   }
@@ -250,15 +258,14 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
   }
   // Leaves no current record and tells no navigation observer.
   bool DeleteAll() override {
-    recPtr = nullptr;
-    recNum = 0;
+    cursor = Cursor{};
     return ObjList()->DeleteAllM(GetOwner());
   }
 
   int get_RecNum() override {
-    if (!HasCurrent() || !ObjInList(recPtr)) return 0;
-    if (recNum <= 0) recNum = static_cast<long>(GetPosition(recPtr)) + 1;
-    return static_cast<int>(recNum);
+    if (!HasCurrent() || !ObjInList(cursor.rec)) return 0;
+    if (cursor.num <= 0) cursor.num = static_cast<long>(GetPosition(cursor.rec)) + 1;
+    return static_cast<int>(cursor.num);
   }
   int get_Count() override { return static_cast<int>(ObjList()->GetCountM(GetOwner())); }
   D* DefaultRec() override { return defaultRec; }
@@ -284,8 +291,8 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
   void OnDelete(D* record) override {
     if (record == nullptr) return;
     if (record == newRec) newRec = nullptr;
-    if (record != recPtr) {
-      recNum = kRecNumUnknown;
+    if (record != cursor.rec) {
+      cursor.num = kRecNumUnknown;
       return;
     }
     // The record is still linked: its successor takes over its number.
@@ -300,8 +307,7 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
         MoveTo(prev, TNavNotify0::navPrev, number > 1 ? number - 1 : kRecNumUnknown)) {
       return;
     }
-    recPtr = nullptr;
-    recNum = 0;
+    cursor = Cursor{};
   }
 
   unsigned GetPosition(D* record) override {
@@ -336,7 +342,7 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
     if (!IsQueueOrStack() || source == nullptr || source == this) return false;
     if (!ObjList()->InsertListM(GetOwner(), source->GetOwner(), pos)) return false;
     source->Reset();
-    recNum = kRecNumUnknown;
+    cursor.num = kRecNumUnknown;
     return true;
   }
 
@@ -361,10 +367,7 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
   virtual T* RecPtr_wux() { return NodeOf(get_recptr()); }
   // Leaves no current record without telling anyone; the next DataExists
   // goes to the first record.
-  virtual void Reset() {
-    recPtr = DefaultRec();
-    recNum = 0;
-  }
+  virtual void Reset() { cursor = Cursor{DefaultRec(), 0}; }
   virtual std::uint32_t CountSearch() { return ObjList()->CountSearch(); }
   // Whether record's node is linked into the current chain.
   virtual bool ObjInList(D* record) {
@@ -373,33 +376,28 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
   }
 
  protected:
-  virtual D* get_recptr() { return recPtr != nullptr ? recPtr : DefaultRec(); }
+  virtual D* get_recptr() { return cursor.rec != nullptr ? cursor.rec : DefaultRec(); }
   virtual TwuxQueueOrStackS<TNavNotify0>* Notifications_man() { return this->NavNotifications(); }
   virtual bool set_recptr(D* record, TNavOpts opts) {
-    if (DefaultRec() != nullptr && record == DefaultRec()) return false;
-    T* node = NodeOf(record);
-    if (node != nullptr && node->get_tobeDeleted()) return false;
-    if (record == recPtr) return true;
-    if (opts != TNavNotify0::navSilent) BeforeRecChange(opts);
-    recPtr = record;
-    if (movePending) recNum = pendingRecNum;
-    if (opts != TNavNotify0::navSilent) AfterRecChange(opts);
-    if (record == nullptr) recNum = 0;
+    if (!CanBeCurrent(record)) return false;
+    if (record == cursor.rec) return true;
+    const bool told = opts != TNavNotify0::navSilent;
+    if (told) BeforeRecChange(opts);
+    cursor.rec = record;
+    if (moveNum) cursor.num = *moveNum;
+    if (told) AfterRecChange(opts);
+    if (record == nullptr) cursor.num = 0;
     return true;
   }
   virtual void AfterRecChange(TNavOpts opts) {
     auto* observers = Notifications_man();
-    for (TNavNotify0* o = observers->GetFirst(); o != nullptr;) {
-      o->NotifyMe_After(opts);
-      o = observers->GetNext(o);
-    }
+    TellObservers(observers, observers->GetFirst(),
+                  [opts](TNavNotify0* o) { o->NotifyMe_After(opts); });
   }
   virtual void BeforeRecChange(TNavOpts opts) {
     auto* observers = Notifications_man();
-    for (TNavNotify0* o = observers->GetFirst(); o != nullptr;) {
-      o->NotifyMe_Before(opts);
-      o = observers->GetNext(o);
-    }
+    TellObservers(observers, observers->GetFirst(),
+                  [opts](TNavNotify0* o) { o->NotifyMe_Before(opts); });
   }
 
   // The default record when this manager owns it (modes 1 and 3), handed
@@ -415,30 +413,32 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
   void Init(TwuxListM<T, K>* lst, D* defaultRecord, char ownershipMode) {
     defaultRec = defaultRecord;
     keyError = false;
-    recPtr = nullptr;
+    cursor = Cursor{};
     newRec = nullptr;
-    recNum = 0;
     list = lst;
     mode = ownershipMode;
     ownerGet = lst != nullptr ? lst->OwnerGet() : nullptr;
     listNotify = nullptr;
   }
 
-  bool HasCurrent() { return recPtr != nullptr && recPtr != DefaultRec(); }
+  bool HasCurrent() { return cursor.rec != nullptr && cursor.rec != DefaultRec(); }
   T* NodeOf(D* record) { return record != nullptr ? WrapPtr(record) : nullptr; }
 
-  // Moves the cursor; the record number changes with the current record,
-  // so before-notices see the old pair and after-notices the new one. A
-  // refused move keeps the old number.
+  // Neither the default record nor one whose node is being deleted.
+  bool CanBeCurrent(D* record) {
+    if (DefaultRec() != nullptr && record == DefaultRec()) return false;
+    T* node = NodeOf(record);
+    return node == nullptr || !node->get_tobeDeleted();
+  }
+
+  // The step that moves the cursor to record with number. The number
+  // changes with the current record, so before-notices see the old cursor
+  // and after-notices the new one. A refused move keeps the old cursor.
   bool MoveTo(D* record, TNavOpts opts, long number) {
-    const bool outerPending = movePending;
-    const long outerNumber = pendingRecNum;
-    movePending = true;
-    pendingRecNum = number;
+    const std::optional<long> outer = std::exchange(moveNum, number);
     const bool moved = set_recptr(record, opts);
-    movePending = outerPending;
-    pendingRecNum = outerNumber;
-    if (moved) recNum = record != nullptr ? number : 0;
+    moveNum = outer;
+    if (moved) cursor.num = record != nullptr ? number : 0;
     return moved;
   }
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "TNavNotify0.h"
-#include "TwuxListManager.h"
+#include "TwuxListManager0.h"
 #include "TwuxObj.h"
 
 // The smallest record navigator: the collection of records D under keys K

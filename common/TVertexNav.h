@@ -6,7 +6,7 @@
 
 #include "TRecordsNav.h"
 #include "TVertex.h"
-#include "TwuxListManager.h"
+#include "TwuxListManager000.h"
 #include "TwuxQueueOrStack.h"
 
 // The list functions of a vertex list: those of a queue, except that a node

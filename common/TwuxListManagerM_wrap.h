@@ -1,7 +1,8 @@
 #pragma once
 
+#include "TListManNotify.h"
 #include "TRecordsNav.h"
-#include "TwuxListManager.h"
+#include "TwuxListManager000.h"
 
 // A manager over the chain that the current record of an owning navigator
 // yields (through the list's owner access), for example the holes of the

@@ -17,6 +17,15 @@ class TwuxListNotify : public TwuxQueObj {
   virtual void NotifyMe_after(T*, ListNotify_types) {}
 };
 
+// The one walk that tells observers, list observers and navigation
+// observers alike: tell(o) for each observer from first on, in registration
+// order, through the list functions or handle that holds them. The next
+// observer is read only after o has been told.
+template <class Observers, class O, class Tell>
+void TellObservers(Observers* observers, O* first, Tell tell) {
+  for (O* o = first; o != nullptr; o = observers->GetNext(o)) tell(o);
+}
+
 // The registered observers of one list, in registration order. It never
 // deletes an observer.
 template <class T>
@@ -42,7 +51,8 @@ class TwuxList_base2 : public TwuxList_base<T, K> {
   ~TwuxList_base2() override {
     // Observers belong to whoever registered them: unlink, never delete.
     auto* owner = notifyList->GetOwner();
-    while (TwuxListNotify<T>* o = notifyList->GetFirst(owner)) notifyList->DeleteObj2(owner, o, nullptr, true);
+    while (TwuxListNotify<T>* o = notifyList->GetFirst(owner))
+      notifyList->DeleteObj2(owner, o, nullptr, true);
     delete notifyList;
   }
 
@@ -64,18 +74,12 @@ class TwuxList_base2 : public TwuxList_base<T, K> {
   virtual TNotifications_list<T>* NotifyList() { return notifyList; }
 
   void NotificationBefore(T* node, ListNotify_types type) override {
-    auto* owner = notifyList->GetOwner();
-    for (TwuxListNotify<T>* o = notifyList->GetFirst(owner); o != nullptr;) {
-      o->NotifyMe_before(node, type);
-      o = notifyList->GetNext(o);
-    }
+    TellObservers(notifyList, notifyList->GetFirst(notifyList->GetOwner()),
+                  [&](TwuxListNotify<T>* o) { o->NotifyMe_before(node, type); });
   }
   void NotificationAfter(T* node, ListNotify_types type) override {
-    auto* owner = notifyList->GetOwner();
-    for (TwuxListNotify<T>* o = notifyList->GetFirst(owner); o != nullptr;) {
-      o->NotifyMe_after(node, type);
-      o = notifyList->GetNext(o);
-    }
+    TellObservers(notifyList, notifyList->GetFirst(notifyList->GetOwner()),
+                  [&](TwuxListNotify<T>* o) { o->NotifyMe_after(node, type); });
   }
 };
 

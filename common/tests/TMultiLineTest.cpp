@@ -516,7 +516,9 @@ TEST_F(TMultiLineTest, CadOptionsActOnTheProcessWideSettings) {
   TCadOptions a;
   TCadOptions b;
   EXPECT_EQ(a.getDistUnits("feet"), 1);
-  a.setDistUnits(static_cast<TCadOptions::DistanceUnits>(-3));
+  // The enumeration holds no negative code; the fallback of a negative code
+  // to 4 belongs to TPoint2D::setDistUnits(int) and is tested there.
+  a.setDistUnits(TCadOptions::duNone);
   EXPECT_EQ(b.getDistUnits(""), 4);
   a.setDistUnits(TCadOptions::duFeet);
   EXPECT_EQ(b.getDistStr(), "feet");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "RecordingNavObserver.h"
+#include "RemovalCountingNav.h"
 #include "TRecordsNav.h"
 #include "TestRecords.h"
 #include "TwuxListManagerM_wrap.h"
@@ -283,12 +284,30 @@ TEST(FollowerManager, FollowsItsOwningNavigator) {
 
 TEST(FollowerManager, OutlivingItsOwnersManagerIsHarmless) {
   using Follower = TwuxListManagerM_wrap<KeyedRec, int, KeyedNode, int, KeyedRec>;
-  auto* owners = NewKeyedNav();
+  using Owners = wuxtest::RemovalCountingNav<KeyedRec, int>;
+  auto* owners = new Owners(new TwuxListManager_wrap<KeyedRec, int, KeyedNode>(
+                                create_TwuxListM<KeyedNode, int>(nullptr), nullptr, 2),
+                            true);
   ChildrenOfCurrent access(owners);
+  // A follower leaves the navigator it follows when it goes.
+  delete new Follower(create_TwuxListM<KeyedNode, int>(&access), nullptr, owners, 2);
+  EXPECT_EQ(owners->removals, 1);
+
   auto* follower = new Follower(create_TwuxListM<KeyedNode, int>(&access), nullptr, owners, 2);
-  owners->Destroy();  // its manager releases the follower's observer
-  delete owners;
+  bool siblingGone = false;
+  auto* sibling = new wuxtest::RecordingNavObserver(&siblingGone);
+  owners->AddNotify(sibling);
+  // The owners' manager releases every observer registered with it, the
+  // follower's among them, and deletes none ...
+  owners->Destroy();
+  EXPECT_FALSE(sibling->inList());
+  EXPECT_FALSE(siblingGone);
+  // ... so the follower deletes its observer itself and asks nothing more of
+  // the navigator.
   delete follower;
+  EXPECT_EQ(owners->removals, 1);
+  delete owners;
+  delete sibling;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <numeric>
+#include <ostream>
 #include <random>
 #include <set>
 #include <string>
@@ -76,6 +77,10 @@ struct Outcome {
     return found == o.found && hit == o.hit && prev == o.prev;
   }
 };
+
+void PrintTo(const Outcome& o, std::ostream* os) {
+  *os << (o.found ? "found " : "not found, next ") << o.hit << ", before it " << o.prev;
+}
 
 template <class F, class T>
 Outcome SearchOutcome(F& funcs, TwuxOwner<T>* owner, int key) {
@@ -202,32 +207,33 @@ TEST(IndexedList, AnotherChainIsServedAsAPlainList) {
 
 // ---- Deletions -----------------------------------------------------------------
 
-TEST(IndexedList, DeletingARootMovesItToTheNextNode) {
-  IndexedList list(DefaultIndexCount);
-  list.AddAll(Range(1, 38));
-  EXPECT_TRUE(list.handle->DeleteOne(25, false));
-  EXPECT_EQ(list.Picture(), "count: 37, 12\nlevel: 1, 1\n26, 25, 25\n");
-  list.ExpectSound();
-}
-
-TEST(IndexedList, DeletingTheLastRootTurnsItsRunIntoTheTail) {
-  IndexedList list(DefaultIndexCount);
-  list.AddAll(Range(1, 38));
-  for (int k = 26; k <= 38; ++k) EXPECT_TRUE(list.handle->DeleteOne(k, false));
-  EXPECT_EQ(list.Picture(), "count: 25, 0\nlevel: 1, 1\n25, 25, 25\n");
-  EXPECT_TRUE(list.handle->DeleteOne(25, false));
-  EXPECT_EQ(list.Picture(), "count: 24, 24\nlevel: 1, 0\n");
-  list.ExpectSound();
-}
-
-TEST(IndexedList, DeletingInsideARunMovesEveryLaterRoot) {
-  IndexedList list(DefaultIndexCount);
-  list.AddAll(Range(1, 100));
-  const std::string before = list.Picture();
-  EXPECT_EQ(before, "count: 100, 25\nlevel: 1, 3\n25, 25, 25\n50, 25, 25\n75, 25, 25\n");
-  EXPECT_TRUE(list.handle->DeleteOne(3, false));
-  EXPECT_EQ(list.Picture(), "count: 99, 24\nlevel: 1, 3\n26, 25, 25\n51, 25, 25\n76, 25, 25\n");
-  list.ExpectSound();
+// Keys 1..count, then the deletions in order: the picture of the index.
+TEST(IndexedList, DeletionsMoveRootsAndShrinkRuns) {
+  Keys tailThenLastRoot = Range(26, 38);
+  tailThenLastRoot.push_back(25);
+  const struct {
+    int count;
+    Keys deleted;
+    const char* picture;
+  } cases[] = {
+      // A deleted root moves to the next node.
+      {38, {25}, "count: 37, 12\nlevel: 1, 1\n26, 25, 25\n"},
+      // Deleting the whole tail leaves the last run; deleting the last root
+      // then turns its run into the tail.
+      {38, Range(26, 38), "count: 25, 0\nlevel: 1, 1\n25, 25, 25\n"},
+      {38, tailThenLastRoot, "count: 24, 24\nlevel: 1, 0\n"},
+      // Deleting inside a run moves every later root.
+      {100, {}, "count: 100, 25\nlevel: 1, 3\n25, 25, 25\n50, 25, 25\n75, 25, 25\n"},
+      {100, {3}, "count: 99, 24\nlevel: 1, 3\n26, 25, 25\n51, 25, 25\n76, 25, 25\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picture);
+    IndexedList list(DefaultIndexCount);
+    list.AddAll(Range(1, c.count));
+    for (int k : c.deleted) EXPECT_TRUE(list.handle->DeleteOne(k, false)) << k;
+    EXPECT_EQ(list.Picture(), c.picture);
+    list.ExpectSound();
+  }
 }
 
 TEST(IndexedList, ARefusingNodeLeavesTheIndexAlone) {
@@ -415,6 +421,11 @@ struct RandomRun {
   int keyRange;
   int insertPercent;
 };
+
+void PrintTo(const RandomRun& run, std::ostream* os) {
+  *os << "spacing " << run.spacing << ", keys below " << run.keyRange << ", " << run.insertPercent
+      << " in 100 insertions";
+}
 
 class IndexedListRandom : public ::testing::TestWithParam<RandomRun> {};
 

@@ -1,4 +1,4 @@
-#include "TwuxListManager.h"
+#include "TwuxListManager0.h"
 
 TwuxListManager00::TwuxListManager00()
     : navNotifications(create_TwuxQueueOrStackS<TNavNotify0>(nullptr)) {}

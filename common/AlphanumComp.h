@@ -10,7 +10,9 @@
 
 WUXCOMMON_API bool numeral(char c);
 
-// A copy of s with every byte passed through the C library's tolower.
+// A copy of s with the ASCII capitals 'A' to 'Z' made small. Every other byte
+// stays as it is, under any process locale, so that the order of
+// case-insensitive keys never depends on setlocale.
 WUXCOMMON_API std::string To_Lower(std::string s);
 
 // Case-sensitive natural order; a null pointer counts as the empty text.
@@ -21,6 +23,6 @@ WUXCOMMON_API int StringKeyComp(std::string a, std::string b, bool lower);
 
 // The comparison of StringKeyComp without its by-value copies: the
 // case-insensitive form folds each byte as it reads it, which gives exactly
-// the result of comparing the lower-cased copies. Used by the key classes on
-// every step of a search.
+// the result of comparing the To_Lower copies, and allocates nothing. Used by
+// the key classes on every step of a search.
 WUXCOMMON_API int alphanumcomp_nocase(const char* a, const char* b);

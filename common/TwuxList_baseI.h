@@ -2,6 +2,7 @@
 
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "TwuxList_base2.h"
 #include "WuxStrUtils.h"
@@ -39,7 +40,7 @@ class TIndexObj : public TwuxObj<K> {
  public:
   keycomp_result keycomp(K k) override {
     TwuxObj<K>* n = Level0();
-    return n != nullptr ? n->keycomp(k) : kcEqual;
+    return n != nullptr ? n->keycomp(std::move(k)) : kcEqual;
   }
   std::string keytostr() override {
     TwuxObj<K>* n = Level0();

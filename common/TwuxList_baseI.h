@@ -351,7 +351,7 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
 
   // Steps from the search start while the nodes sort before k, comparing
   // each node once.
-  bool Scan(K k) {
+  bool Scan(const K& k) {
     T* node = this->SearchNodeState();
     T* prev = this->SearchPrevState();
     std::uint32_t steps = 0;
@@ -368,7 +368,7 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
   // The last node of the own chain whose key sorts before k (null when
   // none), found through the levels above; the search state of this level
   // ends at the first node that does not.
-  T* LastBelow(K k) {
+  T* LastBelow(const K& k) {
     T* root = index != nullptr ? RootOf(index->LastBelow(k)) : nullptr;
     this->SetSearchState(root != nullptr ? this->GetNext(root) : this->GetFirst(this->GetOwner()),
                          root, 0);

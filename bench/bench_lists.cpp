@@ -1,6 +1,8 @@
 // The keyed lists against std::map on the work the network library gives
 // them: many string-keyed nodes inserted in random order and looked up,
-// long ascending appends, and deletions from an auto-keyed list.
+// long ascending appends, and deletions from an auto-keyed list. Each list
+// runs beside its std::map baseline in the same program, so the ratio of the
+// two medians is the figure to read.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -21,15 +23,17 @@ namespace {
 using StrNode = TwuxStdStrKey_nocase;
 using StrList = TwuxListS<StrNode, std::string>;
 
-// 200,000 distinct keys "n" followed by 9 or 10 random digits, in random
-// order.
+constexpr std::size_t kMostKeys = 1000000;
+
+// Distinct keys "n" followed by 9 or 10 random digits, in random order.
 const std::vector<std::string>& RandomKeys() {
   static const std::vector<std::string> keys = [] {
     std::mt19937_64 random(2024);
     std::uniform_int_distribution<long long> digits(100000000LL, 9999999999LL);
     std::set<long long> seen;
     std::vector<std::string> out;
-    while (out.size() < 200000) {
+    out.reserve(kMostKeys);
+    while (out.size() < kMostKeys) {
       const long long d = digits(random);
       if (seen.insert(d).second) out.push_back("n" + std::to_string(d));
     }
@@ -65,13 +69,24 @@ void BM_IndexedList_InsertFind(benchmark::State& state) {
   InsertThenFindEach(
       state, [] { return create_TwuxListSI<StrNode, std::string>(nullptr, DefaultIndexCount); });
 }
-BENCHMARK(BM_IndexedList_InsertFind)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+// Five timed repetitions of every case, reported as mean, median and spread.
+void Repeated(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+// The sizes of the string-keyed cases.
+void KeyCounts(benchmark::internal::Benchmark* b) {
+  b->Arg(20000)->Arg(200000)->Arg(static_cast<std::int64_t>(kMostKeys));
+  Repeated(b);
+}
+
+BENCHMARK(BM_IndexedList_InsertFind)->Apply(KeyCounts);
 
 // Searched from the head: quadratic, so kept to 20,000 keys.
 void BM_PlainList_InsertFind(benchmark::State& state) {
   InsertThenFindEach(state, [] { return create_TwuxListS<StrNode, std::string>(nullptr); });
 }
-BENCHMARK(BM_PlainList_InsertFind)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainList_InsertFind)->Arg(20000)->Apply(Repeated);
 
 void BM_StdMap_InsertFind(benchmark::State& state) {
   const auto& keys = RandomKeys();
@@ -83,7 +98,7 @@ void BM_StdMap_InsertFind(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * n));
 }
-BENCHMARK(BM_StdMap_InsertFind)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdMap_InsertFind)->Apply(KeyCounts);
 
 constexpr int kAppends = 1000000;
 
@@ -97,7 +112,7 @@ void BM_PlainList_AppendAscending(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kAppends);
 }
-BENCHMARK(BM_PlainList_AppendAscending)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainList_AppendAscending)->Apply(Repeated);
 
 void BM_StdMap_AppendAscending(benchmark::State& state) {
   for (auto _ : state) {
@@ -107,7 +122,7 @@ void BM_StdMap_AppendAscending(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kAppends);
 }
-BENCHMARK(BM_StdMap_AppendAscending)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdMap_AppendAscending)->Apply(Repeated);
 
 constexpr unsigned kAutoNodes = 100000;
 constexpr int kAutoDeletions = 1000;
@@ -135,7 +150,7 @@ void BM_AutoKeyList_Deletions(benchmark::State& state) {
     list->DeleteAll();
   }
 }
-BENCHMARK(BM_AutoKeyList_Deletions)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AutoKeyList_Deletions)->Apply(Repeated);
 
 // The same dense renumbering with std::map: each later entry is taken out
 // and put back under its new key.
@@ -155,6 +170,6 @@ void BM_StdMap_AutoKeyDeletions(benchmark::State& state) {
     benchmark::DoNotOptimize(map.size());
   }
 }
-BENCHMARK(BM_StdMap_AutoKeyDeletions)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StdMap_AutoKeyDeletions)->Apply(Repeated);
 
 }  // namespace

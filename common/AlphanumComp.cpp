@@ -1,6 +1,6 @@
 #include "AlphanumComp.h"
 
-#include <cctype>
+#include "WuxAsciiCase.h"
 
 namespace {
 
@@ -9,15 +9,17 @@ struct AsIs {
 };
 
 struct Folded {
-  static char get(const char* p) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
-  }
+  static char get(const char* p) { return AsciiLower(*p); }
 };
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Swaps 1 and 2 when the comparison runs on two negative numbers.
-int Oriented(int result, bool reverse) { return reverse && result != 0 ? 3 - result : result; }
+int Oriented(int result, bool reverse) {
+  return reverse && result != 0 ? 3 - result : result;
+}
 
 // Compares the digit runs that start at a and b (ca and cb being their first
 // characters as read) and leaves both just past their runs. The longer run is
@@ -76,11 +78,17 @@ int NaturalCompare(const char* a, const char* b) {
 
 }  // namespace
 
-bool numeral(char c) { return IsDigit(c); }
+bool numeral(char c) {
+  return IsDigit(c);
+}
 
-int alphanumcomp(const char* a, const char* b) { return NaturalCompare<AsIs>(a, b); }
+int alphanumcomp(const char* a, const char* b) {
+  return NaturalCompare<AsIs>(a, b);
+}
 
-int alphanumcomp_nocase(const char* a, const char* b) { return NaturalCompare<Folded>(a, b); }
+int alphanumcomp_nocase(const char* a, const char* b) {
+  return NaturalCompare<Folded>(a, b);
+}
 
 int StringKeyComp(std::string a, std::string b, bool lower) {
   return lower ? alphanumcomp_nocase(a.c_str(), b.c_str()) : alphanumcomp(a.c_str(), b.c_str());

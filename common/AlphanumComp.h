@@ -19,6 +19,6 @@ WUXCOMMON_API int StringKeyComp(std::string a, std::string b, bool lower);
 
 // The comparison of StringKeyComp without its by-value copies: the
 // case-insensitive form folds each byte as it reads it, which gives exactly
-// the result of comparing the lower-cased copies. Used by the key classes on
-// every step of a search.
+// the result of comparing the To_Lower copies, and allocates nothing. Used by
+// the key classes on every step of a search.
 WUXCOMMON_API int alphanumcomp_nocase(const char* a, const char* b);

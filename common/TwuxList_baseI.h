@@ -2,6 +2,7 @@
 
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "TwuxList_base2.h"
 #include "WuxStrUtils.h"
@@ -39,7 +40,7 @@ class TIndexObj : public TwuxObj<K> {
  public:
   keycomp_result keycomp(K k) override {
     TwuxObj<K>* n = Level0();
-    return n != nullptr ? n->keycomp(k) : kcEqual;
+    return n != nullptr ? n->keycomp(std::move(k)) : kcEqual;
   }
   std::string keytostr() override {
     TwuxObj<K>* n = Level0();
@@ -350,7 +351,7 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
 
   // Steps from the search start while the nodes sort before k, comparing
   // each node once.
-  bool Scan(K k) {
+  bool Scan(const K& k) {
     T* node = this->SearchNodeState();
     T* prev = this->SearchPrevState();
     std::uint32_t steps = 0;
@@ -367,7 +368,7 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
   // The last node of the own chain whose key sorts before k (null when
   // none), found through the levels above; the search state of this level
   // ends at the first node that does not.
-  T* LastBelow(K k) {
+  T* LastBelow(const K& k) {
     T* root = index != nullptr ? RootOf(index->LastBelow(k)) : nullptr;
     this->SetSearchState(root != nullptr ? this->GetNext(root) : this->GetFirst(this->GetOwner()),
                          root, 0);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 // Result of every key comparison keycomp2(a, b).
 enum keycomp_result {
@@ -79,7 +80,8 @@ class TwuxObj {
   virtual TwuxObj<K>* GetNext() { return next; }
   virtual TwuxObj<K>* GetPrev() { return nullptr; }
   // Where k stands against this node's key: kcGreater when k sorts after it.
-  virtual keycomp_result keycomp(K k) { return keycomp2(k, getkey()); }
+  // k is this call's own copy, handed on rather than copied again.
+  virtual keycomp_result keycomp(K k) { return keycomp2(std::move(k), getkey()); }
   virtual bool inList() { return owner != nullptr; }
   virtual bool DoubleLinked() { return false; }
   virtual void set_tobeDeleted(bool b) { tobeDeleted = b; }

@@ -1,28 +1,17 @@
 #include "WuxStrCase.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
-namespace {
-
-char UpperC(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-char LowerByLocale(char c) {
-  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
-}  // namespace
+#include "WuxAsciiCase.h"
 
 std::string To_Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), LowerByLocale);
+  std::transform(s.begin(), s.end(), s.begin(), AsciiLower);
   return s;
 }
 
 std::string To_Upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), UpperC);
+  std::transform(text.begin(), text.end(), text.begin(), AsciiUpper);
   return text;
 }
 
@@ -32,14 +21,14 @@ std::string UpString(std::string text) {
 
 char* upstring(char* p) {
   if (p == nullptr) return p;
-  for (char* c = p; *c != '\0'; ++c) *c = UpperC(*c);
+  for (char* c = p; *c != '\0'; ++c) *c = AsciiUpper(*c);
   return p;
 }
 
 bool streql(const char* p, const char* q) {
   if (p == nullptr || q == nullptr) return p == q;
   for (; *p != '\0' && *q != '\0'; ++p, ++q) {
-    if (UpperC(*p) != UpperC(*q)) return false;
+    if (AsciiUpper(*p) != AsciiUpper(*q)) return false;
   }
   return *p == *q;
 }

@@ -4,12 +4,11 @@
 
 #include "WuxCommonExport.h"
 
-// Letter case of texts and comparisons that ignore it. The upper-casing
-// functions change only the letters a to z, as in the "C" locale, whatever
-// the process locale is. To_Lower passes every byte through the C library's
-// tolower and so follows the process locale.
+// Letter case of texts and comparisons that ignore it. Only the ASCII
+// letters change case, as in the "C" locale, whatever the process locale is,
+// so orders and equalities built on them never depend on setlocale.
 
-// A copy with every byte passed through the C library's tolower.
+// A copy with the capitals 'A' to 'Z' made small; every other byte stays.
 WUXCOMMON_API std::string To_Lower(std::string s);
 // Upper-cased copies.
 WUXCOMMON_API std::string To_Upper(std::string text);

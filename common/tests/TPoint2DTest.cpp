@@ -120,11 +120,14 @@ TEST(PointTexts, PointFromAndToText) {
   EXPECT_EQ(TPoint2D(1e-21, 1234567.0).asStr(" "), "0 1.23457e+06");
 }
 
-TEST(PointTexts, TextsIgnoreTheProcessLocale) {
-  wuxtest::CommaDecimalLocale comma;
+class PointTextsUnderACommaLocale : public wuxtest::CommaLocaleTest {};
+
+TEST_P(PointTextsUnderACommaLocale, KeepTheDecimalPoint) {
   EXPECT_EQ(TPoint2D(1.5, -0.25).asStr(""), "1.5, -0.25");
   EXPECT_DOUBLE_EQ(TPoint2D::CoordFromStr("12.5"), 12.5);
 }
+
+INSTANTIATE_TEST_SUITE_P(PointTexts, PointTextsUnderACommaLocale, wuxtest::CommaSources());
 
 TEST_F(PointHandle, LongLatDistances) {
   TPoint2D::set_longlat(true);

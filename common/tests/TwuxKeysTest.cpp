@@ -1,12 +1,16 @@
-#include "TwuxKeys.h"
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
+#include "AlphanumComp.h"
+#include "CommaDecimalLocale.h"
 #include "TestNodes.h"
+#include "TwuxKeys.h"
 #include "TwuxList_base.h"
 
 namespace {
@@ -27,6 +31,96 @@ TEST(StdStrKey, ComparesCaseInsensitivelyInNaturalOrder) {
   ASSERT_TRUE(node.SetKeyVal("Lot 9"));
   EXPECT_EQ(node.keycomp("lot 10"), kcGreater);
   EXPECT_EQ(node.keytostr(), "Lot 9");
+}
+
+// Texts whose order would change if the case-insensitive keys folded by the
+// C library under a Latin-1 locale: there 0xC4 (A with diaeresis) and 0xE4
+// are one letter in two cases, and 0xDF has no capital.
+const std::vector<std::string> kLatin1Texts = {"\xE4pfel",
+                                               "\xC4pfel",
+                                               "Apfel",
+                                               "apfel",
+                                               "\xD6l",
+                                               "\xF6l",
+                                               "Ol",
+                                               "\xDF",
+                                               "ss",
+                                               "B\xC4r",
+                                               "b\xE4r",
+                                               "Bar",
+                                               "\xC4",
+                                               "\xE4",
+                                               "x\xC4"
+                                               "10",
+                                               "X\xE4"
+                                               "9",
+                                               "Zebra",
+                                               "zebra",
+                                               "_",
+                                               "-\xC4",
+                                               "-\xE4",
+                                               "\xC0\xE0",
+                                               "\xE0\xC0",
+                                               ""};
+
+// What the case-insensitive keys make of those texts under the process
+// locale of the moment: the order of a keyed list built from them (a text
+// equal to one already in it is refused), and every pairwise comparison.
+struct NoCaseResults {
+  std::vector<std::string> listOrder;
+  std::vector<std::string> lowered;
+  std::vector<std::vector<int>> pairs;  // per pair: keycomp2, nocase, StringKeyComp, exact
+};
+
+NoCaseResults ResultsUnderTheProcessLocale() {
+  NoCaseResults results;
+  TwuxList_base<TwuxStdStrKey_nocase, std::string> funcs(nullptr);
+  auto* owner = funcs.GetOwner();
+  for (const std::string& text : kLatin1Texts) {
+    auto* node = new TwuxStdStrKey_nocase();
+    if (!funcs.KeyIntoList(owner, node, text, false)) delete node;
+  }
+  for (auto* n = funcs.GetFirst(owner); n != nullptr; n = funcs.GetNext(n))
+    results.listOrder.push_back(n->getkey());
+  EXPECT_TRUE(funcs.DeleteAll(owner));
+
+  Open<TwuxStdStrKey_nocase, std::string> key;
+  for (const std::string& a : kLatin1Texts) {
+    results.lowered.push_back(To_Lower(a));
+    for (const std::string& b : kLatin1Texts) {
+      results.pairs.push_back({static_cast<int>(key.Compare(a, b)),
+                               alphanumcomp_nocase(a.c_str(), b.c_str()), StringKeyComp(a, b, true),
+                               alphanumcomp(a.c_str(), b.c_str())});
+    }
+  }
+  return results;
+}
+
+TEST(NoCaseKeys, OrderDoesNotDependOnTheProcessLocale) {
+  NoCaseResults underC;
+  {
+    wuxtest::ProcessLocale c({"C"});
+    ASSERT_EQ(c.installedName(), "C");
+    underC = ResultsUnderTheProcessLocale();
+  }
+  // Only ASCII letters fold: the two cases of A with diaeresis are two keys.
+  const auto& order = underC.listOrder;
+  EXPECT_EQ(std::count(order.begin(), order.end(), "\xC4pfel"), 1);
+  EXPECT_EQ(std::count(order.begin(), order.end(), "\xE4pfel"), 1);
+  EXPECT_EQ(std::count(order.begin(), order.end(), "apfel"), 0);  // "Apfel" came first
+
+  wuxtest::Latin1Locale latin1;
+  if (latin1.installedName().empty())
+    GTEST_SKIP() << "no Latin-1 locale is installed (looked for " << latin1.triedNames() << ")";
+  ASSERT_EQ(std::tolower(0xC4), 0xE4) << "the C library is not under " << latin1.installedName();
+  const NoCaseResults underLatin1 = ResultsUnderTheProcessLocale();
+  EXPECT_EQ(underLatin1.listOrder, underC.listOrder);
+  EXPECT_EQ(underLatin1.lowered, underC.lowered);
+  const std::size_t n = kLatin1Texts.size();
+  for (std::size_t i = 0; i < underC.pairs.size(); ++i) {
+    EXPECT_EQ(underLatin1.pairs[i], underC.pairs[i])
+        << '"' << kLatin1Texts[i / n] << "\" against \"" << kLatin1Texts[i % n] << '"';
+  }
 }
 
 TEST(StringKeys, ByteAndAlphaOrderDoNotFoldCase) {

@@ -360,13 +360,9 @@ TEST(Stringify, FloatFmtForms) {
 }
 
 // Numbers are read and written the same way whatever the process locale says.
-TEST(Stringify, NumbersIgnoreACommaDecimalLocale) {
-  wuxtest::CommaDecimalLocale comma;
-  std::ostringstream localeCheck;
-  localeCheck.imbue(std::locale());
-  localeCheck << 1.5;
-  ASSERT_EQ(localeCheck.str(), "1,5") << "the comma locale is not in force";
+class NumbersUnderACommaLocale : public wuxtest::CommaLocaleTest {};
 
+TEST_P(NumbersUnderACommaLocale, KeepTheDecimalPoint) {
   EXPECT_EQ(stringify2(1.5), "1.5");
   EXPECT_EQ(stringify(1234.25, 1e-20), "1234.25");
   EXPECT_EQ(stringify_precision(1.23456, 2), "1.23");
@@ -381,6 +377,8 @@ TEST(Stringify, NumbersIgnoreACommaDecimalLocale) {
   EXPECT_DOUBLE_EQ(GetDoubleField(&text, ";", 0), 2.5);
   EXPECT_EQ(StrToI("1.000", 10), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stringify, NumbersUnderACommaLocale, wuxtest::CommaSources());
 
 // ---- Number helpers ------------------------------------------------------------
 

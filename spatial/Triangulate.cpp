@@ -1,0 +1,635 @@
+#include "Triangulate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "PointMeasures.h"
+#include "PolygonFuncs.h"
+#include "TPoint2D.h"
+#include "WuxSpatial_Intf.h"
+#include "WuxStrUtils.h"
+#include "WuxVgCalcs.h"
+
+namespace {
+
+using wuxspatial::ClockAngle;
+using wuxspatial::Dist;
+
+constexpr double kPi = 3.141592653589793;
+// Rings with fewer vertices are searched by walking them.
+constexpr unsigned kIndexedRing = 24;
+
+double SlopeOf(const TPointXY0& a, const TPointXY0& b) {
+  return slope_xy(a.getX(), a.getY(), b.getX(), b.getY());
+}
+
+// pt lies beyond the line through a with slope m, seen from b along the line
+// from b through pt, by more than tol.
+bool BeyondSide(const TPointXY0& a, const TPointXY0& b, double m, const TPointXY0& pt, double tol) {
+  TPointXY x;
+  if (!VgCalcs()->Calc_IntSectPt(m, a, SlopeOf(b, pt), pt, &x)) return false;
+  return Dist(b, pt) - Dist(b, x) > tol;
+}
+
+// The containment test of a triangle given by its corner points, the slopes
+// of the sides opposite them and its extents.
+bool TriangleHolds(const TCadRect& ext, const TPointXY0* const p[3], const double m[3],
+                   const TPointXY0& pt, double tol) {
+  if (!ext.ContainsPt(pt, tol)) return false;
+  for (int i = 0; i < 3; ++i) {
+    if (BeyondSide(*p[(i + 1) % 3], *p[i], m[i], pt, tol)) return false;
+  }
+  return true;
+}
+
+// The first vertex of a polygon's ring in clockwise order, without moving
+// its cursor.
+TVertex_cw* FirstCW(TGisPolygon0* polygon) {
+  auto* nav = polygon->PtNavCW();
+  return polygon->IsCW() ? nav->GetFirst() : nav->GetLast();
+}
+
+// A uniform grid of cells over a rectangle, each cell listing the items
+// registered over it (compressed rows).
+class CellGrid {
+ public:
+  void Init(double x0, double y0, double x1, double y1, std::size_t items) {
+    minX = x0;
+    minY = y0;
+    const auto side = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(items))));
+    cells = std::clamp<std::size_t>(side, 1, 2048);
+    const double w = x1 - x0, h = y1 - y0;
+    invW = w > 0.0 ? static_cast<double>(cells) / w : 0.0;
+    invH = h > 0.0 ? static_cast<double>(cells) / h : 0.0;
+    maxX = x1;
+    maxY = y1;
+    start.assign(cells * cells + 1, 0);
+    entries.clear();
+  }
+  std::size_t CellX(double x) const { return Cell(x, minX, invW); }
+  std::size_t CellY(double y) const { return Cell(y, minY, invH); }
+  bool Covers(double x, double y) const { return minX <= x && x <= maxX && minY <= y && y <= maxY; }
+
+  // Registration in two passes: count every (item, box) first, then place.
+  void Count(double x0, double y0, double x1, double y1) {
+    ForCells(x0, y0, x1, y1, [this](std::size_t c) { ++start[c + 1]; });
+  }
+  void EndCount() {
+    for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+    entries.assign(start.back(), 0);
+    fill.assign(start.begin(), start.end() - 1);
+  }
+  void Place(std::uint32_t item, double x0, double y0, double x1, double y1) {
+    ForCells(x0, y0, x1, y1, [this, item](std::size_t c) { entries[fill[c]++] = item; });
+  }
+
+  template <class F>
+  bool AnyIn(double x0, double y0, double x1, double y1, F&& f) const {
+    const std::size_t cx0 = CellX(x0), cx1 = CellX(x1), cy0 = CellY(y0), cy1 = CellY(y1);
+    for (std::size_t cy = cy0; cy <= cy1; ++cy) {
+      for (std::size_t cx = cx0; cx <= cx1; ++cx) {
+        const std::size_t c = cy * cells + cx;
+        for (std::size_t k = start[c]; k < start[c + 1]; ++k) {
+          if (f(entries[k])) return true;
+        }
+      }
+    }
+    return false;
+  }
+
+ private:
+  std::size_t Cell(double v, double lo, double inv) const {
+    const double f = (v - lo) * inv;
+    if (!(f > 0.0)) return 0;
+    return std::min(static_cast<std::size_t>(f), cells - 1);
+  }
+  template <class F>
+  void ForCells(double x0, double y0, double x1, double y1, F&& f) {
+    const std::size_t cx0 = CellX(x0), cx1 = CellX(x1), cy0 = CellY(y0), cy1 = CellY(y1);
+    for (std::size_t cy = cy0; cy <= cy1; ++cy) {
+      for (std::size_t cx = cx0; cx <= cx1; ++cx) f(cy * cells + cx);
+    }
+  }
+
+  double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+  double invW = 0.0, invH = 0.0;
+  std::size_t cells = 1;
+  std::vector<std::uint32_t> start;
+  std::vector<std::uint32_t> fill;
+  std::vector<std::uint32_t> entries;
+};
+
+// The process-wide settings a triangulation reads: the kept triangles are
+// valid only while they stay as they were.
+struct PointSettings {
+  bool flipy = TPoint2D::flipy;
+  bool longlat = TPoint2D::longlat;
+  int units = TPoint2D::distUnits;
+  double tol = TPoint2D::distTolerance;
+  double tolLongLat = TPoint2D::distTolerance_cordlonlat;
+  bool rotate = TCadRect::rotateFlag;
+  double angle = TCadRect::angle;
+
+  bool operator==(const PointSettings& o) const {
+    return flipy == o.flipy && longlat == o.longlat && units == o.units && tol == o.tol &&
+           tolLongLat == o.tolLongLat && rotate == o.rotate && angle == o.angle;
+  }
+};
+
+}  // namespace
+
+// ---- TPolyTri ---------------------------------------------------------------
+
+TPolyTri::TPolyTri() = default;
+
+TPolyTri::TPolyTri(TPolyTri* other) {
+  if (other != nullptr) *this = *other;
+}
+
+TPolyTri::TPolyTri(const TPolyTri& other) : TwuxQueObj(other) {
+  *this = other;
+}
+
+TPolyTri& TPolyTri::operator=(const TPolyTri& other) {
+  for (int i = 0; i < 3; ++i) {
+    vertex[i] = other.vertex[i];
+    slope[i] = other.slope[i];
+  }
+  extents = other.extents;
+  area = other.area;
+  return *this;
+}
+
+int TPolyTri::incrIndex(int i) {
+  return i >= 2 ? 0 : i + 1;
+}
+
+bool TPolyTri::ContainsPt(const TPointXY0& pt, double tol) {
+  if (!extents.ContainsPt(pt, tol)) return false;
+  for (int i = 0; i < 3; ++i) {
+    if (Outside(i, pt, tol)) return false;
+  }
+  return true;
+}
+
+bool TPolyTri::Outside(int i, const TPointXY0& pt, double tol) {
+  return BeyondSide(*vertex[incrIndex(i)]->getPt(), *vertex[i]->getPt(), slope[i], pt, tol);
+}
+
+void TPolyTri::CalcSlopes() {
+  for (int i = 0; i < 3; ++i) {
+    const int j = incrIndex(i);
+    slope[i] = SlopeOf(*vertex[j]->getPt(), *vertex[incrIndex(j)]->getPt());
+  }
+  CalcArea();
+}
+
+double TPolyTri::CalcArea() {
+  const TPointXY p0 = vertex[0]->getPtVal();
+  const TPointXY p2 = vertex[2]->getPtVal();
+  const TPointXY foot = VgCalcs()->ClosestLinePt(slope[2], p0, p2);
+  area = Dist(p0, vertex[1]->getPtVal()) * Dist(p2, foot) / 2.0;
+  return area;
+}
+
+TPointXY TPolyTri::Centroid() {
+  double x = 0.0, y = 0.0;
+  for (TVertex_cw* v : vertex) {
+    x += v->getX();
+    y += v->getY();
+  }
+  return TPointXY(x / 3.0, y / 3.0);
+}
+
+double TPolyTri::get_IntAngle() {
+  const TPointXY tip = vertex[1]->getPtVal();
+  return VgCalcs()->ClockDiff(ClockAngle(tip, vertex[0]->getPtVal()),
+                              ClockAngle(tip, vertex[2]->getPtVal()));
+}
+
+void TPolyTri::setExtents() {
+  extents.SetPoints(vertex[0]->getPtVal(), vertex[1]->getPtVal());
+  extents.Expand(vertex[2]->getPtVal());
+}
+
+bool TPolyTri::setPolyTri(TGisPolygon0* polygon, TVertex_cw* v) {
+  vertex[0] = v;
+  TPolygon_utils utils(polygon);
+  TVertex_cw* s = utils.NextPtOK(v);
+  if (s == nullptr) return false;
+  vertex[1] = s;
+  TVertex_cw* t = utils.NextPtOK(s);
+  if (t == nullptr || t == v) return false;
+  vertex[2] = t;
+  setExtents();
+  CalcSlopes();
+  return true;
+}
+
+// ---- TTriangulate: the vertex index of PtsInTri2 ----------------------------
+
+// The ring's vertices in clockwise order with their points in a grid, so
+// that the vertices a candidate ear may hold are found without a walk round
+// the ring. A vertex's number is its place in clockwise order; the stretch
+// from vertex 0 to vertex 2 of a triangle is a run of numbers.
+struct TTriangulate::VertexIndex {
+  std::unordered_map<const TVertex_cw*, std::uint32_t> number;
+  std::vector<TPointXY> points;
+  CellGrid grid;
+
+  bool Build(TGisPolygon0* polygon) {
+    TPolygon_utils utils(polygon);
+    TVertex_cw* first = FirstCW(polygon);
+    if (first == nullptr) return false;
+    TVertex_cw* v = first;
+    do {
+      number.emplace(v, static_cast<std::uint32_t>(points.size()));
+      points.push_back(v->getPtVal());
+      v = utils.NextPtCW(v);
+    } while (v != nullptr && v != first);
+    if (v == nullptr) return false;
+
+    double x0 = points[0].getX(), x1 = x0, y0 = points[0].getY(), y1 = y0;
+    for (const TPointXY& p : points) {
+      x0 = std::min(x0, p.getX());
+      x1 = std::max(x1, p.getX());
+      y0 = std::min(y0, p.getY());
+      y1 = std::max(y1, p.getY());
+    }
+    grid.Init(x0, y0, x1, y1, points.size());
+    for (const TPointXY& p : points) grid.Count(p.getX(), p.getY(), p.getX(), p.getY());
+    grid.EndCount();
+    for (std::uint32_t i = 0; i < points.size(); ++i) {
+      grid.Place(i, points[i].getX(), points[i].getY(), points[i].getX(), points[i].getY());
+    }
+    return true;
+  }
+
+  // The margins TCadRect::ContainsPt adds for a negative tolerance (the
+  // distance tolerance), doubled; false when they are unbounded.
+  static bool Margins(const TCadRect& ext, double* mx, double* my) {
+    const double tol = TPoint2D::distTolerance;
+    const double lat = std::max(std::fabs(ext.MinY()), std::fabs(ext.MaxY()));
+    *mx = 2.0 * TPoint2D::LongitudeMargin(tol, lat);
+    *my = 2.0 * tol / TPoint2D::UnitDistY();
+    return std::isfinite(*mx) && std::isfinite(*my);
+  }
+};
+
+bool TTriangulate::PtsInTri2_walk(TPolyTri* tri) {
+  TPolygon_utils utils(polygon);
+  const double tol = -TPoint2D::get_distTolerance(false);
+  TVertex_cw* v0 = tri->Vertex(0);
+  for (TVertex_cw* w = utils.NextPtCW(tri->Vertex(2)); w != nullptr && w != v0;
+       w = utils.NextPtCW(w)) {
+    if (tri->ContainsPt(*w->getPt(), tol)) return true;
+  }
+  return false;
+}
+
+// The same vertices as the walk: every vertex outside the stretch from
+// vertex 0 to vertex 2 whose point may lie in the triangle's extents.
+bool TTriangulate::PtsInTri2_index(TPolyTri* tri) {
+  const auto n = static_cast<std::uint32_t>(index->points.size());
+  const auto at0 = index->number.find(tri->Vertex(0));
+  const auto at2 = index->number.find(tri->Vertex(2));
+  if (at0 == index->number.end() || at2 == index->number.end()) return PtsInTri2_walk(tri);
+  const std::uint32_t p0 = at0->second;
+  const std::uint32_t stretch = (at2->second + n - p0) % n;
+  const TCadRect& ext = tri->Extents();
+  double mx = 0.0, my = 0.0;
+  if (!VertexIndex::Margins(ext, &mx, &my)) return PtsInTri2_walk(tri);
+  const double tol = -TPoint2D::get_distTolerance(false);
+  return index->grid.AnyIn(ext.MinX() - mx, ext.MinY() - my, ext.MaxX() + mx, ext.MaxY() + my,
+                           [&](std::uint32_t i) {
+                             if ((i + n - p0) % n <= stretch) return false;
+                             return tri->ContainsPt(index->points[i], tol);
+                           });
+}
+
+// ---- TTriangulate -----------------------------------------------------------
+
+TTriangulate::TTriangulate() : triList(create_TwuxQueueOrStackS<TPolyTri>(nullptr)) {}
+
+TTriangulate::~TTriangulate() {
+  triList->DeleteAll();
+  delete triList;
+}
+
+TGisPolygon0* TTriangulate::Polygon() {
+  return polygon;
+}
+
+TRecordsNav0<TVertex_cw, TVertex_cw*>* TTriangulate::PtNav() {
+  return Polygon()->PtNavCW();
+}
+
+TwuxQueueOrStackS<TPolyTri>* TTriangulate::TriList() {
+  return triList;
+}
+
+bool TTriangulate::CreateTriangle(TPolyTri* tri) {
+  auto* copy = new TPolyTri(tri);
+  if (TriList()->Push(copy)) return true;
+  delete copy;
+  return false;
+}
+
+bool TTriangulate::OnNewTriangle(TPolyTri* tri) {
+  setPtUsed(tri->Vertex(1));
+  return OnNewTriangle2(tri);
+}
+
+bool TTriangulate::OnNewTriangle2(TPolyTri*) {
+  return true;
+}
+
+bool TTriangulate::PtsInTri2(TPolyTri* tri) {
+  // The index reads the ring's plain coordinates; a rotated rectangle frame
+  // would put the triangle's extents elsewhere.
+  if (index && !TCadRect::rotateFlag) return PtsInTri2_index(tri);
+  return PtsInTri2_walk(tri);
+}
+
+void TTriangulate::setPtUsed(TVertex_cw* v) {
+  v->set_Used(true);
+  ++usedCount;
+}
+
+bool TTriangulate::zeroAng(double a) {
+  return tolerance > std::fabs(a);
+}
+
+bool TTriangulate::Loop(unsigned* cycle) {
+  TPolygon_utils utils(Polygon());
+  bool ok = true;
+  bool progress = true;
+  while (progress) {
+    const int before = usedCount;
+    ok = true;
+    if (utils.GotoFirst_CW()) {
+      TVertex_cw* start = utils.CurrVertex();
+      while (true) {
+        if (!CheckTriPts()) ok = false;
+        if (!start->okToUse()) break;
+        if (!utils.GotoNext_CW() || utils.CurrVertex() == start) break;
+      }
+    }
+    ++*cycle;
+    progress = usedCount != before;
+    if (!progress && !ok && CutStraightTip()) progress = true;
+    if (!FinishCycle(static_cast<int>(*cycle), progress)) return false;
+  }
+  TPolygon_utils(Polygon()).ResetUsed();
+  FinishLoop(static_cast<int>(*cycle), ok);
+  return ok;
+}
+
+// Three usable vertices on one straight line never make an ear (the tip's
+// angle is pi, not above it), so a ring that comes down to them would fail.
+// Cutting such a tip loses no area.
+bool TTriangulate::CutStraightTip() {
+  TPolygon_utils utils(Polygon());
+  TVertex_cw* start = FirstCW(Polygon());
+  if (start != nullptr && !start->okToUse()) start = utils.NextPtOK(start);
+  if (start == nullptr) return false;
+  TVertex_cw* v = start;
+  do {
+    TPolyTri tri;
+    if (!tri.setPolyTri(Polygon(), v)) return false;
+    if (zeroAng(tri.get_IntAngle() - kPi)) {
+      setPtUsed(tri.Vertex(1));
+      return true;
+    }
+    v = utils.NextPtOK(v);
+  } while (v != nullptr && v != start);
+  return false;
+}
+
+bool TTriangulate::CheckTriPts() {
+  TPolyTri tri;
+  if (!tri.setPolyTri(Polygon(), PtNav()->GetData())) return true;
+  if (tri.get_IntAngle() > kPi && !PtsInTri2(&tri)) {
+    OnNewTriangle(&tri);
+    return true;
+  }
+  return false;
+}
+
+bool TTriangulate::FinishCycle(int, bool) {
+  return true;
+}
+
+void TTriangulate::FinishLoop(int, bool) {}
+
+bool TTriangulate::Triangulate(TGisPolygon0* p) {
+  polygon = p;
+  if (polygon == nullptr) return false;
+  usedCount = 0;
+  TPolygon_utils(polygon).MakeClockwise();
+  index.reset();
+  if (polygon->Closed() && polygon->PtNavCW()->get_Count() >= kIndexedRing) {
+    index = std::make_unique<VertexIndex>();
+    if (!index->Build(polygon)) index.reset();
+  }
+  unsigned cycle = 0;
+  const bool result = Loop(&cycle);
+  index.reset();
+  TPolygon_utils(polygon).ResetUsed();
+  return result;
+}
+
+// ---- The hooks --------------------------------------------------------------
+
+bool TTriangulate_area::OnNewTriangle2(TPolyTri* tri) {
+  areaSum += tri->CalcArea();
+  return true;
+}
+
+bool TTriangulate_area::Triangulate(TGisPolygon0* polygon) {
+  areaSum = 0.0;
+  return TTriangulate::Triangulate(polygon);
+}
+
+bool TTriangulate_centroid::OnNewTriangle2(TPolyTri* tri) {
+  const double a = tri->CalcArea();
+  const TPointXY c = tri->Centroid();
+  moment.SetXY(moment.getX() + c.getX() * a, moment.getY() + c.getY() * a);
+  areaSum += a;
+  return true;
+}
+
+bool TTriangulate_centroid::Triangulate(TGisPolygon0* polygon) {
+  moment.CopyXY(TPoint2D::NullPt());
+  areaSum = 0.0;
+  const bool result = TTriangulate::Triangulate(polygon);
+  // No triangle, no centroid: it stays at the null point.
+  if (areaSum != 0.0) {
+    centroid = TPoint2D(moment) / areaSum;
+  } else {
+    centroid.CopyXY(TPoint2D::NullPt());
+  }
+  return result;
+}
+
+bool TTriangulate_containsPt::OnNewTriangle2(TPolyTri* tri) {
+  if (tri->ContainsPt(point, 0.0)) found = true;
+  return true;
+}
+
+bool TTriangulate_containsPt::ContainsPt(TGisPolygon0* polygon, const TPointXY0& pt) {
+  point.CopyXY(pt);
+  found = false;
+  Triangulate(polygon);
+  return found;
+}
+
+// ---- TTriangulate_show ------------------------------------------------------
+
+TTriangulate_show::TTriangulate_show(TShowTriangulate0* w)
+    : watcher(w), display(Create_GisPolygon(nullptr, true)) {}
+
+TTriangulate_show::~TTriangulate_show() {
+  delete display;
+}
+
+TMessenger0* TTriangulate_show::Messenger() {
+  TMessenger0* m = watcher != nullptr ? watcher->Messenger() : nullptr;
+  return m != nullptr ? m : NoMessProc();
+}
+
+bool TTriangulate_show::Triangulate(TGisPolygon0* polygon) {
+  areaSum = 0.0;
+  return TTriangulate::Triangulate(polygon);
+}
+
+TShowTriangulate0* TTriangulate_show::ShowTriangulate() {
+  return watcher;
+}
+
+std::string TTriangulate_show::Stats(int c) {
+  return "cycle " + stringify(c) + ";  triangles " + stringify(UsedCount()) + ";  area " +
+         stringify(AreaSum(), 1e-20) + ".  ";
+}
+
+void TTriangulate_show::ShowTrimPoly(int c) {
+  display->DeletePts();
+  TPolygon_utils(Polygon()).GetTrimmedPoly(display);
+  if (watcher != nullptr) watcher->ShowPoly(display, c);
+}
+
+// A yes is the reply the messenger of the user-interface utilities gives for
+// one: 1.
+bool TTriangulate_show::FinishCycle(int c, bool progress) {
+  if (progress) {
+    ShowTrimPoly(c);
+    return Messenger()->Message_confirm(Stats(c) + "Proceed?", "") == 1;
+  }
+  if (watcher != nullptr) watcher->ShowDone();
+  Messenger()->Message(Stats(c) + "Triangulation completed", "");
+  return true;
+}
+
+void TTriangulate_show::FinishLoop(int c, bool ok) {
+  if (ok) return;
+  ShowTrimPoly(c);
+  Messenger()->Message("Triangulation failed on cycle " + stringify(c), "");
+}
+
+// ---- TTriangleCache ---------------------------------------------------------
+
+namespace {
+
+// A kept triangle: the corner points as they were, the slopes of the sides
+// opposite them and the extents, as the triangulation computed them.
+struct KeptTriangle {
+  TPointXY p[3];
+  double m[3];
+  TCadRect ext;
+
+  bool Holds(const TPointXY0& pt) const {
+    const TPointXY0* const corners[3] = {&p[0], &p[1], &p[2]};
+    return TriangleHolds(ext, corners, m, pt, 0.0);
+  }
+};
+
+// A full triangulation that keeps a copy of every triangle it reports.
+class TTriangulate_keep : public TTriangulate {
+ public:
+  bool OnNewTriangle2(TPolyTri* tri) override {
+    KeptTriangle k;
+    for (int i = 0; i < 3; ++i) {
+      k.p[i] = tri->Vertex(i)->getPtVal();
+      k.m[i] = tri->Slope(i);
+    }
+    k.ext = tri->Extents();
+    kept.push_back(std::move(k));
+    return true;
+  }
+  std::vector<KeptTriangle> kept;
+};
+
+}  // namespace
+
+struct TTriangleCache::Data {
+  bool filled = false;
+  PointSettings settings;
+  std::vector<KeptTriangle> triangles;
+  CellGrid grid;
+
+  void Fill(TGisPolygon0* polygon) {
+    TTriangulate_keep keep;
+    keep.Triangulate(polygon);
+    // The triangulation may settle the orientation, which clears this cache:
+    // the result goes in afterwards.
+    triangles = std::move(keep.kept);
+    settings = PointSettings();
+    filled = true;
+    if (triangles.empty()) return;
+    TCadRect all = triangles[0].ext;
+    for (const KeptTriangle& t : triangles) all.Expand(t.ext);
+    grid.Init(all.MinX(), all.MinY(), all.MaxX(), all.MaxY(), triangles.size());
+    for (const KeptTriangle& t : triangles) {
+      grid.Count(t.ext.MinX(), t.ext.MinY(), t.ext.MaxX(), t.ext.MaxY());
+    }
+    grid.EndCount();
+    for (std::uint32_t i = 0; i < triangles.size(); ++i) {
+      const TCadRect& e = triangles[i].ext;
+      grid.Place(i, e.MinX(), e.MinY(), e.MaxX(), e.MaxY());
+    }
+  }
+
+  // A point outside every triangle's extents is in no triangle, and the
+  // grid lists each triangle in every cell its extents touch.
+  bool Contains(const TPointXY0& pt) const {
+    const double x = pt.getX(), y = pt.getY();
+    if (triangles.empty() || !grid.Covers(x, y)) return false;
+    return grid.AnyIn(x, y, x, y, [&](std::uint32_t i) { return triangles[i].Holds(pt); });
+  }
+};
+
+TTriangleCache::TTriangleCache() : data(std::make_unique<Data>()) {}
+
+TTriangleCache::~TTriangleCache() = default;
+
+void TTriangleCache::Clear() {
+  data->filled = false;
+  data->triangles.clear();
+}
+
+bool TTriangleCache::Filled() const {
+  return data->filled && data->settings == PointSettings();
+}
+
+std::size_t TTriangleCache::Count() const {
+  return data->triangles.size();
+}
+
+bool TTriangleCache::Contains(TGisPolygon0* polygon, const TPointXY0& pt) {
+  if (!Filled()) data->Fill(polygon);
+  return data->Contains(pt);
+}

@@ -370,13 +370,17 @@ TGisPolygon* TPolygon_utils::get_NextPolyInList() {
   return PolygonOf(polygon->WrapPtr()->Next());
 }
 
+// A candidate is recognised by the point object itself among its vertices.
+// Its extents cannot serve as a first filter: they may still be those from
+// before the shared point moved.
 TGisPolygon* TPolygon_utils::FindPolySharingVertex(TPointXY0* pt, TGisPolygon* from) {
   if (pt == nullptr) return nullptr;
-  const TPointXY copy(*pt);
   for (TGisPolygon* c = from; c != nullptr; c = PolygonOf(c->WrapPtr()->Next())) {
-    if (c == polygon || !c->GetExtents()->ContainsPt(copy, -1)) continue;
-    TVertex0* nearest = c->NearestVertex(copy);
-    if (nearest != nullptr && nearest->getPt() == pt) return c;
+    if (c == polygon) continue;
+    auto* nav = c->PtNavCW();
+    for (TVertex_cw* v = nav->GetFirst(); v != nullptr; v = nav->GetNext(v)) {
+      if (v->getPt() == pt) return c;
+    }
   }
   return nullptr;
 }

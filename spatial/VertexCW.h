@@ -157,7 +157,7 @@ class WUXSPATIAL_API TPolygon_utils : public TVertexNav_utils {
   virtual TGisPolygon* get_FirstPolyInList();
   virtual TGisPolygon* get_NextPolyInList();
   // From `from` on along the chain holding this polygon, the first other
-  // polygon whose nearest vertex to *pt holds that very point object.
+  // polygon with a vertex holding that very point object.
   virtual TGisPolygon* FindPolySharingVertex(TPointXY0* pt, TGisPolygon* from);
   // Drops the extents and cached measures of every other polygon of the
   // chain that shares pt; true when there was one.

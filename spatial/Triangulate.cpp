@@ -75,16 +75,24 @@ class CellGrid {
   bool Covers(double x, double y) const { return minX <= x && x <= maxX && minY <= y && y <= maxY; }
 
   // Registration in two passes: count every (item, box) first, then place.
-  void Count(double x0, double y0, double x1, double y1) {
-    ForCells(x0, y0, x1, y1, [this](std::size_t c) { ++start[c + 1]; });
+  // keep(x0, y0, x1, y1) may turn down cells of the box that the item
+  // cannot reach.
+  template <class Keep>
+  void Count(double x0, double y0, double x1, double y1, Keep&& keep) {
+    ForCells(x0, y0, x1, y1, keep, [this](std::size_t c) { ++start[c + 1]; });
   }
+  void Count(double x0, double y0, double x1, double y1) { Count(x0, y0, x1, y1, KeepAll); }
   void EndCount() {
     for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
     entries.assign(start.back(), 0);
     fill.assign(start.begin(), start.end() - 1);
   }
+  template <class Keep>
+  void Place(std::uint32_t item, double x0, double y0, double x1, double y1, Keep&& keep) {
+    ForCells(x0, y0, x1, y1, keep, [this, item](std::size_t c) { entries[fill[c]++] = item; });
+  }
   void Place(std::uint32_t item, double x0, double y0, double x1, double y1) {
-    ForCells(x0, y0, x1, y1, [this, item](std::size_t c) { entries[fill[c]++] = item; });
+    Place(item, x0, y0, x1, y1, KeepAll);
   }
 
   template <class F>
@@ -107,11 +115,20 @@ class CellGrid {
     if (!(f > 0.0)) return 0;
     return std::min(static_cast<std::size_t>(f), cells - 1);
   }
-  template <class F>
-  void ForCells(double x0, double y0, double x1, double y1, F&& f) {
+  static bool KeepAll(double, double, double, double) { return true; }
+
+  // The cell's rectangle, widened by a quarter of a cell so that it holds
+  // every point the cell numbering puts in it.
+  template <class Keep, class F>
+  void ForCells(double x0, double y0, double x1, double y1, Keep& keep, F&& f) {
     const std::size_t cx0 = CellX(x0), cx1 = CellX(x1), cy0 = CellY(y0), cy1 = CellY(y1);
+    const double w = invW > 0.0 ? 1.0 / invW : 0.0, h = invH > 0.0 ? 1.0 / invH : 0.0;
     for (std::size_t cy = cy0; cy <= cy1; ++cy) {
-      for (std::size_t cx = cx0; cx <= cx1; ++cx) f(cy * cells + cx);
+      const double ly = minY + (static_cast<double>(cy) - 0.25) * h;
+      for (std::size_t cx = cx0; cx <= cx1; ++cx) {
+        const double lx = minX + (static_cast<double>(cx) - 0.25) * w;
+        if (keep(lx, ly, lx + 1.5 * w, ly + 1.5 * h)) f(cy * cells + cx);
+      }
     }
   }
 
@@ -550,10 +567,61 @@ struct KeptTriangle {
   TPointXY p[3];
   double m[3];
   TCadRect ext;
+  // Per side from p[i] to p[i+1]: the factor that turns Cross into the
+  // distance inwards from that side; all 0 for a triangle without area.
+  double inward[3] = {0.0, 0.0, 0.0};
 
-  bool Holds(const TPointXY0& pt) const {
+  void Prepare(double eps) {
+    const double twiceArea = Cross(p[0], p[1], p[2].getX(), p[2].getY());
+    if (std::fabs(twiceArea) <= eps * eps) return;
+    for (int i = 0; i < 3; ++i) {
+      const TPointXY& a = p[i];
+      const TPointXY& b = p[(i + 1) % 3];
+      const double len = std::hypot(b.getX() - a.getX(), b.getY() - a.getY());
+      inward[i] = (twiceArea > 0.0 ? 1.0 : -1.0) / len;
+    }
+  }
+  bool Flat() const { return inward[0] == 0.0; }
+
+  // The test of TPolyTri::ContainsPt with tolerance 0. Its extents test
+  // adds no margin then, so plain bounds turn most points away first. With
+  // plane distances (exact set), a point farther than eps inside every side
+  // or beyond one is answered at once: the slope-based side tests are out
+  // by far less than eps.
+  bool Holds(const TPointXY0& pt, bool exact, double eps) const {
+    const double x = pt.getX(), y = pt.getY();
+    if (x < ext.MinX() || x > ext.MaxX() || y < ext.MinY() || y > ext.MaxY()) return false;
+    if (exact && !Flat()) {
+      bool clear = true;
+      for (int i = 0; i < 3; ++i) {
+        const double d = inward[i] * Cross(p[i], p[(i + 1) % 3], x, y);
+        if (d < -eps) return false;
+        clear = clear && d > eps;
+      }
+      if (clear) return true;
+    }
     const TPointXY0* const corners[3] = {&p[0], &p[1], &p[2]};
     return TriangleHolds(ext, corners, m, pt, 0.0);
+  }
+
+  // False only when the rectangle lies beyond one side of the triangle by
+  // more than eps, so that no point in it can be held.
+  bool MayReach(double x0, double y0, double x1, double y1, double eps) const {
+    if (Flat()) return true;
+    const double xs[2] = {x0, x1}, ys[2] = {y0, y1};
+    for (int i = 0; i < 3; ++i) {
+      bool beyond = true;
+      for (double x : xs) {
+        for (double y : ys) beyond = beyond && inward[i] * Cross(p[i], p[(i + 1) % 3], x, y) < -eps;
+      }
+      if (beyond) return false;
+    }
+    return true;
+  }
+
+  // (b - a) x (q - a).
+  static double Cross(const TPointXY& a, const TPointXY& b, double qx, double qy) {
+    return (b.getX() - a.getX()) * (qy - a.getY()) - (b.getY() - a.getY()) * (qx - a.getX());
   }
 };
 
@@ -580,6 +648,8 @@ struct TTriangleCache::Data {
   PointSettings settings;
   std::vector<KeptTriangle> triangles;
   CellGrid grid;
+  bool plane = false;
+  double eps = 0.0;
 
   void Fill(TGisPolygon0* polygon) {
     TTriangulate_keep keep;
@@ -593,13 +663,29 @@ struct TTriangleCache::Data {
     TCadRect all = triangles[0].ext;
     for (const KeptTriangle& t : triangles) all.Expand(t.ext);
     grid.Init(all.MinX(), all.MinY(), all.MaxX(), all.MaxY(), triangles.size());
-    for (const KeptTriangle& t : triangles) {
-      grid.Count(t.ext.MinX(), t.ext.MinY(), t.ext.MaxX(), t.ext.MaxY());
-    }
-    grid.EndCount();
-    for (std::uint32_t i = 0; i < triangles.size(); ++i) {
-      const TCadRect& e = triangles[i].ext;
-      grid.Place(i, e.MinX(), e.MinY(), e.MaxX(), e.MaxY());
+    // In the plane, without a rotated rectangle frame, the kept test can be
+    // judged by plain geometry away from the sides: a long thin triangle
+    // leaves out the cells of its extents it never reaches, and points well
+    // inside or outside it are answered at once. The margin stays far above
+    // what the slope-based side tests can be out by (1e-7 of a side's
+    // length, 1e-8 in x for a side they take as vertical).
+    plane = !TPoint2D::longlat && !TCadRect::rotateFlag;
+    eps = 1e-4 * std::max(all.Width(), all.Height()) + 1e-7;
+    for (KeptTriangle& t : triangles) t.Prepare(eps);
+    for (int pass = 0; pass < 2; ++pass) {
+      for (std::uint32_t i = 0; i < triangles.size(); ++i) {
+        const KeptTriangle& t = triangles[i];
+        auto reach = [&t, this](double x0, double y0, double x1, double y1) {
+          return !plane || t.MayReach(x0, y0, x1, y1, eps);
+        };
+        const TCadRect& e = t.ext;
+        if (pass == 0) {
+          grid.Count(e.MinX(), e.MinY(), e.MaxX(), e.MaxY(), reach);
+        } else {
+          grid.Place(i, e.MinX(), e.MinY(), e.MaxX(), e.MaxY(), reach);
+        }
+      }
+      if (pass == 0) grid.EndCount();
     }
   }
 
@@ -608,7 +694,8 @@ struct TTriangleCache::Data {
   bool Contains(const TPointXY0& pt) const {
     const double x = pt.getX(), y = pt.getY();
     if (triangles.empty() || !grid.Covers(x, y)) return false;
-    return grid.AnyIn(x, y, x, y, [&](std::uint32_t i) { return triangles[i].Holds(pt); });
+    return grid.AnyIn(x, y, x, y,
+                      [&](std::uint32_t i) { return triangles[i].Holds(pt, plane, eps); });
   }
 };
 

@@ -430,9 +430,14 @@ TEST_F(GisPolygonTest, KeptTrianglesAnswerAsAFreshTriangulation) {
       std::vector<TPointXY> pts;
       for (int i = 0; i < 800; ++i) pts.emplace_back(coord(gen), coord(gen));
       for (const auto& [x, y] : ring) pts.emplace_back(x, y);
+      // Side midpoints, and points just off them either way.
       for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
-        pts.emplace_back((ring[i].first + ring[i + 1].first) / 2,
-                         (ring[i].second + ring[i + 1].second) / 2);
+        const double mx = (ring[i].first + ring[i + 1].first) / 2;
+        const double my = (ring[i].second + ring[i + 1].second) / 2;
+        for (double d : {0.0, 1e-9, -1e-9, 1e-6, -1e-6}) {
+          pts.emplace_back(mx + d, my);
+          pts.emplace_back(mx, my + d);
+        }
       }
       int inside = 0;
       for (const TPointXY& pt : pts) {

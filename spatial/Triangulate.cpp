@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -46,6 +47,94 @@ bool TriangleHolds(const TCadRect& ext, const TPointXY0* const p[3], const doubl
   return true;
 }
 
+// A triangle's corners with what plain geometry needs to judge a point
+// away from its sides. The slope-based side tests of TPolyTri are out by
+// little against plain geometry: 1e-7 of a side's length where they take a
+// steep side as vertical, 1e-8 in x where a side's run is that small. Ten
+// times that is the margin eps beyond which a point is judged plainly.
+struct PlaneTriangle {
+  double x[3] = {0.0, 0.0, 0.0};
+  double y[3] = {0.0, 0.0, 0.0};
+  // Per side from corner i to corner i+1: the factor that turns Cross into
+  // the distance inwards from that side; all 0 for a triangle without area.
+  double inward[3] = {0.0, 0.0, 0.0};
+  double eps = 0.0;
+  // How far a point within eps of every side can lie from the triangle:
+  // eps over the sine of half its sharpest angle.
+  double reach = 0.0;
+
+  void Set(int i, const TPointXY0& p) {
+    x[i] = p.getX();
+    y[i] = p.getY();
+  }
+
+  void Prepare() {
+    double len[3];
+    for (int i = 0; i < 3; ++i) {
+      const int j = (i + 1) % 3;
+      len[i] = std::hypot(x[j] - x[i], y[j] - y[i]);
+    }
+    eps = 1e-6 * std::max({len[0], len[1], len[2]}) + 1e-7;
+    const double twiceArea = Cross(0, x[2], y[2]);
+    if (std::fabs(twiceArea) <= eps * eps) return;
+    for (int i = 0; i < 3; ++i) inward[i] = (twiceArea > 0.0 ? 1.0 : -1.0) / len[i];
+    double halfSine = 1.0;
+    for (int i = 0; i < 3; ++i) {
+      const int j = (i + 1) % 3, k = (i + 2) % 3;
+      const double cosine =
+          ((x[j] - x[i]) * (x[k] - x[i]) + (y[j] - y[i]) * (y[k] - y[i])) / (len[i] * len[k]);
+      halfSine = std::min(halfSine, std::sqrt(std::max(0.0, (1.0 - cosine) / 2.0)));
+    }
+    reach = halfSine > 0.0 ? eps / halfSine : std::numeric_limits<double>::infinity();
+  }
+  bool Flat() const { return inward[0] == 0.0; }
+
+  // -1 when (qx, qy) lies beyond a side by more than eps, 1 when it lies
+  // inside every side by more than margin + eps, 0 otherwise (and always 0
+  // for a triangle without area).
+  int Judge(double qx, double qy, double margin) const {
+    if (Flat()) return 0;
+    bool clear = true;
+    for (int i = 0; i < 3; ++i) {
+      const double d = inward[i] * Cross(i, qx, qy);
+      if (d < -eps) return -1;
+      clear = clear && d > margin + eps;
+    }
+    return clear ? 1 : 0;
+  }
+
+  // The x range the triangle, widened by reach, covers between the heights
+  // y0 and y1; false when it does not reach them. Corners in the band and the
+  // sides' crossings with its two edges bound the range.
+  bool SpanX(double y0, double y1, double* x0, double* x1) const {
+    double lo = 0.0, hi = 0.0;
+    bool any = false;
+    auto take = [&](double v) {
+      lo = any ? std::min(lo, v) : v;
+      hi = any ? std::max(hi, v) : v;
+      any = true;
+    };
+    const double b0 = y0 - reach, b1 = y1 + reach;
+    for (int i = 0; i < 3; ++i) {
+      if (b0 <= y[i] && y[i] <= b1) take(x[i]);
+      const int j = (i + 1) % 3;
+      for (double edge : {b0, b1}) {
+        if ((y[i] - edge) * (y[j] - edge) >= 0.0 || y[i] == y[j]) continue;
+        take(x[i] + (edge - y[i]) * (x[j] - x[i]) / (y[j] - y[i]));
+      }
+    }
+    *x0 = lo - reach;
+    *x1 = hi + reach;
+    return any;
+  }
+
+  // (corner i+1 - corner i) x (q - corner i).
+  double Cross(int i, double qx, double qy) const {
+    const int j = (i + 1) % 3;
+    return (x[j] - x[i]) * (qy - y[i]) - (y[j] - y[i]) * (qx - x[i]);
+  }
+};
+
 // The first vertex of a polygon's ring in clockwise order, without moving
 // its cursor.
 TVertex_cw* FirstCW(TGisPolygon0* polygon) {
@@ -74,25 +163,21 @@ class CellGrid {
   std::size_t CellY(double y) const { return Cell(y, minY, invH); }
   bool Covers(double x, double y) const { return minX <= x && x <= maxX && minY <= y && y <= maxY; }
 
-  // Registration in two passes: count every (item, box) first, then place.
-  // keep(x0, y0, x1, y1) may turn down cells of the box that the item
-  // cannot reach.
-  template <class Keep>
-  void Count(double x0, double y0, double x1, double y1, Keep&& keep) {
-    ForCells(x0, y0, x1, y1, keep, [this](std::size_t c) { ++start[c + 1]; });
+  // Registration in two passes: count every item first, then place. An
+  // item covers, in the rows of cells from y0 to y1, the x range that
+  // span(row low, row high, &x0, &x1) gives (none when it gives false).
+  template <class Span>
+  void Count(double y0, double y1, Span&& span) {
+    ForCells(y0, y1, span, [this](std::size_t c) { ++start[c + 1]; });
   }
-  void Count(double x0, double y0, double x1, double y1) { Count(x0, y0, x1, y1, KeepAll); }
   void EndCount() {
     for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
     entries.assign(start.back(), 0);
     fill.assign(start.begin(), start.end() - 1);
   }
-  template <class Keep>
-  void Place(std::uint32_t item, double x0, double y0, double x1, double y1, Keep&& keep) {
-    ForCells(x0, y0, x1, y1, keep, [this, item](std::size_t c) { entries[fill[c]++] = item; });
-  }
-  void Place(std::uint32_t item, double x0, double y0, double x1, double y1) {
-    Place(item, x0, y0, x1, y1, KeepAll);
+  template <class Span>
+  void Place(std::uint32_t item, double y0, double y1, Span&& span) {
+    ForCells(y0, y1, span, [this, item](std::size_t c) { entries[fill[c]++] = item; });
   }
 
   template <class F>
@@ -115,20 +200,16 @@ class CellGrid {
     if (!(f > 0.0)) return 0;
     return std::min(static_cast<std::size_t>(f), cells - 1);
   }
-  static bool KeepAll(double, double, double, double) { return true; }
-
-  // The cell's rectangle, widened by a quarter of a cell so that it holds
-  // every point the cell numbering puts in it.
-  template <class Keep, class F>
-  void ForCells(double x0, double y0, double x1, double y1, Keep& keep, F&& f) {
-    const std::size_t cx0 = CellX(x0), cx1 = CellX(x1), cy0 = CellY(y0), cy1 = CellY(y1);
-    const double w = invW > 0.0 ? 1.0 / invW : 0.0, h = invH > 0.0 ? 1.0 / invH : 0.0;
-    for (std::size_t cy = cy0; cy <= cy1; ++cy) {
-      const double ly = minY + (static_cast<double>(cy) - 0.25) * h;
-      for (std::size_t cx = cx0; cx <= cx1; ++cx) {
-        const double lx = minX + (static_cast<double>(cx) - 0.25) * w;
-        if (keep(lx, ly, lx + 1.5 * w, ly + 1.5 * h)) f(cy * cells + cx);
-      }
+  // A row's band is widened by a quarter of a cell each way, so that it
+  // holds every point the cell numbering puts in the row.
+  template <class Span, class F>
+  void ForCells(double y0, double y1, Span& span, F&& f) {
+    const double h = invH > 0.0 ? 1.0 / invH : 0.0;
+    for (std::size_t cy = CellY(y0), last = CellY(y1); cy <= last; ++cy) {
+      const double low = minY + (static_cast<double>(cy) - 0.25) * h;
+      double x0 = 0.0, x1 = 0.0;
+      if (!span(low, low + 1.5 * h, &x0, &x1)) continue;
+      for (std::size_t cx = CellX(x0), end = CellX(x1); cx <= end; ++cx) f(cy * cells + cx);
     }
   }
 
@@ -278,10 +359,20 @@ struct TTriangulate::VertexIndex {
       y1 = std::max(y1, p.getY());
     }
     grid.Init(x0, y0, x1, y1, points.size());
-    for (const TPointXY& p : points) grid.Count(p.getX(), p.getY(), p.getX(), p.getY());
-    grid.EndCount();
-    for (std::uint32_t i = 0; i < points.size(); ++i) {
-      grid.Place(i, points[i].getX(), points[i].getY(), points[i].getX(), points[i].getY());
+    for (int pass = 0; pass < 2; ++pass) {
+      for (std::uint32_t i = 0; i < points.size(); ++i) {
+        const double x = points[i].getX(), y = points[i].getY();
+        auto at = [x](double, double, double* lo, double* hi) {
+          *lo = *hi = x;
+          return true;
+        };
+        if (pass == 0) {
+          grid.Count(y, y, at);
+        } else {
+          grid.Place(i, y, y, at);
+        }
+      }
+      if (pass == 0) grid.EndCount();
     }
     return true;
   }
@@ -320,11 +411,20 @@ bool TTriangulate::PtsInTri2_index(TPolyTri* tri) {
   const TCadRect& ext = tri->Extents();
   double mx = 0.0, my = 0.0;
   if (!VertexIndex::Margins(ext, &mx, &my)) return PtsInTri2_walk(tri);
-  const double tol = -TPoint2D::get_distTolerance(false);
+  const double tol = TPoint2D::get_distTolerance(false);
+  // With plane distances a vertex away from the sides is judged plainly: a
+  // point on a side, or within the tolerance inside it, counts as outside.
+  const bool plane = !TPoint2D::longlat && !TCadRect::rotateFlag;
+  PlaneTriangle shape;
+  for (int k = 0; k < 3; ++k) shape.Set(k, tri->Vertex(k)->getPtVal());
+  shape.Prepare();
   return index->grid.AnyIn(ext.MinX() - mx, ext.MinY() - my, ext.MaxX() + mx, ext.MaxY() + my,
                            [&](std::uint32_t i) {
                              if ((i + n - p0) % n <= stretch) return false;
-                             return tri->ContainsPt(index->points[i], tol);
+                             const TPointXY& q = index->points[i];
+                             const int judged = plane ? shape.Judge(q.getX(), q.getY(), tol) : 0;
+                             if (judged != 0) return judged > 0;
+                             return tri->ContainsPt(q, -tol);
                            });
 }
 
@@ -567,61 +667,18 @@ struct KeptTriangle {
   TPointXY p[3];
   double m[3];
   TCadRect ext;
-  // Per side from p[i] to p[i+1]: the factor that turns Cross into the
-  // distance inwards from that side; all 0 for a triangle without area.
-  double inward[3] = {0.0, 0.0, 0.0};
-
-  void Prepare(double eps) {
-    const double twiceArea = Cross(p[0], p[1], p[2].getX(), p[2].getY());
-    if (std::fabs(twiceArea) <= eps * eps) return;
-    for (int i = 0; i < 3; ++i) {
-      const TPointXY& a = p[i];
-      const TPointXY& b = p[(i + 1) % 3];
-      const double len = std::hypot(b.getX() - a.getX(), b.getY() - a.getY());
-      inward[i] = (twiceArea > 0.0 ? 1.0 : -1.0) / len;
-    }
-  }
-  bool Flat() const { return inward[0] == 0.0; }
+  PlaneTriangle shape;
 
   // The test of TPolyTri::ContainsPt with tolerance 0. Its extents test
-  // adds no margin then, so plain bounds turn most points away first. With
-  // plane distances (exact set), a point farther than eps inside every side
-  // or beyond one is answered at once: the slope-based side tests are out
-  // by far less than eps.
-  bool Holds(const TPointXY0& pt, bool exact, double eps) const {
+  // adds no margin then, so plain bounds turn most points away first; with
+  // plane distances (exact set) plain geometry answers away from the sides.
+  bool Holds(const TPointXY0& pt, bool exact) const {
     const double x = pt.getX(), y = pt.getY();
     if (x < ext.MinX() || x > ext.MaxX() || y < ext.MinY() || y > ext.MaxY()) return false;
-    if (exact && !Flat()) {
-      bool clear = true;
-      for (int i = 0; i < 3; ++i) {
-        const double d = inward[i] * Cross(p[i], p[(i + 1) % 3], x, y);
-        if (d < -eps) return false;
-        clear = clear && d > eps;
-      }
-      if (clear) return true;
-    }
+    const int judged = exact ? shape.Judge(x, y, 0.0) : 0;
+    if (judged != 0) return judged > 0;
     const TPointXY0* const corners[3] = {&p[0], &p[1], &p[2]};
     return TriangleHolds(ext, corners, m, pt, 0.0);
-  }
-
-  // False only when the rectangle lies beyond one side of the triangle by
-  // more than eps, so that no point in it can be held.
-  bool MayReach(double x0, double y0, double x1, double y1, double eps) const {
-    if (Flat()) return true;
-    const double xs[2] = {x0, x1}, ys[2] = {y0, y1};
-    for (int i = 0; i < 3; ++i) {
-      bool beyond = true;
-      for (double x : xs) {
-        for (double y : ys) beyond = beyond && inward[i] * Cross(p[i], p[(i + 1) % 3], x, y) < -eps;
-      }
-      if (beyond) return false;
-    }
-    return true;
-  }
-
-  // (b - a) x (q - a).
-  static double Cross(const TPointXY& a, const TPointXY& b, double qx, double qy) {
-    return (b.getX() - a.getX()) * (qy - a.getY()) - (b.getY() - a.getY()) * (qx - a.getX());
   }
 };
 
@@ -632,6 +689,7 @@ class TTriangulate_keep : public TTriangulate {
     KeptTriangle k;
     for (int i = 0; i < 3; ++i) {
       k.p[i] = tri->Vertex(i)->getPtVal();
+      k.shape.Set(i, k.p[i]);
       k.m[i] = tri->Slope(i);
     }
     k.ext = tri->Extents();
@@ -649,7 +707,6 @@ struct TTriangleCache::Data {
   std::vector<KeptTriangle> triangles;
   CellGrid grid;
   bool plane = false;
-  double eps = 0.0;
 
   void Fill(TGisPolygon0* polygon) {
     TTriangulate_keep keep;
@@ -666,23 +723,29 @@ struct TTriangleCache::Data {
     // In the plane, without a rotated rectangle frame, the kept test can be
     // judged by plain geometry away from the sides: a long thin triangle
     // leaves out the cells of its extents it never reaches, and points well
-    // inside or outside it are answered at once. The margin stays far above
-    // what the slope-based side tests can be out by (1e-7 of a side's
-    // length, 1e-8 in x for a side they take as vertical).
+    // inside or outside it are answered at once.
     plane = !TPoint2D::longlat && !TCadRect::rotateFlag;
-    eps = 1e-4 * std::max(all.Width(), all.Height()) + 1e-7;
-    for (KeptTriangle& t : triangles) t.Prepare(eps);
+    for (KeptTriangle& t : triangles) t.shape.Prepare();
     for (int pass = 0; pass < 2; ++pass) {
       for (std::uint32_t i = 0; i < triangles.size(); ++i) {
         const KeptTriangle& t = triangles[i];
-        auto reach = [&t, this](double x0, double y0, double x1, double y1) {
-          return !plane || t.MayReach(x0, y0, x1, y1, eps);
-        };
         const TCadRect& e = t.ext;
+        // A held point lies within the extents, so no span reaches past them.
+        const bool shaped = plane && !t.shape.Flat() && t.shape.reach < e.Width() + e.Height();
+        auto span = [&t, &e, shaped](double y0, double y1, double* x0, double* x1) {
+          *x0 = e.MinX();
+          *x1 = e.MaxX();
+          if (!shaped) return true;
+          double lo = 0.0, hi = 0.0;
+          if (!t.shape.SpanX(y0, y1, &lo, &hi)) return false;
+          *x0 = std::max(*x0, lo);
+          *x1 = std::min(*x1, hi);
+          return *x0 <= *x1;
+        };
         if (pass == 0) {
-          grid.Count(e.MinX(), e.MinY(), e.MaxX(), e.MaxY(), reach);
+          grid.Count(e.MinY(), e.MaxY(), span);
         } else {
-          grid.Place(i, e.MinX(), e.MinY(), e.MaxX(), e.MaxY(), reach);
+          grid.Place(i, e.MinY(), e.MaxY(), span);
         }
       }
       if (pass == 0) grid.EndCount();
@@ -694,8 +757,7 @@ struct TTriangleCache::Data {
   bool Contains(const TPointXY0& pt) const {
     const double x = pt.getX(), y = pt.getY();
     if (triangles.empty() || !grid.Covers(x, y)) return false;
-    return grid.AnyIn(x, y, x, y,
-                      [&](std::uint32_t i) { return triangles[i].Holds(pt, plane, eps); });
+    return grid.AnyIn(x, y, x, y, [&](std::uint32_t i) { return triangles[i].Holds(pt, plane); });
   }
 };
 

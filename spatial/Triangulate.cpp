@@ -180,11 +180,16 @@ class CellGrid {
     ForCells(y0, y1, span, [this, item](std::size_t c) { entries[fill[c]++] = item; });
   }
 
-  template <class F>
-  bool AnyIn(double x0, double y0, double x1, double y1, F&& f) const {
-    const std::size_t cx0 = CellX(x0), cx1 = CellX(x1), cy0 = CellY(y0), cy1 = CellY(y1);
-    for (std::size_t cy = cy0; cy <= cy1; ++cy) {
-      for (std::size_t cx = cx0; cx <= cx1; ++cx) {
+  // Whether f is true for an item listed in a cell of the rows from y0 to y1
+  // within the x range span gives for each row (as for Count).
+  template <class Span, class F>
+  bool AnyIn(double y0, double y1, Span&& span, F&& f) const {
+    const double h = invH > 0.0 ? 1.0 / invH : 0.0;
+    for (std::size_t cy = CellY(y0), last = CellY(y1); cy <= last; ++cy) {
+      const double low = minY + (static_cast<double>(cy) - 0.25) * h;
+      double x0 = 0.0, x1 = 0.0;
+      if (!span(low, low + 1.5 * h, &x0, &x1)) continue;
+      for (std::size_t cx = CellX(x0), end = CellX(x1); cx <= end; ++cx) {
         const std::size_t c = cy * cells + cx;
         for (std::size_t k = start[c]; k < start[c + 1]; ++k) {
           if (f(entries[k])) return true;
@@ -336,7 +341,8 @@ bool TPolyTri::setPolyTri(TGisPolygon0* polygon, TVertex_cw* v) {
 // from vertex 0 to vertex 2 of a triangle is a run of numbers.
 struct TTriangulate::VertexIndex {
   std::unordered_map<const TVertex_cw*, std::uint32_t> number;
-  std::vector<TPointXY> points;
+  std::vector<double> xs;
+  std::vector<double> ys;
   CellGrid grid;
 
   bool Build(TGisPolygon0* polygon) {
@@ -345,31 +351,26 @@ struct TTriangulate::VertexIndex {
     if (first == nullptr) return false;
     TVertex_cw* v = first;
     do {
-      number.emplace(v, static_cast<std::uint32_t>(points.size()));
-      points.push_back(v->getPtVal());
+      number.emplace(v, static_cast<std::uint32_t>(xs.size()));
+      xs.push_back(v->getX());
+      ys.push_back(v->getY());
       v = utils.NextPtCW(v);
     } while (v != nullptr && v != first);
     if (v == nullptr) return false;
 
-    double x0 = points[0].getX(), x1 = x0, y0 = points[0].getY(), y1 = y0;
-    for (const TPointXY& p : points) {
-      x0 = std::min(x0, p.getX());
-      x1 = std::max(x1, p.getX());
-      y0 = std::min(y0, p.getY());
-      y1 = std::max(y1, p.getY());
-    }
-    grid.Init(x0, y0, x1, y1, points.size());
+    const auto [x0, x1] = std::minmax_element(xs.begin(), xs.end());
+    const auto [y0, y1] = std::minmax_element(ys.begin(), ys.end());
+    grid.Init(*x0, *y0, *x1, *y1, xs.size());
     for (int pass = 0; pass < 2; ++pass) {
-      for (std::uint32_t i = 0; i < points.size(); ++i) {
-        const double x = points[i].getX(), y = points[i].getY();
-        auto at = [x](double, double, double* lo, double* hi) {
+      for (std::uint32_t i = 0; i < xs.size(); ++i) {
+        auto at = [x = xs[i]](double, double, double* lo, double* hi) {
           *lo = *hi = x;
           return true;
         };
         if (pass == 0) {
-          grid.Count(y, y, at);
+          grid.Count(ys[i], ys[i], at);
         } else {
-          grid.Place(i, y, y, at);
+          grid.Place(i, ys[i], ys[i], at);
         }
       }
       if (pass == 0) grid.EndCount();
@@ -402,30 +403,42 @@ bool TTriangulate::PtsInTri2_walk(TPolyTri* tri) {
 // The same vertices as the walk: every vertex outside the stretch from
 // vertex 0 to vertex 2 whose point may lie in the triangle's extents.
 bool TTriangulate::PtsInTri2_index(TPolyTri* tri) {
-  const auto n = static_cast<std::uint32_t>(index->points.size());
   const auto at0 = index->number.find(tri->Vertex(0));
   const auto at2 = index->number.find(tri->Vertex(2));
   if (at0 == index->number.end() || at2 == index->number.end()) return PtsInTri2_walk(tri);
-  const std::uint32_t p0 = at0->second;
-  const std::uint32_t stretch = (at2->second + n - p0) % n;
+  const std::uint32_t p0 = at0->second, p2 = at2->second;
+  auto inStretch = [p0, p2](std::uint32_t i) {
+    return p0 <= p2 ? p0 <= i && i <= p2 : i >= p0 || i <= p2;
+  };
   const TCadRect& ext = tri->Extents();
   double mx = 0.0, my = 0.0;
   if (!VertexIndex::Margins(ext, &mx, &my)) return PtsInTri2_walk(tri);
   const double tol = TPoint2D::get_distTolerance(false);
-  // With plane distances a vertex away from the sides is judged plainly: a
-  // point on a side, or within the tolerance inside it, counts as outside.
+  // With plane distances only the cells the triangle reaches are read, and
+  // a vertex away from its sides is judged plainly: a point on a side, or
+  // within the tolerance inside it, counts as outside.
   const bool plane = !TPoint2D::longlat && !TCadRect::rotateFlag;
   PlaneTriangle shape;
   for (int k = 0; k < 3; ++k) shape.Set(k, tri->Vertex(k)->getPtVal());
   shape.Prepare();
-  return index->grid.AnyIn(ext.MinX() - mx, ext.MinY() - my, ext.MaxX() + mx, ext.MaxY() + my,
-                           [&](std::uint32_t i) {
-                             if ((i + n - p0) % n <= stretch) return false;
-                             const TPointXY& q = index->points[i];
-                             const int judged = plane ? shape.Judge(q.getX(), q.getY(), tol) : 0;
-                             if (judged != 0) return judged > 0;
-                             return tri->ContainsPt(q, -tol);
-                           });
+  const bool shaped = plane && !shape.Flat() && std::isfinite(shape.reach);
+  auto span = [&](double y0, double y1, double* x0, double* x1) {
+    *x0 = ext.MinX() - mx;
+    *x1 = ext.MaxX() + mx;
+    if (!shaped) return true;
+    double lo = 0.0, hi = 0.0;
+    if (!shape.SpanX(y0, y1, &lo, &hi)) return false;
+    *x0 = std::max(*x0, lo);
+    *x1 = std::min(*x1, hi);
+    return *x0 <= *x1;
+  };
+  return index->grid.AnyIn(ext.MinY() - my, ext.MaxY() + my, span, [&](std::uint32_t i) {
+    if (inStretch(i)) return false;
+    const double x = index->xs[i], y = index->ys[i];
+    const int judged = plane ? shape.Judge(x, y, tol) : 0;
+    if (judged != 0) return judged > 0;
+    return tri->ContainsPt(TPointXY(x, y), -tol);
+  });
 }
 
 // ---- TTriangulate -----------------------------------------------------------
@@ -757,7 +770,11 @@ struct TTriangleCache::Data {
   bool Contains(const TPointXY0& pt) const {
     const double x = pt.getX(), y = pt.getY();
     if (triangles.empty() || !grid.Covers(x, y)) return false;
-    return grid.AnyIn(x, y, x, y, [&](std::uint32_t i) { return triangles[i].Holds(pt, plane); });
+    auto at = [x](double, double, double* lo, double* hi) {
+      *lo = *hi = x;
+      return true;
+    };
+    return grid.AnyIn(y, y, at, [&](std::uint32_t i) { return triangles[i].Holds(pt, plane); });
   }
 };
 

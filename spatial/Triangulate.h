@@ -181,7 +181,6 @@ class WUXSPATIAL_API TShowTriangulate0 {
 class WUXSPATIAL_API TTriangulate_show : public TTriangulate_area {
  public:
   explicit TTriangulate_show(TShowTriangulate0* watcher);
-  virtual ~TTriangulate_show();
 
   bool FinishCycle(int cycle, bool progress) override;
   void FinishLoop(int cycle, bool ok) override;
@@ -191,6 +190,8 @@ class WUXSPATIAL_API TTriangulate_show : public TTriangulate_area {
   virtual TShowTriangulate0* ShowTriangulate();
   // "cycle c;  triangles n;  area a.  "
   virtual std::string Stats(int c);
+  // Deletes the display polygon.
+  virtual ~TTriangulate_show();
 
  private:
   TMessenger0* Messenger();

@@ -219,8 +219,9 @@ TEST_F(TriangulateTest, ABlockedRingFailsWithThePartialSum) {
 
 TEST_F(TriangulateTest, IndexedVertexSearchAgreesWithTheWalk) {
   for (unsigned seed = 1; seed <= 6; ++seed) {
-    for (bool flip : {true, false}) {
-      TPoint2D::set_FlipY(flip);
+    for (int mode = 0; mode < 3; ++mode) {
+      TPoint2D::set_FlipY(mode != 1);
+      TPoint2D::set_longlat(mode == 2);
       const Pts star = wuxtest::Star(400, seed);
       PolygonPtr a = MakePolygon(star);
       PolygonPtr b = MakePolygon(star);
@@ -229,7 +230,9 @@ TEST_F(TriangulateTest, IndexedVertexSearchAgreesWithTheWalk) {
       EXPECT_EQ(indexed.Triangulate(a.get()), walked.Triangulate(b.get()));
       EXPECT_EQ(indexed.triangles, walked.triangles);
       EXPECT_DOUBLE_EQ(indexed.AreaSum(), walked.AreaSum());
-      EXPECT_NEAR(indexed.AreaSum(), wuxtest::Shoelace(star), 1e-9);
+      if (mode != 2) {
+        EXPECT_NEAR(indexed.AreaSum(), wuxtest::Shoelace(star), 1e-9);
+      }
     }
   }
 }

@@ -1,0 +1,801 @@
+#include "Triangulate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "PointMeasures.h"
+#include "PolygonFuncs.h"
+#include "TPoint2D.h"
+#include "WuxSpatial_Intf.h"
+#include "WuxStrUtils.h"
+#include "WuxVgCalcs.h"
+
+namespace {
+
+using wuxspatial::ClockAngle;
+using wuxspatial::Dist;
+
+constexpr double kPi = 3.141592653589793;
+// Rings with fewer vertices are searched by walking them.
+constexpr unsigned kIndexedRing = 24;
+
+double SlopeOf(const TPointXY0& a, const TPointXY0& b) {
+  return slope_xy(a.getX(), a.getY(), b.getX(), b.getY());
+}
+
+// pt lies beyond the line through a with slope m, seen from b along the line
+// from b through pt, by more than tol.
+bool BeyondSide(const TPointXY0& a, const TPointXY0& b, double m, const TPointXY0& pt, double tol) {
+  TPointXY x;
+  if (!VgCalcs()->Calc_IntSectPt(m, a, SlopeOf(b, pt), pt, &x)) return false;
+  return Dist(b, pt) - Dist(b, x) > tol;
+}
+
+// The containment test of a triangle given by its corner points, the slopes
+// of the sides opposite them and its extents.
+bool TriangleHolds(const TCadRect& ext, const TPointXY0* const p[3], const double m[3],
+                   const TPointXY0& pt, double tol) {
+  if (!ext.ContainsPt(pt, tol)) return false;
+  for (int i = 0; i < 3; ++i) {
+    if (BeyondSide(*p[(i + 1) % 3], *p[i], m[i], pt, tol)) return false;
+  }
+  return true;
+}
+
+// A triangle's corners with what plain geometry needs to judge a point
+// away from its sides. The slope-based side tests of TPolyTri are out by
+// little against plain geometry: 1e-7 of a side's length where they take a
+// steep side as vertical, 1e-8 in x where a side's run is that small. Ten
+// times that is the margin eps beyond which a point is judged plainly.
+struct PlaneTriangle {
+  double x[3] = {0.0, 0.0, 0.0};
+  double y[3] = {0.0, 0.0, 0.0};
+  // Per side from corner i to corner i+1: the factor that turns Cross into
+  // the distance inwards from that side; all 0 for a triangle without area.
+  double inward[3] = {0.0, 0.0, 0.0};
+  double eps = 0.0;
+  // How far a point within eps of every side can lie from the triangle:
+  // eps over the sine of half its sharpest angle.
+  double reach = 0.0;
+
+  void Set(int i, const TPointXY0& p) {
+    x[i] = p.getX();
+    y[i] = p.getY();
+  }
+
+  void Prepare() {
+    double len[3];
+    for (int i = 0; i < 3; ++i) {
+      const int j = (i + 1) % 3;
+      len[i] = std::hypot(x[j] - x[i], y[j] - y[i]);
+    }
+    eps = 1e-6 * std::max({len[0], len[1], len[2]}) + 1e-7;
+    const double twiceArea = Cross(0, x[2], y[2]);
+    if (std::fabs(twiceArea) <= eps * eps) return;
+    for (int i = 0; i < 3; ++i) inward[i] = (twiceArea > 0.0 ? 1.0 : -1.0) / len[i];
+    double halfSine = 1.0;
+    for (int i = 0; i < 3; ++i) {
+      const int j = (i + 1) % 3, k = (i + 2) % 3;
+      const double cosine =
+          ((x[j] - x[i]) * (x[k] - x[i]) + (y[j] - y[i]) * (y[k] - y[i])) / (len[i] * len[k]);
+      halfSine = std::min(halfSine, std::sqrt(std::max(0.0, (1.0 - cosine) / 2.0)));
+    }
+    reach = halfSine > 0.0 ? eps / halfSine : std::numeric_limits<double>::infinity();
+  }
+  bool Flat() const { return inward[0] == 0.0; }
+
+  // -1 when (qx, qy) lies beyond a side by more than eps, 1 when it lies
+  // inside every side by more than margin + eps, 0 otherwise (and always 0
+  // for a triangle without area).
+  int Judge(double qx, double qy, double margin) const {
+    if (Flat()) return 0;
+    bool clear = true;
+    for (int i = 0; i < 3; ++i) {
+      const double d = inward[i] * Cross(i, qx, qy);
+      if (d < -eps) return -1;
+      clear = clear && d > margin + eps;
+    }
+    return clear ? 1 : 0;
+  }
+
+  // The x range the triangle, widened by reach, covers between the heights
+  // y0 and y1; false when it does not reach them. Corners in the band and the
+  // sides' crossings with its two edges bound the range.
+  bool SpanX(double y0, double y1, double* x0, double* x1) const {
+    double lo = 0.0, hi = 0.0;
+    bool any = false;
+    auto take = [&](double v) {
+      lo = any ? std::min(lo, v) : v;
+      hi = any ? std::max(hi, v) : v;
+      any = true;
+    };
+    const double b0 = y0 - reach, b1 = y1 + reach;
+    for (int i = 0; i < 3; ++i) {
+      if (b0 <= y[i] && y[i] <= b1) take(x[i]);
+      const int j = (i + 1) % 3;
+      for (double edge : {b0, b1}) {
+        if ((y[i] - edge) * (y[j] - edge) >= 0.0 || y[i] == y[j]) continue;
+        take(x[i] + (edge - y[i]) * (x[j] - x[i]) / (y[j] - y[i]));
+      }
+    }
+    *x0 = lo - reach;
+    *x1 = hi + reach;
+    return any;
+  }
+
+  // (corner i+1 - corner i) x (q - corner i).
+  double Cross(int i, double qx, double qy) const {
+    const int j = (i + 1) % 3;
+    return (x[j] - x[i]) * (qy - y[i]) - (y[j] - y[i]) * (qx - x[i]);
+  }
+};
+
+// The first vertex of a polygon's ring in clockwise order, without moving
+// its cursor.
+TVertex_cw* FirstCW(TGisPolygon0* polygon) {
+  auto* nav = polygon->PtNavCW();
+  return polygon->IsCW() ? nav->GetFirst() : nav->GetLast();
+}
+
+// A uniform grid of cells over a rectangle, each cell listing the items
+// registered over it (compressed rows).
+class CellGrid {
+ public:
+  void Init(double x0, double y0, double x1, double y1, std::size_t items) {
+    minX = x0;
+    minY = y0;
+    const auto side = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(items))));
+    cells = std::clamp<std::size_t>(side, 1, 2048);
+    const double w = x1 - x0, h = y1 - y0;
+    invW = w > 0.0 ? static_cast<double>(cells) / w : 0.0;
+    invH = h > 0.0 ? static_cast<double>(cells) / h : 0.0;
+    maxX = x1;
+    maxY = y1;
+    start.assign(cells * cells + 1, 0);
+    entries.clear();
+  }
+  std::size_t CellX(double x) const { return Cell(x, minX, invW); }
+  std::size_t CellY(double y) const { return Cell(y, minY, invH); }
+  bool Covers(double x, double y) const { return minX <= x && x <= maxX && minY <= y && y <= maxY; }
+
+  // Registration in two passes: count every item first, then place. An
+  // item covers, in the rows of cells from y0 to y1, the x range that
+  // span(row low, row high, &x0, &x1) gives (none when it gives false).
+  template <class Span>
+  void Count(double y0, double y1, Span&& span) {
+    ForCells(y0, y1, span, [this](std::size_t c) { ++start[c + 1]; });
+  }
+  void EndCount() {
+    for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+    entries.assign(start.back(), 0);
+    fill.assign(start.begin(), start.end() - 1);
+  }
+  template <class Span>
+  void Place(std::uint32_t item, double y0, double y1, Span&& span) {
+    ForCells(y0, y1, span, [this, item](std::size_t c) { entries[fill[c]++] = item; });
+  }
+
+  // Whether f is true for an item listed in a cell of the rows from y0 to y1
+  // within the x range span gives for each row (as for Count).
+  template <class Span, class F>
+  bool AnyIn(double y0, double y1, Span&& span, F&& f) const {
+    const double h = invH > 0.0 ? 1.0 / invH : 0.0;
+    for (std::size_t cy = CellY(y0), last = CellY(y1); cy <= last; ++cy) {
+      const double low = minY + (static_cast<double>(cy) - 0.25) * h;
+      double x0 = 0.0, x1 = 0.0;
+      if (!span(low, low + 1.5 * h, &x0, &x1)) continue;
+      for (std::size_t cx = CellX(x0), end = CellX(x1); cx <= end; ++cx) {
+        const std::size_t c = cy * cells + cx;
+        for (std::size_t k = start[c]; k < start[c + 1]; ++k) {
+          if (f(entries[k])) return true;
+        }
+      }
+    }
+    return false;
+  }
+
+ private:
+  std::size_t Cell(double v, double lo, double inv) const {
+    const double f = (v - lo) * inv;
+    if (!(f > 0.0)) return 0;
+    return std::min(static_cast<std::size_t>(f), cells - 1);
+  }
+  // A row's band is widened by a quarter of a cell each way, so that it
+  // holds every point the cell numbering puts in the row.
+  template <class Span, class F>
+  void ForCells(double y0, double y1, Span& span, F&& f) {
+    const double h = invH > 0.0 ? 1.0 / invH : 0.0;
+    for (std::size_t cy = CellY(y0), last = CellY(y1); cy <= last; ++cy) {
+      const double low = minY + (static_cast<double>(cy) - 0.25) * h;
+      double x0 = 0.0, x1 = 0.0;
+      if (!span(low, low + 1.5 * h, &x0, &x1)) continue;
+      for (std::size_t cx = CellX(x0), end = CellX(x1); cx <= end; ++cx) f(cy * cells + cx);
+    }
+  }
+
+  double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+  double invW = 0.0, invH = 0.0;
+  std::size_t cells = 1;
+  std::vector<std::uint32_t> start;
+  std::vector<std::uint32_t> fill;
+  std::vector<std::uint32_t> entries;
+};
+
+// The process-wide settings a triangulation reads: the kept triangles are
+// valid only while they stay as they were.
+struct PointSettings {
+  bool flipy = TPoint2D::flipy;
+  bool longlat = TPoint2D::longlat;
+  int units = TPoint2D::distUnits;
+  double tol = TPoint2D::distTolerance;
+  double tolLongLat = TPoint2D::distTolerance_cordlonlat;
+  bool rotate = TCadRect::rotateFlag;
+  double angle = TCadRect::angle;
+
+  bool operator==(const PointSettings& o) const {
+    return flipy == o.flipy && longlat == o.longlat && units == o.units && tol == o.tol &&
+           tolLongLat == o.tolLongLat && rotate == o.rotate && angle == o.angle;
+  }
+};
+
+}  // namespace
+
+// ---- TPolyTri ---------------------------------------------------------------
+
+TPolyTri::TPolyTri() = default;
+
+TPolyTri::TPolyTri(TPolyTri* other) {
+  if (other != nullptr) *this = *other;
+}
+
+TPolyTri::TPolyTri(const TPolyTri& other) : TwuxQueObj(other) {
+  *this = other;
+}
+
+TPolyTri& TPolyTri::operator=(const TPolyTri& other) {
+  for (int i = 0; i < 3; ++i) {
+    vertex[i] = other.vertex[i];
+    slope[i] = other.slope[i];
+  }
+  extents = other.extents;
+  area = other.area;
+  return *this;
+}
+
+int TPolyTri::incrIndex(int i) {
+  return i >= 2 ? 0 : i + 1;
+}
+
+bool TPolyTri::ContainsPt(const TPointXY0& pt, double tol) {
+  if (!extents.ContainsPt(pt, tol)) return false;
+  for (int i = 0; i < 3; ++i) {
+    if (Outside(i, pt, tol)) return false;
+  }
+  return true;
+}
+
+bool TPolyTri::Outside(int i, const TPointXY0& pt, double tol) {
+  return BeyondSide(*vertex[incrIndex(i)]->getPt(), *vertex[i]->getPt(), slope[i], pt, tol);
+}
+
+void TPolyTri::CalcSlopes() {
+  for (int i = 0; i < 3; ++i) {
+    const int j = incrIndex(i);
+    slope[i] = SlopeOf(*vertex[j]->getPt(), *vertex[incrIndex(j)]->getPt());
+  }
+  CalcArea();
+}
+
+double TPolyTri::CalcArea() {
+  const TPointXY p0 = vertex[0]->getPtVal();
+  const TPointXY p2 = vertex[2]->getPtVal();
+  const TPointXY foot = VgCalcs()->ClosestLinePt(slope[2], p0, p2);
+  area = Dist(p0, vertex[1]->getPtVal()) * Dist(p2, foot) / 2.0;
+  return area;
+}
+
+TPointXY TPolyTri::Centroid() {
+  double x = 0.0, y = 0.0;
+  for (TVertex_cw* v : vertex) {
+    x += v->getX();
+    y += v->getY();
+  }
+  return TPointXY(x / 3.0, y / 3.0);
+}
+
+double TPolyTri::get_IntAngle() {
+  const TPointXY tip = vertex[1]->getPtVal();
+  return VgCalcs()->ClockDiff(ClockAngle(tip, vertex[0]->getPtVal()),
+                              ClockAngle(tip, vertex[2]->getPtVal()));
+}
+
+void TPolyTri::setExtents() {
+  extents.SetPoints(vertex[0]->getPtVal(), vertex[1]->getPtVal());
+  extents.Expand(vertex[2]->getPtVal());
+}
+
+bool TPolyTri::setPolyTri(TGisPolygon0* polygon, TVertex_cw* v) {
+  vertex[0] = v;
+  TPolygon_utils utils(polygon);
+  TVertex_cw* s = utils.NextPtOK(v);
+  if (s == nullptr) return false;
+  vertex[1] = s;
+  TVertex_cw* t = utils.NextPtOK(s);
+  if (t == nullptr || t == v) return false;
+  vertex[2] = t;
+  setExtents();
+  CalcSlopes();
+  return true;
+}
+
+// ---- TTriangulate: the vertex index of PtsInTri2 ----------------------------
+
+// The ring's vertices in clockwise order with their points in a grid, so
+// that the vertices a candidate ear may hold are found without a walk round
+// the ring. A vertex's number is its place in clockwise order; the stretch
+// from vertex 0 to vertex 2 of a triangle is a run of numbers.
+struct TTriangulate::VertexIndex {
+  std::unordered_map<const TVertex_cw*, std::uint32_t> number;
+  std::vector<double> xs;
+  std::vector<double> ys;
+  CellGrid grid;
+
+  bool Build(TGisPolygon0* polygon) {
+    TPolygon_utils utils(polygon);
+    TVertex_cw* first = FirstCW(polygon);
+    if (first == nullptr) return false;
+    TVertex_cw* v = first;
+    do {
+      number.emplace(v, static_cast<std::uint32_t>(xs.size()));
+      xs.push_back(v->getX());
+      ys.push_back(v->getY());
+      v = utils.NextPtCW(v);
+    } while (v != nullptr && v != first);
+    if (v == nullptr) return false;
+
+    const auto [x0, x1] = std::minmax_element(xs.begin(), xs.end());
+    const auto [y0, y1] = std::minmax_element(ys.begin(), ys.end());
+    grid.Init(*x0, *y0, *x1, *y1, xs.size());
+    for (int pass = 0; pass < 2; ++pass) {
+      for (std::uint32_t i = 0; i < xs.size(); ++i) {
+        auto at = [x = xs[i]](double, double, double* lo, double* hi) {
+          *lo = *hi = x;
+          return true;
+        };
+        if (pass == 0) {
+          grid.Count(ys[i], ys[i], at);
+        } else {
+          grid.Place(i, ys[i], ys[i], at);
+        }
+      }
+      if (pass == 0) grid.EndCount();
+    }
+    return true;
+  }
+
+  // The margins TCadRect::ContainsPt adds for a negative tolerance (the
+  // distance tolerance), doubled; false when they are unbounded.
+  static bool Margins(const TCadRect& ext, double* mx, double* my) {
+    const double tol = TPoint2D::distTolerance;
+    const double lat = std::max(std::fabs(ext.MinY()), std::fabs(ext.MaxY()));
+    *mx = 2.0 * TPoint2D::LongitudeMargin(tol, lat);
+    *my = 2.0 * tol / TPoint2D::UnitDistY();
+    return std::isfinite(*mx) && std::isfinite(*my);
+  }
+};
+
+bool TTriangulate::PtsInTri2_walk(TPolyTri* tri) {
+  TPolygon_utils utils(polygon);
+  const double tol = -TPoint2D::get_distTolerance(false);
+  TVertex_cw* v0 = tri->Vertex(0);
+  for (TVertex_cw* w = utils.NextPtCW(tri->Vertex(2)); w != nullptr && w != v0;
+       w = utils.NextPtCW(w)) {
+    if (tri->ContainsPt(*w->getPt(), tol)) return true;
+  }
+  return false;
+}
+
+// The same vertices as the walk: every vertex outside the stretch from
+// vertex 0 to vertex 2 whose point may lie in the triangle's extents.
+bool TTriangulate::PtsInTri2_index(TPolyTri* tri) {
+  const auto at0 = index->number.find(tri->Vertex(0));
+  const auto at2 = index->number.find(tri->Vertex(2));
+  if (at0 == index->number.end() || at2 == index->number.end()) return PtsInTri2_walk(tri);
+  const std::uint32_t p0 = at0->second, p2 = at2->second;
+  auto inStretch = [p0, p2](std::uint32_t i) {
+    return p0 <= p2 ? p0 <= i && i <= p2 : i >= p0 || i <= p2;
+  };
+  const TCadRect& ext = tri->Extents();
+  double mx = 0.0, my = 0.0;
+  if (!VertexIndex::Margins(ext, &mx, &my)) return PtsInTri2_walk(tri);
+  const double tol = TPoint2D::get_distTolerance(false);
+  // With plane distances only the cells the triangle reaches are read, and
+  // a vertex away from its sides is judged plainly: a point on a side, or
+  // within the tolerance inside it, counts as outside.
+  const bool plane = !TPoint2D::longlat && !TCadRect::rotateFlag;
+  PlaneTriangle shape;
+  for (int k = 0; k < 3; ++k) shape.Set(k, tri->Vertex(k)->getPtVal());
+  shape.Prepare();
+  const bool shaped = plane && !shape.Flat() && std::isfinite(shape.reach);
+  auto span = [&](double y0, double y1, double* x0, double* x1) {
+    *x0 = ext.MinX() - mx;
+    *x1 = ext.MaxX() + mx;
+    if (!shaped) return true;
+    double lo = 0.0, hi = 0.0;
+    if (!shape.SpanX(y0, y1, &lo, &hi)) return false;
+    *x0 = std::max(*x0, lo);
+    *x1 = std::min(*x1, hi);
+    return *x0 <= *x1;
+  };
+  return index->grid.AnyIn(ext.MinY() - my, ext.MaxY() + my, span, [&](std::uint32_t i) {
+    if (inStretch(i)) return false;
+    const double x = index->xs[i], y = index->ys[i];
+    const int judged = plane ? shape.Judge(x, y, tol) : 0;
+    if (judged != 0) return judged > 0;
+    return tri->ContainsPt(TPointXY(x, y), -tol);
+  });
+}
+
+// ---- TTriangulate -----------------------------------------------------------
+
+TTriangulate::TTriangulate() : triList(create_TwuxQueueOrStackS<TPolyTri>(nullptr)) {}
+
+TTriangulate::~TTriangulate() {
+  triList->DeleteAll();
+  delete triList;
+}
+
+TGisPolygon0* TTriangulate::Polygon() {
+  return polygon;
+}
+
+TRecordsNav0<TVertex_cw, TVertex_cw*>* TTriangulate::PtNav() {
+  return Polygon()->PtNavCW();
+}
+
+TwuxQueueOrStackS<TPolyTri>* TTriangulate::TriList() {
+  return triList;
+}
+
+bool TTriangulate::CreateTriangle(TPolyTri* tri) {
+  auto* copy = new TPolyTri(tri);
+  if (TriList()->Push(copy)) return true;
+  delete copy;
+  return false;
+}
+
+bool TTriangulate::OnNewTriangle(TPolyTri* tri) {
+  setPtUsed(tri->Vertex(1));
+  return OnNewTriangle2(tri);
+}
+
+bool TTriangulate::OnNewTriangle2(TPolyTri*) {
+  return true;
+}
+
+bool TTriangulate::PtsInTri2(TPolyTri* tri) {
+  // The index reads the ring's plain coordinates; a rotated rectangle frame
+  // would put the triangle's extents elsewhere.
+  if (index && !TCadRect::rotateFlag) return PtsInTri2_index(tri);
+  return PtsInTri2_walk(tri);
+}
+
+void TTriangulate::setPtUsed(TVertex_cw* v) {
+  v->set_Used(true);
+  ++usedCount;
+}
+
+bool TTriangulate::zeroAng(double a) {
+  return tolerance > std::fabs(a);
+}
+
+bool TTriangulate::Loop(unsigned* cycle) {
+  TPolygon_utils utils(Polygon());
+  bool ok = true;
+  bool progress = true;
+  while (progress) {
+    const int before = usedCount;
+    ok = true;
+    if (utils.GotoFirst_CW()) {
+      TVertex_cw* start = utils.CurrVertex();
+      while (true) {
+        if (!CheckTriPts()) ok = false;
+        if (!start->okToUse()) break;
+        if (!utils.GotoNext_CW() || utils.CurrVertex() == start) break;
+      }
+    }
+    ++*cycle;
+    progress = usedCount != before;
+    if (!progress && !ok && CutStraightTip()) progress = true;
+    if (!FinishCycle(static_cast<int>(*cycle), progress)) return false;
+  }
+  TPolygon_utils(Polygon()).ResetUsed();
+  FinishLoop(static_cast<int>(*cycle), ok);
+  return ok;
+}
+
+// Three usable vertices on one straight line never make an ear (the tip's
+// angle is pi, not above it), so a ring that comes down to them would fail.
+// Cutting such a tip loses no area.
+bool TTriangulate::CutStraightTip() {
+  TPolygon_utils utils(Polygon());
+  TVertex_cw* start = FirstCW(Polygon());
+  if (start != nullptr && !start->okToUse()) start = utils.NextPtOK(start);
+  if (start == nullptr) return false;
+  TVertex_cw* v = start;
+  do {
+    TPolyTri tri;
+    if (!tri.setPolyTri(Polygon(), v)) return false;
+    if (zeroAng(tri.get_IntAngle() - kPi)) {
+      setPtUsed(tri.Vertex(1));
+      return true;
+    }
+    v = utils.NextPtOK(v);
+  } while (v != nullptr && v != start);
+  return false;
+}
+
+bool TTriangulate::CheckTriPts() {
+  TPolyTri tri;
+  if (!tri.setPolyTri(Polygon(), PtNav()->GetData())) return true;
+  if (tri.get_IntAngle() > kPi && !PtsInTri2(&tri)) {
+    OnNewTriangle(&tri);
+    return true;
+  }
+  return false;
+}
+
+bool TTriangulate::FinishCycle(int, bool) {
+  return true;
+}
+
+void TTriangulate::FinishLoop(int, bool) {}
+
+bool TTriangulate::Triangulate(TGisPolygon0* p) {
+  polygon = p;
+  if (polygon == nullptr) return false;
+  usedCount = 0;
+  TPolygon_utils(polygon).MakeClockwise();
+  index.reset();
+  if (polygon->Closed() && polygon->PtNavCW()->get_Count() >= kIndexedRing) {
+    index = std::make_unique<VertexIndex>();
+    if (!index->Build(polygon)) index.reset();
+  }
+  unsigned cycle = 0;
+  const bool result = Loop(&cycle);
+  index.reset();
+  TPolygon_utils(polygon).ResetUsed();
+  return result;
+}
+
+// ---- The hooks --------------------------------------------------------------
+
+bool TTriangulate_area::OnNewTriangle2(TPolyTri* tri) {
+  areaSum += tri->CalcArea();
+  return true;
+}
+
+bool TTriangulate_area::Triangulate(TGisPolygon0* polygon) {
+  areaSum = 0.0;
+  return TTriangulate::Triangulate(polygon);
+}
+
+bool TTriangulate_centroid::OnNewTriangle2(TPolyTri* tri) {
+  const double a = tri->CalcArea();
+  const TPointXY c = tri->Centroid();
+  moment.SetXY(moment.getX() + c.getX() * a, moment.getY() + c.getY() * a);
+  areaSum += a;
+  return true;
+}
+
+bool TTriangulate_centroid::Triangulate(TGisPolygon0* polygon) {
+  moment.CopyXY(TPoint2D::NullPt());
+  areaSum = 0.0;
+  const bool result = TTriangulate::Triangulate(polygon);
+  // No triangle, no centroid: it stays at the null point.
+  if (areaSum != 0.0) {
+    centroid = TPoint2D(moment) / areaSum;
+  } else {
+    centroid.CopyXY(TPoint2D::NullPt());
+  }
+  return result;
+}
+
+bool TTriangulate_containsPt::OnNewTriangle2(TPolyTri* tri) {
+  if (tri->ContainsPt(point, 0.0)) found = true;
+  return true;
+}
+
+bool TTriangulate_containsPt::ContainsPt(TGisPolygon0* polygon, const TPointXY0& pt) {
+  point.CopyXY(pt);
+  found = false;
+  Triangulate(polygon);
+  return found;
+}
+
+// ---- TTriangulate_show ------------------------------------------------------
+
+TTriangulate_show::TTriangulate_show(TShowTriangulate0* w)
+    : watcher(w), display(Create_GisPolygon(nullptr, true)) {}
+
+TTriangulate_show::~TTriangulate_show() {
+  delete display;
+}
+
+TMessenger0* TTriangulate_show::Messenger() {
+  TMessenger0* m = watcher != nullptr ? watcher->Messenger() : nullptr;
+  return m != nullptr ? m : NoMessProc();
+}
+
+bool TTriangulate_show::Triangulate(TGisPolygon0* polygon) {
+  areaSum = 0.0;
+  return TTriangulate::Triangulate(polygon);
+}
+
+TShowTriangulate0* TTriangulate_show::ShowTriangulate() {
+  return watcher;
+}
+
+std::string TTriangulate_show::Stats(int c) {
+  return "cycle " + stringify(c) + ";  triangles " + stringify(UsedCount()) + ";  area " +
+         stringify(AreaSum(), 1e-20) + ".  ";
+}
+
+void TTriangulate_show::ShowTrimPoly(int c) {
+  display->DeletePts();
+  TPolygon_utils(Polygon()).GetTrimmedPoly(display);
+  if (watcher != nullptr) watcher->ShowPoly(display, c);
+}
+
+// A yes is the reply the messenger of the user-interface utilities gives for
+// one: 1.
+bool TTriangulate_show::FinishCycle(int c, bool progress) {
+  if (progress) {
+    ShowTrimPoly(c);
+    return Messenger()->Message_confirm(Stats(c) + "Proceed?", "") == 1;
+  }
+  if (watcher != nullptr) watcher->ShowDone();
+  Messenger()->Message(Stats(c) + "Triangulation completed", "");
+  return true;
+}
+
+void TTriangulate_show::FinishLoop(int c, bool ok) {
+  if (ok) return;
+  ShowTrimPoly(c);
+  Messenger()->Message("Triangulation failed on cycle " + stringify(c), "");
+}
+
+// ---- TTriangleCache ---------------------------------------------------------
+
+namespace {
+
+// A kept triangle: the corner points as they were, the slopes of the sides
+// opposite them and the extents, as the triangulation computed them.
+struct KeptTriangle {
+  TPointXY p[3];
+  double m[3];
+  TCadRect ext;
+  PlaneTriangle shape;
+
+  // The test of TPolyTri::ContainsPt with tolerance 0. Its extents test
+  // adds no margin then, so plain bounds turn most points away first; with
+  // plane distances (exact set) plain geometry answers away from the sides.
+  bool Holds(const TPointXY0& pt, bool exact) const {
+    const double x = pt.getX(), y = pt.getY();
+    if (x < ext.MinX() || x > ext.MaxX() || y < ext.MinY() || y > ext.MaxY()) return false;
+    const int judged = exact ? shape.Judge(x, y, 0.0) : 0;
+    if (judged != 0) return judged > 0;
+    const TPointXY0* const corners[3] = {&p[0], &p[1], &p[2]};
+    return TriangleHolds(ext, corners, m, pt, 0.0);
+  }
+};
+
+// A full triangulation that keeps a copy of every triangle it reports.
+class TTriangulate_keep : public TTriangulate {
+ public:
+  bool OnNewTriangle2(TPolyTri* tri) override {
+    KeptTriangle k;
+    for (int i = 0; i < 3; ++i) {
+      k.p[i] = tri->Vertex(i)->getPtVal();
+      k.shape.Set(i, k.p[i]);
+      k.m[i] = tri->Slope(i);
+    }
+    k.ext = tri->Extents();
+    kept.push_back(std::move(k));
+    return true;
+  }
+  std::vector<KeptTriangle> kept;
+};
+
+}  // namespace
+
+struct TTriangleCache::Data {
+  bool filled = false;
+  PointSettings settings;
+  std::vector<KeptTriangle> triangles;
+  CellGrid grid;
+  bool plane = false;
+
+  void Fill(TGisPolygon0* polygon) {
+    TTriangulate_keep keep;
+    keep.Triangulate(polygon);
+    // The triangulation may settle the orientation, which clears this cache:
+    // the result goes in afterwards.
+    triangles = std::move(keep.kept);
+    settings = PointSettings();
+    filled = true;
+    if (triangles.empty()) return;
+    TCadRect all = triangles[0].ext;
+    for (const KeptTriangle& t : triangles) all.Expand(t.ext);
+    grid.Init(all.MinX(), all.MinY(), all.MaxX(), all.MaxY(), triangles.size());
+    // In the plane, without a rotated rectangle frame, the kept test can be
+    // judged by plain geometry away from the sides: a long thin triangle
+    // leaves out the cells of its extents it never reaches, and points well
+    // inside or outside it are answered at once.
+    plane = !TPoint2D::longlat && !TCadRect::rotateFlag;
+    for (KeptTriangle& t : triangles) t.shape.Prepare();
+    for (int pass = 0; pass < 2; ++pass) {
+      for (std::uint32_t i = 0; i < triangles.size(); ++i) {
+        const KeptTriangle& t = triangles[i];
+        const TCadRect& e = t.ext;
+        // A held point lies within the extents, so no span reaches past them.
+        const bool shaped = plane && !t.shape.Flat() && t.shape.reach < e.Width() + e.Height();
+        auto span = [&t, &e, shaped](double y0, double y1, double* x0, double* x1) {
+          *x0 = e.MinX();
+          *x1 = e.MaxX();
+          if (!shaped) return true;
+          double lo = 0.0, hi = 0.0;
+          if (!t.shape.SpanX(y0, y1, &lo, &hi)) return false;
+          *x0 = std::max(*x0, lo);
+          *x1 = std::min(*x1, hi);
+          return *x0 <= *x1;
+        };
+        if (pass == 0) {
+          grid.Count(e.MinY(), e.MaxY(), span);
+        } else {
+          grid.Place(i, e.MinY(), e.MaxY(), span);
+        }
+      }
+      if (pass == 0) grid.EndCount();
+    }
+  }
+
+  // A point outside every triangle's extents is in no triangle, and the
+  // grid lists each triangle in every cell its extents touch.
+  bool Contains(const TPointXY0& pt) const {
+    const double x = pt.getX(), y = pt.getY();
+    if (triangles.empty() || !grid.Covers(x, y)) return false;
+    auto at = [x](double, double, double* lo, double* hi) {
+      *lo = *hi = x;
+      return true;
+    };
+    return grid.AnyIn(y, y, at, [&](std::uint32_t i) { return triangles[i].Holds(pt, plane); });
+  }
+};
+
+TTriangleCache::TTriangleCache() : data(std::make_unique<Data>()) {}
+
+TTriangleCache::~TTriangleCache() = default;
+
+void TTriangleCache::Clear() {
+  data->filled = false;
+  data->triangles.clear();
+}
+
+bool TTriangleCache::Filled() const {
+  return data->filled && data->settings == PointSettings();
+}
+
+std::size_t TTriangleCache::Count() const {
+  return data->triangles.size();
+}
+
+bool TTriangleCache::Contains(TGisPolygon0* polygon, const TPointXY0& pt) {
+  if (!Filled()) data->Fill(polygon);
+  return data->Contains(pt);
+}

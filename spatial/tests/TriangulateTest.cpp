@@ -1,0 +1,401 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "GeometryTestUtils.h"
+#include "PointSettingsTest.h"
+#include "PolygonFuncs.h"
+#include "RecordingMessenger.h"
+#include "TPoint2D.h"
+#include "Triangulate.h"
+#include "WuxSpatial_Intf.h"
+#include "SpatialTestUtils.h"
+
+namespace {
+
+using wuxtest::AddAll;
+using wuxtest::MakePolygon;
+using wuxtest::PolygonPtr;
+using wuxtest::Pts;
+using wuxtest::RecordingMessenger;
+using wuxtest::Reversed;
+
+// Counts the triangles reported, as distinct from tips cut off without one.
+class CountingTriangulate : public TTriangulate_area {
+ public:
+  bool OnNewTriangle2(TPolyTri* tri) override {
+    ++triangles;
+    return TTriangulate_area::OnNewTriangle2(tri);
+  }
+  int triangles = 0;
+};
+
+// The vertex search as a walk round the ring, for comparison with the
+// library's indexed search of long rings.
+class WalkingTriangulate : public CountingTriangulate {
+ public:
+  bool PtsInTri2(TPolyTri* tri) override {
+    TPolygon_utils utils(Polygon());
+    const double tol = -TPoint2D::get_distTolerance(false);
+    for (TVertex_cw* w = utils.NextPtCW(tri->Vertex(2)); w != nullptr && w != tri->Vertex(0);
+         w = utils.NextPtCW(w)) {
+      if (tri->ContainsPt(*w->getPt(), tol)) return true;
+    }
+    return false;
+  }
+};
+
+// ---- One table: rings x flip-y x order --------------------------------------
+
+struct Ring {
+  std::string name;
+  Pts outer;
+  // Holes, each with the islands inside it.
+  std::vector<std::pair<Pts, std::vector<Pts>>> holes;
+  bool triangulates;
+  // Triangles of the outer ring, by [flip-y on][order reversed].
+  int triangles[2][2];
+  bool hasCentroid;
+};
+
+const Pts kSquare = {{0, 0}, {0, 4}, {4, 4}, {4, 0}};
+const Pts kTriangle = {{0, 0}, {0, 3}, {4, 0}};
+const Pts kLHexagon = {{0, 0}, {0, 4}, {2, 4}, {2, 2}, {4, 2}, {4, 0}};
+const Pts kComb = {{0, 0}, {0, 3}, {1, 3}, {1, 1}, {2, 1}, {2, 3},
+                   {3, 3}, {3, 1}, {4, 1}, {4, 3}, {5, 3}, {5, 0}};
+// A triangle with a vertex in the middle of its base, listed so that with
+// flip-y on (in either order) the walk cuts the apex first and three
+// vertices on one line remain. The L-hexagon comes to the same with flip-y
+// off: three of its corners lie on one line.
+const Pts kMidSide = {{0, 0}, {2, 4}, {4, 0}, {2, 0}};
+const Pts kTwoPoints = {{0, 0}, {1, 1}};
+const Pts kBig = {{0, 0}, {0, 10}, {10, 10}, {10, 0}};
+const Pts kHole1 = {{1, 1}, {1, 3}, {3, 3}, {3, 1}};
+const Pts kHole2 = {{5, 5}, {5, 9}, {9, 9}, {9, 5}};
+const Pts kIsland = {{6, 6}, {6, 8}, {8, 8}, {8, 6}};
+
+const std::vector<Ring>& Rings() {
+  static const std::vector<Ring> rings = {
+      {"square", kSquare, {}, true, {{2, 2}, {2, 2}}, true},
+      {"triangle", kTriangle, {}, true, {{1, 1}, {1, 1}}, true},
+      {"LHexagon", kLHexagon, {}, true, {{3, 3}, {4, 4}}, true},
+      {"comb", kComb, {}, true, {{10, 10}, {10, 10}}, true},
+      {"midSide", kMidSide, {}, true, {{2, 2}, {1, 1}}, true},
+      {"twoPoints", kTwoPoints, {}, true, {{0, 0}, {0, 0}}, false},
+      {"holes", kBig, {{kHole1, {}}, {kHole2, {kIsland}}}, true, {{2, 2}, {2, 2}}, true},
+  };
+  return rings;
+}
+
+struct RingCase {
+  std::size_t ring;
+  bool flipy;
+  bool reversed;
+};
+
+std::string CaseName(const testing::TestParamInfo<RingCase>& info) {
+  const RingCase& c = info.param;
+  return Rings()[c.ring].name + (c.flipy ? "_flip" : "_noflip") + (c.reversed ? "_rev" : "");
+}
+
+std::vector<RingCase> AllRingCases() {
+  std::vector<RingCase> cases;
+  for (std::size_t r = 0; r < Rings().size(); ++r) {
+    for (bool flip : {true, false}) {
+      for (bool rev : {false, true}) cases.push_back({r, flip, rev});
+    }
+  }
+  return cases;
+}
+
+class RingTable : public wuxtest::PointSettingsTestP<RingCase> {
+ protected:
+  Pts Ordered(const Pts& pts) const { return GetParam().reversed ? Reversed(pts) : pts; }
+
+  PolygonPtr Build(const Ring& ring) const {
+    PolygonPtr p = MakePolygon(Ordered(ring.outer));
+    for (const auto& [hole, islands] : ring.holes) {
+      TGisPolygon0* h = Create_GisPolygon(nullptr, true);
+      AddAll(*h, Ordered(hole));
+      for (const Pts& island : islands) {
+        TGisPolygon0* i = Create_GisPolygon(nullptr, true);
+        AddAll(*i, Ordered(island));
+        h->AddExcludePoly(i, "");
+      }
+      p->AddExcludePoly(h, "");
+    }
+    return p;
+  }
+};
+
+TEST_P(RingTable, AreaPerimeterCentroidResultAndTriangles) {
+  const RingCase& c = GetParam();
+  const Ring& ring = Rings()[c.ring];
+  TPoint2D::set_FlipY(c.flipy);
+  PolygonPtr p = Build(ring);
+
+  // The shoelace area and first moment, holes taken out, islands not counted.
+  double area = wuxtest::Shoelace(ring.outer);
+  auto [mx, my] = wuxtest::ShoelaceMoment(ring.outer);
+  double perimeter = wuxtest::RingLength(ring.outer);
+  for (const auto& hole : ring.holes) {
+    area -= wuxtest::Shoelace(hole.first);
+    const auto [hx, hy] = wuxtest::ShoelaceMoment(hole.first);
+    mx -= hx;
+    my -= hy;
+    perimeter += wuxtest::RingLength(hole.first);
+  }
+
+  EXPECT_NEAR(p->CalcArea(), area, 1e-9);
+  EXPECT_NEAR(p->CalcPerimeter(), perimeter, 1e-9);
+  TPointXY centroid(-7, -7);
+  EXPECT_EQ(p->CalcCentroid(&centroid), ring.hasCentroid);
+  if (ring.hasCentroid) {
+    EXPECT_PT_NEAR(centroid, mx / area, my / area, 1e-9);
+  } else {
+    EXPECT_PT_NEAR(centroid, -7, -7, 0.0);
+  }
+
+  CountingTriangulate tri;
+  EXPECT_EQ(tri.Triangulate(p.get()), ring.triangulates);
+  EXPECT_EQ(tri.triangles, ring.triangles[c.flipy][c.reversed]);
+  EXPECT_NEAR(tri.AreaSum(), wuxtest::Shoelace(ring.outer), 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rings, RingTable, testing::ValuesIn(AllRingCases()), CaseName);
+
+// ---- Triangulation details --------------------------------------------------
+
+class TriangulateTest : public wuxtest::PointSettingsTest {};
+
+TEST_F(TriangulateTest, SquareCutsTwoEarsInTheFirstCycleThenStops) {
+  struct CycleLog : CountingTriangulate {
+    bool FinishCycle(int cycle, bool progress) override {
+      log.emplace_back(cycle, progress, triangles);
+      return true;
+    }
+    std::vector<std::tuple<int, bool, int>> log;
+  } tri;
+  PolygonPtr p = MakePolygon(kSquare);
+  EXPECT_TRUE(tri.Triangulate(p.get()));
+  const std::vector<std::tuple<int, bool, int>> expected = {{1, true, 2}, {2, false, 2}};
+  EXPECT_EQ(tri.log, expected);
+}
+
+TEST_F(TriangulateTest, TriangulationClearsTheMarksAndSettlesTheOrientation) {
+  PolygonPtr p = MakePolygon(kLHexagon);
+  EXPECT_FALSE(p->CWSet());
+  TTriangulate_area tri;
+  tri.Triangulate(p.get());
+  EXPECT_TRUE(p->CWSet());
+  for (TVertex_cw* v = p->PtNavCW()->GetFirst(); v != nullptr; v = p->PtNavCW()->GetNext(v)) {
+    EXPECT_TRUE(v->okToUse());
+  }
+}
+
+TEST_F(TriangulateTest, NoVertexIsTrueWithNothingSummed) {
+  PolygonPtr p = MakePolygon({});
+  TTriangulate_centroid tri;
+  EXPECT_TRUE(tri.Triangulate(p.get()));
+  EXPECT_EQ(tri.AreaSum(), 0.0);
+  // No triangle: no division by the zero sum.
+  EXPECT_PT_NEAR(tri.Centroid(), 0, 0, 0.0);
+}
+
+TEST_F(TriangulateTest, ABlockedRingFailsWithThePartialSum) {
+  // A ring that crosses itself: the bow tie's second lobe never becomes an
+  // ear once the first is gone.
+  PolygonPtr p = MakePolygon({{0, 0}, {0, 2}, {2, 0}, {2, 2}});
+  TTriangulate_area tri;
+  const bool ok = tri.Triangulate(p.get());
+  EXPECT_FALSE(ok);
+  EXPECT_LT(tri.AreaSum(), 4.0);
+}
+
+TEST_F(TriangulateTest, IndexedVertexSearchAgreesWithTheWalk) {
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    for (int mode = 0; mode < 3; ++mode) {
+      TPoint2D::set_FlipY(mode != 1);
+      TPoint2D::set_longlat(mode == 2);
+      const Pts star = wuxtest::Star(400, seed);
+      PolygonPtr a = MakePolygon(star);
+      PolygonPtr b = MakePolygon(star);
+      CountingTriangulate indexed;
+      WalkingTriangulate walked;
+      EXPECT_EQ(indexed.Triangulate(a.get()), walked.Triangulate(b.get()));
+      EXPECT_EQ(indexed.triangles, walked.triangles);
+      EXPECT_DOUBLE_EQ(indexed.AreaSum(), walked.AreaSum());
+      if (mode != 2) {
+        EXPECT_NEAR(indexed.AreaSum(), wuxtest::Shoelace(star), 1e-9);
+      }
+    }
+  }
+}
+
+TEST_F(TriangulateTest, TriangleListIsFilledOnlyOnRequestAndFreed) {
+  struct Keeping : TTriangulate {
+    bool OnNewTriangle2(TPolyTri* tri) override { return CreateTriangle(tri); }
+  } tri;
+  PolygonPtr p = MakePolygon(kLHexagon);
+  EXPECT_TRUE(tri.Triangulate(p.get()));
+  EXPECT_EQ(tri.TriList()->GetCount(), 4u);
+}
+
+// ---- TPolyTri ---------------------------------------------------------------
+
+class PolyTriTest : public wuxtest::PointSettingsTest {
+ protected:
+  TPolyTri Tri(TGisPolygon0* p) {
+    TPolyTri tri;
+    EXPECT_TRUE(tri.setPolyTri(p, p->PtNavCW()->GetFirst()));
+    return tri;
+  }
+};
+
+TEST_F(PolyTriTest, IndexWrapsAfterTwo) {
+  TPolyTri tri;
+  EXPECT_EQ(tri.incrIndex(0), 1);
+  EXPECT_EQ(tri.incrIndex(1), 2);
+  EXPECT_EQ(tri.incrIndex(2), 0);
+}
+
+TEST_F(PolyTriTest, AreaIsHalfBaseTimesHeightWhateverTheOrder) {
+  for (const Pts& pts : {kTriangle, Reversed(kTriangle)}) {
+    PolygonPtr p = MakePolygon(pts);
+    TPolygon_utils(p.get()).MakeClockwise();
+    TPolyTri tri = Tri(p.get());
+    EXPECT_NEAR(tri.CalcArea(), 6.0, 1e-12);
+    EXPECT_PT_NEAR(tri.Centroid(), 4.0 / 3.0, 1.0, 1e-12);
+    EXPECT_RECT_NEAR(tri.Extents(), 0, 0, 4, 3, 0.0);
+  }
+}
+
+TEST_F(PolyTriTest, ConvexTipOfAClockwiseWalkIsAbovePi) {
+  PolygonPtr p = MakePolygon(kSquare);
+  TPolygon_utils(p.get()).MakeClockwise();
+  EXPECT_NEAR(Tri(p.get()).get_IntAngle(), 1.5 * wuxtest::kPi, 1e-12);
+}
+
+TEST_F(PolyTriTest, FewerThanThreeUsableVerticesMakeNoTriangle) {
+  PolygonPtr p = MakePolygon(kTwoPoints);
+  TPolyTri tri;
+  EXPECT_FALSE(tri.setPolyTri(p.get(), p->PtNavCW()->GetFirst()));
+}
+
+TEST_F(PolyTriTest, PointsOnASideCountOnlyWithoutTheNegativeTolerance) {
+  PolygonPtr p = MakePolygon(kTriangle);
+  TPolyTri tri = Tri(p.get());
+  const double tol = TPoint2D::get_distTolerance(false);
+  struct Case {
+    TPointXY pt;
+    bool strict;
+    bool plain;
+  };
+  const Case cases[] = {
+      {TPointXY(1, 1), true, true},     // inside
+      {TPointXY(0, 1), false, true},    // on the side along the y axis
+      {TPointXY(2, 0), false, true},    // on the base
+      {TPointXY(2, 1.5), false, true},  // on the hypotenuse
+      {TPointXY(3, 3), false, false},   // beyond the hypotenuse
+      {TPointXY(-1, 1), false, false},  // left of the triangle
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(tri.ContainsPt(c.pt, -tol), c.strict) << c.pt.getX() << "," << c.pt.getY();
+    EXPECT_EQ(tri.ContainsPt(c.pt, 0.0), c.plain) << c.pt.getX() << "," << c.pt.getY();
+  }
+}
+
+TEST_F(PolyTriTest, CopyTakesCornersSlopesExtentsAndArea) {
+  PolygonPtr p = MakePolygon(kTriangle);
+  TPolyTri tri = Tri(p.get());
+  TPolyTri copy(&tri);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(copy.Vertex(i), tri.Vertex(i));
+    EXPECT_EQ(copy.Slope(i), tri.Slope(i));
+  }
+  EXPECT_EQ(copy.Area(), tri.Area());
+  EXPECT_FALSE(copy.inList());
+}
+
+// ---- The watcher ------------------------------------------------------------
+
+class Watcher : public TShowTriangulate0 {
+ public:
+  TMessenger0* Messenger() override { return &messenger; }
+  void ShowPoly(TGisPolygon0* polygon, int cycle) override {
+    shown.emplace_back(cycle, polygon->PtNav()->get_Count());
+  }
+  void ShowDone() override { ++done; }
+
+  RecordingMessenger messenger;
+  std::vector<std::pair<int, unsigned>> shown;
+  int done = 0;
+};
+
+class ShowTriangulationTest : public wuxtest::PointSettingsTest {};
+
+TEST_F(ShowTriangulationTest, ReportsEachCycleAndTheEnd) {
+  Watcher w;
+  w.messenger.QueueConfirmReply(1);
+  PolygonPtr p = MakePolygon(kSquare);
+  ShowTriangulation(p.get(), &w);
+  const std::vector<std::string> texts = {
+      "cycle 1;  triangles 2;  area 16.  Proceed?",
+      "cycle 2;  triangles 2;  area 16.  Triangulation completed",
+  };
+  EXPECT_EQ(w.messenger.texts(), texts);
+  for (const auto& r : w.messenger.records()) EXPECT_EQ(r.caption, "");
+  EXPECT_EQ(w.messenger.records()[0].kind, RecordingMessenger::Kind::Confirm);
+  EXPECT_EQ(w.messenger.records()[1].kind, RecordingMessenger::Kind::Message);
+  // After the first cycle two vertices are left; ShowDone before the close.
+  EXPECT_EQ(w.shown, (std::vector<std::pair<int, unsigned>>{{1, 2}}));
+  EXPECT_EQ(w.done, 1);
+}
+
+TEST_F(ShowTriangulationTest, ANoStopsAtOnce) {
+  Watcher w;
+  w.messenger.QueueConfirmReply(0);
+  PolygonPtr p = MakePolygon(kComb);
+  TTriangulate_show show(&w);
+  EXPECT_FALSE(show.Triangulate(p.get()));
+  ASSERT_EQ(w.messenger.records().size(), 1u);
+  EXPECT_EQ(w.done, 0);
+}
+
+TEST_F(ShowTriangulationTest, AFailureIsReportedWithItsCycle) {
+  Watcher w;
+  w.messenger.set_DefaultReply(1);
+  PolygonPtr p = MakePolygon({{0, 0}, {0, 2}, {2, 0}, {2, 2}});
+  TTriangulate_show show(&w);
+  EXPECT_FALSE(show.Triangulate(p.get()));
+  const std::string last = w.messenger.lastText();
+  EXPECT_EQ(last.rfind("Triangulation failed on cycle ", 0), 0u) << last;
+  EXPECT_EQ(last, "Triangulation failed on cycle " + std::to_string(w.shown.back().first));
+}
+
+TEST_F(ShowTriangulationTest, StatsWriteATinyAreaAsZero) {
+  Watcher w;
+  struct Show : TTriangulate_show {
+    using TTriangulate_show::TTriangulate_show;
+    void SetArea(double a) { areaSum = a; }
+  } show(&w);
+  show.SetArea(12.5);
+  EXPECT_EQ(show.Stats(3), "cycle 3;  triangles 0;  area 12.5.  ");
+  show.SetArea(1e-21);
+  EXPECT_EQ(show.Stats(3), "cycle 3;  triangles 0;  area 0.  ");
+}
+
+TEST_F(ShowTriangulationTest, NullArgumentsDoNothing) {
+  Watcher w;
+  PolygonPtr p = MakePolygon(kSquare);
+  ShowTriangulation(nullptr, &w);
+  ShowTriangulation(p.get(), nullptr);
+  EXPECT_TRUE(w.messenger.records().empty());
+}
+
+}  // namespace

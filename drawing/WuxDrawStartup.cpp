@@ -3,8 +3,10 @@
 // order when the library is unloaded. Later objects may use earlier ones
 // while they are built and while they are destroyed.
 
+#include <memory>
 #include <vector>
 
+#include "TColorGradient.h"
 #include "TPointXY.h"
 #include "Tvgintf.h"
 #include "TwuxColor.h"
@@ -30,6 +32,9 @@ class Activation {
 class DrawStartup {
  public:
   Activation activation{this};
+  std::unique_ptr<TwuxQueueOrStackM<TColorStop>> stopList{
+      create_TwuxQueueOrStackM<TColorStop>(nullptr)};
+  TPointXY gradientNullPt{0.0, 0.0};
   std::vector<short> fontWeights;
   TPointXY surfaceNullPt{0.0, 0.0};
   // Read by no operation of the library.
@@ -43,6 +48,12 @@ DrawStartup& Startup() {
 
 }  // namespace
 
+TwuxQueueOrStackM<TColorStop>* TColorGradient::StopList() {
+  return Startup().stopList.get();
+}
+TPointXY& TColorGradient::NullPt() {
+  return Startup().gradientNullPt;
+}
 std::vector<short>& WuxFontInfo::weights() {
   return Startup().fontWeights;
 }

@@ -7,9 +7,14 @@
 #include <vector>
 
 #include "TColorGradient.h"
+#include "TDefaultEnts.h"
+#include "TLine.h"
+#include "TPoint2D.h"
 #include "TPointXY.h"
 #include "Tvgintf.h"
 #include "TwuxColor.h"
+#include "WuxDrawComposite.h"
+#include "WuxDrawEnt.h"
 #include "WuxFontInfo.h"
 
 namespace {
@@ -29,12 +34,32 @@ class Activation {
   ~Activation() { active = nullptr; }
 };
 
+// The basic colour list, emptied before it goes.
+struct ColorListDeleter {
+  void operator()(TwuxListS<TwuxColorName, std::string>* list) const {
+    list->DeleteAll();
+    delete list;
+  }
+};
+
 class DrawStartup {
  public:
   Activation activation{this};
+  TLine defaultLine;
+  // Read by no operation of the library, like opaqueWhite below.
+  TPoint2D scratchPt;
+  TPointXY nullPt{0.0, 0.0};
   std::unique_ptr<TwuxQueueOrStackM<TColorStop>> stopList{
       create_TwuxQueueOrStackM<TColorStop>(nullptr)};
+  std::unique_ptr<TwuxQueueOrStackM<WuxDrawEnt>> excludeList{
+      create_TwuxQueueOrStackM<WuxDrawEnt>(nullptr)};
+  std::unique_ptr<TwuxQueueOrStackM<WuxDrawEnt>> entList{
+      create_TwuxQueueOrStackM<WuxDrawEnt>(nullptr)};
   TPointXY gradientNullPt{0.0, 0.0};
+  TPointXY entityNullPt{0.0, 0.0};
+  std::unique_ptr<TwuxListS<TwuxColorName, std::string>, ColorListDeleter> basicColors{
+      create_WuxColorList()};
+  TDefaultEnts defaultEnts;
   std::vector<short> fontWeights;
   TPointXY surfaceNullPt{0.0, 0.0};
   // Read by no operation of the library.
@@ -48,6 +73,27 @@ DrawStartup& Startup() {
 
 }  // namespace
 
+TLine& DefaultLine() {
+  return Startup().defaultLine;
+}
+TPointXY& nullPt() {
+  return Startup().nullPt;
+}
+TwuxQueueOrStackM<WuxDrawEnt>* WuxDrawEnt::excludeList() {
+  return Startup().excludeList.get();
+}
+TwuxQueueOrStackM<WuxDrawEnt>* WuxDrawComposite::entList() {
+  return Startup().entList.get();
+}
+TPointXY& WuxDrawEnt::NullPt() {
+  return Startup().entityNullPt;
+}
+TwuxListS<TwuxColorName, std::string>* BasicColors() {
+  return Startup().basicColors.get();
+}
+TDefaultEnts& defaultEnts() {
+  return Startup().defaultEnts;
+}
 TwuxQueueOrStackM<TColorStop>* TColorGradient::StopList() {
   return Startup().stopList.get();
 }

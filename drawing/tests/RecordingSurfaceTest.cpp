@@ -76,6 +76,10 @@ struct HitCase {
   bool stroke;
 };
 
+void PrintTo(const HitCase& c, std::ostream* os) {
+  *os << "(" << c.x << ", " << c.y << ") rule " << int(c.rule);
+}
+
 class RecordingSurfaceHits : public ::testing::TestWithParam<HitCase> {};
 
 TEST_P(RecordingSurfaceHits, SquareWithAHole) {

@@ -16,6 +16,10 @@ struct DashTextCase {
   std::string written;
 };
 
+void PrintTo(const DashTextCase& c, std::ostream* os) {
+  *os << '"' << c.text << '"';
+}
+
 class DashPatternText : public ::testing::TestWithParam<DashTextCase> {};
 
 TEST_P(DashPatternText, ReadsAndWritesLengths) {

@@ -30,6 +30,10 @@ struct FreeCodeCase {
   int expected;
 };
 
+void PrintTo(const FreeCodeCase& c, std::ostream* os) {
+  *os << "minimum " << c.minCode << ", " << c.codes.size() << " codes";
+}
+
 class NamedCodeFreeCode : public ::testing::TestWithParam<FreeCodeCase> {};
 
 TEST_P(NamedCodeFreeCode, LowestFreeCodeAtOrAboveTheMinimum) {

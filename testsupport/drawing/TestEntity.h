@@ -41,6 +41,7 @@ class TestEntity : public WuxDrawEnt {
   using WuxDrawEnt::ContainsPt_exclude;
   using WuxDrawEnt::DeletePts;
   using WuxDrawEnt::Matrix_Ok;
+  using WuxDrawEnt::MessProc;
 
  protected:
   bool setPointPtr(unsigned int index, TPointXY0* pt) override;

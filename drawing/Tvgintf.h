@@ -38,7 +38,8 @@ class WUXCAIRO_API Tvgintf {
 
   virtual ~Tvgintf();
   virtual bool Init();
-  // The drawing an entity without owner belongs to.
+  // The drawing an entity without owner belongs to; null while there is no
+  // default drawing.
   virtual WuxDrawing* Drawing_Default();
   virtual void save_context();
   virtual void restore_context();

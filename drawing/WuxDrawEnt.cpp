@@ -956,6 +956,7 @@ std::string WuxDrawEnt::get_FontFamily() {
 }
 
 void WuxDrawEnt::set_FontCodeFromStr(std::string name, bool all) {
+  if (WritableFontInfo() == nullptr) return;
   set_FontCode(get_vgintf()->get_LocalFontIndex(name, true), all);
 }
 

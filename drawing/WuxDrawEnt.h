@@ -241,6 +241,10 @@ class WUXCAIRO_API WuxDrawEnt : public TwuxQueObj {
   virtual short get_sides();
   virtual void set_close(bool on);
   virtual bool get_close();
+  // The entity's own font attributes for texts and composites, its owner's
+  // for every other entity, the default ones without owner. The setters of a
+  // plain entity therefore change its owner's attributes; a free plain entity
+  // changes nothing, since the default attributes are everyone's.
   virtual WuxFontInfo* FontInfo();
   virtual void set_FontCode(int code, bool all);
   virtual int get_FontCode();

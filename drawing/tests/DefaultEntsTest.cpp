@@ -84,6 +84,8 @@ TEST(DefaultEnts, AFreePlainEntityNeverChangesTheDefaultFontAttributes) {
   free.set_Weight(700);
   free.set_Style(FontStyle(2));
   free.set_Stretch(3);
+  free.set_FontCodeFromStr("Courier", true);
+  EXPECT_EQ(defaultEnts().surface->get_LocalFontIndex("Courier", false), -1);
   EXPECT_EQ(defaultEnts().fontInfo.get_FontCode(), before.get_FontCode());
   EXPECT_EQ(defaultEnts().fontInfo.get_Weight(), -1);
   EXPECT_EQ(defaultEnts().fontInfo.get_Style(), -1);
@@ -105,6 +107,8 @@ TEST(DefaultEnts, APlainEntitysFontAttributesAreItsOwners) {
   EXPECT_EQ(group->FontInfo()->get_Style(), 3);
   EXPECT_EQ(e->get_Style(), 3);
   EXPECT_EQ(e->get_StyleIndex(), 3);
+  e->set_FontCodeFromStr("Courier", false);
+  EXPECT_EQ(group->get_FontCode(), defaultEnts().surface->get_LocalFontIndex("Courier", false));
   group->FontInfo()->set_FontCode(-3);
   EXPECT_EQ(e->get_FontFamily(), defaultEnts().surface->get_defaultFont());
 }

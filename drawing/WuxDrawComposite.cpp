@@ -1,0 +1,326 @@
+#include "WuxDrawComposite.h"
+
+#include "TDefaultEnts.h"
+
+WuxDrawComposite::WuxDrawComposite()
+    : WuxDrawEnt(cetComposite), children(new TwuxOwner<WuxDrawEnt>()), displayed(nullptr) {}
+
+WuxDrawComposite::WuxDrawComposite(const WuxDrawComposite& other)
+    : WuxDrawEnt(other),
+      children(new TwuxOwner<WuxDrawEnt>()),
+      fontInfo(other.fontInfo),
+      displayed(nullptr) {
+  CopyChildrenFrom(const_cast<WuxDrawComposite&>(other));
+}
+
+WuxDrawComposite& WuxDrawComposite::operator=(const WuxDrawComposite& other) {
+  if (this == &other) return *this;
+  WuxDrawEnt::operator=(other);
+  EntList()->DeleteAllM(children);
+  displayed = nullptr;
+  fontInfo = other.fontInfo;
+  CopyChildrenFrom(const_cast<WuxDrawComposite&>(other));
+  return *this;
+}
+
+void WuxDrawComposite::CopyChildrenFrom(WuxDrawComposite& other) {
+  for (WuxDrawEnt* child = other.get_firstEnt(); child != nullptr; child = child->NextEnt()) {
+    WuxDrawEnt* copy = child->Copy(nullptr, false);
+    if (copy == nullptr) continue;
+    EntList()->PushM(children, copy);
+    copy->ownerEnt = this;
+  }
+}
+
+WuxDrawComposite::~WuxDrawComposite() {
+  EntList()->DeleteAllM(children);
+  delete children;
+}
+
+WuxDrawEnt* WuxDrawComposite::CopyEnt() {
+  return new WuxDrawComposite();
+}
+
+bool WuxDrawComposite::setPointPtr(unsigned int, TPointXY0*) {
+  return false;
+}
+
+void WuxDrawComposite::DrawEnt() {
+  displayed = nullptr;
+  for (WuxDrawEnt* child = get_firstEnt(); child != nullptr; child = child->NextEnt()) {
+    if (!child->Draw()) continue;
+    child->nextDisplayed = displayed;
+    displayed = child;
+  }
+  for (WuxDrawEnt* e = getExcludeFirst(); e != nullptr; e = e->getExcludeNext()) e->Draw();
+}
+
+bool WuxDrawComposite::SetExtents2() {
+  extents = NullRect();
+  bool taken = false;
+  for (WuxDrawEnt* child = get_firstEnt(); child != nullptr; child = child->NextEnt()) {
+    TCadRect r;
+    if (!child->GetExtents(&r)) continue;
+    if (r.InfinExtents()) {
+      extents.set_InfinExtents(true);
+    } else if (taken) {
+      extents.Expand(r);
+    } else {
+      extents.CopyPts(&r);
+      taken = true;
+    }
+  }
+  return taken;
+}
+
+void WuxDrawComposite::CopyPts2(WuxDrawEnt* target, bool share) {
+  if (target == nullptr) return;
+  WuxDrawEnt* own = get_firstEnt();
+  WuxDrawEnt* theirs = target->get_firstEnt();
+  for (; own != nullptr && theirs != nullptr; own = own->NextEnt(), theirs = theirs->NextEnt()) {
+    own->CopyPts(theirs, share);
+  }
+}
+
+unsigned int WuxDrawComposite::getPtCount() {
+  return 0;
+}
+
+TPointXY WuxDrawComposite::get_PathPt(const TPointXY0& p) {
+  WuxDrawEnt* last = get_lastEnt();
+  return last != nullptr ? last->get_PathPt(NullPt()) : TPointXY(p);
+}
+
+bool WuxDrawComposite::Compatible(WuxDrawEnt* other) {
+  return other != nullptr && other->IsComposite2();
+}
+
+bool WuxDrawComposite::okToUse() {
+  return EntCount() > 0;
+}
+
+bool WuxDrawComposite::ContainsPt(const TPointXY0& p, bool fill_) {
+  if (!ContainsPt_extents(p)) return false;
+  for (WuxDrawEnt* child = get_firstEnt(); child != nullptr; child = child->NextEnt()) {
+    if (child->ContainsPt(p, fill_)) return true;
+  }
+  for (WuxDrawEnt* e = getExcludeFirst(); e != nullptr; e = e->getExcludeNext()) {
+    if (e->ContainsPt(p, fill_)) return true;
+  }
+  return false;
+}
+
+WuxDrawEnt* WuxDrawComposite::Copy(WuxDrawEnt* target, bool share) {
+  if (target == nullptr) target = CopyEnt();
+  if (target == nullptr) return nullptr;
+  CopyParameters(target, share);
+  target->ResetExtents();
+  CopyEnts(target, share);
+  return target;
+}
+
+void WuxDrawComposite::CopyOptions(WuxDrawEnt* target) {
+  WuxDrawEnt::CopyOptions(target);
+  if (target == nullptr) return;
+  WuxDrawEnt* own = get_firstEnt();
+  WuxDrawEnt* theirs = target->get_firstEnt();
+  for (; own != nullptr && theirs != nullptr; own = own->NextEnt(), theirs = theirs->NextEnt()) {
+    if (own->Compatible(theirs)) own->CopyOptions(theirs);
+  }
+}
+
+void WuxDrawComposite::set_width(float w) {
+  WuxDrawEnt::set_width(w);
+  for (WuxDrawEnt* child = get_firstEnt(); child != nullptr; child = child->NextEnt()) {
+    child->set_width(w);
+  }
+}
+
+void WuxDrawComposite::set_fill(bool on) {
+  WuxDrawEnt::set_fill(on);
+  for (WuxDrawEnt* child = get_firstEnt(); child != nullptr; child = child->NextEnt()) {
+    child->set_fill(on);
+  }
+}
+
+void WuxDrawComposite::set_dashes(TDashPattern* p) {
+  WuxDrawEnt::set_dashes(p);
+  for (WuxDrawEnt* child = get_firstEnt(); child != nullptr; child = child->NextEnt()) {
+    child->set_dashes(p);
+  }
+}
+
+WuxFontInfo* WuxDrawComposite::FontInfo() {
+  return &fontInfo;
+}
+
+void WuxDrawComposite::set_FontCode(int code, bool all) {
+  fontInfo.set_FontCode(code);
+  if (!all) return;
+  for (WuxDrawEnt* child = get_firstEnt(); child != nullptr; child = child->NextEnt()) {
+    child->set_FontCode(code, all);
+  }
+}
+
+bool WuxDrawComposite::IsComposite2() {
+  return true;
+}
+
+bool WuxDrawComposite::DeleteEntity(WuxDrawEnt* e, bool keep) {
+  if (e == nullptr || e->get_noDelete()) return false;
+  ResetExtents();
+  set_NewEntFlag();
+  return DeleteEntity2(e, keep);
+}
+
+void WuxDrawComposite::deleteEnts(bool reset) {
+  if (noDelete) return;
+  EntList()->DeleteAllM(children);
+  displayed = nullptr;
+  if (reset) ResetExtents();
+}
+
+WuxDrawEnt* WuxDrawComposite::get_firstEnt() {
+  return EntList()->GetFirstM(children);
+}
+
+int WuxDrawComposite::EntCount() {
+  return static_cast<int>(EntList()->GetCountM(children));
+}
+
+bool WuxDrawComposite::AddEntity(WuxDrawEnt* e) {
+  if (e == nullptr || e == this || e->TypeCode() == cetLayer) return false;
+  if (defaultEnts().IsDefaultEnt(this) || CannotLeaveChain(e)) return false;
+  BeforeAdd(e);
+  const bool added = AddEntity2(e);
+  if (added) OnNewEnt(e);
+  set_NewEntFlag();
+  return added;
+}
+
+bool WuxDrawComposite::InsertEntity(WuxDrawEnt* e, WuxDrawEnt* before) {
+  return InsertPos(e, before != nullptr ? GetPosition(before) : 0);
+}
+
+bool WuxDrawComposite::AddEntity2(WuxDrawEnt* e) {
+  return EntList()->PushM(children, e);
+}
+
+bool WuxDrawComposite::DeleteEntity2(WuxDrawEnt* e, bool keep) {
+  if (!ContainsEnt(e)) return false;
+  DropDisplayed(e);
+  if (!EntList()->DeleteOneM(children, e, keep)) return false;
+  if (keep) e->ownerEnt = nullptr;
+  return true;
+}
+
+void WuxDrawComposite::OnNewEnt(WuxDrawEnt* e) {
+  e->set_ownerEnt(this);
+  ResetExtents();
+}
+
+void WuxDrawComposite::BeforeAdd(WuxDrawEnt* e) {
+  if (e->ownerOk()) e->get_ownerEnt()->DeleteEntity(e, true);
+}
+
+bool WuxDrawComposite::InsertPos(WuxDrawEnt* e, unsigned int position) {
+  if (e == nullptr || e == this) return false;
+  if (defaultEnts().IsDefaultEnt(this) || CannotLeaveChain(e)) return false;
+  BeforeAdd(e);
+  const bool inserted = EntList()->InsertM(children, e, position);
+  if (inserted) OnNewEnt(e);
+  set_NewEntFlag();
+  return inserted;
+}
+
+unsigned int WuxDrawComposite::GetPosition(WuxDrawEnt* e) {
+  return EntList()->GetPositionM(children, e);
+}
+
+WuxDrawEnt* WuxDrawComposite::GetItem(unsigned int position) {
+  return EntList()->GetItemM(children, position);
+}
+
+bool WuxDrawComposite::DeletePos(unsigned int position, bool keep) {
+  return DeleteEntity(GetItem(position), keep);
+}
+
+void WuxDrawComposite::CopyEnts(WuxDrawEnt* target, bool share) {
+  if (target == nullptr || target == this) return;
+  target->deleteEnts(true);
+  for (WuxDrawEnt* child = get_firstEnt(); child != nullptr; child = child->NextEnt()) {
+    WuxDrawEnt* copy = child->Copy(nullptr, share);
+    if (copy != nullptr && !target->AddEntity(copy)) delete copy;
+  }
+}
+
+WuxDrawEnt* WuxDrawComposite::get_lastEnt() {
+  return EntList()->GetLastM(children);
+}
+
+WuxDrawEnt* WuxDrawComposite::get_prevEnt(WuxDrawEnt* e) {
+  return ContainsEnt(e) ? EntList()->GetPrevM(children, e) : nullptr;
+}
+
+WuxDrawEnt* WuxDrawComposite::get_nextEnt(WuxDrawEnt* e) {
+  return ContainsEnt(e) ? e->NextEnt() : nullptr;
+}
+
+WuxDrawEnt* WuxDrawComposite::GetEntity_comp(const TPointXY0& p, bool fill_, WuxDrawEnt**) {
+  for (WuxDrawEnt* child = lastDisplayed(); child != nullptr; child = prevDisplayed(child)) {
+    if (!child->ContainsPt(p, fill_) || !child->Selectable()) continue;
+    return child->lastExcludeHit != nullptr ? child->lastExcludeHit : child;
+  }
+  return ContainsPt_exclude(p, fill_) ? lastExcludeHit : nullptr;
+}
+
+WuxDrawEnt* WuxDrawComposite::GetEntity_extents(const TPointXY0& p, WuxDrawEnt*) {
+  for (WuxDrawEnt* child = lastDisplayed(); child != nullptr; child = prevDisplayed(child)) {
+    if (!child->ContainsPt_extents(p) || !child->Selectable()) continue;
+    return child->lastExcludeHit != nullptr ? child->lastExcludeHit : child;
+  }
+  return nullptr;
+}
+
+TwuxQueueOrStackM<WuxDrawEnt>* WuxDrawComposite::EntList() {
+  return entList();
+}
+
+void WuxDrawComposite::AdoptEnts(WuxDrawComposite* other) {
+  if (other == nullptr || other == this) return;
+  WuxDrawEnt* next = nullptr;
+  for (WuxDrawEnt* child = other->get_firstEnt(); child != nullptr; child = next) {
+    next = child->NextEnt();
+    AddEntity(child);
+  }
+}
+
+WuxDrawEnt* WuxDrawComposite::lastDisplayed() {
+  return displayed;
+}
+
+WuxDrawEnt* WuxDrawComposite::prevDisplayed(WuxDrawEnt* e) {
+  return e != nullptr ? e->nextDisplayed : nullptr;
+}
+
+bool WuxDrawComposite::ContainsEnt(WuxDrawEnt* e) {
+  return e != nullptr && e->get_Owner() == children;
+}
+
+WuxDrawComposite* WuxDrawComposite::get_OwnerComposite() {
+  WuxDrawEnt* owner = get_ownerEnt();
+  return owner->IsComposite2() ? static_cast<WuxDrawComposite*>(owner) : nullptr;
+}
+
+void WuxDrawComposite::DropDisplayed(WuxDrawEnt* e) {
+  if (displayed == e) {
+    displayed = e->nextDisplayed;
+  } else {
+    for (WuxDrawEnt* d = displayed; d != nullptr; d = d->nextDisplayed) {
+      if (d->nextDisplayed != e) continue;
+      d->nextDisplayed = e->nextDisplayed;
+      break;
+    }
+  }
+  e->nextDisplayed = nullptr;
+}

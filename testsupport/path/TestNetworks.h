@@ -8,6 +8,7 @@
 #include "TwuxLink.h"
 #include "TwuxList_base2.h"
 #include "TwuxNetData.h"
+#include "TwuxNetwork.h"
 #include "TwuxNode.h"
 
 namespace wuxtest {
@@ -27,6 +28,18 @@ class TestNodeOf : public Base {
 
  private:
   double radius = 0.0;
+};
+
+// A traversable node that also stores its travel value.
+template <class Base>
+class TestTravNodeOf : public TestNodeOf<Base> {
+ public:
+  using TestNodeOf<Base>::TestNodeOf;
+  void set_travVal(double value) override { travVal = value; }
+  double get_travVal() override { return travVal; }
+
+ private:
+  double travVal = 0.0;
 };
 
 // A link that stores its length, radius, direction restriction and
@@ -59,6 +72,19 @@ class TestLinkOf : public Base {
   double radius = 0.0;
   std::int32_t restriction = 0;
   bool closed = false;
+};
+
+// A link that keeps its traversal value apart from its length, as a link
+// whose cost is a travel time does. CopyDataTo leaves the value alone.
+template <class Base>
+class TestValueLinkOf : public TestLinkOf<Base> {
+ public:
+  using TestLinkOf<Base>::TestLinkOf;
+  void set_value(double v) override { value = v; }
+  double get_value() override { return value; }
+
+ private:
+  double value = 0.0;
 };
 
 // A network of Node and Link objects over NetBase. A base that makes no
@@ -116,5 +142,13 @@ using TestDataNode = TestNodeOf<TwuxNode>;
 using TestDataLink = TestLinkOf<TwuxLink>;
 // The plain network model, without traversal.
 using TestDataNetwork = TestNetworkOf<TwuxNetData, TestDataNode, TestDataLink>;
+
+using TestNode = TestTravNodeOf<TNetNode>;
+// Its value is its length.
+using TestLink = TestLinkOf<TNetLink>;
+// The traversable network.
+using TestNetwork = TestNetworkOf<TwuxNetwork, TestNode, TestLink>;
+using TestValueLink = TestValueLinkOf<TNetLink>;
+using TestValueNetwork = TestNetworkOf<TwuxNetwork, TestNode, TestValueLink>;
 
 }  // namespace wuxtest

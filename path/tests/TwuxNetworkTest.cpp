@@ -258,13 +258,6 @@ INSTANTIATE_TEST_SUITE_P(TempAndNot, SplitValuesApart, ::testing::Values(false, 
 
 // ---- Pop queue -------------------------------------------------------------------
 
-std::vector<std::string> PopIds(TwuxNetwork& net) {
-  std::vector<std::string> ids;
-  for (TNetNode* n = net.PopQueueHead(); n != nullptr; n = n->PopQueue())
-    ids.push_back(n->nodeid());
-  return ids;
-}
-
 struct PopCase {
   const char* name;
   std::vector<std::string> appends;  // "" restarts the queue
@@ -278,7 +271,7 @@ TEST_P(PopQueue, AppendsAndMovesAFinishedNodeToTheEnd) {
   for (const char* id : {"A", "B", "C", "D"}) net.getNode(id, true);
   for (const std::string& id : GetParam().appends)
     net.set_PopQueue(id.empty() ? nullptr : net.NodeAt(id));
-  EXPECT_EQ(PopIds(net), GetParam().queue);
+  EXPECT_EQ(wuxtest::PopQueueIds(net), GetParam().queue);
 }
 
 INSTANTIATE_TEST_SUITE_P(

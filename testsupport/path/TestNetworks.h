@@ -138,6 +138,14 @@ std::vector<std::string> ListIds(TwuxListS<T, std::string>* list) {
   return ids;
 }
 
+// The IDs of the network's pop queue, from its head.
+inline std::vector<std::string> PopQueueIds(TwuxNetwork& net) {
+  std::vector<std::string> ids;
+  for (TNetNode* n = net.PopQueueHead(); n != nullptr; n = n->PopQueue())
+    ids.push_back(n->nodeid());
+  return ids;
+}
+
 using TestDataNode = TestNodeOf<TwuxNode>;
 using TestDataLink = TestLinkOf<TwuxLink>;
 // The plain network model, without traversal.

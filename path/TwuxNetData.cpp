@@ -157,7 +157,16 @@ TwuxNodeList* TwuxNetData::NodeList_split() {
 }
 
 void TwuxNetData::Reset() {
-  if (LinkList() != nullptr) LinkList()->DeleteAll();
+  if (TwuxLinkList* links = LinkList()) {
+    // The ends are let go first, their nodes kept, so that the nodes go in
+    // one pass below instead of one search each as they lose their last
+    // link.
+    for (TwuxLink* link = links->GetFirst(); link != nullptr; link = links->GetNext(link)) {
+      link->set_node(1, nullptr, true);
+      link->set_node(2, nullptr, true);
+    }
+    links->DeleteAll();
+  }
   if (NodeList() != nullptr) NodeList()->DeleteAll();
   id = "new";
 }

@@ -25,6 +25,12 @@ namespace {
 
 using wuxtest::RoadGrid;
 
+// Every benchmark here: the three sizes, repeated, with the growth fitted.
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(25000)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond);
+  b->Repetitions(3)->Complexity(benchmark::oN);
+}
+
 const RoadGrid& Grid(std::uint32_t junctions) {
   static std::map<std::uint32_t, RoadGrid> grids;
   auto it = grids.find(junctions);
@@ -61,13 +67,7 @@ void BM_Network_SetConnsAndTraverse(benchmark::State& state) {
   state.counters["reached"] = reached;
   state.SetComplexityN(static_cast<std::int64_t>(net.NodeList()->GetCount()));
 }
-BENCHMARK(BM_Network_SetConnsAndTraverse)
-    ->Arg(25000)
-    ->Arg(100000)
-    ->Arg(400000)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_Network_SetConnsAndTraverse)->Apply(Sizes);
 
 // The directed edges a walk may follow, as (from, to) junction numbers.
 std::vector<std::pair<std::uint32_t, std::uint32_t>> Directed(const RoadGrid& grid) {
@@ -109,13 +109,7 @@ void BM_BoostGraph_BuildAndDepthFirst(benchmark::State& state) {
   state.counters["reached"] = reached;
   state.SetComplexityN(n);
 }
-BENCHMARK(BM_BoostGraph_BuildAndDepthFirst)
-    ->Arg(25000)
-    ->Arg(100000)
-    ->Arg(400000)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_BoostGraph_BuildAndDepthFirst)->Apply(Sizes);
 #else
 void BM_VectorAdjacency_BuildAndDepthFirst(benchmark::State& state) {
   const RoadGrid& grid = Grid(static_cast<std::uint32_t>(state.range(0)));
@@ -144,13 +138,7 @@ void BM_VectorAdjacency_BuildAndDepthFirst(benchmark::State& state) {
   state.counters["reached"] = reached;
   state.SetComplexityN(n);
 }
-BENCHMARK(BM_VectorAdjacency_BuildAndDepthFirst)
-    ->Arg(25000)
-    ->Arg(100000)
-    ->Arg(400000)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_VectorAdjacency_BuildAndDepthFirst)->Apply(Sizes);
 #endif
 
 }  // namespace

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+
+#include "TwuxKeys.h"
+#include "WuxPathExport.h"
+
+class TNetLink;
+class TNetNode;
+
+// One end of a link as seen from a node: listed in that node's connection
+// chain under the link's ID, it leads to the far node. The two connections
+// of a link are each other's opposite. Use flag: 0 free, 1 used by the
+// current traversal, 2 closed for the rest of a minimum-path search.
+//
+// A connection its node refused (the second end of a link whose ends are
+// one node) is kept by its listed opposite and deleted with it.
+class WUXPATH_API TNetConn : public TwuxStdStrKey_nocase {
+ public:
+  explicit TNetConn(TNetLink* link);
+  TNetConn(const TNetConn&) = delete;
+  TNetConn& operator=(const TNetConn&) = delete;
+  // Leaves its opposite without an opposite, deleting it when no node
+  // lists it.
+  ~TNetConn() override;
+
+  virtual TNetLink* get_Link();
+  virtual void set_useflag(std::uint8_t flag);
+  virtual std::uint8_t get_useflag();
+  // The far node.
+  virtual TNetNode* conNode();
+  // The far node, and the opposite connection when opp is not null.
+  virtual void set_conNode(TNetNode* node, TNetConn* opp);
+  // Free and permitted: the use flag is 0 and the link may be travelled
+  // from this connection's node to the far node.
+  virtual bool get_status();
+  virtual TNetConn* oppConn();
+  // The far node's way back toward the root.
+  virtual TNetConn* downConn();
+  // +1 when this connection leads from node 1 to node 2, else -1.
+  virtual int dir();
+  virtual void set_nextUsed(TNetConn* conn);
+  virtual TNetConn* nextUsed();
+  // The next connection of the node's chain.
+  virtual TNetConn* nextConn();
+
+ private:
+  TNetLink* link;
+  std::uint8_t useflag = 0;
+  TNetNode* farNode = nullptr;
+  TNetConn* opposite = nullptr;
+  TNetConn* nextUsedConn = nullptr;
+};

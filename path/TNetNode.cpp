@@ -1,0 +1,156 @@
+#include "TNetNode.h"
+
+#include <utility>
+
+#include "TNetConn.h"
+#include "TNetLink.h"
+#include "TwuxList_base2.h"
+#include "TwuxNetwork.h"
+#include "WuxNeverDestroyed.h"
+
+TNetNode::TNetNode(TwuxNetwork* network)
+    : TwuxNode(network), conns(std::make_unique<TwuxOwner<TNetConn>>()) {}
+
+TNetNode::~TNetNode() {
+  TNetNode::DeleteConns();
+}
+
+TNetConnList* TNetNode::connList() {
+  static WuxNeverDestroyed<std::unique_ptr<TNetConnList>> list(
+      create_TwuxListM<TNetConn, std::string>(nullptr));
+  return list.get().get();
+}
+
+TwuxNetwork* TNetNode::get_network2() {
+  return static_cast<TwuxNetwork*>(get_network());
+}
+
+TNetConnList* TNetNode::ConnList() {
+  return connList();
+}
+
+void TNetNode::DeleteConns() {
+  currused = nullptr;
+  downconn = nullptr;
+  ConnList()->DeleteAllM(conns.get());
+}
+
+bool TNetNode::DeleteOneConn(std::string linkId) {
+  TNetConn* conn = nullptr;
+  if (!ConnList()->SearchListM(conns.get(), linkId, &conn, nullptr)) return false;
+  if (currused == conn) currused = nullptr;
+  if (downconn == conn) downconn = nullptr;
+  return ConnList()->DeleteOneM(conns.get(), std::move(linkId), false);
+}
+
+void TNetNode::set_segnum(std::uint32_t n) {
+  segnum = n;
+}
+
+std::uint32_t TNetNode::get_segnum() {
+  return segnum;
+}
+
+void TNetNode::set_currused(TNetConn* conn) {
+  currused = conn;
+}
+
+TNetConn* TNetNode::get_currused() {
+  return currused;
+}
+
+TNetConn* TNetNode::get_connhead() {
+  return ConnList()->GetFirstM(conns.get());
+}
+
+TwuxOwner<TNetConn>* TNetNode::FirstConn() {
+  return conns.get();
+}
+
+void TNetNode::setfirstused() {
+  set_currused(get_connhead());
+}
+
+void TNetNode::InitForTraverse() {
+  DeleteConns();
+  set_pathMark(false);
+}
+
+void TNetNode::ResetForTraverse() {
+  set_travVal(0);
+  set_segnum(0);
+  setfirstused();
+  set_downconn(nullptr);
+  set_pushQueue(nullptr);
+  for (TNetConn* conn = get_connhead(); conn != nullptr; conn = conn->nextConn())
+    conn->set_useflag(0);
+}
+
+void TNetNode::advanceconn() {
+  if (currused != nullptr) set_currused(currused->nextConn());
+}
+
+void TNetNode::after_push() {}
+
+void TNetNode::before_pop() {}
+
+TNetConn* TNetNode::downtree() {
+  return downconn;
+}
+
+TNetNode* TNetNode::downnode() {
+  TNetConn* down = downConn();
+  return down != nullptr ? down->conNode() : nullptr;
+}
+
+void TNetNode::set_downconn(TNetConn* conn) {
+  downconn = conn;
+}
+
+TNetConn* TNetNode::downConn() {
+  return downconn;
+}
+
+bool TNetNode::addConn(TNetConn* conn, TNetNode* farNode, TNetConn* oppConn) {
+  if (conn == nullptr) return false;
+  const bool listed =
+      ConnList()->KeyIntoListM(conns.get(), conn, conn->get_Link()->linkid(), false);
+  conn->set_conNode(farNode, oppConn);
+  return listed;
+}
+
+void TNetNode::set_pushQueue(TNetNode* node) {
+  pushNext = node;
+}
+
+TNetNode* TNetNode::pushQueue() {
+  return pushNext;
+}
+
+void TNetNode::set_travVal(double) {}
+
+double TNetNode::get_travVal() {
+  return 0.0;
+}
+
+void TNetNode::set_LoopIntsect(bool) {}
+
+bool TNetNode::get_LoopIntsect() {
+  return false;
+}
+
+TNetNode* TNetNode::PopQueue() {
+  return popNext;
+}
+
+void TNetNode::set_PopQueue(TNetNode* node) {
+  popNext = node;
+}
+
+std::int32_t TNetNode::get_loopcount() {
+  return loopcount;
+}
+
+void TNetNode::set_loopcount(std::int32_t count) {
+  loopcount = count;
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "TwuxList.h"
+#include "TwuxNode.h"
+#include "TwuxOwner.h"
+#include "WuxPathExport.h"
+
+class TNetConn;
+class TwuxNetwork;
+
+// The connection chains of all nodes share one list-functions object.
+using TNetConnList = TwuxListM<TNetConn, std::string>;
+
+// A node of a traversable network: it owns the chain of its link-end
+// connections, in ascending link-ID order, and the depth-first state of one
+// node (the way back toward the root, a cursor over its connections, its
+// place in the push and pop queues, the visit number and the loop balance).
+class WUXPATH_API TNetNode : public TwuxNode {
+ public:
+  explicit TNetNode(TwuxNetwork* network);
+  TNetNode(const TNetNode&) = delete;
+  TNetNode& operator=(const TNetNode&) = delete;
+  // Deletes its connections.
+  ~TNetNode() override;
+
+  // The list functions every connection chain goes through; made on first
+  // use, never destroyed.
+  static TNetConnList* connList();
+
+  virtual TwuxNetwork* get_network2();
+  virtual TNetConnList* ConnList();
+  // Deletes every connection of the node; the cursor and the way back,
+  // which point into the chain, become null.
+  virtual void DeleteConns();
+  // Deletes the connection of that link; false when there is none.
+  virtual bool DeleteOneConn(std::string linkId);
+  virtual void set_segnum(std::uint32_t n);
+  virtual std::uint32_t get_segnum();
+  virtual void set_currused(TNetConn* conn);
+  virtual TNetConn* get_currused();
+  virtual TNetConn* get_connhead();
+  // The chain anchor.
+  virtual TwuxOwner<TNetConn>* FirstConn();
+  virtual void setfirstused();
+  // Deletes the connections and clears the path mark.
+  virtual void InitForTraverse();
+  // Clears the state of one walk: travel value, visit number, cursor (back
+  // to the first connection), way back, push-queue link and use flags.
+  virtual void ResetForTraverse();
+  virtual void advanceconn();
+  virtual void after_push();
+  virtual void before_pop();
+  virtual TNetConn* downtree();
+  // The node one step back toward the root, or null.
+  virtual TNetNode* downnode();
+  virtual void set_downconn(TNetConn* conn);
+  virtual TNetConn* downConn();
+  // Lists conn in the chain under its link's ID unless the ID is there
+  // already, then points it at the far node and its opposite. False when it
+  // was not listed (it then stays the caller's).
+  virtual bool addConn(TNetConn* conn, TNetNode* farNode, TNetConn* oppConn);
+  virtual void set_pushQueue(TNetNode* node);
+  virtual TNetNode* pushQueue();
+  // No travel value here: a concrete node that carries one overrides both.
+  virtual void set_travVal(double value);
+  virtual double get_travVal();
+  virtual void set_LoopIntsect(bool on);
+  virtual bool get_LoopIntsect();
+  virtual TNetNode* PopQueue();
+  virtual void set_PopQueue(TNetNode* node);
+
+  // The loop balance the traversal counts.
+  std::int32_t get_loopcount();
+  void set_loopcount(std::int32_t count);
+
+ private:
+  friend class TwuxNetwork;
+
+  TNetConn* downconn = nullptr;
+  TNetConn* currused = nullptr;
+  std::unique_ptr<TwuxOwner<TNetConn>> conns;
+  TNetNode* pushNext = nullptr;
+  TNetNode* popNext = nullptr;
+  std::uint32_t segnum = 0;
+  std::int32_t loopcount = 0;
+  // The network's bookkeeping of its pop queue: the node before this one
+  // and the queue it was appended to.
+  TNetNode* popPrev = nullptr;
+  std::uint32_t popQueueNumber = 0;
+};

@@ -6,12 +6,13 @@
 
 #include "PointSettingsTest.h"
 #include "PtsFuncs.h"
+#include "SpatialTestUtils.h"
 #include "TPoint2D.h"
 #include "WuxSpatial_Intf.h"
 
 namespace {
 
-using PtNavPtr = std::unique_ptr<TRecordsNav0<TPtData0, std::string>>;
+using PtNavPtr = std::unique_ptr<TRecordsNav0<TPtData0, std::string>, wuxtest::NavEmptier>;
 
 struct Pt {
   std::string id;
@@ -29,14 +30,6 @@ PtNavPtr MakePts(const std::vector<Pt>& pts) {
   }
   return nav;
 }
-
-// Emptied before they go: a navigator frees no linked record itself.
-struct NavDeleter {
-  void operator()(TRecordsNav0<TPtData0, std::string>* nav) const {
-    nav->DeleteAll();
-    delete nav;
-  }
-};
 
 std::vector<Pt> Read(TRecordsNav0<TPtData0, std::string>* nav) {
   std::vector<Pt> out;
@@ -71,7 +64,7 @@ class PtReduceTest : public wuxtest::PointSettingsTestP<ReduceCase> {};
 TEST_P(PtReduceTest, Survivors) {
   const ReduceCase& c = GetParam();
   TPoint2D::set_longlat(false);
-  std::unique_ptr<TRecordsNav0<TPtData0, std::string>, NavDeleter> nav(MakePts(c.input).release());
+  PtNavPtr nav = MakePts(c.input);
   std::unique_ptr<TPtFuncs0> funcs(Create_PtFuncs());
   funcs->ReducePts(nav.get(), c.distance);
   ExpectPts(Read(nav.get()), c.survivors);
@@ -122,9 +115,8 @@ class PtFuncsTest : public wuxtest::PointSettingsTest {
 };
 
 TEST_F(PtFuncsTest, FindNearPtExcludesItselfTakesTheFirstOfATieAndLeavesTheCursor) {
-  std::unique_ptr<TRecordsNav0<TPtData0, std::string>, NavDeleter> nav(
-      MakePts({{"a", 0, 0, 0, 1}, {"b", 0, 3, 0, 1}, {"c", 3, 0, 0, 1}, {"d", 5, 5, 0, 1}})
-          .release());
+  PtNavPtr nav =
+      MakePts({{"a", 0, 0, 0, 1}, {"b", 0, 3, 0, 1}, {"c", 3, 0, 0, 1}, {"d", 5, 5, 0, 1}});
   TPtData0 *a = nullptr, *b = nullptr, *d = nullptr;
   ASSERT_TRUE(nav->GetRec("a", &a));
   ASSERT_TRUE(nav->GetRec("b", &b));
@@ -135,14 +127,12 @@ TEST_F(PtFuncsTest, FindNearPtExcludesItselfTakesTheFirstOfATieAndLeavesTheCurso
   EXPECT_EQ(funcs->FindNearPt(nullptr, nav.get()), nullptr);
   EXPECT_EQ(funcs->FindNearPt(a, nullptr), nullptr);
 
-  std::unique_ptr<TRecordsNav0<TPtData0, std::string>, NavDeleter> one(
-      MakePts({{"only", 1, 1, 0, 1}}).release());
+  PtNavPtr one = MakePts({{"only", 1, 1, 0, 1}});
   EXPECT_EQ(funcs->FindNearPt(one->GetFirst(), one.get()), nullptr);
 }
 
 TEST_F(PtFuncsTest, CombinePtsKeepsTheWeightOfKeepAndCountsTheOtherAsOne) {
-  std::unique_ptr<TRecordsNav0<TPtData0, std::string>, NavDeleter> nav(
-      MakePts({{"keep", 0, 0, 10, 3}, {"other", 4, 8, 30, 7}}).release());
+  PtNavPtr nav = MakePts({{"keep", 0, 0, 10, 3}, {"other", 4, 8, 30, 7}});
   TPtData0 *keep = nullptr, *other = nullptr;
   ASSERT_TRUE(nav->GetRec("keep", &keep));
   ASSERT_TRUE(nav->GetRec("other", &other));
@@ -153,10 +143,8 @@ TEST_F(PtFuncsTest, CombinePtsKeepsTheWeightOfKeepAndCountsTheOtherAsOne) {
 // A record that is not the list's own is not combined, and the list's
 // record under the same id stays.
 TEST_F(PtFuncsTest, CombinePtsWithARecordFromElsewhereChangesNothing) {
-  std::unique_ptr<TRecordsNav0<TPtData0, std::string>, NavDeleter> nav(
-      MakePts({{"keep", 0, 0, 10, 1}, {"x", 4, 0, 30, 1}}).release());
-  std::unique_ptr<TRecordsNav0<TPtData0, std::string>, NavDeleter> elsewhere(
-      MakePts({{"x", 9, 9, 90, 1}}).release());
+  PtNavPtr nav = MakePts({{"keep", 0, 0, 10, 1}, {"x", 4, 0, 30, 1}});
+  PtNavPtr elsewhere = MakePts({{"x", 9, 9, 90, 1}});
   funcs->CombinePts(nav->GetFirst(), elsewhere->GetFirst(), nav.get());
   funcs->CombinePts(nav->GetFirst(), nav->GetFirst(), nav.get());
   ExpectPts(Read(nav.get()), {{"keep", 0, 0, 10, 1}, {"x", 4, 0, 30, 1}});

@@ -161,3 +161,7 @@ WUXSPATIAL_API void ShowTriangulation(TGisPolygon0* polygon, TShowTriangulate0* 
 // key to already holds is skipped.
 WUXSPATIAL_API void Copy_Polygons(TRecordsNav0<TGisPolygon0, std::string>* from,
                                   TRecordsNav0<TGisPolygon0, std::string>* to);
+
+class TPtFuncs0;
+// Point functions (nearest neighbours, thinning), the caller's.
+WUXSPATIAL_API TPtFuncs0* Create_PtFuncs();

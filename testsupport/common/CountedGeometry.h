@@ -42,4 +42,13 @@ class CountedVertexLine : public TMultiLine {
   TVertex0* Create_Vertex(TPointXY0* p, bool owns) override { return new CountedVertex(p, owns); }
 };
 
+// A point factory that counts its live instances and makes counted points.
+class CountedPtCreator : public TPtCreator {
+ public:
+  CountedPtCreator() { ++alive; }
+  ~CountedPtCreator() override { --alive; }
+  TPointXY0* Create_Pt() override { return new CountedPt(); }
+  static inline int alive = 0;
+};
+
 }  // namespace wuxtest

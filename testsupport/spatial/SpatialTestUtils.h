@@ -29,6 +29,16 @@ class CountedGisPolygon : public TGisPolygon {
   static inline int alive = 0;
 };
 
+// Deleter of a navigator owned by a test: it is emptied first, since its
+// list frees no record that is still linked.
+struct NavEmptier {
+  template <class D, class K>
+  void operator()(TRecordsNav0<D, K>* nav) const {
+    nav->DeleteAll();
+    delete nav;
+  }
+};
+
 // A polygon owned by the test; one handed to a chain is released first.
 using PolygonPtr = std::unique_ptr<TGisPolygon0>;
 

@@ -270,6 +270,16 @@ TEST_P(WalkState, NoLineOrNoSegmentIsNoBuffer) {
   PolygonPtr lone = MakeLine({{1, 0}});
   EXPECT_FALSE(buffer.InMultiLineBuffer(pt, lone.get()));
   EXPECT_FALSE(buffer.InBuffer(lone.get(), pt));
+  // The last vertex of an open line, where no segment begins.
+  PolygonPtr line = MakeLine({{0, 0}, {2, 0}});
+  TPolygon_utils utils(line.get());
+  utils.MakeClockwise();
+  ASSERT_TRUE(utils.GotoFirst_CCW());
+  for (int endType = 0; endType < 4; ++endType) {
+    buffer.endType = endType;
+    EXPECT_FALSE(buffer.InBuffer(line.get(), pt)) << "end type " << endType;
+    EXPECT_FALSE(buffer.InInsideBuffer(line.get(), pt)) << "end type " << endType;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Flip, WalkState, testing::Bool(), FlipOnlyName);

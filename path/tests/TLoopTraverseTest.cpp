@@ -149,6 +149,13 @@ class LoopSearch : public ::testing::Test {
   RelationLog walk{&net};
 };
 
+TEST_F(LoopSearch, AnEmptyNetworkOrANullRootMakesNoSegment) {
+  Run();
+  walk.Traverse(nullptr);
+  EXPECT_EQ(walk.SegCount(), 0u);
+  EXPECT_EQ(walk.LoopList()->GetCount(), 0u);
+}
+
 TEST_F(LoopSearch, ATreeHasSegmentsOnlyNumberedByTheirLowestNode) {
   Build({{"L1", "E", "C"}, {"L2", "D", "B"}, {"L3", "C", "A"}});
   Run();

@@ -161,3 +161,10 @@ WUXSPATIAL_API void ShowTriangulation(TGisPolygon0* polygon, TShowTriangulate0* 
 // key to already holds is skipped.
 WUXSPATIAL_API void Copy_Polygons(TRecordsNav0<TGisPolygon0, std::string>* from,
                                   TRecordsNav0<TGisPolygon0, std::string>* to);
+
+// The overlays (see PolyIntersect.h): intersection and allocation, union,
+// difference; each the caller's, used through TPolyIntersect0.
+class TPolyIntersect0;
+WUXSPATIAL_API TPolyIntersect0* Create_PolyIntersect();
+WUXSPATIAL_API TPolyIntersect0* Create_PolySubtract();
+WUXSPATIAL_API TPolyIntersect0* Create_PolyMerge();

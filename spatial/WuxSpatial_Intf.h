@@ -165,3 +165,10 @@ WUXSPATIAL_API void Copy_Polygons(TRecordsNav0<TGisPolygon0, std::string>* from,
 class TPtFuncs0;
 // Point functions (nearest neighbours, thinning), the caller's.
 WUXSPATIAL_API TPtFuncs0* Create_PtFuncs();
+
+// The overlays (see PolyIntersect.h): intersection and allocation, union,
+// difference; each the caller's, used through TPolyIntersect0.
+class TPolyIntersect0;
+WUXSPATIAL_API TPolyIntersect0* Create_PolyIntersect();
+WUXSPATIAL_API TPolyIntersect0* Create_PolySubtract();
+WUXSPATIAL_API TPolyIntersect0* Create_PolyMerge();

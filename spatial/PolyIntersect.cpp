@@ -1,0 +1,522 @@
+#include "PolyIntersect.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "TPoint2D.h"
+#include "WuxNumberText.h"
+#include "WuxVgCalcs.h"
+
+namespace {
+
+using PolygonNav = TRecordsNav0<TGisPolygon0, std::string>;
+
+// Read once, so that work on each (which re-targets the shared hole
+// navigator) visits each exactly once.
+std::vector<TGisPolygon0*> HolesOf(TGisPolygon0* p) {
+  std::vector<TGisPolygon0*> holes;
+  auto* nav = p->ExcludePolys();
+  for (TGisPolygon0* h = nav->GetFirst(); h != nullptr; h = nav->GetNext(h)) holes.push_back(h);
+  return holes;
+}
+
+std::vector<TGisPolygon0*> PolygonsOf(PolygonNav* nav) {
+  std::vector<TGisPolygon0*> out;
+  if (nav == nullptr) return out;
+  for (TGisPolygon0* p = nav->GetFirst(); p != nullptr; p = nav->GetNext(p)) out.push_back(p);
+  return out;
+}
+
+// The ring of vertices in list order, read without moving the cursor.
+std::vector<TPointXY> RingPoints(TGisPolygon0* p) {
+  std::vector<TPointXY> pts;
+  auto* nav = p->PtNavCW();
+  for (TVertex_cw* v = nav->GetFirst(); v != nullptr; v = nav->GetNext(v)) {
+    pts.push_back(v->getPtVal());
+  }
+  return pts;
+}
+
+bool OnRing(const std::vector<TPointXY>& ring, const TPointXY0& x) {
+  const double tol = TPoint2D::get_distTolerance(true);
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    if (VgCalcs()->PtOnSeg(ring[i], ring[(i + 1) % ring.size()], x, tol)) return true;
+  }
+  return false;
+}
+
+// The outline alone: a new polygon with poly's vertices and no holes.
+TGisPolygon0* Outline(TGisPolygon0* poly) {
+  TGisPolygon0* copy = Create_GisPolygon(nullptr, true);
+  poly->CopyPts(copy, 0, 0, 1);
+  return copy;
+}
+
+// A point inside the ring (holes not consulted): the middle of the widest
+// span of a horizontal line through the widest gap between vertex heights.
+bool InteriorPoint(TGisPolygon0* p, TPointXY* out) {
+  const std::vector<TPointXY> ring = RingPoints(p);
+  if (ring.size() < 3) return false;
+  std::vector<double> ys;
+  for (const TPointXY& q : ring) ys.push_back(q.getY());
+  std::sort(ys.begin(), ys.end());
+  double y = ys.front(), gap = 0.0;
+  for (std::size_t i = 1; i < ys.size(); ++i) {
+    if (ys[i] - ys[i - 1] > gap) {
+      gap = ys[i] - ys[i - 1];
+      y = (ys[i] + ys[i - 1]) / 2;
+    }
+  }
+  if (gap <= 0.0) return false;
+  std::vector<double> xs;
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    const TPointXY& a = ring[i];
+    const TPointXY& b = ring[(i + 1) % ring.size()];
+    if ((a.getY() < y) == (b.getY() < y)) continue;
+    xs.push_back(a.getX() + (y - a.getY()) / (b.getY() - a.getY()) * (b.getX() - a.getX()));
+  }
+  std::sort(xs.begin(), xs.end());
+  double width = -1.0;
+  for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
+    if (xs[i + 1] - xs[i] > width) {
+      width = xs[i + 1] - xs[i];
+      out->SetXY((xs[i] + xs[i + 1]) / 2, y);
+    }
+  }
+  return width > 0.0;
+}
+
+}  // namespace
+
+// ---- TPolyIntersect: nesting and this call's results ------------------------
+
+TPolyIntersect::Nesting TPolyIntersect::Relate(TGisPolygon0* a, TGisPolygon0* b) {
+  const std::vector<TPointXY> ringA = RingPoints(a);
+  const std::vector<TPointXY> ringB = RingPoints(b);
+  std::vector<TPointXY> probes = ringA;
+  for (std::size_t i = 0; i < ringA.size(); ++i) {
+    const TPointXY& p = ringA[i];
+    const TPointXY& q = ringA[(i + 1) % ringA.size()];
+    probes.emplace_back((p.getX() + q.getX()) / 2, (p.getY() + q.getY()) / 2);
+  }
+  TPolygon_utils ub(b);
+  for (const TPointXY& x : probes) {
+    if (OnRing(ringB, x)) continue;
+    return ub.ContainsPt(x) ? Nesting::Inside : Nesting::Outside;
+  }
+  return Nesting::Same;
+}
+
+std::vector<TGisPolygon0*> TPolyIntersect::CallResults() {
+  std::vector<TGisPolygon0*> all = PolygonsOf(PolyNav());
+  return std::vector<TGisPolygon0*>(all.begin() + std::min<std::size_t>(callStart, all.size()),
+                                    all.end());
+}
+
+void TPolyIntersect::ReplaceCallResults(PolygonNav* from) {
+  for (TGisPolygon0* r : CallResults()) PolyNav()->DeleteOne(r->PolyID(), false);
+  for (TGisPolygon0* p : PolygonsOf(from)) KeepResult(p->Copy(nullptr));
+}
+
+// ---- TPolyIntersect: intersection -------------------------------------------
+
+bool TPolyIntersect::Execute(TGisPolygon0* poly1, TGisPolygon0* poly2, bool reset) {
+  if (reset) ResetPolyList();
+  if (poly1 == nullptr || poly2 == nullptr) return false;
+  const double a1 = poly1->CalcArea();
+  const double a2 = poly2->CalcArea();
+  const unsigned before = PolyNav()->get_Count();
+  MakeIntsectPoly(poly1, poly2, false);
+  unsigned k = 0;
+  for (TGisPolygon0* r : PolygonsOf(PolyNav())) {
+    if (k++ < before) continue;
+    const double area = r->CalcArea();
+    if (a1 > 0.0) r->set_AllocateFactor(area / a1, 1);
+    if (a2 > 0.0) r->set_AllocateFactor(area / a2, 2);
+    r->set_Parent(poly1->PolyID(), 1);
+    r->set_Parent(poly2->PolyID(), 2);
+  }
+  return PolyNav()->get_Count() > before;
+}
+
+void TPolyIntersect::ExecutePolyListToPoly(PolygonNav* list, TGisPolygon0* poly, bool reset) {
+  if (reset) ResetPolyList();
+  for (TGisPolygon0* p : PolygonsOf(list)) Execute(p, poly, false);
+}
+
+void TPolyIntersect::ExecutePolyListToPolyList(PolygonNav* list1, PolygonNav* list2, bool reset) {
+  if (reset) ResetPolyList();
+  for (TGisPolygon0* q : PolygonsOf(list2)) ExecutePolyListToPoly(list1, q, false);
+}
+
+bool TPolyIntersect::MakeIntsectPoly(TGisPolygon0* poly1, TGisPolygon0* poly2, bool reset) {
+  if (reset) ResetPolyList();
+  BeginCall();
+  if (!MakeIntsectPoly2(poly1, poly2)) return false;
+  ProcessExcludes(poly1);
+  ProcessExcludes(poly2);
+  ReduceLevels();
+  return CallAdded();
+}
+
+// Without two crossings the outlines touch at most: nesting is judged away
+// from the other boundary, and coinciding rings count as nested.
+bool TPolyIntersect::MakeIntsectPoly2(TGisPolygon0* poly1, TGisPolygon0* poly2) {
+  if (poly1 == nullptr || poly2 == nullptr) return false;
+  if (!poly2->GetExtents()->ContainsRect(poly1->GetExtents(), -1.0)) return false;
+  MakeIntersectList(poly1, poly2, true, false);
+  if (IntsectList1()->GetCount() >= 2) {
+    CreatePoly();
+  } else if (Relate(poly2, poly1) != Nesting::Outside) {
+    IncorpPoly(poly2);
+  } else if (Relate(poly1, poly2) == Nesting::Inside) {
+    IncorpPoly(poly1);
+  }
+  Reset_IntsectPts();
+  return CallAdded();
+}
+
+void TPolyIntersect::IncorpPoly(TGisPolygon0* poly) {
+  AddPoly(Outline(poly));
+}
+
+void TPolyIntersect::ProcessExcludes(TGisPolygon0* poly) {
+  if (poly == nullptr) return;
+  for (TGisPolygon0* hole : HolesOf(poly)) ProcessExcludePoly(hole);
+}
+
+void TPolyIntersect::ProcessExcludePoly(TGisPolygon0* hole) {
+  TPolySubtract local;
+  for (TGisPolygon0* r : CallResults()) local.MakeSubtractPoly2(r, hole);
+  ReplaceCallResults(local.PolyNav());
+}
+
+void TPolyIntersect::ReduceLevels() {
+  std::vector<TGisPolygon0*> pending = CallResults();
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    for (TGisPolygon0* hole : HolesOf(pending[i])) {
+      for (TGisPolygon0* island : HolesOf(hole)) {
+        const unsigned n = PolyNav()->get_Count();
+        if (AddPoly(island->Copy(nullptr)) && PolyNav()->get_Count() > n) {
+          pending.push_back(PolyNav()->GetLast());
+        }
+      }
+      hole->GisPolygon()->DeleteExcludePolies();
+    }
+  }
+}
+
+// ---- TPolyIntersect: allocation ---------------------------------------------
+
+void TPolyIntersect::AllocatePolyToPoly(TGisPolygon0* source, TGisPolygon0* target,
+                                        bool resetValue) {
+  if (source == nullptr || target == nullptr) return;
+  if (resetValue) target->set_Value(0.0);
+  Execute(source, target, true);
+  for (TGisPolygon0* piece : PolygonsOf(PolyNav())) {
+    target->incr_Value(piece->AllocateFactor(1) * source->Value());
+  }
+}
+
+void TPolyIntersect::AllocatePolyToPolyList(TGisPolygon0* source, PolygonNav* targets,
+                                            bool resetValue) {
+  for (TGisPolygon0* t : PolygonsOf(targets)) AllocatePolyToPoly(source, t, resetValue);
+}
+
+void TPolyIntersect::AllocatePolyListToPolyList(PolygonNav* sources, PolygonNav* targets,
+                                                bool resetValues) {
+  if (resetValues) {
+    for (TGisPolygon0* t : PolygonsOf(targets)) t->set_Value(0.0);
+  }
+  for (TGisPolygon0* s : PolygonsOf(sources)) AllocatePolyToPolyList(s, targets, false);
+}
+
+void TPolyIntersect::AllocatePtsToPoly(TRecordsNav0<TPtData0, std::string>* points,
+                                       TGisPolygon0* poly) {
+  if (points == nullptr || poly == nullptr) return;
+  for (TPtData0* d = points->GetFirst(); d != nullptr; d = points->GetNext(d)) {
+    if (d->Allocated() || !poly->ContainsPt(d->PtVal())) continue;
+    poly->incr_Value(d->Value());
+    d->set_Allocated(true);
+    d->set_AllocatedTo(poly->PolyID());
+  }
+}
+
+void TPolyIntersect::AllocatePtsToPolyList(TRecordsNav0<TPtData0, std::string>* points,
+                                           PolygonNav* polys, bool resetValues) {
+  if (points == nullptr) return;
+  for (TPtData0* d = points->GetFirst(); d != nullptr; d = points->GetNext(d)) {
+    d->set_Allocated(false);
+    d->set_AllocatedTo(std::string());
+  }
+  for (TGisPolygon0* p : PolygonsOf(polys)) {
+    if (resetValues) p->set_Value(0.0);
+    AllocatePtsToPoly(points, p);
+  }
+}
+
+// ---- TPolyMerge -------------------------------------------------------------
+
+bool TPolyMerge::Execute(TGisPolygon0* poly1, TGisPolygon0* poly2, bool reset) {
+  return MakeMergePoly(poly1, poly2, reset);
+}
+
+void TPolyMerge::ExecutePolyListToPoly(PolygonNav* list, TGisPolygon0* poly, bool reset) {
+  listPoly = poly;
+  if (reset) ResetPolyList();
+  const std::vector<TGisPolygon0*> polys = PolygonsOf(list);
+  if (poly == nullptr) {
+    for (TGisPolygon0* p : polys) IncorpPoly(p);
+  } else if (polys.empty()) {
+    IncorpPoly(poly);
+  } else {
+    for (TGisPolygon0* p : polys) Execute(p, poly, false);
+  }
+}
+
+void TPolyMerge::ExecutePolyListToPolyList(PolygonNav* list1, PolygonNav* list2, bool reset) {
+  if (reset) ResetPolyList();
+  std::unique_ptr<PolygonNav> working(Create_PolyNav());
+  Copy_Polygons(list1, working.get());
+  for (TGisPolygon0* q : PolygonsOf(list2)) ExecutePolyListToPoly(working.get(), q, false);
+  working->DeleteAll();
+}
+
+TIntsectPt* TPolyMerge::CreateIntersectPt(TGisPolygon0* poly1, TGisPolygon0* poly2,
+                                          const TPointXY0& x, double d1, double d2) {
+  TIntsectPt* c = TPolyIntersect::CreateIntersectPt(poly1, poly2, x, d1, d2);
+  if (c != nullptr) c->onPoly1 = !c->onPoly1;
+  return c;
+}
+
+void TPolyMerge::IncorpPoly(TGisPolygon0* poly) {
+  TGisPolygon0* copy = Outline(poly);
+  copy->GisPolygon()->DeleteExcludePolies();
+  AddPoly(copy);
+}
+
+bool TPolyMerge::MakeMergePoly(TGisPolygon0* poly1, TGisPolygon0* poly2, bool reset) {
+  if (reset) ResetPolyList();
+  if (poly1 == nullptr || poly2 == nullptr) return false;
+  BeginCall();
+  MakeMergePoly2(poly1, poly2, 2);
+  ProcessExcludes_merge(poly1, poly2);
+  SetGreatPoly();
+  ReduceLevels();
+  return CallAdded();
+}
+
+// A lone crossing is a touch, judged like no crossing.
+bool TPolyMerge::MakeMergePoly2(TGisPolygon0* poly1, TGisPolygon0* poly2, char mode) {
+  const unsigned before = PolyNav()->get_Count();
+  MakeIntersectList(poly1, poly2, true, false);
+  if (IntsectList1()->GetCount() >= 2 || mode == 0) {
+    CreatePoly();
+  } else {
+    if (mode >= 2 && Relate(poly2, poly1) == Nesting::Outside) IncorpPoly(poly2);
+    if (Relate(poly1, poly2) != Nesting::Inside) IncorpPoly(poly1);
+  }
+  Reset_IntsectPts();
+  return PolyNav()->get_Count() > before;
+}
+
+// Cut out: the part of each hole of poly1 that poly2 does not cover (poly2's
+// holes uncover), and the part of each hole of poly2 outside poly1's
+// outline; together every point in a hole of one input and not in the other.
+void TPolyMerge::ProcessExcludes_merge(TGisPolygon0* poly1, TGisPolygon0* poly2) {
+  std::unique_ptr<TGisPolygon0> outline1(Outline(poly1));
+  const std::pair<TGisPolygon0*, TGisPolygon0*> sides[] = {{poly1, poly2}, {poly2, outline1.get()}};
+  std::unique_ptr<PolygonNav> cuts(Create_PolyNav());
+  TPolySubtract local;
+  for (const auto& [holder, other] : sides) {
+    for (TGisPolygon0* hole : HolesOf(holder)) {
+      local.Execute(hole, other, true);
+      for (TGisPolygon0* piece : PolygonsOf(local.PolyNav())) {
+        cuts->AddRec(piece->Copy(nullptr), stringify(cuts->get_Count() + 1), false);
+      }
+    }
+  }
+  for (TGisPolygon0* cut : PolygonsOf(cuts.get())) ProcessExcludePoly(cut);
+  cuts->DeleteAll();
+}
+
+void TPolyMerge::SetGreatPoly() {
+  std::vector<TGisPolygon0*> rings = CallResults();
+  std::vector<bool> moved(rings.size(), false);
+  for (std::size_t i = 0; i < rings.size(); ++i) {
+    for (std::size_t j = 0; j < rings.size(); ++j) {
+      if (j == i || moved[j] || Relate(rings[i], rings[j]) != Nesting::Inside) continue;
+      const std::string id = rings[i]->PolyID();
+      PolyNav()->DeleteOne(id, true);
+      rings[j]->AddExcludePoly(rings[i], id);
+      moved[i] = true;
+      break;
+    }
+  }
+  PolyNav()->SetIDs();
+}
+
+// ---- TPolySubtract ----------------------------------------------------------
+
+bool TPolySubtract::Execute(TGisPolygon0* poly1, TGisPolygon0* poly2, bool reset) {
+  return MakeSubtractPoly(poly1, poly2, reset);
+}
+
+void TPolySubtract::ExecutePolyListToPolyList(PolygonNav* list1, PolygonNav* list2, bool reset) {
+  if (reset) ResetPolyList();
+  const std::vector<TGisPolygon0*> subtrahends = PolygonsOf(list2);
+  for (TGisPolygon0* p : PolygonsOf(list1)) {
+    std::unique_ptr<PolygonNav> pieces(Create_PolyNav());
+    pieces->AddRec(p->Copy(nullptr), "1", false);
+    for (TGisPolygon0* q : subtrahends) {
+      TPolySubtract step;
+      for (TGisPolygon0* piece : PolygonsOf(pieces.get())) step.Execute(piece, q, false);
+      pieces->DeleteAll();
+      Copy_Polygons(step.PolyNav(), pieces.get());
+    }
+    for (TGisPolygon0* piece : PolygonsOf(pieces.get())) KeepResult(piece->Copy(nullptr));
+    pieces->DeleteAll();
+  }
+}
+
+bool TPolySubtract::CheckConcurrentPt(TGisPolygon0* poly1, TGisPolygon0* poly2,
+                                      const TPointXY0& x) {
+  const double t = TPoint2D::get_distTolerance(false);
+  TVertex_cw* next1 = TPolygon_utils(poly1).NextPtCW(nullptr);
+  if (next1 != nullptr && PointDistance(x, *next1->getPt()) < t) return true;
+  TVertex_cw* current2 = TVertexNav_utils(poly2->PtNavCW()).CurrVertex();
+  return PointDistance(x, *current2->getPt()) < t;
+}
+
+// Judged at a point inside the ring, not its centroid, which a bent ring
+// can have outside itself; the minuend's outline decides, its holes being
+// cut later.
+bool TPolySubtract::AddPoly(TGisPolygon0* ring) {
+  if (ring == nullptr) return false;
+  TPointXY c;
+  TPointXY inside;
+  if (!ring->CalcCentroid(&c) || minuend == nullptr || !InteriorPoint(ring, &inside) ||
+      !TPolygon_utils(minuend).ContainsPt(inside)) {
+    delete ring;
+    return false;
+  }
+  return TPolyIntersect::AddPoly(ring);
+}
+
+bool TPolySubtract::MakeSubtractPoly(TGisPolygon0* poly1, TGisPolygon0* poly2, bool reset) {
+  if (reset) ResetPolyList();
+  if (poly1 == nullptr || poly2 == nullptr) return false;
+  BeginCall();
+  MakeSubtractPoly2(poly1, poly2);
+  ProcessExcludePolys1(poly1);
+  ProcessExcludePolys2(poly2);
+  return CallAdded();
+}
+
+bool TPolySubtract::MakeSubtractPoly2(TGisPolygon0* poly1, TGisPolygon0* poly2) {
+  const unsigned before = PolyNav()->get_Count();
+  minuend = poly1;
+  if (!poly2->GetExtents()->ContainsRect(poly1->GetExtents(), -1.0)) {
+    AddPoly(poly1->Copy(nullptr));
+    return PolyNav()->get_Count() > before;
+  }
+  TPolygon_utils(poly1).MakeClockwise();
+  const bool known = poly2->CWSet();
+  const bool cw = poly2->IsCW();
+  poly2->ResetCW();
+  TPolygon_utils(poly2).MakeCCW();
+  CreateIntersectPts(poly1, poly2, false);
+  // Marks left set would hide vertices from the triangulation behind every
+  // later containment test of the inputs.
+  TPolygon_utils(poly1).ResetUsed();
+  TPolygon_utils(poly2).ResetUsed();
+  const bool crossed = IntsectList1()->GetCount() >= 2;
+  if (crossed) CreatePoly();
+  if (known) {
+    poly2->SetCW(cw);
+  } else {
+    poly2->ResetCW();
+  }
+  if (!crossed) {
+    const Nesting n2 = Relate(poly2, poly1);
+    if (n2 == Nesting::Inside) {
+      SubtractWholePoly(poly1, poly2);
+    } else if (n2 == Nesting::Outside && Relate(poly1, poly2) == Nesting::Outside) {
+      AddPoly(poly1->Copy(nullptr));
+    }
+  }
+  Reset_IntsectPts();
+  return PolyNav()->get_Count() > before;
+}
+
+// The subtrahend's outline becomes the hole; its own holes are given back by
+// ProcessExcludePolys2.
+void TPolySubtract::SubtractWholePoly(TGisPolygon0* poly1, TGisPolygon0* poly2) {
+  TGisPolygon0* result = poly1->Copy(nullptr);
+  result->GisPolygon()->DeleteExcludePolies();
+  TGisPolygon0* hole = Outline(poly2);
+  std::string holeId = poly2->PolyID();
+  TPolyMerge merge;
+  for (TGisPolygon0* h : HolesOf(poly1)) {
+    merge.MakeMergePoly(hole, h, true);
+    const unsigned n = merge.PolyNav()->get_Count();
+    if (n > 1) {
+      result->AddExcludePoly(h->Copy(nullptr), h->PolyID());
+    } else if (n == 1) {
+      delete hole;
+      hole = merge.PolyNav()->GetFirst()->Copy(nullptr);
+      holeId = merge.PolyNav()->GetFirst()->PolyID();
+    }
+  }
+  result->AddExcludePoly(hole, holeId);
+  AddPoly(result);
+}
+
+// Results that came with holes (whole subtrahend, untouched minuend) hold
+// poly1's holes already.
+void TPolySubtract::ProcessExcludePolys1(TGisPolygon0* poly1) {
+  for (TGisPolygon0* hole : HolesOf(poly1)) {
+    TPolySubtract local;
+    std::unique_ptr<PolygonNav> kept(Create_PolyNav());
+    for (TGisPolygon0* r : CallResults()) {
+      if (!HolesOf(r).empty()) {
+        kept->AddRec(r->Copy(nullptr), stringify(kept->get_Count() + 1), false);
+        continue;
+      }
+      local.Execute(r, hole, true);
+      for (TGisPolygon0* piece : PolygonsOf(local.PolyNav())) {
+        kept->AddRec(piece->Copy(nullptr), stringify(kept->get_Count() + 1), false);
+      }
+    }
+    ReplaceCallResults(kept.get());
+    kept->DeleteAll();
+  }
+}
+
+// What a hole of poly2 gives back is the part of the minuend inside it,
+// kept as results of their own.
+void TPolySubtract::ProcessExcludePolys2(TGisPolygon0* poly2) {
+  if (minuend == nullptr) return;
+  TGisPolygon0* from = minuend;
+  for (TGisPolygon0* hole : HolesOf(poly2)) {
+    TPolyIntersect local;
+    local.Execute(from, hole, true);
+    for (TGisPolygon0* piece : PolygonsOf(local.PolyNav())) KeepResult(piece->Copy(nullptr));
+  }
+  minuend = from;
+}
+
+// ---- Factories --------------------------------------------------------------
+
+TPolyIntersect0* Create_PolyIntersect() {
+  return new TPolyIntersect();
+}
+
+TPolyIntersect0* Create_PolyMerge() {
+  return new TPolyMerge();
+}
+
+TPolyIntersect0* Create_PolySubtract() {
+  return new TPolySubtract();
+}

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GeometryTestUtils.h"
+#include "PointSettingsTest.h"
+#include "PolyIntersect2.h"
+#include "PolygonFuncs.h"
+#include "SpatialTestUtils.h"
+#include "TPoint2D.h"
+#include "WuxSpatial_Intf.h"
+
+namespace {
+
+using wuxtest::MakePolygon;
+using wuxtest::PolygonPtr;
+using wuxtest::Pts;
+
+// The engine with no overlay of its own. With literal set, polygon 2 is
+// walked in full for every segment of polygon 1, exactly as the pairs are
+// defined, which the indexed search must reproduce.
+class Engine : public TPolyIntersect2 {
+ public:
+  bool literal = false;
+
+  bool Execute(TGisPolygon0*, TGisPolygon0*, bool) override { return false; }
+  void ExecutePolyListToPoly(TRecordsNav0<TGisPolygon0, std::string>*, TGisPolygon0*,
+                             bool) override {}
+  void ExecutePolyListToPolyList(TRecordsNav0<TGisPolygon0, std::string>*,
+                                 TRecordsNav0<TGisPolygon0, std::string>*, bool) override {}
+  void AllocatePtsToPolyList(TRecordsNav0<TPtData0, std::string>*,
+                             TRecordsNav0<TGisPolygon0, std::string>*, bool) override {}
+  void AllocatePolyListToPolyList(TRecordsNav0<TGisPolygon0, std::string>*,
+                                  TRecordsNav0<TGisPolygon0, std::string>*, bool) override {}
+
+  void CheckOneSegment(TGisPolygon0* poly1, TGisPolygon0* poly2, double d1) override {
+    if (!literal) return TPolyIntersect2::CheckOneSegment(poly1, poly2, d1);
+    TPolygon_utils u2(poly2);
+    u2.ResetUsed();
+    double d2 = 0.0;
+    if (!u2.GotoFirst_CW()) return;
+    do {
+      u2.CurrVertex()->set_Used(true);
+      if (u2.ValidSegCW(nullptr)) CheckOneSegment2(poly1, poly2, d1, d2);
+      d2 += u2.SegDistanceCW();
+    } while (u2.GotoNext_CW());
+  }
+};
+
+int IndexOf(TGisPolygon0& p, TVertex_cw* v) {
+  int i = 0;
+  auto* nav = p.PtNavCW();
+  for (TVertex_cw* w = nav->GetFirst(); w != nullptr; w = nav->GetNext(w), ++i) {
+    if (w == v) return i;
+  }
+  return -1;
+}
+
+// Everything a crossing search leaves behind, as text: the crossings along
+// polygon 1 (positions, point, vertices, flag), the order along polygon 2,
+// both cursors and the used marks.
+std::string Trace(Engine& e, TGisPolygon0& a, TGisPolygon0& b) {
+  std::ostringstream out;
+  out.precision(17);
+  for (TIntsectPt* c = e.IntsectList1()->GetFirst(); c != nullptr;
+       c = static_cast<TIntsectPt*>(c->GetNext())) {
+    out << c->Dist1() << "/" << c->IntsectPoly2()->Dist2() << " (" << c->point.getX() << ","
+        << c->point.getY() << ") v" << IndexOf(a, c->vertex1) << " w" << IndexOf(b, c->vertex2)
+        << (c->onPoly1 ? " on1" : " on2") << "\n";
+  }
+  out << "along 2:";
+  for (TIntsectPtr* n = e.IntsectList2()->GetFirst(); n != nullptr; n = n->NextPt()) {
+    out << " " << n->Crossing()->Dist1();
+  }
+  out << "\ncursors " << IndexOf(a, a.PtNavCW()->GetData()) << " "
+      << IndexOf(b, b.PtNavCW()->GetData()) << "\nused";
+  for (TGisPolygon0* p : {&a, &b}) {
+    for (TVertex_cw* v = p->PtNavCW()->GetFirst(); v != nullptr; v = p->PtNavCW()->GetNext(v)) {
+      out << (v->okToUse() ? "0" : "1");
+    }
+  }
+  return out.str();
+}
+
+const Pts kSquare = {{0, 0}, {0, 4}, {4, 4}, {4, 0}};
+
+// ---- Crossings --------------------------------------------------------------
+
+class CrossingTest : public wuxtest::PointSettingsTest {};
+
+TEST_F(CrossingTest, TwoOverlappingSquaresCrossTwiceInPositionOrder) {
+  PolygonPtr a = MakePolygon(kSquare);
+  PolygonPtr b = MakePolygon({{2, 2}, {2, 6}, {6, 6}, {6, 2}});
+  Engine e;
+  e.MakeIntersectList(a.get(), b.get(), true, false);
+  ASSERT_EQ(e.IntsectList1()->GetCount(), 2u);
+  ASSERT_EQ(e.IntsectList2()->GetCount(), 2u);
+  TIntsectPt* first = e.IntsectList1()->GetFirst();
+  auto* second = static_cast<TIntsectPt*>(first->GetNext());
+  EXPECT_LT(first->Dist1(), second->Dist1());
+  // Each crossing is (2,4) or (4,2), and the ring walk alternates sides.
+  for (TIntsectPt* c : {first, second}) {
+    const bool at24 =
+        std::fabs(c->point.getX() - 2) < 1e-9 && std::fabs(c->point.getY() - 4) < 1e-9;
+    const bool at42 =
+        std::fabs(c->point.getX() - 4) < 1e-9 && std::fabs(c->point.getY() - 2) < 1e-9;
+    EXPECT_TRUE(at24 || at42);
+  }
+  EXPECT_NE(first->onPoly1, second->onPoly1);
+}
+
+TEST_F(CrossingTest, ACrossingThroughVerticesOfBothIsRecordedOnce) {
+  // The diamond's sides pass through the square's corners: one crossing at
+  // each corner, though two sides of each ring meet there.
+  PolygonPtr a = MakePolygon({{0, 0}, {0, 4}, {4, 4}, {4, 0}});
+  PolygonPtr b = MakePolygon({{2, -2}, {-2, 2}, {2, 6}, {6, 2}});
+  Engine e;
+  e.MakeIntersectList(a.get(), b.get(), true, false);
+  EXPECT_EQ(e.IntsectList1()->GetCount(), 4u);
+  // A diamond whose corners lie on the square's sides: no point twice.
+  PolygonPtr c = MakePolygon({{0, 2}, {2, 4}, {4, 2}, {2, 0}});
+  Engine e2;
+  e2.MakeIntersectList(a.get(), c.get(), true, false);
+  for (TIntsectPt* x = e2.IntsectList1()->GetFirst(); x != nullptr;
+       x = static_cast<TIntsectPt*>(x->GetNext())) {
+    for (auto* y = static_cast<TIntsectPt*>(x->GetNext()); y != nullptr;
+         y = static_cast<TIntsectPt*>(y->GetNext())) {
+      EXPECT_FALSE(std::fabs(x->point.getX() - y->point.getX()) < 1e-9 &&
+                   std::fabs(x->point.getY() - y->point.getY()) < 1e-9);
+    }
+  }
+}
+
+TEST_F(CrossingTest, OfTwoCrossingsAtOnePositionTheFirstFoundStays) {
+  PolygonPtr a = MakePolygon(kSquare);
+  PolygonPtr b = MakePolygon({{2, 2}, {2, 6}, {6, 6}, {6, 2}});
+  Engine e;
+  TPolygon_utils(a.get()).MakeClockwise();
+  TPolygon_utils(b.get()).MakeClockwise();
+  TPolygon_utils(a.get()).GotoFirst_CW();
+  TPolygon_utils(b.get()).GotoFirst_CW();
+  const TPointXY x(0, 1);
+  TIntsectPt* kept = e.CreateIntersectPt(a.get(), b.get(), x, 0.0, 5.0);
+  ASSERT_NE(kept, nullptr);
+  // Same position along polygon 2, then along polygon 1: both refused.
+  EXPECT_EQ(e.CreateIntersectPt(a.get(), b.get(), x, 3.0, 5.0), nullptr);
+  EXPECT_EQ(e.CreateIntersectPt(a.get(), b.get(), x, 0.0, 7.0), nullptr);
+  EXPECT_EQ(e.IntsectList1()->GetCount(), 1u);
+  EXPECT_EQ(e.IntsectList1()->GetFirst(), kept);
+}
+
+TEST_F(CrossingTest, ListTwoIsEmptiedFirstAndPartnersDieWithUnlistedCrossings) {
+  Engine e;
+  auto* loose = new TIntsectPt();
+  EXPECT_EQ(loose->IntsectPoly2()->Crossing(), loose);
+  delete loose;  // takes its partner along (the sanitizers check)
+  PolygonPtr a = MakePolygon(kSquare);
+  PolygonPtr b = MakePolygon({{2, 2}, {2, 6}, {6, 6}, {6, 2}});
+  e.MakeIntersectList(a.get(), b.get(), true, false);
+  TIntsectPt* c = e.IntsectList1()->GetFirst();
+  e.IntsectList2()->DeleteAll();
+  EXPECT_EQ(c->IntsectPoly2(), nullptr);
+  e.Reset_IntsectPts();
+  EXPECT_EQ(e.IntsectList1()->GetCount(), 0u);
+}
+
+TEST_F(CrossingTest, AFullWalkLeavesCursorsOnThePredecessorOfTheFirstVertex) {
+  PolygonPtr a = MakePolygon(kSquare);
+  PolygonPtr b = MakePolygon({{2, 2}, {2, 6}, {6, 6}, {6, 2}});
+  Engine e;
+  e.CreateIntersectPts(a.get(), b.get(), false);
+  TPolygon_utils ua(a.get());
+  TVertex_cw* cur = ua.CurrVertex();
+  EXPECT_EQ(ua.NextPtCW(cur), [&] {
+    ua.GotoFirst_CW();
+    return ua.CurrVertex();
+  }());
+}
+
+TEST_F(CrossingTest, ReverseInvertsEveryFlag) {
+  PolygonPtr a = MakePolygon(kSquare);
+  PolygonPtr b = MakePolygon({{2, 2}, {2, 6}, {6, 6}, {6, 2}});
+  Engine plain, reversed;
+  plain.MakeIntersectList(a.get(), b.get(), true, false);
+  reversed.MakeIntersectList(a.get(), b.get(), true, true);
+  EXPECT_TRUE(reversed.Reversed());
+  TIntsectPt* r = reversed.IntsectList1()->GetFirst();
+  for (TIntsectPt* p = plain.IntsectList1()->GetFirst(); p != nullptr;
+       p = static_cast<TIntsectPt*>(p->GetNext()), r = static_cast<TIntsectPt*>(r->GetNext())) {
+    ASSERT_NE(r, nullptr);
+    EXPECT_NE(p->onPoly1, r->onPoly1);
+  }
+}
+
+// Random small rings on a coarse grid meet at vertices, along shared sides
+// and at equal positions: the indexed search leaves exactly what the full
+// walk leaves, and builds the same rings.
+TEST_F(CrossingTest, IndexedSearchMatchesTheFullWalk) {
+  std::mt19937 gen(15);
+  std::uniform_int_distribution<int> coord(0, 6), count(3, 9);
+  for (int run = 0; run < 400; ++run) {
+    Pts pa, pb;
+    for (int i = count(gen); i > 0; --i) pa.emplace_back(coord(gen), coord(gen));
+    for (int i = count(gen); i > 0; --i) pb.emplace_back(coord(gen), coord(gen));
+    if (run % 3 == 0) TPoint2D::set_FlipY(!TPoint2D::get_FlipY());
+    std::string traces[2];
+    std::vector<Pts> rings[2];
+    for (int literal = 0; literal < 2; ++literal) {
+      PolygonPtr a = MakePolygon(pa);
+      PolygonPtr b = MakePolygon(pb);
+      if (run % 5 == 0) a->set_Closed(false);
+      Engine e;
+      e.literal = literal == 1;
+      e.SetPolygonsCW(a.get(), b.get());
+      e.CreateIntersectPts(a.get(), b.get(), run % 2 == 0);
+      traces[literal] = Trace(e, *a, *b);
+      e.CreatePoly();
+      for (TGisPolygon0* r = e.PolyNav()->GetFirst(); r != nullptr; r = e.PolyNav()->GetNext(r)) {
+        rings[literal].push_back(wuxtest::Coords(*r));
+      }
+      e.Reset_IntsectPts();
+      e.ResetPolyList();
+    }
+    ASSERT_EQ(traces[0], traces[1]) << "run " << run;
+    ASSERT_EQ(rings[0], rings[1]) << "run " << run;
+  }
+}
+
+// ---- The ring gate ----------------------------------------------------------
+
+TEST_F(CrossingTest, AcceptedRingsAreKeyedInOrderAndShortOnesUseNoNumber) {
+  Engine e;
+  EXPECT_FALSE(e.AddPoly(nullptr));
+  EXPECT_TRUE(e.AddPoly(MakePolygon(kSquare).release()));
+  // Repeated points clean away to two vertices: refused.
+  EXPECT_FALSE(e.AddPoly(MakePolygon({{0, 0}, {0, 0}, {1, 1}, {0, 0}}).release()));
+  EXPECT_TRUE(e.AddPoly(MakePolygon({{0, 0}, {1, 1}, {2, 0}, {0, 0}}).release()));
+  ASSERT_EQ(e.PolyNav()->get_Count(), 2u);
+  EXPECT_EQ(e.PolyNav()->GetFirst()->PolyID(), "1");
+  TGisPolygon0* second = e.PolyNav()->GetNext(e.PolyNav()->GetFirst());
+  EXPECT_EQ(second->PolyID(), "2");
+  EXPECT_EQ(second->PtNavCW()->get_Count(), 3u);  // the repeated first point went
+  EXPECT_EQ(e.PolyCount(), 3u);
+}
+
+}  // namespace

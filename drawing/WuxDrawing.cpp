@@ -64,10 +64,14 @@ WuxDrawing::~WuxDrawing() {
 
 template <class F>
 void WuxDrawing::ForEachLayer(F f) {
-  WuxLayer* next = nullptr;
-  for (WuxLayer* layer = get_firstLayer(); layer != nullptr; layer = next) {
-    next = layer->NextLayer();
-    f(layer);
+  WuxLayer_name* name = layerList->GetFirst();
+  while (name != nullptr) {
+    const std::string id = name->LayerID();
+    if (WuxLayer* layer = name->Layer()) f(layer);
+    // Found again by its name: f may have deleted or added layers, this one
+    // too. Without it the search stops at the name that follows.
+    WuxLayer_name* at = nullptr;
+    name = layerList->SearchList(id, &at, nullptr) ? at->NextLayer() : at;
   }
 }
 

@@ -181,8 +181,7 @@ class WUXCAIRO_API WuxDrawing : public WuxDrawComposite {
 
   // Puts a layer in front of the displayed chain of layers.
   void PushDisplayedLayer(WuxLayer* layer);
-  // Calls f for each layer in list order; the next layer is read before f
-  // runs, so f may delete the layer it is given.
+  // Calls f for each layer in list order; f may delete or add layers.
   template <class F>
   void ForEachLayer(F f);
 

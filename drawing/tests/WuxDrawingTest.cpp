@@ -186,6 +186,22 @@ TEST_F(Drawing, ZoomExtentsShowsEveryLayer) {
   EXPECT_RECT_NEAR(drawing.GetExtents2(), 0, 0, 1000, 50, 0);
 }
 
+TEST_F(Drawing, AnEntityZoomsTheDrawingOnItselfAndAsksForARefresh) {
+  TestEntity* e = AddEntity({TPointXY(100, 100), TPointXY(300, 200)});
+  ASSERT_TRUE(e->ZoomOn());
+  EXPECT_EQ(drawing.ZoomFactor(), static_cast<double>(0.4f));
+  EXPECT_PT_NEAR(drawing.MidPt(), 200, 150, 1e-4);
+  auto* free = new TestEntity(2);
+  free->set_hide(true);
+  EXPECT_FALSE(free->ZoomOn());
+  delete free;
+  Tvgintf plain;
+  WuxDrawing other(&plain, nullptr);
+  EXPECT_FALSE(other.RefreshNeeded());
+  AddEntity({TPointXY(0, 0), TPointXY(1, 1)}, other.get_Layer("L", true))->Refresh_Drawing();
+  EXPECT_TRUE(other.RefreshNeeded());
+}
+
 TEST_F(Drawing, LineWidthsInDeviceUnitsFollowTheZoom) {
   drawing.set_ZoomFactor(2);
   struct Case {

@@ -369,7 +369,10 @@ void WuxDrawing::SetBasicColors() {
 }
 
 bool WuxDrawing::AddLayer2(WuxLayer* layer, std::string name, bool replace) {
-  if (layer == nullptr) return false;
+  if (layer == nullptr || layer == &defaultEnts().layer) return false;
+  // A layer named in another drawing stays there: its name is that list's.
+  WuxLayer_name* key = layer->LayerName();
+  if (key != nullptr && key->inList() && layer->get_drawing() != this) return false;
   layer->set_ownerEnt(this);
   if (!layer->set_LayerID(std::move(name), replace)) return false;
   ResetExtents();

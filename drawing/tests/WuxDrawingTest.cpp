@@ -91,6 +91,18 @@ TEST_F(Drawing, ATemporaryLayersNameIsNotTakenAndReplacingDeletesTheOldLayer) {
   EXPECT_EQ(drawing.get_Layer("Main", false), other);
 }
 
+TEST_F(Drawing, ALayerOfAnotherDrawingOrTheDefaultLayerIsNotAdded) {
+  wuxtest::RecordingSurface own;
+  WuxDrawing other(&own, nullptr);
+  EXPECT_FALSE(other.AddLayer2(layer, "Taken", false));
+  EXPECT_EQ(layer->get_drawing(), &drawing);
+  EXPECT_EQ(other.get_LayerCount(), 0);
+  EXPECT_FALSE(other.AddLayer2(&defaultEnts().layer, "Default", false));
+  EXPECT_TRUE(drawing.AddLayer2(layer, "Renamed", false));
+  EXPECT_EQ(drawing.get_Layer("renamed", false), layer);
+  EXPECT_EQ(drawing.get_LayerCount(), 1);
+}
+
 TEST_F(Drawing, ZtypeTwoSetsNoExtents) {
   WuxLayer* top = Layer("Top", WuxLayer::zAbove);
   EXPECT_TRUE(top->get_noExtents());

@@ -6,6 +6,13 @@
 #include <cstdint>
 #include <cstring>
 
+// Fontconfig, which cairo's text goes through, keeps its configuration and
+// caches for the life of the process: not leaks of ours. Read only by the
+// leak checker of sanitizer builds.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+
 namespace wuxtest {
 
 namespace {

@@ -103,6 +103,40 @@ TEST_F(Drawing, ALayerOfAnotherDrawingOrTheDefaultLayerIsNotAdded) {
   EXPECT_EQ(drawing.get_LayerCount(), 1);
 }
 
+TEST_F(Drawing, ALayerCopiesItsOptionsAndItsEntities) {
+  layer->set_temp(true);
+  layer->set_noDelete(true);
+  layer->set_ztype(WuxLayer::zBelow);
+  layer->set_Description("base map");
+  AddEntity({TPointXY(0, 0), TPointXY(1, 1)});
+  WuxLayer* target = Layer("Target");
+  AddEntity({TPointXY(5, 5), TPointXY(6, 6)}, target);
+  EXPECT_EQ(layer->CopyLayer(target, true), target);
+  EXPECT_TRUE(target->get_temp());
+  EXPECT_TRUE(target->get_noDelete());
+  EXPECT_EQ(target->get_ztype(), WuxLayer::zBelow);
+  EXPECT_EQ(target->Description(), "base map");
+  ASSERT_EQ(target->EntCount(), 1);
+  EXPECT_PT_NEAR(target->get_firstEnt()->getPoint(1), 1, 1, 0);
+  EXPECT_EQ(target->get_LayerID(), "Target");
+}
+
+TEST_F(Drawing, HidingClearingAndTheLastNewEntity) {
+  TestEntity* a = AddEntity({TPointXY(0, 0), TPointXY(1, 1)});
+  TestEntity* b = AddEntity({TPointXY(0, 0), TPointXY(1, 1)});
+  EXPECT_EQ(layer->LastNewEnt(), b);
+  layer->HideAllEnts();
+  EXPECT_TRUE(a->get_hide());
+  EXPECT_TRUE(b->get_hide());
+  WuxLayer* kept = Layer("Kept");
+  AddEntity({TPointXY(0, 0), TPointXY(1, 1)}, kept);
+  kept->set_noDelete(true);
+  drawing.ClearAllLayers();
+  EXPECT_EQ(layer->EntCount(), 0);
+  EXPECT_EQ(layer->LastNewEnt(), nullptr);
+  EXPECT_EQ(kept->EntCount(), 1);
+}
+
 TEST_F(Drawing, ZtypeTwoSetsNoExtents) {
   WuxLayer* top = Layer("Top", WuxLayer::zAbove);
   EXPECT_TRUE(top->get_noExtents());

@@ -156,6 +156,12 @@ TEST_F(EntityPipeline, AMatrixTurnsTheDrawingAboutTheExtentsCentreAndLeavesThePo
     e->VgMatrix()->set_Values(0, 1, -1, 0, 0, 0);
     surface.clear();
     ASSERT_TRUE(e->Draw());
+    EXPECT_EQ(
+        surface.names(),
+        (Names{"user_to_device_distance", "set_color", "set_line_width", "set_dash", "set_line_cap",
+               "set_line_join", "save_context", "draw_translate", "apply_matrix", "draw_translate",
+               "move_to", "line_to", "restore_context", "set_fill_rule", "draw_stroke"}));
+    EXPECT_EQ(surface.callsNamed("apply_matrix")[0].args, (std::vector<double>{0, 1, -1, 0, 0, 0}));
     ASSERT_TRUE(e->Draw());
     EXPECT_EQ(e->getPoint(0).getX(), 2.0);
     EXPECT_EQ(e->getPoint(0).getY(), 2.0);

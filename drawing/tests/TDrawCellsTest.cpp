@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "CairoImageSurface.h"
 #include "CommaDecimalLocale.h"
 #include "DrawingFixture.h"
 #include "GeometryTestUtils.h"
 #include "RecordingMessenger.h"
 #include "TDrawCells.h"
 #include "TPoint2D.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -510,6 +512,53 @@ TEST_F(GridBuild, DrawingTheGridStrokesItsLinesInGreyWithAlpha150) {
   }
   EXPECT_TRUE(grey);
   EXPECT_GT(surface.count("show_text"), 0);
+}
+
+class GridImage : public wuxtest::PointSettingsTest {};
+
+// Cells of 50 over a 200 x 200 white image: grey lines on the cell borders,
+// a label in each cell, white elsewhere.
+TEST_F(GridImage, TheGridReachesThePng) {
+  for (bool flip : {true, false}) {
+    SCOPED_TRACE(flip ? "flip-y" : "no flip-y");
+    TPoint2D::set_FlipY(flip);
+    wuxtest::CairoImageSurface surface(200, 200, 0xFFFFFFFFu);
+    WuxDrawing drawing(&surface, nullptr);
+    drawing.ZoomRect(TCadRect(TPointXY(0, 0), TPointXY(200, 200)));
+    TDrawCells* grid = drawing.DrawCells();
+    grid->CellData()->set_GridExtents(TCadRect(TPointXY(0, 0), TPointXY(200, 200)));
+    grid->CellData()->set_Dimensions(TPointXY(50, 50));
+    ASSERT_TRUE(grid->Draw());
+    ASSERT_TRUE(surface.ok());
+    wuxtest::TempDir dir;
+    const std::string path = dir.file("grid.png");
+    ASSERT_TRUE(surface.WritePng(path));
+    wuxtest::PngImage image(path);
+    ASSERT_TRUE(image.ok());
+
+    const auto pixel = [&](double x, double y) {
+      const TPointXY d = drawing.ConvertToDeviceCords(TPointXY(x, y));
+      return image.Pixel(static_cast<int>(std::floor(d.getX())),
+                         static_cast<int>(std::floor(d.getY())));
+    };
+    const auto grey = [](unsigned int c) {
+      const unsigned int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+      return r == g && g == b && r < 0xFF && r >= 0x7F;
+    };
+    for (double x : {50.0, 100.0, 150.0}) {
+      SCOPED_TRACE(x);
+      EXPECT_TRUE(grey(pixel(x - 0.5, 42)) || grey(pixel(x + 0.5, 42)));
+      EXPECT_TRUE(grey(pixel(8, x - 0.5)) || grey(pixel(8, x + 0.5)));
+    }
+    EXPECT_EQ(pixel(8, 42), 0xFFFFFFFFu);
+    EXPECT_EQ(pixel(92, 58), 0xFFFFFFFFu);
+    // The label of cell 2:3, inside it and clear of its lines.
+    int ink = 0;
+    for (int x = 55; x < 95; ++x) {
+      for (int y = 105; y < 145; ++y) ink += pixel(x, y) != 0xFFFFFFFFu ? 1 : 0;
+    }
+    EXPECT_GT(ink, 0);
+  }
 }
 
 // ---- Turning the grid ---------------------------------------------------------

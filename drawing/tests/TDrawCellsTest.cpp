@@ -381,6 +381,29 @@ TEST_F(GridBuild, AnUnturnedGridHasTheCellsOfItsWindow) {
   const std::vector<std::string> expected = {"-1", "1", "2", "3", "4", "5",
                                              "6",  "7", "8", "9", "10"};
   EXPECT_EQ(below, expected);
+  // Labels of height 0.2 of a cell outside, 0.4 inside (5.2 x 2 boxes), at
+  // their offsets: below and above the first column, left and right of the
+  // first row, in the middle of each cell.
+  const auto labelAt = [&](double x, double y) -> WuxDrawText* {
+    for (WuxDrawText* label : c.labels) {
+      if (TPoint2D(label->centerPt()) == TPointXY(x, y)) return label;
+    }
+    return nullptr;
+  };
+  const struct {
+    double x, y;
+    const char* text;
+    double w, h;
+  } placed[] = {{0, -9.2, "-1", 2.6, 1},  {0, 69.2, "-1", 2.6, 1}, {-7.2, 0, "-1", 2.6, 1},
+                {107.2, 0, "-1", 2.6, 1}, {10, -9.2, "1", 2.6, 1}, {-7.2, 10, "1", 2.6, 1},
+                {0, 0, "-1:-1", 5.2, 2},  {30, 50, "3:5", 5.2, 2}, {100, 60, "10:6", 5.2, 2}};
+  for (const auto& p : placed) {
+    SCOPED_TRACE(p.text);
+    WuxDrawText* label = labelAt(p.x, p.y);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->get_textStr(), p.text);
+    EXPECT_PT_NEAR(label->maxdimPt(), p.w, p.h, 1e-9);
+  }
   // Each line is one device pixel wide in the grid's colour.
   EXPECT_EQ(c.lines.front()->get_width(), -1.0f);
   EXPECT_EQ(c.lines.front()->ColorFlag(), cfOwnerColor);
@@ -499,6 +522,36 @@ TEST_F(GridBuild, SmallCellsOnTheDeviceAreNotDrawn) {
   EXPECT_FALSE(grid.okToDraw());
   grid.CellData()->MinCellPixels = 0;
   EXPECT_TRUE(grid.okToDraw());
+  // Without a cell size the grid will get cells of 20 pixels.
+  grid.CellData()->set_Dimensions(TPointXY(0, 0));
+  grid.CellData()->MinCellPixels = 20;
+  EXPECT_TRUE(grid.okToDraw());
+  grid.CellData()->MinCellPixels = 21;
+  EXPECT_FALSE(grid.okToDraw());
+}
+
+TEST_F(GridBuild, CellExtentsAlongXAndYInEveryQuarter) {
+  const double r = std::sqrt(0.5);
+  const struct {
+    double degrees, x, y;
+  } cases[] = {{0, 10, 20},   {30, 10 * std::sqrt(0.75) + 10, 5 + 20 * std::sqrt(0.75)},
+               {90, 20, 10},  {135, 30 * r, 30 * r},
+               {180, 10, 20}, {-45, 30 * r, 30 * r}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.degrees);
+    ProbeGrid grid;
+    grid.CellData()->set_Dimensions(TPointXY(10, 20));
+    grid.CellData()->set_angle(c.degrees, true);
+    EXPECT_NEAR(grid.Xdim(), c.x, 1e-9);
+    EXPECT_NEAR(grid.Ydim(), c.y, 1e-9);
+    // A zoom rectangle holding the whole cell.
+    const TCadRect zoom = grid.findcell("2:2", 1.0f);
+    cellrec cell(2, 2);
+    cell.CalcLimits(*grid.CellData());
+    for (const TPointXY& corner : {cell.MinPtVal(), cell.MaxPtVal(), cell.cornerA, cell.cornerB}) {
+      EXPECT_TRUE(zoom.ContainsPt(corner, 0)) << corner.getX() << "," << corner.getY();
+    }
+  }
 }
 
 TEST_F(GridBuild, DrawingTheGridStrokesItsLinesInGreyWithAlpha150) {

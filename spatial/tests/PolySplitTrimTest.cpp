@@ -350,6 +350,12 @@ const std::vector<TrimCase>& TrimCases() {
       {"inside a hole", kBig, {kHole}, {{4.5, 4.5}, {5.5, 5}}, false, {}},
       {"ending just inside", kBig, {}, {{-1, 3}, {kJust, 3}}, false, {}},
       {"starting just inside", kBig, {}, {{kJust, 3}, {-1, 3}}, false, {}},
+      {"a piece cleaned away uses no number",
+       kBig,
+       {},
+       {{kJust, 3}, {-1, 3}, {-1, 5}, {5, 5}},
+       true,
+       {{"L7-1", {{0, 5}, {5, 5}}}}},
   };
   return cases;
 }

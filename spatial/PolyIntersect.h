@@ -118,14 +118,17 @@ class WUXSPATIAL_API TPolySubtract : public TPolyIntersect {
 
 // The split overlay: the pieces of a polygon on either side of a line. The
 // line (first argument) is taken as a closed ring for the run, its closing
-// segment from the last vertex back to the first lying outside the polygon:
-// the first pass keeps the pieces inside the ring, the second, with the line
-// flagged counter-clockwise, those outside it. Results get the line's id as
-// parent 1 and the polygon's as parent 2.
+// segment from the last vertex back to the first lying outside the polygon.
+// The first pass walks the ring as its orientation flag has it, the second
+// the other way: the pieces of one side, then those of the other. Results
+// get the line's id as parent 1 and the polygon's as parent 2, and factor 1
+// over the line's area as read while it is open.
 //
-// Trap: each split inverts the line's orientation flag once, so a second
-// split with the same line gives the same pieces in the other order; the
-// line's closed flag is left as it was.
+// Traps: a line whose orientation is not yet known gets it at the first
+// area reading, while still open, where a line counts as clockwise in list
+// order; so the side that comes first follows the line's direction. Each
+// split inverts the flag once: a second split with the same line gives the
+// same pieces in the other order. The closed flag is left as it was.
 class WUXSPATIAL_API TPolySplit : public TPolyIntersect {
  public:
   TPolySplit() = default;

@@ -172,3 +172,8 @@ class TPolyIntersect0;
 WUXSPATIAL_API TPolyIntersect0* Create_PolyIntersect();
 WUXSPATIAL_API TPolyIntersect0* Create_PolySubtract();
 WUXSPATIAL_API TPolyIntersect0* Create_PolyMerge();
+
+// The overlays that cut with a line (see PolyIntersect.h): split of a
+// polygon by a line, trim of lines by a polygon; each the caller's.
+WUXSPATIAL_API TPolyIntersect0* Create_PolySplit();
+WUXSPATIAL_API TPolyIntersect0* Create_PolyTrim();

@@ -50,9 +50,17 @@ std::vector<TGisPolygon0*> Results(TPolyIntersect0& o) {
   return out;
 }
 
+// The area covered by a polygon: its ring less its holes, each hole less
+// its islands, and so on down.
+double NestedArea(TGisPolygon0* p) {
+  double a = wuxtest::Shoelace(wuxtest::Coords(*p));
+  for (TGisPolygon0* h : HolesOf(*p)) a -= NestedArea(h);
+  return a;
+}
+
 double ResultArea(TPolyIntersect0& o) {
   double a = 0.0;
-  for (TGisPolygon0* p : Results(o)) a += p->CalcArea();
+  for (TGisPolygon0* p : Results(o)) a += NestedArea(p);
   return a;
 }
 
@@ -117,25 +125,29 @@ const std::vector<Pair>& Pairs() {
       {"hole covered by the other",
        {Rect(0, 0, 10, 10), {{Rect(4, 4, 6, 6), {}}}},
        {Rect(3, 3, 7, 7), {}}},
-  };
-  return pairs;
-}
-
-// Pairs whose difference or union does not add up yet: boundaries that run
-// together give touching crossings the ring walk takes for real ones, and
-// a hole of the subtrahend crossing the minuend's outline.
-const std::vector<Pair>& PendingPairs() {
-  static const std::vector<Pair> pairs = {
       {"sharing an edge", {Rect(0, 0, 4, 4), {}}, {Rect(4, 0, 8, 4), {}}},
-      {"crossing through vertices",
+      {"crossing through vertices of both",
        {{{0, 0}, {0, 4}, {2, 4}, {4, 4}, {4, 2}, {4, 0}}, {}},
        {{{2, 4}, {4, 6}, {6, 4}, {4, 2}}, {}}},
       {"holes and islands",
        {Rect(0, 0, 10, 10), {{Rect(2, 2, 8, 8), {{Rect(4, 4, 6, 6), {}}}}}},
        {Rect(5, 1, 15, 9), {{Rect(11, 3, 13, 7), {}}}}},
-      {"subtrahend with a hole",
+      {"holes inside and across the other's outline",
+       {Rect(0, 0, 10, 10), {{Rect(6, 6, 8, 8), {}}, {Rect(2, 2, 8, 4), {}}}},
+       {Rect(5, 1, 15, 9), {}}},
+      {"nested, sharing an edge", {Rect(0, 0, 8, 8), {}}, {Rect(0, 2, 4, 6), {}}},
+      {"sharing part of an edge", {Rect(0, 0, 4, 4), {}}, {Rect(4, 1, 8, 3), {}}},
+      {"nested, a corner in the other's corner",
+       {Rect(0, 0, 8, 8), {}},
+       {{{0, 0}, {2, 5}, {5, 2}}, {}}},
+      {"a vertex touching a side", {Rect(0, 0, 4, 4), {}}, {{{4, 2}, {6, 4}, {6, 0}}, {}}},
+      {"identical from another first vertex",
+       {Rect(0, 0, 4, 4), {}},
+       {{{4, 4}, {4, 0}, {0, 0}, {0, 4}}, {}}},
+      {"one half of the other", {Rect(0, 0, 4, 4), {}}, {Rect(2, 0, 4, 4), {}}},
+      {"subtrahend with a hole reaching past the minuend",
        {Rect(0, 0, 10, 10), {}},
-       {Rect(5, -2, 12, 12), {{Rect(6, 2, 14, 8), {}}}}},
+       {Rect(5, -2, 16, 12), {{Rect(6, 2, 14, 8), {}}}}},
   };
   return pairs;
 }
@@ -146,8 +158,10 @@ void CheckPair(const Pair& pair, bool flipY, bool reverseA, bool reverseB) {
   PolygonPtr b(Build(pair.b, reverseB));
   a->set_PolyID("A");
   b->set_PolyID("B");
-  const double areaA = a->CalcArea();
-  const double areaB = b->CalcArea();
+  const double areaA = NestedArea(a.get());
+  const double areaB = NestedArea(b.get());
+  const double calcA = a->CalcArea();
+  const double calcB = b->CalcArea();
   const std::vector<bool> probeA = Probe(a.get());
   const std::vector<bool> probeB = Probe(b.get());
 
@@ -181,13 +195,13 @@ void CheckPair(const Pair& pair, bool flipY, bool reverseA, bool reverseB) {
   for (TGisPolygon0* r : Results(*inter)) {
     EXPECT_EQ(r->Parent(1), "A");
     EXPECT_EQ(r->Parent(2), "B");
-    EXPECT_NEAR(r->AllocateFactor(1), r->CalcArea() / areaA, 1e-12);
-    EXPECT_NEAR(r->AllocateFactor(2), r->CalcArea() / areaB, 1e-12);
+    EXPECT_NEAR(r->AllocateFactor(1), r->CalcArea() / calcA, 1e-12);
+    EXPECT_NEAR(r->AllocateFactor(2), r->CalcArea() / calcB, 1e-12);
   }
   a->ReCalc();
   b->ReCalc();
-  EXPECT_NEAR(a->CalcArea(), areaA, tol) << pair.name;
-  EXPECT_NEAR(b->CalcArea(), areaB, tol) << pair.name;
+  EXPECT_NEAR(a->CalcArea(), calcA, tol) << pair.name;
+  EXPECT_NEAR(b->CalcArea(), calcB, tol) << pair.name;
   EXPECT_EQ(Probe(a.get()), probeA) << pair.name;
   EXPECT_EQ(Probe(b.get()), probeB) << pair.name;
 }
@@ -203,17 +217,6 @@ TEST_P(OverlayFixture, AreasAddUpAndInputsStayAsTheyWere) {
 
 INSTANTIATE_TEST_SUITE_P(Pairs, OverlayFixture,
                          testing::Combine(testing::Range<std::size_t>(0, Pairs().size()),
-                                          testing::Bool(), testing::Bool(), testing::Bool()));
-
-class PendingOverlayFixture : public wuxtest::PointSettingsTestP<Case> {};
-
-TEST_P(PendingOverlayFixture, DISABLED_AreasAddUpAndInputsStayAsTheyWere) {
-  const auto [index, flipY, reverseA, reverseB] = GetParam();
-  CheckPair(PendingPairs()[index], flipY, reverseA, reverseB);
-}
-
-INSTANTIATE_TEST_SUITE_P(Pairs, PendingOverlayFixture,
-                         testing::Combine(testing::Range<std::size_t>(0, PendingPairs().size()),
                                           testing::Bool(), testing::Bool(), testing::Bool()));
 
 }  // namespace

@@ -248,4 +248,58 @@ TEST_F(CrossingTest, AcceptedRingsAreKeyedInOrderAndShortOnesUseNoNumber) {
   EXPECT_EQ(e.PolyCount(), 3u);
 }
 
+// The engine whose gate refuses the first ring it would keep: the ring
+// goes, and its number stays free.
+class RefusingEngine : public Engine {
+ public:
+  bool AddPoly(TGisPolygon0* ring) override {
+    if (!Engine::AddPoly(ring)) return false;
+    if (refused) return true;
+    refused = true;
+    PolyNav()->DeleteOne("1", false);
+    return false;
+  }
+
+ private:
+  bool refused = false;
+};
+
+std::vector<Pts> RingsOf(TPolyIntersect2& e) {
+  std::vector<Pts> rings;
+  unsigned key = 1;
+  for (TGisPolygon0* r = e.PolyNav()->GetFirst(); r != nullptr; r = e.PolyNav()->GetNext(r)) {
+    EXPECT_EQ(r->PolyID(), std::to_string(key++));
+    rings.push_back(wuxtest::Coords(*r));
+  }
+  return rings;
+}
+
+// A refused ring leaves its crossings numbered with the number the next
+// ring takes; the next walk still ends only at its own crossings. Random
+// rings on a coarse grid make walks that reach crossings of earlier rings.
+TEST_F(CrossingTest, RingsAfterARefusedRingAreBuiltAsIfItHadBeenKept) {
+  std::mt19937 gen(7);
+  std::uniform_int_distribution<int> coord(0, 6), count(3, 9);
+  int compared = 0;
+  for (int run = 0; run < 600; ++run) {
+    Pts pa, pb;
+    for (int i = count(gen); i > 0; --i) pa.emplace_back(coord(gen), coord(gen));
+    for (int i = count(gen); i > 0; --i) pb.emplace_back(coord(gen), coord(gen));
+    std::vector<Pts> kept, afterRefusal;
+    for (int refuse = 0; refuse < 2; ++refuse) {
+      PolygonPtr a = MakePolygon(pa);
+      PolygonPtr b = MakePolygon(pb);
+      std::unique_ptr<Engine> e(refuse == 1 ? new RefusingEngine() : new Engine());
+      e->MakeIntersectList(a.get(), b.get(), true, run % 2 == 0);
+      e->CreatePoly();
+      (refuse == 1 ? afterRefusal : kept) = RingsOf(*e);
+      e->Reset_IntsectPts();
+    }
+    if (kept.empty()) continue;
+    ++compared;
+    ASSERT_EQ(afterRefusal, std::vector<Pts>(kept.begin() + 1, kept.end())) << "run " << run;
+  }
+  EXPECT_GT(compared, 100);
+}
+
 }  // namespace

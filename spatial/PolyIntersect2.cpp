@@ -353,7 +353,7 @@ TIntsectPt* TPolyIntersect2::CreateIntersectPt(TGisPolygon0* poly1, TGisPolygon0
   c->poly1 = poly1;
   c->poly2 = poly2;
   c->point.CopyXY(x);
-  c->onPoly1 = Calc_OnPoly1(poly1, poly2) != reverse;
+  c->onPoly1 = OnPoly1At(poly1, poly2, x) != reverse;
   const double k1 = d1 + Dist(*c->vertex1->getPt(), x);
   const double k2 = d2 + Dist(*c->vertex2->getPt(), x);
   if (list2->SearchList(k2, nullptr, nullptr) || !list1->KeyIntoList(c, k1, false)) {
@@ -379,6 +379,40 @@ bool TPolyIntersect2::Calc_OnPoly1(TGisPolygon0* poly1, TGisPolygon0* poly2) {
   const double a1 = TPolygon_utils(poly1).AngleCW(nullptr);
   const double a2 = TPolygon_utils(poly2).AngleCW(nullptr);
   return VgCalcs()->ClockDiff(a2, a1) < kPi;
+}
+
+// Off polygon 2's vertices the side right of polygon 2's walking direction
+// is a half-plane. At a vertex it is the wedge from the side leaving it,
+// clockwise, back to the side arriving at it: a crossing through a corner
+// judged against one side alone would send the ring outside.
+bool TPolyIntersect2::OnPoly1At(TGisPolygon0* poly1, TGisPolygon0* poly2, const TPointXY0& x) {
+  const double t = TPoint2D::get_distTolerance(false);
+  TPolygon_utils u2(poly2);
+  TVertex_cw* current = u2.CurrVertex();
+  TVertex_cw* next = u2.NextPtCW(nullptr);
+  TVertex_cw* arriving = nullptr;
+  TVertex_cw* leaving = nullptr;
+  if (Dist(x, *current->getPt()) < t) {
+    arriving =
+        static_cast<TVertex_cw*>(u2.IsCW() ? poly2->PrevPt(current) : poly2->NextPt(current));
+    leaving = current;
+  } else if (next != nullptr && Dist(x, *next->getPt()) < t) {
+    arriving = current;
+    leaving = next;
+  }
+  if (arriving == nullptr || arriving == leaving || !u2.ValidSegCW(arriving) ||
+      !u2.ValidSegCW(leaving) || arriving->RayPt() != 0 || leaving->RayPt() != 0) {
+    return Calc_OnPoly1(poly1, poly2);
+  }
+  const double a1 = TPolygon_utils(poly1).AngleCW(nullptr);
+  const double out = u2.AngleCW(leaving);
+  const double back = u2.AngleCW(arriving) + kPi;
+  // Along a side of polygon 2 the wedge cannot tell; the half-plane rule
+  // stays.
+  if (VgCalcs()->SameClockAngle(out, a1) || VgCalcs()->SameClockAngle(back, a1)) {
+    return Calc_OnPoly1(poly1, poly2);
+  }
+  return VgCalcs()->ClockDiff(out, a1) < VgCalcs()->ClockDiff(out, back);
 }
 
 // ---- Building the rings -----------------------------------------------------

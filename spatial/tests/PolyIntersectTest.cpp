@@ -93,9 +93,17 @@ std::vector<bool> Probe(TGisPolygon0* p) {
   return in;
 }
 
+// Results of the intersection, the difference A - B and the union, and
+// the holes among them.
+struct Counts {
+  unsigned inter, diff, uni;
+  std::size_t interHoles, diffHoles, uniHoles;
+};
+
 struct Pair {
   const char* name;
   Shape a, b;
+  Counts counts;
 };
 
 const Shape kL{{{0, 0}, {0, 6}, {2, 6}, {2, 2}, {6, 2}, {6, 0}}, {}};
@@ -116,51 +124,75 @@ const Shape kHorseshoe{{{0, 0}, {0, 6}, {2, 6}, {2, 2}, {4, 2}, {4, 6}, {6, 6}, 
 
 const std::vector<Pair>& Pairs() {
   static const std::vector<Pair> pairs = {
-      {"disjoint", {Rect(0, 0, 4, 4), {}}, {Rect(10, 10, 14, 14), {}}},
-      {"extents overlap, apart", kL, {Rect(3, 3, 5, 5), {}}},
-      {"overlapping", {Rect(0, 0, 4, 4), {}}, {Rect(2, 2, 6, 6), {}}},
-      {"B inside A", {Rect(0, 0, 10, 10), {}}, {Rect(2, 2, 4, 4), {}}},
-      {"A inside B", {Rect(2, 2, 4, 4), {}}, {Rect(0, 0, 10, 10), {}}},
-      {"identical", {Rect(0, 0, 4, 4), {}}, {Rect(0, 0, 4, 4), {}}},
-      {"touching at a point", {Rect(0, 0, 4, 4), {}}, {Rect(4, 4, 8, 8), {}}},
-      {"comb and bar", kComb, {Rect(-1, 3, 6, 4), {}}},
-      {"horseshoe and bar", kHorseshoe, {Rect(-1, 5, 7, 7), {}}},
+      {"disjoint", {Rect(0, 0, 4, 4), {}}, {Rect(10, 10, 14, 14), {}}, {0, 1, 2, 0, 0, 0}},
+      {"extents overlap, apart", kL, {Rect(3, 3, 5, 5), {}}, {0, 1, 2, 0, 0, 0}},
+      {"overlapping", {Rect(0, 0, 4, 4), {}}, {Rect(2, 2, 6, 6), {}}, {1, 1, 1, 0, 0, 0}},
+      {"B inside A", {Rect(0, 0, 10, 10), {}}, {Rect(2, 2, 4, 4), {}}, {1, 1, 1, 0, 1, 0}},
+      {"A inside B", {Rect(2, 2, 4, 4), {}}, {Rect(0, 0, 10, 10), {}}, {1, 0, 1, 0, 0, 0}},
+      {"identical", {Rect(0, 0, 4, 4), {}}, {Rect(0, 0, 4, 4), {}}, {1, 0, 1, 0, 0, 0}},
+      {"touching at a point", {Rect(0, 0, 4, 4), {}}, {Rect(4, 4, 8, 8), {}}, {0, 1, 2, 0, 0, 0}},
+      {"comb and bar", kComb, {Rect(-1, 3, 6, 4), {}}, {3, 4, 1, 0, 0, 2}},
+      {"horseshoe and bar", kHorseshoe, {Rect(-1, 5, 7, 7), {}}, {2, 1, 1, 0, 0, 1}},
       {"hole covered by the other",
        {Rect(0, 0, 10, 10), {{Rect(4, 4, 6, 6), {}}}},
-       {Rect(3, 3, 7, 7), {}}},
-      {"sharing an edge", {Rect(0, 0, 4, 4), {}}, {Rect(4, 0, 8, 4), {}}},
+       {Rect(3, 3, 7, 7), {}},
+       {1, 1, 1, 1, 1, 0}},
+      {"sharing an edge", {Rect(0, 0, 4, 4), {}}, {Rect(4, 0, 8, 4), {}}, {0, 1, 1, 0, 0, 0}},
       {"crossing through vertices of both",
        {{{0, 0}, {0, 4}, {2, 4}, {4, 4}, {4, 2}, {4, 0}}, {}},
-       {{{2, 4}, {4, 6}, {6, 4}, {4, 2}}, {}}},
+       {{{2, 4}, {4, 6}, {6, 4}, {4, 2}}, {}},
+       {1, 1, 1, 0, 0, 0}},
       {"crossing through corners of both",
        {Rect(0, 0, 4, 4), {}},
-       {{{4, 4}, {2, 6}, {6, 6}, {6, 2}, {3, 2}}, {}}},
-      {"corners touching", {Rect(0, 0, 4, 4), {}}, {{{4, 4}, {1, 6}, {6, 6}, {6, 1}}, {}}},
+       {{{4, 4}, {2, 6}, {6, 6}, {6, 2}, {3, 2}}, {}},
+       {1, 1, 1, 0, 0, 0}},
+      {"corners touching",
+       {Rect(0, 0, 4, 4), {}},
+       {{{4, 4}, {1, 6}, {6, 6}, {6, 1}}, {}},
+       {0, 1, 2, 0, 0, 0}},
       {"into a corner, out through a side",
        {Rect(0, 0, 4, 4), {}},
-       {{{4, 4}, {3, 6}, {6, 6}, {6, 3}, {2, 1}}, {}}},
+       {{{4, 4}, {3, 6}, {6, 6}, {6, 3}, {2, 1}}, {}},
+       {1, 1, 1, 0, 0, 0}},
       {"through two corners of one",
        {Rect(0, 0, 4, 4), {}},
-       {{{4, 4}, {2, 5}, {0, 4}, {2, 2}}, {}}},
+       {{{4, 4}, {2, 5}, {0, 4}, {2, 2}}, {}},
+       {1, 1, 1, 0, 0, 0}},
       {"holes and islands",
        {Rect(0, 0, 10, 10), {{Rect(2, 2, 8, 8), {{Rect(4, 4, 6, 6), {}}}}}},
-       {Rect(5, 1, 15, 9), {{Rect(11, 3, 13, 7), {}}}}},
+       {Rect(5, 1, 15, 9), {{Rect(11, 3, 13, 7), {}}}},
+       {2, 2, 1, 0, 0, 2}},
       {"holes inside and across the other's outline",
        {Rect(0, 0, 10, 10), {{Rect(6, 6, 8, 8), {}}, {Rect(2, 2, 8, 4), {}}}},
-       {Rect(5, 1, 15, 9), {}}},
-      {"nested, sharing an edge", {Rect(0, 0, 8, 8), {}}, {Rect(0, 2, 4, 6), {}}},
-      {"sharing part of an edge", {Rect(0, 0, 4, 4), {}}, {Rect(4, 1, 8, 3), {}}},
+       {Rect(5, 1, 15, 9), {}},
+       {1, 1, 1, 1, 0, 1}},
+      {"nested, sharing an edge",
+       {Rect(0, 0, 8, 8), {}},
+       {Rect(0, 2, 4, 6), {}},
+       {1, 1, 1, 0, 1, 0}},
+      // Without crossings the outlines stay apart where they only touch:
+      // two rings side by side, or a hole touching its ring's outline.
+      {"sharing part of an edge",
+       {Rect(0, 0, 4, 4), {}},
+       {Rect(4, 1, 8, 3), {}},
+       {0, 1, 2, 0, 0, 0}},
       {"nested, a corner in the other's corner",
        {Rect(0, 0, 8, 8), {}},
-       {{{0, 0}, {2, 5}, {5, 2}}, {}}},
-      {"a vertex touching a side", {Rect(0, 0, 4, 4), {}}, {{{4, 2}, {6, 4}, {6, 0}}, {}}},
+       {{{0, 0}, {2, 5}, {5, 2}}, {}},
+       {1, 1, 1, 0, 1, 0}},
+      {"a vertex touching a side",
+       {Rect(0, 0, 4, 4), {}},
+       {{{4, 2}, {6, 4}, {6, 0}}, {}},
+       {0, 1, 2, 0, 0, 0}},
       {"identical from another first vertex",
        {Rect(0, 0, 4, 4), {}},
-       {{{4, 4}, {4, 0}, {0, 0}, {0, 4}}, {}}},
-      {"one half of the other", {Rect(0, 0, 4, 4), {}}, {Rect(2, 0, 4, 4), {}}},
+       {{{4, 4}, {4, 0}, {0, 0}, {0, 4}}, {}},
+       {1, 0, 1, 0, 0, 0}},
+      {"one half of the other", {Rect(0, 0, 4, 4), {}}, {Rect(2, 0, 4, 4), {}}, {1, 1, 1, 0, 1, 0}},
       {"subtrahend with a hole reaching past the minuend",
        {Rect(0, 0, 10, 10), {}},
-       {Rect(5, -2, 16, 12), {{Rect(6, 2, 14, 8), {}}}}},
+       {Rect(5, -2, 16, 12), {{Rect(6, 2, 14, 8), {}}}},
+       {1, 2, 1, 0, 0, 1}},
   };
   return pairs;
 }
@@ -184,6 +216,18 @@ void CheckPair(const Pair& pair, bool flipY, bool reverseA, bool reverseB) {
   inter->Execute(a.get(), b.get(), true);
   diff->Execute(a.get(), b.get(), true);
   uni->Execute(a.get(), b.get(), true);
+  auto holes = [](TPolyIntersect0& o) {
+    std::size_t n = 0;
+    for (TGisPolygon0* r : Results(o)) n += HolesOf(*r).size();
+    return n;
+  };
+  const Counts& want = pair.counts;
+  EXPECT_EQ(inter->PolyNav()->get_Count(), want.inter) << pair.name;
+  EXPECT_EQ(diff->PolyNav()->get_Count(), want.diff) << pair.name;
+  EXPECT_EQ(uni->PolyNav()->get_Count(), want.uni) << pair.name;
+  EXPECT_EQ(holes(*inter), want.interHoles) << pair.name;
+  EXPECT_EQ(holes(*diff), want.diffHoles) << pair.name;
+  EXPECT_EQ(holes(*uni), want.uniHoles) << pair.name;
   const double i = ResultArea(*inter), d = ResultArea(*diff), u = ResultArea(*uni);
   const double tol = 1e-9 * (areaA + areaB);
   EXPECT_NEAR(i + d, areaA, tol) << pair.name << " i=" << i << " d=" << d;

@@ -186,9 +186,12 @@ void TPolyIntersect::ProcessExcludes(TGisPolygon0* poly) {
   for (TGisPolygon0* hole : HolesOf(poly)) ProcessExcludePoly(hole);
 }
 
+// The whole difference, not its outer rings alone: a hole that crosses a
+// result's outline would otherwise drop the holes the result has already
+// and the islands of the hole.
 void TPolyIntersect::ProcessExcludePoly(TGisPolygon0* hole) {
   TPolySubtract local;
-  for (TGisPolygon0* r : CallResults()) local.MakeSubtractPoly2(r, hole);
+  for (TGisPolygon0* r : CallResults()) local.MakeSubtractPoly(r, hole, false);
   ReplaceCallResults(local.PolyNav());
 }
 
@@ -391,12 +394,15 @@ bool TPolySubtract::CheckConcurrentPt(TGisPolygon0* poly1, TGisPolygon0* poly2,
 
 // Judged at a point inside the ring, not its centroid, which a bent ring
 // can have outside itself; the minuend's outline decides, its holes being
-// cut later.
+// cut later. A ring without such a point has no area and goes. The
+// triangulation is not asked: it refuses rings with a vertex on a cut
+// between two others, such as a side notched by a hole.
 bool TPolySubtract::AddPoly(TGisPolygon0* ring) {
   if (ring == nullptr) return false;
-  TPointXY c;
+  ring->CleanVertices(-1.0);
+  TPolygon_utils(ring).CheckWrapAround();
   TPointXY inside;
-  if (!ring->CalcCentroid(&c) || minuend == nullptr || !InteriorPoint(ring, &inside) ||
+  if (minuend == nullptr || !InteriorPoint(ring, &inside) ||
       !TPolygon_utils(minuend).ContainsPt(inside)) {
     delete ring;
     return false;

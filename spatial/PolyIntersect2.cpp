@@ -346,14 +346,14 @@ void TPolyIntersect2::CheckOneSegment2(TGisPolygon0* poly1, TGisPolygon0* poly2,
 
 TIntsectPt* TPolyIntersect2::CreateIntersectPt(TGisPolygon0* poly1, TGisPolygon0* poly2,
                                                const TPointXY0& x, double d1, double d2) {
-  if (CheckConcurrentPt(poly1, poly2, x)) return nullptr;
+  if (CheckConcurrentPt(poly1, poly2, x) || TouchesAt(poly1, poly2, x)) return nullptr;
   auto* c = new TIntsectPt();
   c->vertex1 = TVertexNav_utils(poly1->PtNavCW()).CurrVertex();
   c->vertex2 = TVertexNav_utils(poly2->PtNavCW()).CurrVertex();
   c->poly1 = poly1;
   c->poly2 = poly2;
   c->point.CopyXY(x);
-  c->onPoly1 = Calc_OnPoly1(poly1, poly2) != reverse;
+  c->onPoly1 = OnPoly1At(poly1, poly2, x) != reverse;
   const double k1 = d1 + Dist(*c->vertex1->getPt(), x);
   const double k2 = d2 + Dist(*c->vertex2->getPt(), x);
   // Positions along different rings (a trimming polygon's outline and its
@@ -385,6 +385,77 @@ bool TPolyIntersect2::Calc_OnPoly1(TGisPolygon0* poly1, TGisPolygon0* poly2) {
   const double a1 = TPolygon_utils(poly1).AngleCW(nullptr);
   const double a2 = TPolygon_utils(poly2).AngleCW(nullptr);
   return VgCalcs()->ClockDiff(a2, a1) < kPi;
+}
+
+// Off polygon 2's vertices the side right of polygon 2's walking direction
+// is a half-plane. At a vertex it is the wedge from the side leaving it,
+// clockwise, back to the side arriving at it: a crossing through a corner
+// judged against one side alone would send the ring outside.
+bool TPolyIntersect2::OnPoly1At(TGisPolygon0* poly1, TGisPolygon0* poly2, const TPointXY0& x) {
+  double back = 0.0, out = 0.0;
+  if (!SidesAt(poly2, x, &back, &out)) return Calc_OnPoly1(poly1, poly2);
+  const double a1 = TPolygon_utils(poly1).AngleCW(nullptr);
+  // Along a side of polygon 2 the wedge cannot tell; the half-plane rule
+  // stays.
+  if (VgCalcs()->SameClockAngle(out, a1) || VgCalcs()->SameClockAngle(back, a1)) {
+    return Calc_OnPoly1(poly1, poly2);
+  }
+  return VgCalcs()->ClockDiff(out, a1) < VgCalcs()->ClockDiff(out, back);
+}
+
+// Where polygon 2 comes to a vertex of either polygon and leaves on the
+// same side of polygon 1 it came from, the boundaries touch there without
+// crossing. Sides running along each other leave it undecided, and so
+// does an open line, whose crossings the split and the trim keep as found.
+bool TPolyIntersect2::TouchesAt(TGisPolygon0* poly1, TGisPolygon0* poly2, const TPointXY0& x) {
+  if (!poly1->Closed() || !poly2->Closed()) return false;
+  double back1 = 0.0, out1 = 0.0, back2 = 0.0, out2 = 0.0;
+  const bool bent1 = SidesAt(poly1, x, &back1, &out1);
+  const bool bent2 = SidesAt(poly2, x, &back2, &out2);
+  if (!bent1 && !bent2) return false;
+  if (!bent1) {
+    const double a1 = TPolygon_utils(poly1).AngleCW(nullptr);
+    out1 = a1;
+    back1 = a1 + kPi;
+  }
+  if (!bent2) {
+    const double a2 = TPolygon_utils(poly2).AngleCW(nullptr);
+    out2 = a2;
+    back2 = a2 + kPi;
+  }
+  auto side = [&](double a) {
+    if (VgCalcs()->SameClockAngle(a, out1) || VgCalcs()->SameClockAngle(a, back1)) return 0;
+    return VgCalcs()->ClockDiff(out1, a) < VgCalcs()->ClockDiff(out1, back1) ? 1 : -1;
+  };
+  const int leaving = side(out2);
+  return leaving != 0 && leaving == side(back2);
+}
+
+// The vertex x lies on, when it is the current vertex or the next one of
+// polygon p: the directions from x back along the side arriving there and
+// along the side leaving it, in walking order. False off a vertex, and
+// where a side is missing (an open line's end) or unbounded (a ray).
+bool TPolyIntersect2::SidesAt(TGisPolygon0* p, const TPointXY0& x, double* back, double* out) {
+  const double t = TPoint2D::get_distTolerance(false);
+  TPolygon_utils u(p);
+  TVertex_cw* current = u.CurrVertex();
+  TVertex_cw* next = u.NextPtCW(nullptr);
+  TVertex_cw* arriving = nullptr;
+  TVertex_cw* leaving = nullptr;
+  if (Dist(x, *current->getPt()) < t) {
+    arriving = static_cast<TVertex_cw*>(u.IsCW() ? p->PrevPt(current) : p->NextPt(current));
+    leaving = current;
+  } else if (next != nullptr && Dist(x, *next->getPt()) < t) {
+    arriving = current;
+    leaving = next;
+  }
+  if (arriving == nullptr || arriving == leaving || !u.ValidSegCW(arriving) ||
+      !u.ValidSegCW(leaving) || arriving->RayPt() != 0 || leaving->RayPt() != 0) {
+    return false;
+  }
+  *out = u.AngleCW(leaving);
+  *back = u.AngleCW(arriving) + kPi;
+  return true;
 }
 
 // ---- Building the rings -----------------------------------------------------

@@ -143,6 +143,13 @@ class WUXSPATIAL_API TPolyIntersect2 : public TPolyIntersect0 {
   // Puts ring into the result list under the next free decimal key
   // (PolyCount() unless taken); destroys it when the list refuses it.
   bool KeepResult(TGisPolygon0* ring);
+  // Calc_OnPoly1 for a crossing at x; at a vertex of polygon 2 it judges
+  // against the wedge between polygon 2's two sides there.
+  bool OnPoly1At(TGisPolygon0* poly1, TGisPolygon0* poly2, const TPointXY0& x);
+  // True where the boundaries meet at x, a vertex of either, without
+  // crossing.
+  bool TouchesAt(TGisPolygon0* poly1, TGisPolygon0* poly2, const TPointXY0& x);
+  static bool SidesAt(TGisPolygon0* p, const TPointXY0& x, double* back, double* out);
   void set_MinVertexCount(std::uint32_t n) { minVertexCount = n; }
 
  private:

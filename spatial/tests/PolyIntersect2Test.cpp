@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -114,25 +115,51 @@ TEST_F(CrossingTest, TwoOverlappingSquaresCrossTwiceInPositionOrder) {
   EXPECT_NE(first->onPoly1, second->onPoly1);
 }
 
-TEST_F(CrossingTest, ACrossingThroughVerticesOfBothIsRecordedOnce) {
-  // The diamond's sides pass through the square's corners: one crossing at
-  // each corner, though two sides of each ring meet there.
-  PolygonPtr a = MakePolygon({{0, 0}, {0, 4}, {4, 4}, {4, 0}});
-  PolygonPtr b = MakePolygon({{2, -2}, {-2, 2}, {2, 6}, {6, 2}});
-  Engine e;
-  e.MakeIntersectList(a.get(), b.get(), true, false);
-  EXPECT_EQ(e.IntsectList1()->GetCount(), 4u);
-  // A diamond whose corners lie on the square's sides: no point twice.
-  PolygonPtr c = MakePolygon({{0, 2}, {2, 4}, {4, 2}, {2, 0}});
-  Engine e2;
-  e2.MakeIntersectList(a.get(), c.get(), true, false);
-  for (TIntsectPt* x = e2.IntsectList1()->GetFirst(); x != nullptr;
-       x = static_cast<TIntsectPt*>(x->GetNext())) {
-    for (auto* y = static_cast<TIntsectPt*>(x->GetNext()); y != nullptr;
-         y = static_cast<TIntsectPt*>(y->GetNext())) {
-      EXPECT_FALSE(std::fabs(x->point.getX() - y->point.getX()) < 1e-9 &&
-                   std::fabs(x->point.getY() - y->point.getY()) < 1e-9);
+// The crossings of the square with b, under both flip-y settings and both
+// orientations of b, as points in list order.
+std::vector<Pts> CrossingsWithSquare(const Pts& b) {
+  std::vector<Pts> all;
+  for (bool flip : {false, true}) {
+    for (bool reverse : {false, true}) {
+      TPoint2D::set_FlipY(flip);
+      PolygonPtr a = MakePolygon(kSquare);
+      PolygonPtr p = MakePolygon(reverse ? wuxtest::Reversed(b) : b);
+      Engine e;
+      e.MakeIntersectList(a.get(), p.get(), true, false);
+      Pts points;
+      for (TIntsectPt* c = e.IntsectList1()->GetFirst(); c != nullptr;
+           c = static_cast<TIntsectPt*>(c->GetNext())) {
+        points.emplace_back(std::round(c->point.getX() * 1e6) / 1e6,
+                            std::round(c->point.getY() * 1e6) / 1e6);
+      }
+      std::sort(points.begin(), points.end());
+      all.push_back(points);
     }
+  }
+  return all;
+}
+
+TEST_F(CrossingTest, ACrossingThroughVerticesOfBothIsRecordedOnce) {
+  // In at the square's corner (4,4), a corner of both, out through its side.
+  const Pts throughCorners = {{4, 4}, {2, 6}, {6, 6}, {6, 2}, {3, 2}};
+  for (const Pts& got : CrossingsWithSquare(throughCorners)) {
+    EXPECT_EQ(got, (Pts{{4, 2}, {4, 4}}));
+  }
+  // Corners of the diamond on the square's sides, crossing them.
+  const Pts cornersOnSides = {{2, 4}, {4, 6}, {6, 4}, {4, 2}};
+  for (const Pts& got : CrossingsWithSquare(cornersOnSides)) {
+    EXPECT_EQ(got, (Pts{{2, 4}, {4, 2}}));
+  }
+}
+
+TEST_F(CrossingTest, BoundariesTouchingAtAVertexDoNotCross) {
+  const std::vector<Pts> touching = {
+      {{2, -2}, {-2, 2}, {2, 6}, {6, 2}},  // the square's corners on its sides
+      {{0, 2}, {2, 4}, {4, 2}, {2, 0}},    // its corners on the square's sides
+      {{4, 4}, {1, 6}, {6, 6}, {6, 1}},    // corner to corner, outside
+  };
+  for (const Pts& b : touching) {
+    for (const Pts& got : CrossingsWithSquare(b)) EXPECT_TRUE(got.empty());
   }
 }
 
@@ -246,6 +273,60 @@ TEST_F(CrossingTest, AcceptedRingsAreKeyedInOrderAndShortOnesUseNoNumber) {
   EXPECT_EQ(second->PolyID(), "2");
   EXPECT_EQ(second->PtNavCW()->get_Count(), 3u);  // the repeated first point went
   EXPECT_EQ(e.PolyCount(), 3u);
+}
+
+// The engine whose gate refuses the first ring it would keep: the ring
+// goes, and its number stays free.
+class RefusingEngine : public Engine {
+ public:
+  bool AddPoly(TGisPolygon0* ring) override {
+    if (!Engine::AddPoly(ring)) return false;
+    if (refused) return true;
+    refused = true;
+    PolyNav()->DeleteOne("1", false);
+    return false;
+  }
+
+ private:
+  bool refused = false;
+};
+
+std::vector<Pts> RingsOf(TPolyIntersect2& e) {
+  std::vector<Pts> rings;
+  unsigned key = 1;
+  for (TGisPolygon0* r = e.PolyNav()->GetFirst(); r != nullptr; r = e.PolyNav()->GetNext(r)) {
+    EXPECT_EQ(r->PolyID(), std::to_string(key++));
+    rings.push_back(wuxtest::Coords(*r));
+  }
+  return rings;
+}
+
+// A refused ring leaves its crossings numbered with the number the next
+// ring takes; the next walk still ends only at its own crossings. Random
+// rings on a coarse grid make walks that reach crossings of earlier rings.
+TEST_F(CrossingTest, RingsAfterARefusedRingAreBuiltAsIfItHadBeenKept) {
+  std::mt19937 gen(7);
+  std::uniform_int_distribution<int> coord(0, 6), count(3, 9);
+  int compared = 0;
+  for (int run = 0; run < 600; ++run) {
+    Pts pa, pb;
+    for (int i = count(gen); i > 0; --i) pa.emplace_back(coord(gen), coord(gen));
+    for (int i = count(gen); i > 0; --i) pb.emplace_back(coord(gen), coord(gen));
+    std::vector<Pts> kept, afterRefusal;
+    for (int refuse = 0; refuse < 2; ++refuse) {
+      PolygonPtr a = MakePolygon(pa);
+      PolygonPtr b = MakePolygon(pb);
+      std::unique_ptr<Engine> e(refuse == 1 ? new RefusingEngine() : new Engine());
+      e->MakeIntersectList(a.get(), b.get(), true, run % 2 == 0);
+      e->CreatePoly();
+      (refuse == 1 ? afterRefusal : kept) = RingsOf(*e);
+      e->Reset_IntsectPts();
+    }
+    if (kept.empty()) continue;
+    ++compared;
+    ASSERT_EQ(afterRefusal, std::vector<Pts>(kept.begin() + 1, kept.end())) << "run " << run;
+  }
+  EXPECT_GT(compared, 100);
 }
 
 }  // namespace

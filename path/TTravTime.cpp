@@ -10,9 +10,6 @@
 
 namespace {
 
-// Two values closer than this are equal.
-constexpr double kValueTolerance = 1e-8;
-
 std::string Num(double x) {
   return stringify(x, wux::kTextZero);
 }

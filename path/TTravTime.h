@@ -63,6 +63,9 @@ class WUXPATH_API TTravTime : public TNetTraverse {
   double get_max();
 
  protected:
+  // Two travel values closer than this are equal.
+  static constexpr double kValueTolerance = 1e-8;
+
   // Whether the link of conn may be travelled from conn's node to its far
   // node (the use flag aside). The corrections of values go only the ways
   // a walk may go.

@@ -26,7 +26,8 @@ namespace wuxtest {
 // values are corrected only through links in a direction they permit; a
 // target reached more than 1e-8 above the bound is not found (it is marked
 // and left at once); a bound set by a target holds even at 0; a search whose
-// start is an open target finds it at once, without links.
+// start is an open target finds it at once, without links; the targets not
+// found are those not done.
 class PathOracle {
  public:
   explicit PathOracle(TwuxNetwork& net) : networkId(net.get_id()) {
@@ -332,7 +333,9 @@ class PathOracle {
     return FindPath(GetNode(from));
   }
   void NotFound() {
-    for (const Target& t : targets) status += (status.empty() ? "" : ", ") + nodes[t.node].id;
+    for (const Target& t : targets) {
+      if (!t.done) status += (status.empty() ? "" : ", ") + nodes[t.node].id;
+    }
     targets.clear();
   }
   void Save() {

@@ -142,6 +142,15 @@ TEST_F(MinPath, TheReportUsesTheLinksCurrentValues) {
             Report("4", "Node, S, 0\nLink, L3, -1, 3\nLink, L4, -1, 2.5\nNode, E, 0\n"));
 }
 
+TEST(MinPathMessenger, ANullMessengerIsSilent) {
+  TestNetwork net;
+  net.Connect("L1", "A", "B");
+  TMinPath search(&net, nullptr);
+  EXPECT_TRUE(search.findMinPath("A", "B", nullptr, false));
+  search.writePath();
+  EXPECT_FALSE(search.findMinPath("A", "Q", nullptr, false));
+}
+
 // Two equal ways around a square to C: the one reached last (through D)
 // is saved.
 TEST(MinPathTies, OfEqualPathsTheLastReachedIsSaved) {

@@ -146,6 +146,19 @@ TEST_F(TravTime, FinishingCorrectionsGoOnlyWhereTheLinkPermits) {
   EXPECT_EQ(net.NodeAt("P")->get_travVal(), 2.0);
 }
 
+// Links of value 0 around a triangle and back to the start: the walk ends,
+// every node at 0 (a value of 0 reads as not reached, so they are entered
+// again and again, but only along paths without repeated nodes).
+TEST_F(TravTime, ZeroLinksEndTheWalk) {
+  net.Connect("L1", "A", "B", 0);
+  net.Connect("L2", "B", "C", 0);
+  net.Connect("L3", "C", "A", 0);
+  net.Connect("L4", "C", "D", 2);
+  walk.MaxTravel("A", 0);
+  EXPECT_EQ(walk.ReportTravTimes(), kHeader + "Start Node: A, Max Value: 0\n" + kColumns +
+                                        "A, 0, 0, 0\nC, 0, 0, 0\nB, 0, 0, 0\nD, 0, 0, 2\n");
+}
+
 struct LimitCase {
   const char* name;
   double far;    // the far node's value

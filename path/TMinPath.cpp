@@ -1,8 +1,10 @@
 #include "TMinPath.h"
 
 #include <cmath>
+#include <typeinfo>
 #include <utility>
 
+#include "FastTravel.h"
 #include "TMessenger.h"
 #include "TNetConn.h"
 #include "TNetLink.h"
@@ -88,12 +90,31 @@ bool TMinPath::findPath(TNetNode* node) {
   cur = 0.0;
   ResetForTraverse();
   if (TtargetNode* target = InTargetNodes(node)) {
-    // The start is a target: found at once, a leg without links. Its
-    // connections are taken, so the walk ends where it begins.
+    // The start is a target: found at once, a leg without links.
     foundTarget = target;
     node->set_pathMark(true);
-    for (TNetConn* conn = node->get_connhead(); conn != nullptr; conn = conn->nextConn())
-      conn->set_useflag(1);
+    StandAt(node);
+    return true;
+  }
+  // The library's own class takes the short way to the walk's result; a
+  // subclass may hook into the walk.
+  if (typeid(*this) == typeid(TMinPath)) {
+    FastTravel fast(Network());
+    if (fast.Usable()) {
+      std::vector<TNetNode*> open;
+      for (TtargetNode* t = targets->GetFirst(); t != nullptr; t = targets->GetNext(t)) {
+        if (!t->done) open.push_back(t->node);
+      }
+      StandAt(node);
+      fast.Run(node, false, 0.0, open);
+      fast.Apply(false);
+      if (TNetNode* reached = fast.NearestTarget()) {
+        foundTarget = InTargetNodes(reached);
+        set_maxFlag(fast.Value(reached));
+        maxOn = true;
+      }
+      return foundTarget != nullptr;
+    }
   }
   Traverse(node);
   return foundTarget != nullptr;

@@ -1,5 +1,8 @@
 #include "TTravTime.h"
 
+#include <typeinfo>
+
+#include "FastTravel.h"
 #include "TMessenger.h"
 #include "TNetConn.h"
 #include "TNetLink.h"
@@ -117,8 +120,25 @@ TNetNode* TTravTime::MaxTravel(std::string id, double maxValue) {
   set_maxFlag(maxValue);
   ResetForTraverse();
   cur = 0.0;
+  // The library's own class takes the short way to the walk's results;
+  // a subclass may hook into the walk.
+  if (typeid(*this) == typeid(TTravTime)) {
+    FastTravel fast(Network());
+    if (fast.Usable()) {
+      StandAt(start);
+      fast.Run(start, maxOn, max, {});
+      fast.Apply(true);
+      return start;
+    }
+  }
   Traverse(start);
   return start;
+}
+
+void TTravTime::StandAt(TNetNode* node) {
+  for (TNetConn* conn = node->get_connhead(); conn != nullptr; conn = conn->nextConn())
+    conn->set_useflag(1);
+  Traverse(node);
 }
 
 double TTravTime::get_cur() {

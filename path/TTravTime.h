@@ -20,6 +20,11 @@ class TwuxNetwork;
 // (set_travVal), so the network's nodes must store them; 0 means not
 // reached, except at the root.
 //
+// The walk itself runs for subclasses, which may hook into it. This class
+// computes the walk's results (values, ways back, push and pop queues) in
+// O(m log n) when every usable link value is above the tolerance; the loop
+// balances and path marks of a walk are then not kept.
+//
 // The messenger is the caller's (null: messages go nowhere). Not to be
 // deleted through a pointer to its base.
 class WUXPATH_API TTravTime : public TNetTraverse {
@@ -70,6 +75,10 @@ class WUXPATH_API TTravTime : public TNetTraverse {
   // node (the use flag aside). The corrections of values go only the ways
   // a walk may go.
   static bool Permits(TNetConn* conn);
+  // A walk from node that takes none of its connections: the node becomes
+  // the root and the push queue holds it alone. Its connections must be
+  // free.
+  void StandAt(TNetNode* node);
 
   double cur = 0.0;
   double max = 0.0;

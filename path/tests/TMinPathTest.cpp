@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -304,9 +305,12 @@ TEST(MinPathLifetime, TheSearchRemovesItsTemporaryNodesWhenItGoes) {
 
 // The library and the plain rendering of the searches agree on random
 // small networks: reports, status, messages, results and the caller's
-// targets, with temporary-node requests, unknown IDs and every strategy.
-TEST(MinPathOracle, AgreesOnRandomNetworks) {
-  std::mt19937 random(105);
+// targets, with temporary-node requests, unknown IDs and every strategy;
+// for the library's own class (computed, where values allow) and for a
+// subclass (walked).
+template <class Search>
+void CompareMinPaths(std::uint32_t seed) {
+  std::mt19937 random(seed);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
   auto request = [&](int k) {
     const int draw = pick(0, 9);
@@ -316,7 +320,7 @@ TEST(MinPathOracle, AgreesOnRandomNetworks) {
   };
   int foundCount = 0;
   int placedCount = 0;
-  for (int round = 0; round < 400; ++round) {
+  for (int round = 0; round < 1000; ++round) {
     const std::mt19937 netState = random;
     TestNetwork net;
     net.set_id("net" + std::to_string(round));
@@ -334,7 +338,7 @@ TEST(MinPathOracle, AgreesOnRandomNetworks) {
     const bool ordered = pick(0, 1) == 1;
 
     RecordingMessenger messages;
-    TMinPath search(&net, &messages);
+    Search search(&net, &messages);
     Ids libTargets = targets;
     const bool found = search.findMinPath(from, to, &libTargets, ordered);
     const Ids libMessages = messages.texts();
@@ -358,8 +362,21 @@ TEST(MinPathOracle, AgreesOnRandomNetworks) {
     placedCount += search.TempNodeFuncs()->KeptLinks()->GetCount() > 0 ? 1 : 0;
   }
   // The rounds are not idle: many find paths, many place temporary nodes.
-  EXPECT_GT(foundCount, 80);
-  EXPECT_GT(placedCount, 150);
+  EXPECT_GT(foundCount, 200);
+  EXPECT_GT(placedCount, 400);
+}
+
+class WalkingMinPath : public TMinPath {
+ public:
+  using TMinPath::TMinPath;
+};
+
+TEST(MinPathOracle, AgreesOnRandomNetworks) {
+  CompareMinPaths<TMinPath>(105);
+}
+
+TEST(MinPathOracle, AgreesWithASubclassThatWalks) {
+  CompareMinPaths<WalkingMinPath>(205);
 }
 
 }  // namespace

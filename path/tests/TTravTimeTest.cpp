@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -212,17 +213,26 @@ TEST_F(TravTime, ResetNodeFreesUsedConnectionsButKeepsClosedOnes) {
   EXPECT_EQ(a->get_currused(), first);
 }
 
-// The library's walk and the plain rendering of it agree, report for
-// report, on random small networks, with and without a maximum.
-TEST(TravTimeOracle, AgreesOnRandomNetworks) {
-  std::mt19937 random(104);
-  for (int round = 0; round < 400; ++round) {
+// A subclass: it gets the walk itself, hook by hook.
+class WalkingTravTime : public TTravTime {
+ public:
+  using TTravTime::TTravTime;
+};
+
+// The library's results and the plain rendering of the walk agree, report
+// for report, on random small networks, with and without a maximum: the
+// library's own class (computed, where values allow) and a subclass
+// (walked).
+template <class Search>
+void CompareTravelValues(std::uint32_t seed) {
+  std::mt19937 random(seed);
+  for (int round = 0; round < 1000; ++round) {
     TestNetwork net;
     wuxtest::BuildRandomNetwork(random, net);
     const std::string start = "N" + std::to_string(round % 3 + 1);
     const double max = round % 4 == 0 ? 0.0 : (round % 4) * 0.75;
     RecordingMessenger messages;
-    TTravTime walk(&net, &messages);
+    Search walk(&net, &messages);
     walk.MaxTravel(start, max);
     std::vector<std::string> expectedMessages;
     wuxtest::PathOracle oracle(net);
@@ -230,6 +240,14 @@ TEST(TravTimeOracle, AgreesOnRandomNetworks) {
         << "round " << round;
     EXPECT_EQ(messages.texts(), expectedMessages);
   }
+}
+
+TEST(TravTimeOracle, AgreesOnRandomNetworks) {
+  CompareTravelValues<TTravTime>(104);
+}
+
+TEST(TravTimeOracle, AgreesWithASubclassThatWalks) {
+  CompareTravelValues<WalkingTravTime>(204);
 }
 
 }  // namespace

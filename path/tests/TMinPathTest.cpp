@@ -8,6 +8,7 @@
 #include "PathOracle.h"
 #include "RandomNetworks.h"
 #include "RecordingMessenger.h"
+#include "RoadGrid.h"
 #include "TMinPath.h"
 #include "TTempNodeFuncs.h"
 #include "TestNetworks.h"
@@ -377,6 +378,25 @@ TEST(MinPathOracle, AgreesOnRandomNetworks) {
 
 TEST(MinPathOracle, AgreesWithASubclassThatWalks) {
   CompareMinPaths<WalkingMinPath>(205);
+}
+
+// Corner to corner and to the middle of unit grids, where least paths tie
+// by the thousand: the saved path is the walk's.
+TEST(MinPathOracle, AgreesOnUnitGrids) {
+  for (std::uint32_t side = 2; side <= 9; ++side) {
+    TestNetwork net;
+    wuxtest::BuildRoadGrid(wuxtest::MakeUnitGrid(side), net);
+    TMinPath search(&net, nullptr);
+    wuxtest::PathOracle oracle(net);
+    const std::string corner = "N" + std::to_string(side * side - 1);
+    const std::string middle = "N" + std::to_string(side * side / 2);
+    search.findMinPath("N0", corner, nullptr, false);
+    EXPECT_EQ(search.ReportCVS(), oracle.MinPath("N0", corner, {}, false).report) << side;
+    Ids targets{corner, middle};
+    search.findMinPath("N1", "N0", &targets, false);
+    EXPECT_EQ(search.ReportCVS(), oracle.MinPath("N1", "N0", {corner, middle}, false).report)
+        << side;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "PathOracle.h"
 #include "RandomNetworks.h"
 #include "RecordingMessenger.h"
+#include "RoadGrid.h"
 #include "TNetConn.h"
 #include "TTravTime.h"
 #include "TestNetworks.h"
@@ -248,6 +249,25 @@ TEST(TravTimeOracle, AgreesOnRandomNetworks) {
 
 TEST(TravTimeOracle, AgreesWithASubclassThatWalks) {
   CompareTravelValues<WalkingTravTime>(204);
+}
+
+// Unit grids, where least values tie on every way that keeps its course:
+// the computed results equal the walked ones up to the largest grid the
+// walk finishes in a moment (the walk re-enters a node on every one of its
+// least ways, so its work grows exponentially with the side).
+TEST(TravTimeOracle, AgreesOnUnitGrids) {
+  for (std::uint32_t side = 2; side <= 9; ++side) {
+    TestNetwork net;
+    wuxtest::BuildRoadGrid(wuxtest::MakeUnitGrid(side), net);
+    TTravTime walk(&net, nullptr);
+    walk.MaxTravel("N0", 0);
+    wuxtest::PathOracle oracle(net);
+    EXPECT_EQ(walk.ReportTravTimes(), oracle.TravelReport("N0", 0, nullptr)) << side;
+    walk.MaxTravel("N" + std::to_string(side + 1), side - 0.5);
+    EXPECT_EQ(walk.ReportTravTimes(),
+              oracle.TravelReport("N" + std::to_string(side + 1), side - 0.5, nullptr))
+        << side;
+  }
 }
 
 }  // namespace

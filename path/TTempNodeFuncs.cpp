@@ -1,7 +1,9 @@
 #include "TTempNodeFuncs.h"
 
+#include <typeinfo>
 #include <utility>
 
+#include "LinkGrid.h"
 #include "TPoint2D.h"
 #include "TwuxLink.h"
 #include "TwuxList_base2.h"
@@ -12,6 +14,7 @@ TTempNodeFuncs::TTempNodeFuncs(TwuxNetData* network)
 
 TTempNodeFuncs::~TTempNodeFuncs() {
   RemoveTempNodes();
+  grid.reset();
   // What could not go back (its ID taken meanwhile) goes for good.
   kept->DeleteAll();
 }
@@ -93,14 +96,33 @@ TwuxLink* TTempNodeFuncs::FindCordLink(const TPointXY0& pt) {
   FindCordNode(pt);
   TwuxLink* best = nullptr;
   TwuxLinkList* links = network->LinkList();
+  if (links != nullptr && typeid(*this) == typeid(TTempNodeFuncs) && !TPoint2D::get_longlat()) {
+    if (grid == nullptr) grid = std::make_unique<LinkGrid>(links);
+    double d = 0.0;
+    best = grid->Nearest(
+        pt,
+        [&pt](TwuxLink* link) {
+          return Usable(link) ? PointDistance(pt, link->NearestPt(pt)) : -1.0;
+        },
+        &d);
+    if (best != nullptr) {
+      searchDist = d;
+      splitPt = best->NearestPt(pt);
+    }
+    return best;
+  }
   for (TwuxLink* link = links != nullptr ? links->GetFirst() : nullptr; link != nullptr;
        link = links->GetNext(link))
     CheckOneLink(link, pt, &best);
   return best;
 }
 
+bool TTempNodeFuncs::Usable(TwuxLink* link) {
+  return link->get_status(true) || link->get_status(false);
+}
+
 void TTempNodeFuncs::CheckOneLink(TwuxLink* link, const TPointXY0& pt, TwuxLink** best) {
-  if (!link->get_status(true) && !link->get_status(false)) return;
+  if (!Usable(link)) return;
   const TPointXY q = link->NearestPt(pt);
   const double d = PointDistance(pt, q);
   if (*best != nullptr && !(d < searchDist)) return;

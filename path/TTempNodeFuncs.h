@@ -7,6 +7,7 @@
 #include "TwuxNetData.h"
 #include "WuxPathExport.h"
 
+class LinkGrid;
 class TwuxLink;
 class TwuxNode;
 
@@ -16,6 +17,12 @@ class TwuxNode;
 // aside, unlisted, so that RemoveTempNodes can list it again and delete the
 // temporary halves and nodes. A split that falls on a temporary half splits
 // it again, and one RemoveTempNodes undoes both.
+//
+// This class finds the nearest link through cells of the links' extents
+// (in plane coordinates), which follow links listed and unlisted; a link
+// whose geometry is changed in place must be unlisted and listed again to
+// be seen at its new place. Subclasses and long-lat mode measure every
+// link.
 //
 // The network is not owned and must outlive this object, whose destructor
 // undoes the temporary splits still in place.
@@ -58,10 +65,15 @@ class WUXPATH_API TTempNodeFuncs {
  private:
   // One pass of RemoveTempNodes; true when it deleted or listed anything.
   bool RemoveOnce(bool* found);
+  // Whether link may be split: it is open in some direction.
+  static bool Usable(TwuxLink* link);
 
   TPointXY splitPt;
   TwuxNode* nearestNode = nullptr;
   double searchDist = 0.0;
   std::unique_ptr<TwuxLinkList> kept;
   TwuxNetData* network;
+  // The links by cells, made at the first search of this class in plane
+  // coordinates.
+  std::unique_ptr<LinkGrid> grid;
 };

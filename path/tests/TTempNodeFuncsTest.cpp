@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "GeometryTestUtils.h"
+#include "RoadGrid.h"
 #include "TTempNodeFuncs.h"
 #include "TestNetworks.h"
 
@@ -182,6 +184,55 @@ TEST(TempNodeLifetime, TheDestructorRestoresTheNetwork) {
     EXPECT_NE(Snapshot(net), before);
   }
   EXPECT_EQ(Snapshot(net), before);
+}
+
+// A subclass: it measures every link.
+class ScanningTempNodes : public TTempNodeFuncs {
+ public:
+  using TTempNodeFuncs::TTempNodeFuncs;
+};
+
+// The nearest link through the cells equals the one every link is measured
+// for, on a road-like network changed between requests: temporary and
+// permanent splits, removals, links added, deleted and closed.
+TEST(TempNodeIndex, FindsWhatTheScanFinds) {
+  TestNetwork net;
+  wuxtest::BuildRoadGrid(wuxtest::MakeRoadGrid(400), net);
+  TTempNodeFuncs indexed(&net);
+  ScanningTempNodes scanned(&net);
+  std::mt19937 random(108);
+  std::uniform_real_distribution<double> coord(-300.0, 2300.0);
+  int added = 0;
+  for (int request = 0; request < 300; ++request) {
+    const TPointXY pt(coord(random), coord(random));
+    TwuxLink* a = indexed.FindCordLink(pt);
+    TwuxLink* b = scanned.FindCordLink(pt);
+    ASSERT_EQ(a, b) << request;
+    EXPECT_EQ(indexed.get_searchDist(), scanned.get_searchDist());
+    switch (request % 6) {
+      case 0:
+        indexed.AddNodeAtPt(pt, "", true);
+        break;
+      case 1:
+        indexed.AddNodeAtPt(pt, "", false);
+        break;
+      case 2:
+        indexed.RemoveTempNodes();
+        break;
+      case 3:
+        net.Place("X" + std::to_string(added), pt.getX(), pt.getY());
+        net.Connect("X" + std::to_string(added), "X" + std::to_string(added),
+                    "N" + std::to_string(request % 400), 1);
+        ++added;
+        break;
+      case 4:
+        if (a != nullptr) net.LinkList()->DeleteOne(a->linkid(), false);
+        break;
+      default:
+        if (a != nullptr) static_cast<wuxtest::TestLink*>(a)->set_restrict(2);
+        break;
+    }
+  }
 }
 
 }  // namespace

@@ -31,6 +31,10 @@ bool TTempNodeFuncs::RemoveTempNodes() {
 }
 
 bool TTempNodeFuncs::RemoveOnce(bool* found) {
+  // Another pass finds more only when this one changed something and a
+  // temporary link was listed again or a temporary node kept a link (nested
+  // splits).
+  bool again = false;
   bool changed = false;
   TwuxLinkList* links = network->LinkList();
   if (links == nullptr) return false;
@@ -44,21 +48,29 @@ bool TTempNodeFuncs::RemoveOnce(bool* found) {
   while (TwuxLink* link = kept->GetFirst()) {
     const std::string id = link->linkid();
     kept->DeleteOne(id, true);
-    if (!links->KeyIntoList(link, id, false)) delete link;
     changed = true;
+    if (!links->KeyIntoList(link, id, false)) {
+      delete link;
+    } else if (link->get_temp() != 0) {
+      again = true;
+    }
   }
   if (TwuxNodeList* nodes = network->NodeList()) {
     for (TwuxNode* node = nodes->GetFirst(); node != nullptr;) {
       TwuxNode* next = nodes->GetNext(node);
       if (node->get_temp()) {
         *found = true;
-        if (network->deleteNode(node)) changed = true;
+        if (network->deleteNode(node)) {
+          changed = true;
+        } else {
+          again = true;
+        }
       }
       node = next;
     }
   }
   if (changed) *found = true;
-  return changed;
+  return again && changed;
 }
 
 TwuxNode* TTempNodeFuncs::AddNodeAtPt(const TPointXY0& pt, std::string id, bool temp) {

@@ -34,8 +34,9 @@ class WUXPATH_API TTempNodeFuncs {
 
   virtual TwuxNetData* NetData();
   // Deletes the temporary links and nodes and lists the kept links again,
-  // over and over until nothing of the kind is left. True when there was
-  // anything to undo.
+  // over and over until nothing of the kind is left (a temporary node that
+  // a link of the caller's holds stays). True when it found any temporary
+  // link or node or any kept link.
   virtual bool RemoveTempNodes();
   virtual ~TTempNodeFuncs();
   // Splits the usable link nearest pt at its point nearest pt through a new
@@ -63,7 +64,7 @@ class WUXPATH_API TTempNodeFuncs {
   TwuxLinkList* KeptLinks();
 
  private:
-  // One pass of RemoveTempNodes; true when it deleted or listed anything.
+  // One pass of RemoveTempNodes; true when another pass may find more.
   bool RemoveOnce(bool* found);
   // Whether link may be split: it is open in some direction.
   static bool Usable(TwuxLink* link);

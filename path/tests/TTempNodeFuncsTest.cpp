@@ -156,6 +156,18 @@ TEST_F(TempNodes, NestedSplitsAreUndoneByOneCall) {
   EXPECT_EQ(Snapshot(net), before);
 }
 
+// A link of the caller's own on a temporary node keeps that node: the
+// removal ends, and everything else is undone.
+TEST_F(TempNodes, ATemporaryNodeHeldByAPermanentLinkStays) {
+  ASSERT_NE(funcs.AddNodeAtPt(TPointXY(10, 4), "T", true), nullptr);
+  net.Connect("L9", "T", "D");
+  EXPECT_TRUE(funcs.RemoveTempNodes());
+  EXPECT_EQ(wuxtest::ListIds(net.LinkList()), (Ids{"L1", "L2", "L3", "L9"}));
+  ASSERT_NE(net.NodeAt("T"), nullptr);
+  EXPECT_EQ(net.NodeAt("T")->get_linkcount(), 1u);
+  EXPECT_TRUE(funcs.RemoveTempNodes());
+}
+
 TEST_F(TempNodes, APermanentSplitStaysAndKeepsNothing) {
   TwuxNode* node = funcs.AddNodeAtPt(TPointXY(10, 4), "P", false);
   ASSERT_NE(node, nullptr);

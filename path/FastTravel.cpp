@@ -131,12 +131,12 @@ double FastTravel::Value(TNetNode* node) {
   return value[Index(node)];
 }
 
-template <class F>
-void FastTravel::ForEachChild(std::uint32_t node, F f) {
-  for (TNetConn* c = nodes[node]->get_connhead(); c != nullptr; c = c->nextConn()) {
+TNetConn* FastTravel::NextChild(TNetConn* from) {
+  for (TNetConn* c = from; c != nullptr; c = c->nextConn()) {
     const std::uint32_t x = Index(c->conNode());
-    if (settled[x] != 0 && in[x] == c) f(x);
+    if (settled[x] != 0 && in[x] == c) return c;
   }
+  return nullptr;
 }
 
 void FastTravel::Apply(bool popQueue) {
@@ -146,32 +146,23 @@ void FastTravel::Apply(bool popQueue) {
     if (u != root) nodes[u]->set_downconn(in[u]->oppConn());
   }
   // Pre-order for the push queue, post-order for the pop queue; children in
-  // link-ID order.
-  std::vector<std::uint32_t> children;
-  std::vector<std::pair<std::uint32_t, std::size_t>> stack;  // node, next child
-  std::vector<std::vector<std::uint32_t>> pending;
+  // link-ID order, which is the order of a node's connections.
+  std::vector<std::pair<std::uint32_t, TNetConn*>> stack;  // node, next child
+  stack.emplace_back(root, NextChild(nodes[root]->get_connhead()));
   TNetNode* last = nodes[root];
-  auto enter = [&](std::uint32_t u) {
-    if (u != root) {
-      last->set_pushQueue(nodes[u]);
-      last = nodes[u];
-    }
-    children.clear();
-    ForEachChild(u, [&](std::uint32_t x) { children.push_back(x); });
-    pending.push_back(children);
-    stack.emplace_back(u, 0);
-  };
-  enter(root);
   while (!stack.empty()) {
-    auto& [u, next] = stack.back();
-    if (next < pending.back().size()) {
-      const std::uint32_t x = pending.back()[next++];
-      enter(x);
+    const std::uint32_t u = stack.back().first;
+    TNetConn* child = stack.back().second;
+    if (child == nullptr) {
+      if (popQueue && u != root) network->set_PopQueue(nodes[u]);
+      stack.pop_back();
       continue;
     }
-    if (popQueue && u != root) network->set_PopQueue(nodes[u]);
-    stack.pop_back();
-    pending.pop_back();
+    stack.back().second = NextChild(child->nextConn());
+    const std::uint32_t x = Index(child->conNode());
+    last->set_pushQueue(nodes[x]);
+    last = nodes[x];
+    stack.emplace_back(x, NextChild(nodes[x]->get_connhead()));
   }
   last->set_pushQueue(nullptr);
 }

@@ -53,10 +53,10 @@ class FastTravel {
   // Whether the path to u1 and on along c1 comes after the path to u2 and
   // on along c2 in the walk's order.
   bool Later(std::uint32_t u1, TNetConn* c1, std::uint32_t u2, TNetConn* c2);
-  // Children in link-ID order: the connections of node whose far node
-  // hangs from node by that very connection.
-  template <class F>
-  void ForEachChild(std::uint32_t node, F f);
+  // The first connection of a node's chain from `from` on whose far node
+  // hangs from the node by that very connection (a child in the tree), or
+  // null.
+  TNetConn* NextChild(TNetConn* from);
 
   TwuxNetwork* network;
   std::vector<TNetNode*> nodes;

@@ -28,8 +28,9 @@ void LinkGrid::NotifyMe_after(TwuxLink* link, ListNotify_types type) {
   if (type == lnInsert && built) pending.insert(link);
 }
 
-std::int64_t LinkGrid::Key(std::int32_t x, std::int32_t y) const {
-  return (static_cast<std::int64_t>(x) << 32) ^ static_cast<std::uint32_t>(y);
+std::uint64_t LinkGrid::Key(std::int32_t x, std::int32_t y) const {
+  const std::uint64_t high = static_cast<std::uint32_t>(x);
+  return (high << 32) | static_cast<std::uint32_t>(y);
 }
 
 std::int32_t LinkGrid::CellOf(double v) const {

@@ -42,13 +42,13 @@ class LinkGrid : public TwuxListNotify<TwuxLink> {
   void Build();
   void Place(TwuxLink* link);
   void Take(TwuxLink* link);
-  std::int64_t Key(std::int32_t x, std::int32_t y) const;
+  std::uint64_t Key(std::int32_t x, std::int32_t y) const;
   std::int32_t CellOf(double v) const;
 
   TwuxLinkList* links;
   bool built = false;
   double cell = 1.0;
-  std::unordered_map<std::int64_t, std::vector<TwuxLink*>> cells;
+  std::unordered_map<std::uint64_t, std::vector<TwuxLink*>> cells;
   // Each placed link's cell range: min x, min y, max x, max y.
   std::unordered_map<TwuxLink*, std::array<std::int32_t, 4>> placed;
   std::unordered_set<TwuxLink*> pending;

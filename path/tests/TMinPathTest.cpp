@@ -10,6 +10,8 @@
 #include "RecordingMessenger.h"
 #include "RoadGrid.h"
 #include "TMinPath.h"
+#include "TNetConn.h"
+#include "TNetLink.h"
 #include "TTempNodeFuncs.h"
 #include "TestNetworks.h"
 
@@ -21,6 +23,12 @@ using Ids = std::vector<std::string>;
 
 const std::string kHead = "WuxGISnet Output\nMinimum Path for Network: roads\n";
 const std::string kColumns = "Element Type, Element ID, Direction, Distance\n";
+
+// A subclass: it gets the walk itself, hook by hook.
+class WalkingMinPath : public TMinPath {
+ public:
+  using TMinPath::TMinPath;
+};
 
 // The path report with its total and rows.
 std::string Report(const std::string& total, const std::string& rows) {
@@ -94,6 +102,17 @@ TEST_F(MinPath, TheGivenOrderSkipsAnUnreachableTargetAndEmptiesTheTargets) {
                                        "Node, T1, 0\n"));
 }
 
+TEST_F(MinPath, TheGivenOrderThenTheEnd) {
+  Ids targets{"T2", "T1"};
+  EXPECT_TRUE(search.findMinPath("S", "E", &targets, true));
+  EXPECT_TRUE(targets.empty());
+  EXPECT_EQ(search.ReportCVS(), Report("14",
+                                       "Node, S, 0\nLink, L3, -1, 3\nNode, T2, 0\n"
+                                       "Link, L3, 1, 3\nLink, L1, -1, 1\nLink, L2, 1, 1\n"
+                                       "Node, T1, 0\nLink, L2, -1, 1\nLink, L1, 1, 1\n"
+                                       "Link, L3, -1, 3\nLink, L4, -1, 1\nNode, E, 0\n"));
+}
+
 // T1, reached on the way, is not named.
 TEST_F(MinPath, TargetsNotFoundAreJoinedInTheStatus) {
   net.Place("Y", 8, 8);
@@ -151,6 +170,23 @@ TEST(MinPathMessenger, ANullMessengerIsSilent) {
   EXPECT_TRUE(search.findMinPath("A", "B", nullptr, false));
   search.writePath();
   EXPECT_FALSE(search.findMinPath("A", "Q", nullptr, false));
+}
+
+// The walk closes a dead end to its parent for the rest of the search and
+// marks the way from the target back to the start.
+TEST(MinPathWalk, ClosesDeadEndsAndMarksTheWayToTheTarget) {
+  TestNetwork net;
+  net.Connect("L1", "S", "A");
+  net.Connect("L2", "S", "M");
+  net.Connect("L3", "M", "T");
+  WalkingMinPath search(&net, nullptr);
+  EXPECT_TRUE(search.findOnePath("S", "T"));
+  TNetNode* s = net.NodeAt("S");
+  EXPECT_EQ(s->get_connhead()->get_Link()->linkid(), "L1");
+  EXPECT_EQ(s->get_connhead()->get_useflag(), 2);
+  EXPECT_EQ(s->get_connhead()->nextConn()->get_useflag(), 0);
+  EXPECT_FALSE(net.NodeAt("A")->get_pathMark());
+  for (const char* id : {"S", "M", "T"}) EXPECT_TRUE(net.NodeAt(id)->get_pathMark()) << id;
 }
 
 // Two equal ways around a square to C: the one reached last (through D)
@@ -366,11 +402,6 @@ void CompareMinPaths(std::uint32_t seed) {
   EXPECT_GT(foundCount, 200);
   EXPECT_GT(placedCount, 400);
 }
-
-class WalkingMinPath : public TMinPath {
- public:
-  using TMinPath::TMinPath;
-};
 
 TEST(MinPathOracle, AgreesOnRandomNetworks) {
   CompareMinPaths<TMinPath>(105);

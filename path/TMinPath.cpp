@@ -230,6 +230,8 @@ bool TMinPath::findSpecifiedPath(std::string from, std::string to, std::vector<s
 }
 
 void TMinPath::AddTempNodes(std::string* from, std::string* to, std::vector<std::string>* ids) {
+  // The last walk may have passed temporary nodes, which are about to go.
+  ForgetRoot();
   tempNodes->RemoveTempNodes();
   AddOneTempNode(from);
   AddOneTempNode(to);

@@ -261,6 +261,16 @@ TEST_F(MinPath, ARequestHalfwayAlongALinkStartsThePathThere) {
   EXPECT_EQ(wuxtest::ListIds(net.LinkList()), (Ids{"L1", "L2", "L3", "L4"}));
 }
 
+// The next search removes the temporary node the last walk started from;
+// when it walks nothing itself, the travel report is the bare header.
+TEST_F(MinPath, TheTravelReportForgetsAWalkOverRemovedNodes) {
+  EXPECT_TRUE(search.findMinPath("[temp];P;-1.5;0", "E", nullptr, false));
+  EXPECT_FALSE(search.findMinPath("Nowhere", "E", nullptr, false));
+  EXPECT_EQ(search.ReportTravTimes(),
+            "WuxGISnet Output\nTravel Values for Network: roads\nStart Node: , Max Value: 2.5\n"
+            "Node ID, X Coordinate, Y Coordinate, Value\n");
+}
+
 TEST_F(MinPath, RequestsAmongTheTargetsBecomeNodeIds) {
   Ids targets{"[temp];P;0.5;0.1", "T2"};
   EXPECT_TRUE(search.findMinPath("S", "[None]", &targets, false));

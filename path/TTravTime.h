@@ -25,7 +25,8 @@ class TwuxNetwork;
 // O(m log n) when every usable link value is above the tolerance; the loop
 // balances and path marks of a walk are then not kept.
 //
-// The messenger is the caller's (null: messages go nowhere). Not to be
+// The report reads the nodes of the last walk: ask for it before nodes
+// are deleted. The messenger is the caller's (null: messages go nowhere). Not to be
 // deleted through a pointer to its base.
 class WUXPATH_API TTravTime : public TNetTraverse {
  public:

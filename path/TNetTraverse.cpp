@@ -138,3 +138,8 @@ TNetNode* TNetTraverse::Root() {
 TNetNode* TNetTraverse::PushTail() {
   return pushTail;
 }
+
+void TNetTraverse::ForgetRoot() {
+  root = nullptr;
+  pushTail = nullptr;
+}

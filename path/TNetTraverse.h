@@ -67,6 +67,9 @@ class WUXPATH_API TNetTraverse {
   // queue's tail.
   TNetNode* Root();
   TNetNode* PushTail();
+  // Forgets the last walk's root and push queue, for when their nodes may
+  // go: Root() is null until the next walk.
+  void ForgetRoot();
 
  private:
   TNetNode* root = nullptr;

@@ -74,6 +74,26 @@ inline RoadGrid MakeRoadGrid(std::uint32_t junctions, std::uint32_t seed = 18) {
   return grid;
 }
 
+// A grid of side x side junctions one unit apart, each joined to its right
+// and lower neighbours by a two-way road of length 1: every way between two
+// junctions that only goes right and down (or left and up) is a least one,
+// so least values tie everywhere.
+inline RoadGrid MakeUnitGrid(std::uint32_t side) {
+  RoadGrid grid;
+  grid.side = side;
+  for (std::uint32_t row = 0; row < side; ++row) {
+    for (std::uint32_t col = 0; col < side; ++col) grid.junctions.emplace_back(col, row);
+  }
+  for (std::uint32_t row = 0; row < side; ++row) {
+    for (std::uint32_t col = 0; col < side; ++col) {
+      const std::uint32_t here = row * side + col;
+      if (col + 1 < side) grid.roads.push_back({here, here + 1, 1.0, 0});
+      if (row + 1 < side) grid.roads.push_back({here, here + side, 1.0, 0});
+    }
+  }
+  return grid;
+}
+
 // Builds the grid into net, which must be empty: node N<i> for junction i,
 // link L<k> for road k from node `from` to node `to`. Net is a test network
 // (TestNetworkOf), whose links take a length and a restriction.

@@ -1,0 +1,231 @@
+// Travel values and minimum paths on a road-like network of 25,000, 100,000
+// and 400,000 junctions against Boost.Graph's dijkstra_shortest_paths (on
+// an adjacency list built once, outside the timing; the library's runs
+// include rebuilding every link-end connection, as each search does).
+// Each library run checks its result against Boost's: every node's travel
+// value within 1e-8 (counter "mismatches"), the path total ("total",
+// "boost_total").
+//
+// Equal values: unit grids of 15 x 15, 60 x 60 and 240 x 240 junctions,
+// where least paths tie everywhere; growth should be near n log n.
+//
+// Temporary nodes: one request per iteration (a node placed at a random
+// point of the network, then every temporary node removed again), after a
+// first request outside the timing that finds the links' cells; 10,000
+// requests take 10,000 times the time given.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "RoadGrid.h"
+#include "TMinPath.h"
+#include "TTempNodeFuncs.h"
+#include "TTravTime.h"
+#include "TestNetworks.h"
+
+#if __has_include(<boost/graph/adjacency_list.hpp>)
+#include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/dijkstra_shortest_paths.hpp>
+#define WUX_BENCH_BOOST_GRAPH 1
+#endif
+
+namespace {
+
+using wuxtest::RoadGrid;
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(25000)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond);
+  b->Complexity(benchmark::oNLogN);
+}
+
+const RoadGrid& Grid(std::uint32_t junctions) {
+  static std::map<std::uint32_t, RoadGrid> grids;
+  auto it = grids.find(junctions);
+  if (it == grids.end()) it = grids.emplace(junctions, wuxtest::MakeRoadGrid(junctions)).first;
+  return it->second;
+}
+
+// One network at a time: the largest one is big.
+wuxtest::TestNetwork& Network(const RoadGrid& grid) {
+  static std::unique_ptr<wuxtest::TestNetwork> net;
+  static const RoadGrid* built = nullptr;
+  if (built != &grid) {
+    net.reset();
+    net = std::make_unique<wuxtest::TestNetwork>();
+    wuxtest::BuildRoadGrid(grid, *net);
+    built = &grid;
+  }
+  return *net;
+}
+
+// The junction the one-to-one searches go to: the far corner.
+std::uint32_t Target(const RoadGrid& grid) {
+  return static_cast<std::uint32_t>(grid.junctions.size()) - 1;
+}
+
+#ifdef WUX_BENCH_BOOST_GRAPH
+using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
+                                    boost::property<boost::edge_weight_t, double>>;
+
+Graph BoostGraph(const RoadGrid& grid) {
+  Graph g(grid.junctions.size());
+  for (const RoadGrid::Road& road : grid.roads) {
+    if (road.restriction != -1) boost::add_edge(road.from, road.to, road.length, g);
+    if (road.restriction != 1) boost::add_edge(road.to, road.from, road.length, g);
+  }
+  return g;
+}
+
+// Least values from junction 0 (infinity where unreached); with a stop,
+// the search ends once that junction is settled.
+struct StopAt : boost::default_dijkstra_visitor {
+  std::uint32_t stop;
+  template <class G>
+  void examine_vertex(std::uint32_t v, const G&) {
+    if (v == stop) throw this;
+  }
+};
+
+std::vector<double> BoostValues(const Graph& g, std::uint32_t stop) {
+  const std::size_t n = boost::num_vertices(g);
+  std::vector<double> dist(n);
+  std::vector<std::uint32_t> pred(n);
+  StopAt visitor;
+  visitor.stop = stop;
+  try {
+    boost::dijkstra_shortest_paths(
+        g, 0, boost::distance_map(dist.data()).predecessor_map(pred.data()).visitor(visitor));
+  } catch (StopAt*) {
+  }
+  return dist;
+}
+
+void BM_Boost_OneToAll(benchmark::State& state) {
+  const RoadGrid& grid = Grid(static_cast<std::uint32_t>(state.range(0)));
+  const Graph g = BoostGraph(grid);
+  for (auto _ : state) benchmark::DoNotOptimize(BoostValues(g, UINT32_MAX));
+  state.SetComplexityN(static_cast<std::int64_t>(grid.junctions.size()));
+}
+BENCHMARK(BM_Boost_OneToAll)->Apply(Sizes);
+
+// The same with the adjacency list built in each run, as the library
+// rebuilds its connections.
+void BM_Boost_BuildAndOneToAll(benchmark::State& state) {
+  const RoadGrid& grid = Grid(static_cast<std::uint32_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(BoostValues(BoostGraph(grid), UINT32_MAX));
+  state.SetComplexityN(static_cast<std::int64_t>(grid.junctions.size()));
+}
+BENCHMARK(BM_Boost_BuildAndOneToAll)->Apply(Sizes);
+
+void BM_Boost_OneToOne(benchmark::State& state) {
+  const RoadGrid& grid = Grid(static_cast<std::uint32_t>(state.range(0)));
+  const Graph g = BoostGraph(grid);
+  double total = 0.0;
+  for (auto _ : state) total = BoostValues(g, Target(grid))[Target(grid)];
+  state.counters["boost_total"] = total;
+  state.SetComplexityN(static_cast<std::int64_t>(grid.junctions.size()));
+}
+BENCHMARK(BM_Boost_OneToOne)->Apply(Sizes);
+#endif
+
+void BM_TravTime_OneToAll(benchmark::State& state) {
+  const RoadGrid& grid = Grid(static_cast<std::uint32_t>(state.range(0)));
+  wuxtest::TestNetwork& net = Network(grid);
+  TTravTime walk(&net, nullptr);
+  for (auto _ : state) walk.MaxTravel(RoadGrid::NodeId(0), 0);
+#ifdef WUX_BENCH_BOOST_GRAPH
+  const std::vector<double> expected = BoostValues(BoostGraph(grid), UINT32_MAX);
+  std::uint32_t mismatches = 0;
+  for (std::uint32_t j = 0; j < expected.size(); ++j) {
+    const double value = net.NodeAt(RoadGrid::NodeId(j))->get_travVal();
+    const bool reached = expected[j] < std::numeric_limits<double>::max();
+    if (reached ? std::abs(value - expected[j]) > 1e-8 : value != 0.0) ++mismatches;
+  }
+  state.counters["mismatches"] = mismatches;
+#endif
+  state.SetComplexityN(static_cast<std::int64_t>(grid.junctions.size()));
+}
+BENCHMARK(BM_TravTime_OneToAll)->Apply(Sizes);
+
+// What every search spends on rebuilding the connections and clearing the
+// walk's state, before it starts.
+void BM_Network_PrepareAndReset(benchmark::State& state) {
+  const RoadGrid& grid = Grid(static_cast<std::uint32_t>(state.range(0)));
+  wuxtest::TestNetwork& net = Network(grid);
+  TTravTime walk(&net, nullptr);
+  for (auto _ : state) {
+    walk.Prepare();
+    walk.ResetForTraverse();
+  }
+  state.SetComplexityN(static_cast<std::int64_t>(grid.junctions.size()));
+}
+BENCHMARK(BM_Network_PrepareAndReset)->Apply(Sizes);
+
+void BM_MinPath_OneToOne(benchmark::State& state) {
+  const RoadGrid& grid = Grid(static_cast<std::uint32_t>(state.range(0)));
+  wuxtest::TestNetwork& net = Network(grid);
+  TMinPath search(&net, nullptr);
+  bool found = false;
+  for (auto _ : state)
+    found = search.findMinPath(RoadGrid::NodeId(0), RoadGrid::NodeId(Target(grid)), nullptr, false);
+  state.counters["found"] = found;
+  state.counters["total"] = search.PathList()->get_total();
+#ifdef WUX_BENCH_BOOST_GRAPH
+  state.counters["boost_total"] = BoostValues(BoostGraph(grid), Target(grid))[Target(grid)];
+#endif
+  state.SetComplexityN(static_cast<std::int64_t>(grid.junctions.size()));
+}
+BENCHMARK(BM_MinPath_OneToOne)->Apply(Sizes);
+
+// Unit grids: 15, 60 and 240 junctions a side.
+void BM_TravTime_UnitGrid(benchmark::State& state) {
+  const auto side = static_cast<std::uint32_t>(state.range(0));
+  wuxtest::TestNetwork net;
+  wuxtest::BuildRoadGrid(wuxtest::MakeUnitGrid(side), net);
+  TTravTime walk(&net, nullptr);
+  for (auto _ : state) walk.MaxTravel(RoadGrid::NodeId(0), 0);
+  state.counters["far_value"] = net.NodeAt(RoadGrid::NodeId(side * side - 1))->get_travVal();
+  state.SetComplexityN(static_cast<std::int64_t>(side) * side);
+}
+BENCHMARK(BM_TravTime_UnitGrid)
+    ->Arg(15)
+    ->Arg(60)
+    ->Arg(240)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
+
+// One temporary node at a random point of the network, then removed.
+void BM_TempNode_PlaceAndRemove(benchmark::State& state) {
+  const RoadGrid& grid = Grid(static_cast<std::uint32_t>(state.range(0)));
+  wuxtest::TestNetwork& net = Network(grid);
+  TTempNodeFuncs funcs(&net);
+  std::mt19937 random(107);
+  const double extent = grid.side * 100.0;
+  std::uniform_real_distribution<double> coord(0.0, extent);
+  // The first request finds the links' cells.
+  funcs.AddNodeAtPt(TPointXY(coord(random), coord(random)), "T", true);
+  funcs.RemoveTempNodes();
+  std::uint32_t placed = 0;
+  for (auto _ : state) {
+    if (funcs.AddNodeAtPt(TPointXY(coord(random), coord(random)), "T", true) != nullptr) ++placed;
+    funcs.RemoveTempNodes();
+  }
+  state.counters["placed"] = placed;
+  state.counters["links"] = net.LinkList()->GetCount();
+  state.SetComplexityN(static_cast<std::int64_t>(net.LinkList()->GetCount()));
+}
+BENCHMARK(BM_TempNode_PlaceAndRemove)
+    ->Arg(25000)
+    ->Arg(100000)
+    ->Arg(400000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+}  // namespace

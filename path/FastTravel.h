@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class TNetConn;
+class TNetNode;
+class TwuxNetwork;
+
+// Inside the library only: what the travel-value walk and the minimum-path
+// search of the library's own classes find, computed in O(m log n) instead
+// of by the walk, which re-enters a node on every way to it that is not
+// dearer (exponential on grids of equal values).
+//
+// With every link value above the tolerance, the walk ends with each node's
+// least value, and a node's last entry comes along the greatest of its
+// least-valued paths in the walk's order (link IDs compared link by link in
+// natural order): every least-valued path is walked, dearer ones no longer
+// enter a node that has its least value, and the walk takes paths in that
+// order. Those last entries form a tree whose pre-order is the push queue
+// and whose post-order is the pop queue. A value limit leaves the nodes
+// beyond it unexpanded; an open target is never passed through.
+//
+// While it lives it numbers the nodes in their visit-number field, which
+// the walk leaves 0.
+class FastTravel {
+ public:
+  explicit FastTravel(TwuxNetwork* network);
+  FastTravel(const FastTravel&) = delete;
+  FastTravel& operator=(const FastTravel&) = delete;
+  ~FastTravel();
+
+  // False when some link value is not above the tolerance: then only the
+  // walk gives the walk's results.
+  bool Usable();
+  // The search from root over the free, permitted connections. Nodes whose
+  // value exceeds max (when maxOn) are not expanded, nor are targets; with
+  // targets, the search ends once every node as near as the nearest target
+  // is settled.
+  void Run(TNetNode* root, bool maxOn, double max, const std::vector<TNetNode*>& targets);
+  // Of the nearest targets, the one whose path comes last; null when none
+  // was reached.
+  TNetNode* NearestTarget();
+  // The value of a reached node along its path (0 when not reached).
+  double Value(TNetNode* node);
+  // Gives every reached node its value and its way back, and links the push
+  // queue from the root in pre-order; with popQueue, appends the reached
+  // nodes but the root to the network's pop queue in post-order.
+  void Apply(bool popQueue);
+
+ private:
+  std::uint32_t Index(TNetNode* node);
+  // Whether the path to u1 and on along c1 comes after the path to u2 and
+  // on along c2 in the walk's order.
+  bool Later(std::uint32_t u1, TNetConn* c1, std::uint32_t u2, TNetConn* c2);
+  // The first connection of a node's chain from `from` on whose far node
+  // hangs from the node by that very connection (a child in the tree), or
+  // null.
+  TNetConn* NextChild(TNetConn* from);
+
+  TwuxNetwork* network;
+  std::vector<TNetNode*> nodes;
+  std::uint32_t root = 0;
+  std::vector<double> dist;
+  std::vector<double> value;
+  // The connection that led into the node (held by its parent); null when
+  // not reached and for the root.
+  std::vector<TNetConn*> in;
+  std::vector<std::uint32_t> parent;
+  std::vector<std::uint32_t> depth;
+  std::vector<char> settled;
+  std::vector<char> target;
+  TNetNode* nearestTarget = nullptr;
+};

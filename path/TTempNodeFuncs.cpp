@@ -1,0 +1,160 @@
+#include "TTempNodeFuncs.h"
+
+#include <typeinfo>
+#include <utility>
+
+#include "LinkGrid.h"
+#include "TPoint2D.h"
+#include "TwuxLink.h"
+#include "TwuxList_base2.h"
+#include "TwuxNode.h"
+
+TTempNodeFuncs::TTempNodeFuncs(TwuxNetData* network)
+    : kept(create_TwuxListS<TwuxLink, std::string>(nullptr)), network(network) {}
+
+TTempNodeFuncs::~TTempNodeFuncs() {
+  RemoveTempNodes();
+  grid.reset();
+  // What could not go back (its ID taken meanwhile) goes for good.
+  kept->DeleteAll();
+}
+
+TwuxNetData* TTempNodeFuncs::NetData() {
+  return network;
+}
+
+bool TTempNodeFuncs::RemoveTempNodes() {
+  bool found = false;
+  while (RemoveOnce(&found)) {
+  }
+  return found;
+}
+
+bool TTempNodeFuncs::RemoveOnce(bool* found) {
+  // Another pass finds more only when this one changed something and a
+  // temporary link was listed again or a temporary node kept a link (nested
+  // splits).
+  bool again = false;
+  bool changed = false;
+  TwuxLinkList* links = network->LinkList();
+  if (links == nullptr) return false;
+  for (TwuxLink* link = links->GetFirst(); link != nullptr;) {
+    TwuxLink* next = links->GetNext(link);
+    // Deleting the link lets go of its ends: a temporary node left without
+    // links deletes itself.
+    if (link->get_temp() != 0 && links->DeleteOne(link->linkid(), false)) changed = true;
+    link = next;
+  }
+  while (TwuxLink* link = kept->GetFirst()) {
+    const std::string id = link->linkid();
+    kept->DeleteOne(id, true);
+    changed = true;
+    if (!links->KeyIntoList(link, id, false)) {
+      delete link;
+    } else if (link->get_temp() != 0) {
+      again = true;
+    }
+  }
+  if (TwuxNodeList* nodes = network->NodeList()) {
+    for (TwuxNode* node = nodes->GetFirst(); node != nullptr;) {
+      TwuxNode* next = nodes->GetNext(node);
+      if (node->get_temp()) {
+        *found = true;
+        if (network->deleteNode(node)) {
+          changed = true;
+        } else {
+          again = true;
+        }
+      }
+      node = next;
+    }
+  }
+  if (changed) *found = true;
+  return again && changed;
+}
+
+TwuxNode* TTempNodeFuncs::AddNodeAtPt(const TPointXY0& pt, std::string id, bool temp) {
+  TwuxLink* link = FindCordLink(pt);
+  if (link == nullptr) return nullptr;
+  TwuxNode* node = network->SplitLink(link, std::move(id), splitPt, temp, "", "");
+  if (node != nullptr && temp && !kept->KeyIntoList(link, link->linkid(), false)) delete link;
+  return node;
+}
+
+TwuxNode* TTempNodeFuncs::FindCordNode(const TPointXY0& pt) {
+  TwuxNode* best = nullptr;
+  double d = 0.0;
+  const double x = pt.getX();
+  const double y = pt.getY();
+  TwuxNodeList* nodes = network->NodeList();
+  for (TwuxNode* node = nodes != nullptr ? nodes->GetFirst() : nullptr; node != nullptr;
+       node = nodes->GetNext(node)) {
+    const TPointXY p = node->get_pt();
+    if (best != nullptr &&
+        !(p.getX() > x - d && p.getX() < x + d && p.getY() > y - d && p.getY() < y + d))
+      continue;
+    const double dist = PointDistance(pt, p);
+    if (best == nullptr || dist < d) {
+      best = node;
+      d = dist;
+    }
+  }
+  searchDist = d;
+  nearestNode = best;
+  return best;
+}
+
+TwuxLink* TTempNodeFuncs::FindCordLink(const TPointXY0& pt) {
+  FindCordNode(pt);
+  TwuxLink* best = nullptr;
+  TwuxLinkList* links = network->LinkList();
+  if (links != nullptr && typeid(*this) == typeid(TTempNodeFuncs) && !TPoint2D::get_longlat()) {
+    if (grid == nullptr) grid = std::make_unique<LinkGrid>(links);
+    double d = 0.0;
+    best = grid->Nearest(
+        pt,
+        [&pt](TwuxLink* link) {
+          return Usable(link) ? PointDistance(pt, link->NearestPt(pt)) : -1.0;
+        },
+        &d);
+    if (best != nullptr) {
+      searchDist = d;
+      splitPt = best->NearestPt(pt);
+    }
+    return best;
+  }
+  for (TwuxLink* link = links != nullptr ? links->GetFirst() : nullptr; link != nullptr;
+       link = links->GetNext(link))
+    CheckOneLink(link, pt, &best);
+  return best;
+}
+
+bool TTempNodeFuncs::Usable(TwuxLink* link) {
+  return link->get_status(true) || link->get_status(false);
+}
+
+void TTempNodeFuncs::CheckOneLink(TwuxLink* link, const TPointXY0& pt, TwuxLink** best) {
+  if (!Usable(link)) return;
+  const TPointXY q = link->NearestPt(pt);
+  const double d = PointDistance(pt, q);
+  if (*best != nullptr && !(d < searchDist)) return;
+  *best = link;
+  searchDist = d;
+  splitPt = q;
+}
+
+TPointXY TTempNodeFuncs::get_splitPt() {
+  return splitPt;
+}
+
+TwuxNode* TTempNodeFuncs::get_nearestNode() {
+  return nearestNode;
+}
+
+double TTempNodeFuncs::get_searchDist() {
+  return searchDist;
+}
+
+TwuxLinkList* TTempNodeFuncs::KeptLinks() {
+  return kept.get();
+}

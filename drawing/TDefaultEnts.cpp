@@ -6,11 +6,13 @@ TDefaultEnts::TDefaultEnts() {
   // What is made on the default surface comes after it.
   surface = std::make_unique<Tvgintf>();
   defaultEnt = std::make_unique<WuxDrawEnt_default>();
+  nullPattern = std::make_unique<WuxPattern>(surface.get(), nullptr);
   drawing = std::make_unique<WuxDrawing>(surface.get(), &NoMessenger);
 }
 
 TDefaultEnts::~TDefaultEnts() {
   drawing.reset();
+  nullPattern.reset();
   defaultEnt.reset();
   gradient.deleteStops();
   surface.reset();

@@ -15,6 +15,7 @@
 #include "WuxDrawText.h"
 #include "WuxFontInfo.h"
 #include "WuxLayer.h"
+#include "WuxPattern.h"
 
 class WuxDrawing;
 
@@ -22,10 +23,10 @@ class WuxDrawing;
 // starts with (a solid line), the layer of an entity without one (also the
 // answer for an unknown layer name), a group and a text, the gradient, the
 // owner of an entity without one, the font attributes of entities without
-// owner, an entity of unknown kind, the surface entities without owner draw
-// on and the drawing on that surface. They are read-only stand-ins: nothing
-// is ever added to them, and the library never draws them. The surface is
-// made before anything made on it and goes after it.
+// owner, an entity of unknown kind, the fill pattern that stands for none,
+// the surface entities without owner draw on and the drawing on that surface. They are read-only
+// stand-ins: nothing is ever added to them, and the library never draws them. The surface is made
+// before anything made on it and goes after it.
 class WUXCAIRO_API TDefaultEnts {
  public:
   TDefaultEnts();
@@ -44,6 +45,8 @@ class WUXCAIRO_API TDefaultEnts {
   WuxDrawComposite composite;
   WuxFontInfo fontInfo;
   std::unique_ptr<WuxDrawEnt_default> defaultEnt;
+  // On the default surface, with a layer of its own; code -1.
+  std::unique_ptr<WuxPattern> nullPattern;
   std::unique_ptr<Tvgintf> surface;
   // On the default surface, with no messenger of its own.
   std::unique_ptr<WuxDrawing> drawing;

@@ -19,6 +19,6 @@ TDefaultEnts::~TDefaultEnts() {
 }
 
 bool TDefaultEnts::IsDefaultEnt(WuxDrawEnt* e) {
-  return e != nullptr &&
-         (e == &layer || e == &group || e == &text || e == &composite || e == defaultEnt.get());
+  return e != nullptr && (e == &layer || e == &line || e == &circle || e == &ellipse ||
+                          e == &group || e == &text || e == &composite || e == defaultEnt.get());
 }

@@ -9,9 +9,11 @@
 #include "TwuxColor.h"
 #include "TwuxList.h"
 #include "WuxCairoExport.h"
+#include "WuxDrawCircle.h"
 #include "WuxDrawComposite.h"
 #include "WuxDrawEnt_default.h"
 #include "WuxDrawGroup.h"
+#include "WuxDrawLine.h"
 #include "WuxDrawText.h"
 #include "WuxFontInfo.h"
 #include "WuxLayer.h"
@@ -21,11 +23,12 @@ class WuxDrawing;
 
 // The stand-ins for what an entity lacks: the dash pattern every entity
 // starts with (a solid line), the layer of an entity without one (also the
-// answer for an unknown layer name), a group and a text, the gradient, the
-// owner of an entity without one, the font attributes of entities without
-// owner, an entity of unknown kind, the fill pattern that stands for none,
-// the surface entities without owner draw on and the drawing on that surface. They are read-only
-// stand-ins: nothing is ever added to them, and the library never draws them. The surface is made
+// answer for an unknown layer name), one instance of each shape, the
+// gradient, the owner of an entity without one, the font attributes of
+// entities without owner, an entity of unknown kind, the fill pattern that
+// stands for none, the surface entities without owner draw on and the
+// drawing on that surface. They are read-only stand-ins: nothing is ever
+// added to them, and the library never draws them. The surface is made
 // before anything made on it and goes after it.
 class WUXCAIRO_API TDefaultEnts {
  public:
@@ -39,6 +42,9 @@ class WUXCAIRO_API TDefaultEnts {
 
   TDashPattern dashDefault;
   WuxLayer layer;
+  WuxDrawLine line;
+  WuxDrawCircle circle;
+  WuxDrawEllipse ellipse;
   WuxDrawGroup group;
   WuxDrawText text;
   TColorGradient gradient;

@@ -19,6 +19,11 @@ TDefaultEnts::~TDefaultEnts() {
 }
 
 bool TDefaultEnts::IsDefaultEnt(WuxDrawEnt* e) {
-  return e != nullptr && (e == &layer || e == &line || e == &circle || e == &ellipse ||
-                          e == &group || e == &text || e == &composite || e == defaultEnt.get());
+  if (e == nullptr) return false;
+  const WuxDrawEnt* embedded[] = {&layer,   &line,  &circle, &ellipse, &multiLine,
+                                  &polygon, &group, &path,   &text,    &composite};
+  for (const WuxDrawEnt* d : embedded) {
+    if (e == d) return true;
+  }
+  return e == defaultEnt.get();
 }

@@ -14,6 +14,8 @@
 #include "WuxDrawEnt_default.h"
 #include "WuxDrawGroup.h"
 #include "WuxDrawLine.h"
+#include "WuxDrawMultiLine.h"
+#include "WuxDrawPath.h"
 #include "WuxDrawText.h"
 #include "WuxFontInfo.h"
 #include "WuxLayer.h"
@@ -45,7 +47,10 @@ class WUXCAIRO_API TDefaultEnts {
   WuxDrawLine line;
   WuxDrawCircle circle;
   WuxDrawEllipse ellipse;
+  WuxDrawMultiLine multiLine;
+  WuxDrawPolygon polygon;
   WuxDrawGroup group;
+  WuxDrawPath path;
   WuxDrawText text;
   TColorGradient gradient;
   WuxDrawComposite composite;

@@ -45,7 +45,13 @@ WuxPattern* WuxPattern::Copy(WuxPattern* target) {
   if (target == this) return target;
   target->scale = scale;
   target->angle = angle;
-  layer->Copy(target->layer, true);
+  // The target's layer is protected, which a copy's clearing respects:
+  // its entities are cleared here so that the copied ones replace them.
+  WuxLayer* into = target->layer;
+  into->set_noDelete(false);
+  into->deleteEnts(true);
+  layer->Copy(into, true);
+  into->set_noDelete(true);
   target->boundRect = boundRect;
   return target;
 }

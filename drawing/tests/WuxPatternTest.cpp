@@ -157,6 +157,10 @@ TEST(Pattern, CopyTakesScaleAngleEntitiesAndRepeatButNotNameCodeOrHandle) {
   EXPECT_FALSE(copy->ProjFlag());
   EXPECT_EQ(copy->Pattern(), nullptr);
   EXPECT_RECT_NEAR(copy->GetExtents(), 1, 1, 2, 2, 1e-12);
+  // Copied again, the entities replace those copied before.
+  EXPECT_EQ(p.Copy(copy), copy);
+  EXPECT_EQ(copy->Layer()->EntCount(), 1);
+  EXPECT_TRUE(copy->Layer()->get_noDelete());
   delete copy;
 }
 

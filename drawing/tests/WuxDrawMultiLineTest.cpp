@@ -271,6 +271,29 @@ TEST(PolyLine, CopiesKeepSharedPointsShared) {
   delete copy;
 }
 
+// A vertex slot takes a shared point and gives it up again like any point
+// slot: each point is released once, by its last holder.
+TEST(PolyLine, AVertexSharesAndUnsharesThroughItsSlot) {
+  WuxDrawMultiLine line;
+  WithVertices(&line, {TPointXY(0, 0), TPointXY(1, 1), TPointXY(2, 2)});
+  TPointXY0* shared = TSharedPt::CreatePt(true);
+  shared->SetXY(5, 6);
+  line.SharePt(1, &shared);
+  EXPECT_EQ(line.getPointPtr(1), shared);
+  EXPECT_TRUE(line.IsPtShared(1));
+  WuxDrawLine partner;
+  partner.SharePt(0, &shared);
+  TSharedPt::DeletePt(&shared);
+  partner.setPoint(0, TPointXY(7, 8), 0);
+  EXPECT_PT_NEAR(line.getPoint(1), 7, 8, 0);
+  TPointXY0* own = line.UnSharePt(1);
+  EXPECT_EQ(line.getPointPtr(1), own);
+  EXPECT_FALSE(line.IsPtShared(1));
+  partner.setPoint(0, TPointXY(0, 0), 0);
+  EXPECT_PT_NEAR(line.getPoint(1), 7, 8, 0);
+  EXPECT_EQ(line.getPtCount(), 3u);
+}
+
 // Transformations walk the vertices by index: each step moves the cursor on
 // by one, so a long poly-line moves in one pass.
 TEST(PolyLine, ALongPolyLineMovesEveryVertexOnce) {

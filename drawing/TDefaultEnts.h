@@ -9,23 +9,29 @@
 #include "TwuxColor.h"
 #include "TwuxList.h"
 #include "WuxCairoExport.h"
+#include "WuxDrawCircle.h"
 #include "WuxDrawComposite.h"
 #include "WuxDrawEnt_default.h"
 #include "WuxDrawGroup.h"
+#include "WuxDrawLine.h"
+#include "WuxDrawMultiLine.h"
+#include "WuxDrawPath.h"
 #include "WuxDrawText.h"
 #include "WuxFontInfo.h"
 #include "WuxLayer.h"
+#include "WuxPattern.h"
 
 class WuxDrawing;
 
 // The stand-ins for what an entity lacks: the dash pattern every entity
 // starts with (a solid line), the layer of an entity without one (also the
-// answer for an unknown layer name), a group and a text, the gradient, the
-// owner of an entity without one, the font attributes of entities without
-// owner, an entity of unknown kind, the surface entities without owner draw
-// on and the drawing on that surface. They are read-only stand-ins: nothing
-// is ever added to them, and the library never draws them. The surface is
-// made before anything made on it and goes after it.
+// answer for an unknown layer name), one instance of each shape, the
+// gradient, the owner of an entity without one, the font attributes of
+// entities without owner, an entity of unknown kind, the fill pattern that
+// stands for none, the surface entities without owner draw on and the
+// drawing on that surface. They are read-only stand-ins: nothing is ever
+// added to them, and the library never draws them. The surface is made
+// before anything made on it and goes after it.
 class WUXCAIRO_API TDefaultEnts {
  public:
   TDefaultEnts();
@@ -38,12 +44,20 @@ class WUXCAIRO_API TDefaultEnts {
 
   TDashPattern dashDefault;
   WuxLayer layer;
+  WuxDrawLine line;
+  WuxDrawCircle circle;
+  WuxDrawEllipse ellipse;
+  WuxDrawMultiLine multiLine;
+  WuxDrawPolygon polygon;
   WuxDrawGroup group;
+  WuxDrawPath path;
   WuxDrawText text;
   TColorGradient gradient;
   WuxDrawComposite composite;
   WuxFontInfo fontInfo;
   std::unique_ptr<WuxDrawEnt_default> defaultEnt;
+  // On the default surface, with a layer of its own; code -1.
+  std::unique_ptr<WuxPattern> nullPattern;
   std::unique_ptr<Tvgintf> surface;
   // On the default surface, with no messenger of its own.
   std::unique_ptr<WuxDrawing> drawing;

@@ -9,6 +9,7 @@
 #include "Tvgintf.h"
 #include "WuxDrawComposite.h"
 #include "WuxDrawing.h"
+#include "WuxPattern.h"
 
 namespace {
 
@@ -394,7 +395,12 @@ void WuxDrawEnt::ImplementColor() {
 }
 
 void WuxDrawEnt::ImplementPattern() {
-  get_vgintf()->set_color(get_color());
+  WuxPattern* p = Pattern();
+  if (Pattern_OKtoUse(p)) {
+    get_vgintf()->ImplementPattern(p->Pattern(), p->Angle());
+  } else {
+    get_vgintf()->set_color(get_color());
+  }
 }
 
 bool WuxDrawEnt::FlipY() {
@@ -1058,26 +1064,32 @@ WuxPattern* WuxDrawEnt::Pattern() {
 }
 
 int WuxDrawEnt::PatternCode() {
-  return -1;
+  return Pattern()->Code();
 }
 
 void WuxDrawEnt::set_Pattern(WuxPattern* p) {
   if (PatternOK(p)) get_gradient()->set_PatternLink(p);
 }
 
-void WuxDrawEnt::set_PatternFromCode(int) {}
-void WuxDrawEnt::set_PatternFromStr(std::string) {}
+void WuxDrawEnt::set_PatternFromCode(int code) {
+  if (WuxDrawing* drawing = get_drawing()) set_Pattern(drawing->get_PatternFromCode(code));
+}
+
+void WuxDrawEnt::set_PatternFromStr(std::string name) {
+  if (WuxDrawing* drawing = get_drawing())
+    set_Pattern(drawing->get_PatternFromStr(std::move(name)));
+}
 
 bool WuxDrawEnt::PatternOK(WuxPattern* p) {
   return p != nullptr && p != Pattern_Null();
 }
 
-bool WuxDrawEnt::Pattern_OKtoUse(WuxPattern*) {
-  return false;
+bool WuxDrawEnt::Pattern_OKtoUse(WuxPattern* p) {
+  return PatternOK(p) && p->Pattern() != nullptr;
 }
 
 WuxPattern* WuxDrawEnt::Pattern_Null() {
-  return nullptr;
+  return defaultEnts().nullPattern.get();
 }
 
 // ---- Kinds ------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "WuxDrawGroup.h"
 
+#include "WuxDrawing.h"
+
 WuxDrawGroup::WuxDrawGroup() {
   typeCode = cetGroup;
 }
@@ -9,6 +11,8 @@ bool WuxDrawGroup::smallDraw() {
 }
 
 void WuxDrawGroup::CopyPts2(WuxDrawEnt* target, bool share) {
+  if (!Compatible(target)) return;
+  WuxDrawEnt::CopyPts2(target, share);
   WuxDrawComposite::CopyPts2(target, share);
 }
 
@@ -30,6 +34,12 @@ std::string WuxDrawGroup::typeString() {
 
 WuxDrawGroup* WuxDrawGroup::CopyAsGroup() {
   auto* group = new WuxDrawGroup();
-  WuxDrawComposite::Copy(group, false);
+  CopyOptions(group);
+  for (WuxDrawEnt* child = get_firstEnt(); child != nullptr; child = child->NextEnt()) {
+    auto* inner = child->IsGroup() ? dynamic_cast<WuxDrawGroup*>(child) : nullptr;
+    WuxDrawEnt* copy = inner != nullptr ? inner->CopyAsGroup() : child->Copy(nullptr, true);
+    if (copy != nullptr && !group->AddEntity(copy)) delete copy;
+  }
+  group->set_ownerEnt(get_drawing());
   return group;
 }

@@ -21,6 +21,9 @@ class WUXCAIRO_API WuxDrawGroup : public WuxDrawComposite {
   bool okToUse() override;
   bool IsGroup() override;
   std::string typeString() override;
-  // A new group holding copies of the children.
+  // A new plain group holding copies of the children, every group among
+  // them copied the same way, so that any composite shape comes out as
+  // nested plain groups of its drawn parts. Its owner pointer is this
+  // entity's drawing; it is in no chain.
   virtual WuxDrawGroup* CopyAsGroup();
 };

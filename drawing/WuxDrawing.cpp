@@ -511,10 +511,10 @@ TDashPattern* WuxDrawing::GetDashFromCode(int code) {
   return dashList->FindFromCode(code);
 }
 
-WuxPattern* WuxDrawing::CreatePattern() {
+WuxPattern* WuxDrawing::CreatePattern(WuxLayer*) {
   return Pattern_Null();
 }
-bool WuxDrawing::AddPattern(WuxPattern*) {
+bool WuxDrawing::AddPattern(WuxPattern*, std::string, bool) {
   return false;
 }
 WuxPattern* WuxDrawing::FirstPattern() {
@@ -526,8 +526,8 @@ WuxPattern* WuxDrawing::get_PatternFromStr(std::string) {
 WuxPattern* WuxDrawing::get_PatternFromCode(int) {
   return Pattern_Null();
 }
-void WuxDrawing::DeletePatterns() {}
-bool WuxDrawing::DeletePattern(WuxPattern*) {
+void WuxDrawing::DeletePatterns(bool) {}
+bool WuxDrawing::DeletePattern(std::string, bool) {
   return true;
 }
 int WuxDrawing::MinPatternCode() {

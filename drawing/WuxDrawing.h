@@ -141,14 +141,14 @@ class WUXCAIRO_API WuxDrawing : public WuxDrawComposite {
   virtual DashListType* DashList();
   virtual TDashPattern* GetDashFromName(std::string name);
   virtual TDashPattern* GetDashFromCode(int code);
-  // The plain drawing keeps no fill patterns.
-  virtual WuxPattern* CreatePattern();
-  virtual bool AddPattern(WuxPattern* p);
+  // The plain drawing keeps no fill patterns: the pattern drawing does.
+  virtual WuxPattern* CreatePattern(WuxLayer* layer);
+  virtual bool AddPattern(WuxPattern* p, std::string name, bool makeUnique);
   virtual WuxPattern* FirstPattern();
   virtual WuxPattern* get_PatternFromStr(std::string name);
   virtual WuxPattern* get_PatternFromCode(int code);
-  virtual void DeletePatterns();
-  virtual bool DeletePattern(WuxPattern* p);
+  virtual void DeletePatterns(bool all);
+  virtual bool DeletePattern(std::string name, bool keep);
   virtual int MinPatternCode();
   virtual int GetPatternCode();
   // The drawing's own parameters, then each layer (not temporary, not

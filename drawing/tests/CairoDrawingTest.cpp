@@ -5,9 +5,13 @@
 
 #include "CairoImageSurface.h"
 #include "PointSettingsTest.h"
+#include "TDashPattern.h"
 #include "TPoint2D.h"
 #include "TempDir.h"
 #include "TestEntity.h"
+#include "WuxDrawCircle.h"
+#include "WuxDrawLine.h"
+#include "WuxDrawMultiLine.h"
 #include "WuxDrawText.h"
 #include "WuxDrawing.h"
 
@@ -89,6 +93,66 @@ TEST_F(CairoDrawing, AFilledShapeWithAHoleAndATextReachThePng) {
     EXPECT_GT(ink, 10);
     EXPECT_GT(blue, 5);
     EXPECT_EQ(pixel(160, 130), kWhite);
+  }
+}
+
+// A filled circle, a dashed line and a filled triangle on a 200 x 200
+// white image, to a PNG and back.
+TEST_F(CairoDrawing, ACircleADashedLineAndAPolygonReachThePng) {
+  constexpr unsigned int kGreen = 0xFF00FF00u;
+  constexpr unsigned int kBlack = 0xFF000000u;
+  for (bool flip : {true, false}) {
+    TPoint2D::set_FlipY(flip);
+    CairoImageSurface surface(200, 200, kWhite);
+    WuxDrawing drawing(&surface, nullptr);
+    drawing.ZoomRect(TCadRect(TPointXY(0, 0), TPointXY(200, 200)));
+    WuxLayer* layer = drawing.get_Layer("Shapes", true);
+
+    auto* circle = new WuxDrawCircle();
+    circle->set_center(TPointXY(150, 50));
+    circle->set_circum(TPointXY(170, 50));
+    circle->set_color(kGreen, false);
+    circle->set_fill(true);
+    ASSERT_TRUE(layer->AddEntity(circle));
+
+    TDashPattern dashes;
+    dashes.setPattern("10,10");
+    auto* line = new WuxDrawLine();
+    line->setpoints(TPointXY(10, 180), TPointXY(190, 180));
+    line->set_width(4.0f);
+    line->set_dashes(&dashes);
+    ASSERT_TRUE(layer->AddEntity(line));
+
+    auto* triangle = new WuxDrawPolygon();
+    for (const TPointXY& p : {TPointXY(20, 20), TPointXY(80, 20), TPointXY(50, 70)}) {
+      ASSERT_TRUE(triangle->AddVertex(p));
+    }
+    triangle->set_color(kBlue, false);
+    triangle->set_fill(true);
+    ASSERT_TRUE(layer->AddEntity(triangle));
+
+    ASSERT_TRUE(drawing.Draw_drawing(drawing.CurrentWindow()));
+    ASSERT_TRUE(surface.ok());
+    wuxtest::TempDir dir;
+    const std::string path = dir.file("shapes.png");
+    ASSERT_TRUE(surface.WritePng(path));
+    PngImage image(path);
+    ASSERT_TRUE(image.ok());
+    const auto pixel = [&](double x, double y) {
+      const TPointXY d = drawing.ConvertToDeviceCords(TPointXY(x, y));
+      return image.Pixel(static_cast<int>(std::floor(d.getX())),
+                         static_cast<int>(std::floor(d.getY())));
+    };
+    SCOPED_TRACE(flip ? "flip-y" : "no flip-y");
+    EXPECT_EQ(pixel(150, 50), kGreen);
+    EXPECT_EQ(pixel(150, 66), kGreen);
+    EXPECT_EQ(pixel(175, 50), kWhite);
+    EXPECT_EQ(pixel(15, 180), kBlack);
+    EXPECT_EQ(pixel(35, 180), kBlack);
+    EXPECT_EQ(pixel(25, 180), kWhite);
+    EXPECT_EQ(pixel(45, 180), kWhite);
+    EXPECT_EQ(pixel(50, 35), kBlue);
+    EXPECT_EQ(pixel(25, 65), kWhite);
   }
 }
 

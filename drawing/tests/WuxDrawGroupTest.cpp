@@ -3,7 +3,10 @@
 #include "DrawingFixture.h"
 #include "GeometryTestUtils.h"
 #include "TDrawCells.h"
+#include "WuxDrawCircle.h"
 #include "WuxDrawGroup.h"
+#include "WuxDrawLine.h"
+#include "WuxDrawPath.h"
 
 namespace {
 
@@ -55,6 +58,52 @@ TEST_F(Group, CopyAsGroupCopiesTheChildren) {
   EXPECT_PT_NEAR(copy->get_firstEnt()->getPoint(1), 3, 4, 0);
   EXPECT_EQ(copy->get_color(), 0xFF00FF00u);
   delete copy;
+}
+
+// Any composite shape comes out as nested plain groups of its drawn parts.
+TEST_F(Group, CopyAsGroupNestsGroupsOfTheChildrensParts) {
+  auto* group = new WuxDrawGroup();
+  auto* path = new WuxDrawPath();
+  auto* line = new WuxDrawLine();
+  line->setpoints(TPointXY(0, 0), TPointXY(5, 0));
+  ASSERT_TRUE(path->AddEntity(line));
+  ASSERT_TRUE(group->AddEntity(path));
+  auto* circle = new WuxDrawCircle();
+  circle->set_circum(TPointXY(2, 0));
+  ASSERT_TRUE(group->AddEntity(circle));
+  ASSERT_TRUE(layer->AddEntity(group));
+
+  WuxDrawGroup* copy = group->CopyAsGroup();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->get_ownerEnt(), &drawing);
+  EXPECT_FALSE(copy->inList());
+  ASSERT_EQ(copy->EntCount(), 2);
+  WuxDrawEnt* parts = copy->get_firstEnt();
+  EXPECT_EQ(parts->TypeCode(), cetGroup);
+  ASSERT_EQ(parts->EntCount(), 1);
+  EXPECT_EQ(parts->get_firstEnt()->TypeCode(), cetLine);
+  EXPECT_PT_NEAR(parts->get_firstEnt()->getPoint(1), 5, 0, 0);
+  WuxDrawEnt* second = parts->NextEnt();
+  EXPECT_EQ(second->TypeCode(), cetCircle);
+  EXPECT_NE(second, circle);
+  EXPECT_PT_NEAR(second->getPoint(1), 2, 0, 0);
+  delete copy;
+}
+
+TEST_F(Group, CopyingPointsReachesTheGroupsOwnPointsAndEachChild) {
+  WuxDrawPath from;
+  from.set_StartPt(TPointXY(1, 2));
+  auto* a = new WuxDrawLine();
+  a->setpoints(TPointXY(1, 2), TPointXY(3, 4));
+  ASSERT_TRUE(from.AddEntity(a));
+  WuxDrawPath to;
+  ASSERT_TRUE(to.AddEntity(new WuxDrawLine()));
+  from.CopyPts(&to, false);
+  EXPECT_PT_NEAR(to.getPoint(0), 1, 2, 0);
+  EXPECT_PT_NEAR(to.get_firstEnt()->getPoint(1), 3, 4, 0);
+  WuxDrawLine stranger;
+  from.CopyPts(&stranger, false);
+  EXPECT_PT_NEAR(stranger.getPoint(0), 0, 0, 0);
 }
 
 TEST_F(Group, TheGridShellHasItsColourAndParameters) {

@@ -243,20 +243,44 @@ void TEditBase::FieldOpC(int key) {
 // ---- TEditBase: hooks with defaults -------------------------------------------
 
 void TEditBase::UserHookA() {}
-bool TEditBase::UserHookB() { return false; }
-bool TEditBase::UserHookC() { return false; }
-bool TEditBase::UserHookD() { return false; }
+bool TEditBase::UserHookB() {
+  return false;
+}
+bool TEditBase::UserHookC() {
+  return false;
+}
+bool TEditBase::UserHookD() {
+  return false;
+}
 void TEditBase::UserHookE() {}
-bool TEditBase::UserHookF() { return false; }
-bool TEditBase::GotoNext() { return false; }
-bool TEditBase::GotoPrev() { return false; }
-bool TEditBase::GotoFirst() { return false; }
-bool TEditBase::GotoLast() { return false; }
-bool TEditBase::DataExists() { return true; }
-bool TEditBase::AtFirst() { return true; }
-bool TEditBase::AtLast() { return true; }
+bool TEditBase::UserHookF() {
+  return false;
+}
+bool TEditBase::GotoNext() {
+  return false;
+}
+bool TEditBase::GotoPrev() {
+  return false;
+}
+bool TEditBase::GotoFirst() {
+  return false;
+}
+bool TEditBase::GotoLast() {
+  return false;
+}
+bool TEditBase::DataExists() {
+  return true;
+}
+bool TEditBase::AtFirst() {
+  return true;
+}
+bool TEditBase::AtLast() {
+  return true;
+}
 void TEditBase::EndEdit() {}
-bool TEditBase::BeforeShowForm() { return false; }
+bool TEditBase::BeforeShowForm() {
+  return false;
+}
 void TEditBase::AfterShowData() {}
 
 void TEditBase::set_Modified(bool on) {

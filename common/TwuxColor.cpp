@@ -7,7 +7,9 @@ const TwuxColor default_color;
 
 namespace {
 
-std::uint32_t Byte(std::uint32_t code, int shift) { return (code >> shift) & 0xFFu; }
+std::uint32_t Byte(std::uint32_t code, int shift) {
+  return (code >> shift) & 0xFFu;
+}
 
 // A code without alpha (below 0x1000000) other than the undefined colour is
 // made opaque; others stay as they are.
@@ -30,7 +32,9 @@ unsigned int TwuxColor::HexField(std::string* text) {
   return static_cast<unsigned int>(HexStrToInt(GetStrField(text, ",", 0, 2, false)));
 }
 
-bool TwuxColor::Defined() { return code != undefinedCode; }
+bool TwuxColor::Defined() {
+  return code != undefinedCode;
+}
 
 void TwuxColor::set_byRGB(unsigned char r, unsigned char g, unsigned char b, unsigned char a) {
   code = std::uint32_t{a} << 24 | std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
@@ -43,18 +47,27 @@ void TwuxColor::set_byint(unsigned int c, bool opaque) {
   if (opaque && Byte(code, 24) == 0 && Defined()) code |= 0xFF000000u;
 }
 
-bool TwuxColor::sameRGB(TwuxColor other) { return (code & 0xFFFFFFu) == (other.code & 0xFFFFFFu); }
+bool TwuxColor::sameRGB(TwuxColor other) {
+  return (code & 0xFFFFFFu) == (other.code & 0xFFFFFFu);
+}
 
-unsigned int TwuxColor::get_int() { return code; }
+unsigned int TwuxColor::get_int() {
+  return code;
+}
 
-unsigned int TwuxColor::Code() { return code; }
+unsigned int TwuxColor::Code() {
+  return code;
+}
 
-void TwuxColor::set_Alpha(unsigned char a) { code = (code & 0xFFFFFFu) | std::uint32_t{a} << 24; }
+void TwuxColor::set_Alpha(unsigned char a) {
+  code = (code & 0xFFFFFFu) | std::uint32_t{a} << 24;
+}
 
 std::string TwuxColor::hexStr_rgba(std::string prefix) {
   return prefix + hexStr_field(static_cast<char>(Byte(code, 24))) +
          hexStr_field(static_cast<char>(Byte(code, 16))) +
-         hexStr_field(static_cast<char>(Byte(code, 8))) + hexStr_field(static_cast<char>(Byte(code, 0)));
+         hexStr_field(static_cast<char>(Byte(code, 8))) +
+         hexStr_field(static_cast<char>(Byte(code, 0)));
 }
 
 void TwuxColor::set_byHexStr(std::string text) {
@@ -76,9 +89,13 @@ bool TwuxColor::Copy(TwuxColor other) {
 
 TwuxColorName::~TwuxColorName() {}
 
-unsigned char TwuxColorName::keysize() { return 0; }
+unsigned char TwuxColorName::keysize() {
+  return 0;
+}
 
-bool ColorBlack(unsigned int code) { return code == 0 || code + 0x1000000u <= 1u; }
+bool ColorBlack(unsigned int code) {
+  return code == 0 || code + 0x1000000u <= 1u;
+}
 
 TwuxListS<TwuxColorName, std::string>* create_WuxColorList() {
   return create_TwuxListS<TwuxColorName, std::string>(nullptr);

@@ -22,7 +22,8 @@ class WUXCOMMON_API TwuxColor {
 
  public:
   // Code of the undefined colour: opaque grey of level RGBdefault.
-  static constexpr std::uint32_t undefinedCode = 0xFF000000u | RGBdefault << 16 | RGBdefault << 8 | RGBdefault;
+  static constexpr std::uint32_t undefinedCode =
+      0xFF000000u | RGBdefault << 16 | RGBdefault << 8 | RGBdefault;
   // Exported lowest alpha for applications.
   static constexpr std::uint8_t minAlpha = 10;
 

@@ -52,7 +52,7 @@ class WUXCOMMON_API wuxfile {
 
   std::string fileName;
   TMessenger0* messenger = nullptr;  // not owned
-  bool stopFlag = false;              // set when an error report is answered with 2
+  bool stopFlag = false;             // set when an error report is answered with 2
 
  protected:
   std::uint32_t blockLength = 0;

@@ -55,24 +55,36 @@ keycomp_result TwuxAlphaKey::keycomp2(const char* a, const char* b) {
   return FromPlacement(alphanumcomp(b, a));
 }
 
-keycomp_result TwuxStdStrKey::keycomp2(std::string a, std::string b) { return CompareNoCase(a, b); }
+keycomp_result TwuxStdStrKey::keycomp2(std::string a, std::string b) {
+  return CompareNoCase(a, b);
+}
 
-std::string TwuxStdStrKey::keytostr() { return getkey(); }
+std::string TwuxStdStrKey::keytostr() {
+  return getkey();
+}
 
 keycomp_result TwuxStrExKey_nocase::keycomp2(std::string a, std::string b) {
   return CompareNoCase(a, b);
 }
 
-std::string WuxStrCode2::KeyStr() { return getkey(); }
-int WuxStrCode2::Code() { return code; }
-void WuxStrCode2::set_Code(int c) { code = c; }
+std::string WuxStrCode2::KeyStr() {
+  return getkey();
+}
+int WuxStrCode2::Code() {
+  return code;
+}
+void WuxStrCode2::set_Code(int c) {
+  code = c;
+}
 
 WuxStrCode2* strcode2_default() {
   static WuxNeverDestroyed<WuxStrCode2> item;
   return &item.get();
 }
 
-std::uint16_t TwuxDataObj::dataType() { return dataTypeCode; }
+std::uint16_t TwuxDataObj::dataType() {
+  return dataTypeCode;
+}
 
 keycomp_result WuxPtrKey::keycomp2(void* a, void* b) {
   const auto ua = reinterpret_cast<std::uintptr_t>(a);

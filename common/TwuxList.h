@@ -45,7 +45,9 @@ class TwuxListM : public TwuxList0<T, K> {
     return ListFuncs()->SearchList(owner, key, cur, prev);
   }
   virtual std::uint32_t GetCountM(TwuxOwner<T>* owner) { return ListFuncs()->GetCount(owner); }
-  virtual T* GetItemM(TwuxOwner<T>* owner, std::uint32_t n) { return ListFuncs()->GetItem(owner, n); }
+  virtual T* GetItemM(TwuxOwner<T>* owner, std::uint32_t n) {
+    return ListFuncs()->GetItem(owner, n);
+  }
   virtual std::uint32_t GetPositionM(TwuxOwner<T>* owner, T* node) {
     return ListFuncs()->GetPosition(owner, node);
   }
@@ -112,7 +114,9 @@ class TwuxListS : public TwuxListM<T, K> {
   virtual bool FindNoKey(K key, T** cur, T** prev) {
     return ListFuncs()->FindNoKey(GetOwner(), key, cur, prev);
   }
-  virtual bool Insert(T* node, std::uint32_t pos) { return ListFuncs()->Insert(GetOwner(), node, pos); }
+  virtual bool Insert(T* node, std::uint32_t pos) {
+    return ListFuncs()->Insert(GetOwner(), node, pos);
+  }
   virtual bool InsertList(TwuxOwner<T>* other, std::uint32_t pos) {
     return ListFuncs()->InsertList(GetOwner(), other, pos);
   }

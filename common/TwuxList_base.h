@@ -7,11 +7,7 @@
 #include "TwuxOwner.h"
 
 // Kind of change told to list observers.
-enum ListNotify_types {
-  lnInsert = 0,
-  lnDelete = 1,
-  lnKeyChange = 2
-};
+enum ListNotify_types { lnInsert = 0, lnDelete = 1, lnKeyChange = 2 };
 
 // Position that means "after the last node" for Insert and InsertList.
 constexpr std::uint32_t wuxListEnd = 4294967295u;
@@ -271,7 +267,9 @@ class TwuxList_base : public TwuxList_base0<T, K> {
     return true;
   }
 
-  virtual void SetCount(TwuxOwner<T>* owner, int n) { owner->count = static_cast<std::uint32_t>(n); }
+  virtual void SetCount(TwuxOwner<T>* owner, int n) {
+    owner->count = static_cast<std::uint32_t>(n);
+  }
 
  protected:
   virtual bool ExceedsTail(TwuxOwner<T>* owner, K k) {

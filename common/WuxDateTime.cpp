@@ -61,19 +61,45 @@ void WuxDateTime_fields::Clear() {
   second = 0.0f;
 }
 
-std::int32_t WuxDateTime_fields::Century() { return century; }
-std::int32_t WuxDateTime_fields::Year() { return year; }
-std::int32_t WuxDateTime_fields::Month() { return month; }
-std::int32_t WuxDateTime_fields::Day() { return day; }
-std::int32_t WuxDateTime_fields::Hour() { return hour; }
-std::int32_t WuxDateTime_fields::Minute() { return minute; }
-float WuxDateTime_fields::Second() { return second; }
-void WuxDateTime_fields::set_Year(std::int32_t y) { year = y; }
-void WuxDateTime_fields::set_Month(std::int32_t m) { month = m; }
-void WuxDateTime_fields::set_Day(std::int32_t d) { day = d; }
-void WuxDateTime_fields::set_Hour(std::int32_t h) { hour = h; }
-void WuxDateTime_fields::set_Minute(std::int32_t m) { minute = m; }
-void WuxDateTime_fields::set_Second(float s) { second = s; }
+std::int32_t WuxDateTime_fields::Century() {
+  return century;
+}
+std::int32_t WuxDateTime_fields::Year() {
+  return year;
+}
+std::int32_t WuxDateTime_fields::Month() {
+  return month;
+}
+std::int32_t WuxDateTime_fields::Day() {
+  return day;
+}
+std::int32_t WuxDateTime_fields::Hour() {
+  return hour;
+}
+std::int32_t WuxDateTime_fields::Minute() {
+  return minute;
+}
+float WuxDateTime_fields::Second() {
+  return second;
+}
+void WuxDateTime_fields::set_Year(std::int32_t y) {
+  year = y;
+}
+void WuxDateTime_fields::set_Month(std::int32_t m) {
+  month = m;
+}
+void WuxDateTime_fields::set_Day(std::int32_t d) {
+  day = d;
+}
+void WuxDateTime_fields::set_Hour(std::int32_t h) {
+  hour = h;
+}
+void WuxDateTime_fields::set_Minute(std::int32_t m) {
+  minute = m;
+}
+void WuxDateTime_fields::set_Second(float s) {
+  second = s;
+}
 
 float WuxDateTime_fields::DayAsFloat() {
   return static_cast<float>(day) + static_cast<float>(hour) / 100.0f +
@@ -232,8 +258,7 @@ int WuxDateTime::SetFields_months(double value) {
 }
 
 int WuxDateTime::setField_months(int target, int previous, int& field) {
-  return StepField(target, previous, field,
-                   [this] { return static_cast<int>(CountMonths()); });
+  return StepField(target, previous, field, [this] { return static_cast<int>(CountMonths()); });
 }
 
 void WuxDateTime::SetFields(double value, TDateFormat format) {

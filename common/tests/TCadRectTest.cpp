@@ -13,7 +13,6 @@ namespace {
 
 using wuxtest::kPi;
 
-
 using wuxtest::PointSettingsTest;
 
 TCadRect Rect(double x0, double y0, double x1, double y1) {

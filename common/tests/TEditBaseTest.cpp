@@ -1,5 +1,3 @@
-#include "TEditBase.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +6,7 @@
 
 #include "PointSettingsGuard.h"
 #include "RecordingEditForm.h"
+#include "TEditBase.h"
 #include "TPoint2D.h"
 #include "TestRecords.h"
 #include "TwuxListManager.h"
@@ -395,12 +394,11 @@ TEST(TEditBase, RelaysReachTheFormUnchanged) {
   editor.CloseDialog(5);
   editor.ShowMessage("saved");
   EXPECT_EQ(editor.AskYesNo("sure?"), 0);
-  EXPECT_EQ(form.calls,
-            (Strings{"RelayA(2)", "RelayB(2)", "RelayC(null)", "SetFieldText(2,x,1)",
-                     "GetFieldText(2)", "NumberToText(2.5,1)", "ValueText(4)",
-                     "SetFieldLabel(1,Size)", "FieldOpA(2)", "FieldOpB(2,7)", "FieldOpC(null)",
-                     "FieldFlagA(1,1)", "FieldFlagB(1,0)", "CloseDialog(5)",
-                     "ShowMessage(saved)", "AskYesNo(sure?)"}));
+  EXPECT_EQ(form.calls, (Strings{"RelayA(2)", "RelayB(2)", "RelayC(null)", "SetFieldText(2,x,1)",
+                                 "GetFieldText(2)", "NumberToText(2.5,1)", "ValueText(4)",
+                                 "SetFieldLabel(1,Size)", "FieldOpA(2)", "FieldOpB(2,7)",
+                                 "FieldOpC(null)", "FieldFlagA(1,1)", "FieldFlagB(1,0)",
+                                 "CloseDialog(5)", "ShowMessage(saved)", "AskYesNo(sure?)"}));
 }
 
 // ---- Record changes through a navigator ----------------------------------------------

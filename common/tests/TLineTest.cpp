@@ -12,9 +12,8 @@
 
 namespace {
 
-using wuxtest::kPi;
 using wuxtest::kDeg;
-
+using wuxtest::kPi;
 
 using wuxtest::PointSettingsTest;
 

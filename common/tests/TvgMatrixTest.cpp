@@ -10,7 +10,6 @@ namespace {
 
 using wuxtest::kPi;
 
-
 TvgMatrix Rotation(double a) {
   return TvgMatrix(std::cos(a), std::sin(a), -std::sin(a), std::cos(a), 0, 0);
 }

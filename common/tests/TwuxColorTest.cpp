@@ -1,9 +1,9 @@
-#include "TwuxColor.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+
+#include "TwuxColor.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ TEST(Color, HexadecimalForms) {
     std::uint32_t after;
   };
   const Case cases[] = {
-      {"#102030", 0x55000000, 0x55102030},    // six digits: alpha unchanged
+      {"#102030", 0x55000000, 0x55102030},     // six digits: alpha unchanged
       {"0x80102030", 0xFF000000, 0x80102030},  // eight digits: alpha first
       {"102030", 0x01FFFFFF, 0x01102030},      // no prefix
       {"#C8c8C8", 0xFF000000, 0xFFC8C8C8},
@@ -93,7 +93,8 @@ TEST(Color, HexTextReadsBackToTheSameColour) {
 
 TEST(Color, Black) {
   for (std::uint32_t code : {0x0u, 0xFF000000u, 0xFF000001u}) EXPECT_TRUE(ColorBlack(code)) << code;
-  for (std::uint32_t code : {0x1u, 0xFF000002u, 0x7F000000u, 0xFFFFFFFFu}) EXPECT_FALSE(ColorBlack(code)) << code;
+  for (std::uint32_t code : {0x1u, 0xFF000002u, 0x7F000000u, 0xFFFFFFFFu})
+    EXPECT_FALSE(ColorBlack(code)) << code;
 }
 
 TEST(Color, PlainRecordAndConstants) {
@@ -119,7 +120,8 @@ TEST(ColorList, KeepsNamedColoursInNaturalCaseInsensitiveOrder) {
   delete duplicate;
 
   std::string order;
-  for (TwuxColorName* n = list->GetFirst(); n != nullptr; n = list->GetNext(n)) order += n->keytostr() + " ";
+  for (TwuxColorName* n = list->GetFirst(); n != nullptr; n = list->GetNext(n))
+    order += n->keytostr() + " ";
   EXPECT_EQ(order, "blue Green red9 Red10 ");
 
   // Copying a named colour copies name and colour.

@@ -69,9 +69,8 @@ TEST_F(InFileTest, FixtureWithMixedLineEndsCommentsAndASection) {
     in.toendln();
   }
   const std::vector<Row> expected = {
-      {3, {"1", "alpha", "2.5"}, ""},     {4, {"2", "beta", "3.5"}, ""},
-      {5, {}, ""},                        {6, {"3", "gamma", "4.5 "}, " trailing"},
-      {7, {"4", "delta", "5.5"}, ""},
+      {3, {"1", "alpha", "2.5"}, ""},           {4, {"2", "beta", "3.5"}, ""},  {5, {}, ""},
+      {6, {"3", "gamma", "4.5 "}, " trailing"}, {7, {"4", "delta", "5.5"}, ""},
   };
   ASSERT_EQ(rows.size(), expected.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -90,12 +89,8 @@ TEST_F(InFileTest, EachLineEndRuleCountsItsLines) {
     std::vector<std::string> lines;
     std::uint32_t lineNumberAtEnd;
   } cases[] = {
-      {"a\rb", {"a", "b"}, 3},
-      {"a\nb", {"a", "b"}, 3},
-      {"a\r\nb", {"a", "b"}, 3},
-      {"a\n\rb", {"a", "", "b"}, 4},
-      {"a\r\n", {"a"}, 2},
-      {"", {}, 1},
+      {"a\rb", {"a", "b"}, 3},       {"a\nb", {"a", "b"}, 3}, {"a\r\nb", {"a", "b"}, 3},
+      {"a\n\rb", {"a", "", "b"}, 4}, {"a\r\n", {"a"}, 2},     {"", {}, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -130,8 +125,8 @@ TEST_F(InFileTest, ByteTwentySixInsideTheFileIsData) {
 // back byte for byte, with the right line numbers.
 TEST_F(InFileTest, LinesAcrossBlockBoundariesComeBackExactly) {
   const std::uint32_t blockLength = 7740;  // record size 256
-  const std::size_t lengths[] = {0, 1, 255, 257, 1000, blockLength - 1, blockLength,
-                                 blockLength + 1, 8192, 20000, 3, 7};
+  const std::size_t lengths[] = {
+      0, 1, 255, 257, 1000, blockLength - 1, blockLength, blockLength + 1, 8192, 20000, 3, 7};
   std::string text;
   std::vector<std::string> lines;
   char fill = 'a';
@@ -251,10 +246,10 @@ TEST_F(InFileTest, FixedWidthFields) {
     const char* field;
     const char* rest;
   } cases[] = {
-      {"abcdef", ",", 3, "abc", "def"},   {"ab,cdef", ",", 3, "ab", "cdef"},
-      {"abc,def", ",", 3, "abc", "def"},  {"abcd,ef", ",", 3, "abc", "d,ef"},
-      {"ab", ",", 3, "ab", ""},           {"  ab,c", ",", 3, "  a", "b,c"},
-      {"ab cd", "", 0, "ab cd", ""},      {"ab cd", "", 2, "ab", " cd"},
+      {"abcdef", ",", 3, "abc", "def"},  {"ab,cdef", ",", 3, "ab", "cdef"},
+      {"abc,def", ",", 3, "abc", "def"}, {"abcd,ef", ",", 3, "abc", "d,ef"},
+      {"ab", ",", 3, "ab", ""},          {"  ab,c", ",", 3, "  a", "b,c"},
+      {"ab cd", "", 0, "ab cd", ""},     {"ab cd", "", 2, "ab", " cd"},
       {"a;b|c", ";|", 0, "a", "b|c"},
   };
   for (const auto& c : cases) {
@@ -300,9 +295,8 @@ TEST_F(InFileTest, IllegalCharactersAreReportedWithTheExactText) {
   EXPECT_DOUBLE_EQ(in.readDouble(0, 0), 4.5);
   EXPECT_EQ(in.readIntg(0), 0);
   ASSERT_EQ(messages.records().size(), 3u);
-  EXPECT_EQ(messages.records()[0].text,
-            "The field beginning in column 5 of line 4\nin the file " + path +
-                " contains an illegal character");
+  EXPECT_EQ(messages.records()[0].text, "The field beginning in column 5 of line 4\nin the file " +
+                                            path + " contains an illegal character");
   EXPECT_EQ(messages.records()[0].caption, "");
   EXPECT_EQ(messages.records()[0].kind, RecordingMessenger::Kind::Message);
   EXPECT_EQ(in.errorCount, 3u);
@@ -363,8 +357,8 @@ TEST(ChangeFileExt, ReplacesTheExtensionOfTheLastComponent) {
     const char* ext;
     const char* result;
   } cases[] = {
-      {"data.old.txt", "csv", "data.csv"}, {"data", "csv", "data.csv"},
-      {"../out/a.txt", "csv", "../out/a.csv"}, {"dir.v2/data", "csv", "dir.v2/data.csv"},
+      {"data.old.txt", "csv", "data.csv"},           {"data", "csv", "data.csv"},
+      {"../out/a.txt", "csv", "../out/a.csv"},       {"dir.v2/data", "csv", "dir.v2/data.csv"},
       {"c:\\dir.x\\a.b", "txt", "c:\\dir.x\\a.txt"}, {"", "txt", ".txt"},
   };
   for (const auto& c : cases) EXPECT_EQ(changefileext(c.name, c.ext), c.result) << c.name;

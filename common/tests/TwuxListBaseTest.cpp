@@ -1,5 +1,3 @@
-#include "TwuxList_base.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 
 #include "TestNodes.h"
 #include "TwuxList.h"
+#include "TwuxList_base.h"
 
 namespace {
 
@@ -317,7 +316,8 @@ TEST_F(ListBase, RefusedInsertionsSendNoNotice) {
 TEST_F(ListBase, InsertListSplicesAWholeChain) {
   Fill({1, 2, 5});
   wuxtest::ListFixture<IntNode, int, RecordingFuncs> other;
-  for (int k : {3, 4}) ASSERT_TRUE(other.funcs.KeyIntoList(other.owner, new IntNode(k, &destroyed), k, false));
+  for (int k : {3, 4})
+    ASSERT_TRUE(other.funcs.KeyIntoList(other.owner, new IntNode(k, &destroyed), k, false));
   list.funcs.notices.clear();
 
   EXPECT_TRUE(list.funcs.InsertList(list.owner, other.owner, 2));
@@ -349,7 +349,8 @@ TEST_F(ListBase, CopyListCopiesIntoAManyChainHandle) {
   EXPECT_TRUE(list.funcs.CopyList(list.owner, &target, targetOwner, true));
   EXPECT_EQ(destroyed, 1);  // the target was cleared first
   Keys copied;
-  for (IntNode* n = target.GetFirstM(targetOwner); n; n = target.GetNext(n)) copied.push_back(n->getkey());
+  for (IntNode* n = target.GetFirstM(targetOwner); n; n = target.GetNext(n))
+    copied.push_back(n->getkey());
   EXPECT_EQ(copied, (Keys{1, 2, 3}));
   EXPECT_NE(target.GetFirstM(targetOwner), list.funcs.GetFirst(list.owner));
 

@@ -1,5 +1,3 @@
-#include "TwuxList_base2.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +5,7 @@
 
 #include "RecordingListObserver.h"
 #include "TestNodes.h"
+#include "TwuxList_base2.h"
 
 namespace {
 
@@ -40,7 +39,8 @@ TEST_F(ListNotify, ObserversAreToldInRegistrationOrder) {
   list->AddListNotify(&a);  // already registered: stays first, told once
   IntNode* node = Add(1);
   EXPECT_EQ(order, (std::vector<const void*>{&a, &b, &a, &b}));
-  EXPECT_EQ(a.notices, (std::vector<Notice>{{true, node, lnInsert, false}, {false, node, lnInsert, false}}));
+  EXPECT_EQ(a.notices,
+            (std::vector<Notice>{{true, node, lnInsert, false}, {false, node, lnInsert, false}}));
   EXPECT_EQ(b.notices, a.notices);
 }
 

@@ -36,8 +36,9 @@ TEST(WuxDateTime, ReadsTheThreeTextForms) {
     SCOPED_TRACE(c.text);
     WuxDateTime d;
     d.fields.set_Hour(9);
-    const bool ok = c.form == 1 ? d.set_MDY(c.text) : c.form == 2 ? d.set_DMY(c.text)
-                                                                  : d.set_MY(c.text);
+    const bool ok = c.form == 1   ? d.set_MDY(c.text)
+                    : c.form == 2 ? d.set_DMY(c.text)
+                                  : d.set_MY(c.text);
     EXPECT_TRUE(ok);
     ExpectFields(d, c.expected);
     EXPECT_EQ(d.fields.Hour(), 9);
@@ -101,8 +102,8 @@ TEST(WuxDateTime, MonthDays) {
     const char* date;
     int days;
   } cases[] = {
-      {"3/1/2004", 60}, {"3/1/2005", 59}, {"1/20/2005", 0}, {"2/10/2005", 31},
-      {"3/1/2000", 60}, {"12/1/2005", 334},
+      {"3/1/2004", 60},  {"3/1/2005", 59}, {"1/20/2005", 0},
+      {"2/10/2005", 31}, {"3/1/2000", 60}, {"12/1/2005", 334},
   };
   for (const auto& c : cases) {
     WuxDateTime d;

@@ -7,8 +7,8 @@
 #include "CountedGeometry.h"
 #include "GeometryTestUtils.h"
 #include "PolygonFuncs.h"
-#include "WuxSpatial_Intf.h"
 #include "SpatialTestUtils.h"
+#include "WuxSpatial_Intf.h"
 
 namespace {
 

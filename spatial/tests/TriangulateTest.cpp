@@ -11,10 +11,10 @@
 #include "PointSettingsTest.h"
 #include "PolygonFuncs.h"
 #include "RecordingMessenger.h"
+#include "SpatialTestUtils.h"
 #include "TPoint2D.h"
 #include "Triangulate.h"
 #include "WuxSpatial_Intf.h"
-#include "SpatialTestUtils.h"
 
 namespace {
 

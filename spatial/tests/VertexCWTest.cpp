@@ -6,11 +6,11 @@
 #include "GeometryTestUtils.h"
 #include "PointSettingsTest.h"
 #include "PolygonFuncs.h"
+#include "SpatialTestUtils.h"
 #include "TPoint2D.h"
 #include "TSharedPt.h"
 #include "VertexCW.h"
 #include "WuxSpatial_Intf.h"
-#include "SpatialTestUtils.h"
 
 namespace {
 

@@ -25,7 +25,8 @@ inline void AddAll(TMultiLine0& line, const Pts& pts) {
 inline Pts Coords(TMultiLine0& line) {
   Pts out;
   auto* nav = line.PtNav();
-  for (TVertex0* v = nav->GetFirst(); v != nullptr; v = nav->GetNext(v)) out.emplace_back(v->getX(), v->getY());
+  for (TVertex0* v = nav->GetFirst(); v != nullptr; v = nav->GetNext(v))
+    out.emplace_back(v->getX(), v->getY());
   return out;
 }
 

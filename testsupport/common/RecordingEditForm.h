@@ -75,7 +75,7 @@ class RecordingEditForm : public TEditIntf {
   TCellEditor* NewChoiceEditor(std::vector<std::string>* list, bool flag) override;
 
   std::vector<std::string> calls;
-  std::map<int, std::string> texts;   // row text by field key
+  std::map<int, std::string> texts;     // row text by field key
   std::map<std::string, bool> buttons;  // "First", "Last", ... as last enabled
   bool shown = false;
   bool makeEditors = true;

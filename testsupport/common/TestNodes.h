@@ -53,7 +53,8 @@ struct ListFixture {
   // The keys of the chain, head to tail.
   std::vector<K> Keys() {
     std::vector<K> keys;
-    for (T* n = funcs.GetFirst(owner); n != nullptr; n = funcs.GetNext(n)) keys.push_back(n->getkey());
+    for (T* n = funcs.GetFirst(owner); n != nullptr; n = funcs.GetNext(n))
+      keys.push_back(n->getkey());
     return keys;
   }
 };

@@ -18,6 +18,8 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(dir, ignored);
 }
 
-std::string TempDir::file(const std::string& name) const { return (dir / name).string(); }
+std::string TempDir::file(const std::string& name) const {
+  return (dir / name).string();
+}
 
 }  // namespace wuxtest

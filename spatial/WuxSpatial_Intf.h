@@ -172,3 +172,9 @@ class TPolyIntersect0;
 WUXSPATIAL_API TPolyIntersect0* Create_PolyIntersect();
 WUXSPATIAL_API TPolyIntersect0* Create_PolySubtract();
 WUXSPATIAL_API TPolyIntersect0* Create_PolyMerge();
+
+// The surface builders (see WuxThiessens.h, Contours.h, ContourPoly.h), each
+// the caller's. A null messenger gives a builder that reports nothing.
+class TMessenger0;
+class TThiessen0;
+WUXSPATIAL_API TThiessen0* Create_Thiessen(TMessenger0* m);

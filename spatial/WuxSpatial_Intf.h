@@ -177,4 +177,6 @@ WUXSPATIAL_API TPolyIntersect0* Create_PolyMerge();
 // the caller's. A null messenger gives a builder that reports nothing.
 class TMessenger0;
 class TThiessen0;
+class TContour0;
 WUXSPATIAL_API TThiessen0* Create_Thiessen(TMessenger0* m);
+WUXSPATIAL_API TContour0* Create_Contour();

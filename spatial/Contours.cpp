@@ -6,16 +6,20 @@
 #include <utility>
 #include <vector>
 
+#include "PointMeasures.h"
 #include "TMessenger.h"
 #include "TPoint2D.h"
+#include "TwuxList_baseI.h"
 #include "WuxNeverDestroyed.h"
 #include "WuxNumberUtils.h"
+#include "WuxPlane.h"
 #include "WuxStrUtils.h"
 #include "WuxVgCalcs.h"
 
 namespace {
 
 using ContourNavT = TRecordsNav0<TGisContour, std::string>;
+using wuxspatial::ClockAngle;
 
 TPointXY FirstPt(TGisContour* line) {
   return line->PtNavCW()->GetFirst()->getPtVal();
@@ -26,7 +30,11 @@ TPointXY LastPt(TGisContour* line) {
 }
 
 double PlaneDist(const TPointXY0& a, const TPointXY0& b) {
-  return TPoint2D(a).Cord_Distance(b);
+  return PlaneDistance(a, b);
+}
+
+TPointXY Mid(const TPointXY0& a, const TPointXY0& b) {
+  return TPointXY((a.getX() + b.getX()) * 0.5, (a.getY() + b.getY()) * 0.5);
 }
 
 // Which ends of a and b meet, in the order they are tried: 1 b's last and
@@ -181,7 +189,11 @@ using PolygonNavT = TRecordsNav0<TGisPolygon0, std::string>;
 // into the contours it alone puts in.
 class TContourNav : public ContourNavT {
  public:
-  TContourNav() : nav(Create_PolyNav()) { nav->set_DefaultRec(&gisContour_def()); }
+  TContourNav()
+      : nav(Create_PolyNav2(
+            create_TwuxListSI<TwuxGisPolygon, std::string>(nullptr, DefaultIndexCount), true)) {
+    nav->set_DefaultRec(&gisContour_def());
+  }
   TContourNav(const TContourNav&) = delete;
   TContourNav& operator=(const TContourNav&) = delete;
   ~TContourNav() override { nav->DeleteAll(); }
@@ -402,12 +414,11 @@ bool TContour::CheckLeg1(TThiessenPt* p, TNeighborData* e, TPointXY0* m1, double
   const TPointXY& w = e->CW_neighbor()->vertexPt;
   *v1 = (p->get_value() + e->neighborPt->get_value()) / 2.0;
   if (e->vertexDist >= 0.0) {
-    m1->CopyXY(TPoint2D(e->vertexPt).mid(w));
+    m1->CopyXY(Mid(e->vertexPt, w));
     return true;
   }
   m1->CopyXY(e->midPt);
-  TPoint2D base(P);
-  return !VgCalcs()->AnglesWithinPI(base.ClockAngle(w), base.ClockAngle(*m1));
+  return !VgCalcs()->AnglesWithinPI(ClockAngle(P, w), ClockAngle(P, *m1));
 }
 
 bool TContour::CheckLeg2(TThiessenPt* p, TNeighborData* e, TPointXY0* m2, double* v2) {
@@ -417,12 +428,11 @@ bool TContour::CheckLeg2(TThiessenPt* p, TNeighborData* e, TPointXY0* m2, double
   const TPointXY& w = f->vertexPt;
   *v2 = (p->get_value() + f->neighborPt->get_value()) / 2.0;
   if (g->vertexDist >= 0.0) {
-    m2->CopyXY(TPoint2D(f->vertexPt).mid(g->vertexPt));
+    m2->CopyXY(Mid(f->vertexPt, g->vertexPt));
     return true;
   }
   m2->CopyXY(f->midPt);
-  TPoint2D base(P);
-  return !VgCalcs()->AnglesWithinPI(base.ClockAngle(*m2), base.ClockAngle(w));
+  return !VgCalcs()->AnglesWithinPI(ClockAngle(P, *m2), ClockAngle(P, w));
 }
 
 void TContour::AddContours(TThiessenPt* p) {

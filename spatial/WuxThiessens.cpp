@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
+#include <vector>
 
+#include "PointMeasures.h"
 #include "PolyIntersect.h"
 #include "TPoint2D.h"
 #include "TwuxList_base2.h"
@@ -11,6 +14,7 @@
 #include "WuxConstants.h"
 #include "WuxNeverDestroyed.h"
 #include "WuxNumberUtils.h"
+#include "WuxPlane.h"
 #include "WuxStrUtils.h"
 #include "WuxVgCalcs.h"
 
@@ -18,15 +22,17 @@ namespace {
 
 constexpr double kFar = 1e8;
 constexpr double kZero = 1e-8;
+// How far, in buckets, an open cell looks about its point before its sweep.
+constexpr double kNearBuckets = 16.0;
 
 // The cells are plane geometry: the bisectors are drawn in coordinates, so
 // their distances are plane distances in long-lat mode too.
 double PlaneDist(const TPointXY0& a, const TPointXY0& b) {
-  return TPoint2D(a).Cord_Distance(b);
+  return PlaneDistance(a, b);
 }
 
 double ClockFrom(const TPointXY0& base, const TPointXY0& p) {
-  return TPoint2D(base).ClockAngle(p);
+  return wuxspatial::ClockAngle(base, p);
 }
 
 }  // namespace
@@ -71,17 +77,21 @@ TNeighborData* TNeighborData::CCW_neighbor() {
 void TNeighborData::SetData(TThiessenPt* neighbor, TPointXY0& base) {
   neighborPt = neighbor;
   setkey(ClockFrom(base, *neighbor->get_pt()));
-  midPt.CopyXY(TPoint2D(base).mid(*neighbor->get_pt()));
+  const TPointXY0& q = *neighbor->get_pt();
+  midPt.SetXY((base.getX() + q.getX()) * 0.5, (base.getY() + q.getY()) * 0.5);
 }
 
 // A clock angle's slope follows the flip-y setting; the bisector is drawn in
 // the coordinates' own frame, so with flip-y off the mirrored slope is
 // turned back before it is made square.
 double TNeighborData::slope() {
+  if (slopeKey == get_angle() && slopeFlip == TPoint2D::flipy) return slopeVal;
   double m = VgCalcs()->ClockToSlope(get_angle());
   if (!TPoint2D::flipy) m = -m;
-  if (std::fabs(m) <= kZero) return kFar;
-  return -1.0 / m;
+  slopeVal = std::fabs(m) <= kZero ? kFar : -1.0 / m;
+  slopeKey = get_angle();
+  slopeFlip = TPoint2D::flipy;
+  return slopeVal;
 }
 
 bool TNeighborData::calc_intsectPt(TNeighborData& other, TPointXY0* out) {
@@ -256,10 +266,12 @@ void TThiessenPt::NotifyNeighbors() {
 
 // ---- TThiessen --------------------------------------------------------------
 
-// The data list is indexed: points arrive in any order and lists run long.
+// The data list and the cells are indexed lists: points arrive in any order
+// and there is a cell for every point.
 TThiessen::TThiessen(TMessenger0* m)
     : intersect(std::make_unique<TPolyIntersect>()),
-      polyNav(Create_PolyNav()),
+      polyNav(Create_PolyNav2(
+          create_TwuxListSI<TwuxGisPolygon, std::string>(nullptr, DefaultIndexCount), true)),
       messenger(m),
       dataList(create_TwuxListSI<TThiessenPt, TPtData0*>(nullptr, DefaultIndexCount)) {}
 
@@ -350,21 +362,117 @@ void TThiessen::SetGreatDist(TThiessenPt* p) {
   p->greatDist = CellReach(p);
 }
 
+namespace {
+
+// The data points in square buckets of about two points each, so that a
+// point finds the points about it without a walk along the list.
+class PointGrid {
+ public:
+  explicit PointGrid(TThiessenPt* first) {
+    std::size_t n = 0;
+    for (TThiessenPt* p = first; p != nullptr; p = p->NextPt(), ++n) {
+      const TPointXY0& P = *p->get_pt();
+      x0 = std::min(x0, P.getX());
+      y0 = std::min(y0, P.getY());
+      x1 = std::max(x1, P.getX());
+      y1 = std::max(y1, P.getY());
+    }
+    if (n == 0) return;
+    const double w = x1 - x0, h = y1 - y0;
+    size = w > 0 && h > 0 ? std::sqrt(w * h * 2.0 / static_cast<double>(n))
+                          : std::max(w, h) * 2.0 / static_cast<double>(n);
+    if (!(size > 0) || !std::isfinite(size)) size = 1.0;
+    nx = std::min<long long>(static_cast<long long>(w / size) + 1, 4 * n + 1);
+    ny = std::min<long long>(static_cast<long long>(h / size) + 1, (4 * n + 1) / nx + 1);
+    buckets.resize(static_cast<std::size_t>(nx * ny));
+    for (TThiessenPt* p = first; p != nullptr; p = p->NextPt()) {
+      buckets[Index(Col(p->get_pt()->getX()), Row(p->get_pt()->getY()))].push_back(p);
+    }
+  }
+
+  // The points after p in list order within r of p in x and in y, in list
+  // order.
+  void Later(TThiessenPt* p, double r, std::vector<TThiessenPt*>* out) const {
+    out->clear();
+    if (buckets.empty()) return;
+    const TPointXY0& P = *p->get_pt();
+    const long long c0 = Col(P.getX() - r), c1 = Col(P.getX() + r);
+    const long long r0 = Row(P.getY() - r), r1 = Row(P.getY() + r);
+    for (long long c = c0; c <= c1; ++c) {
+      for (long long k = r0; k <= r1; ++k) {
+        for (TThiessenPt* q : buckets[Index(c, k)]) {
+          if (p->keycomp(q->data) == kcGreater) out->push_back(q);
+        }
+      }
+    }
+    std::sort(out->begin(), out->end(),
+              [](TThiessenPt* a, TThiessenPt* b) { return a->keycomp(b->data) == kcGreater; });
+  }
+
+  double Size() const { return size; }
+
+ private:
+  long long Col(double x) const {
+    const double c = std::floor((x - x0) / size);
+    return c < 0 ? 0 : c >= static_cast<double>(nx) ? nx - 1 : static_cast<long long>(c);
+  }
+  long long Row(double y) const {
+    const double c = std::floor((y - y0) / size);
+    return c < 0 ? 0 : c >= static_cast<double>(ny) ? ny - 1 : static_cast<long long>(c);
+  }
+  std::size_t Index(long long c, long long r) const { return static_cast<std::size_t>(r * nx + c); }
+
+  double x0 = kFar, y0 = kFar, x1 = -kFar, y1 = -kFar;
+  double size = 1.0;
+  long long nx = 1, ny = 1;
+  std::vector<std::vector<TThiessenPt*>> buckets;
+};
+
+}  // namespace
+
 // The list runs by x, so once q lies twice the cell's reach to the right no
 // later point can cut the cell; nearer points in x that are far away are
 // only skipped. The reach is that of the cell as it closes during the sweep,
 // bounded by what the last build left.
+//
+// A cell still open when its sweep starts greets the later points about it
+// first, in squares that double until it closes (or, for a cell on the
+// outside that never closes, up to a few buckets); the sweep then skips them. With the cell
+// closed, the later points within twice its reach come from the grid in list
+// order, as the sweep would meet them. The rings are those of the plain
+// sweep: the net does not depend on the order of greeting.
 void TThiessen::SetNeighbors() {
   if (neighborsSet) return;
+  const PointGrid grid(get_FirstPt());
+  std::vector<TThiessenPt*> near, candidates;
+  std::unordered_set<TThiessenPt*> greetedFirst;
   for (TThiessenPt* p = get_FirstPt(); p != nullptr; p = p->NextPt()) {
     const TPointXY0& P = *p->get_pt();
     double reach = std::min(p->greatDist, CellReach(p));
-    for (TThiessenPt* q = p->NextPt(); q != nullptr; q = q->NextPt()) {
-      const TPointXY0& Q = *q->get_pt();
-      if (Q.getX() - P.getX() >= 2 * reach) break;
-      if (2 * reach - PlaneDist(P, Q) <= kZero) continue;
+    auto greet = [&](TThiessenPt* q) {
+      if (2 * reach - PlaneDist(P, *q->get_pt()) <= kZero) return;
       p->GreetNeighbor(q);
       reach = std::min(reach, CellReach(p));
+    };
+    greetedFirst.clear();
+    for (double r = grid.Size(); reach >= kFar && r <= kNearBuckets * grid.Size(); r *= 2) {
+      grid.Later(p, r, &near);
+      for (TThiessenPt* q : near) {
+        if (greetedFirst.insert(q).second) greet(q);
+      }
+    }
+    auto greeted = [&](TThiessenPt* q) { return greetedFirst.count(q) != 0; };
+    if (reach < kFar) {
+      grid.Later(p, 2 * reach, &candidates);
+      for (TThiessenPt* q : candidates) {
+        if (q->get_pt()->getX() - P.getX() >= 2 * reach) break;
+        if (!greeted(q)) greet(q);
+      }
+    } else {
+      for (TThiessenPt* q = p->NextPt(); q != nullptr; q = q->NextPt()) {
+        if (q->get_pt()->getX() - P.getX() >= 2 * reach) break;
+        if (!greeted(q)) greet(q);
+      }
     }
     p->NotifyNeighbors();
     SetGreatDist(p);

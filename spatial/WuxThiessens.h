@@ -68,6 +68,12 @@ class WUXSPATIAL_API TNeighborData : public TwuxNumericKey<double> {
   // The bisector's slope in the coordinates' own frame, whatever the flip-y
   // setting; 1e8 when it is vertical.
   double slope();
+
+ private:
+  // The slope, kept for the key and flip-y setting it was worked out for.
+  double slopeVal = 0.0;
+  double slopeKey = -1.0;
+  bool slopeFlip = false;
 };
 
 // One data point of the neighbour net, keyed by its data's location (x, then

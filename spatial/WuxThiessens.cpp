@@ -24,6 +24,9 @@ constexpr double kFar = 1e8;
 constexpr double kZero = 1e-8;
 // How far, in buckets, an open cell looks about its point before its sweep.
 constexpr double kNearBuckets = 16.0;
+// Beyond this many buckets a sweep along the list is cheaper than sorting
+// what the buckets hold.
+constexpr double kGridBuckets = 64.0;
 
 // The cells are plane geometry: the bisectors are drawn in coordinates, so
 // their distances are plane distances in long-lat mode too.
@@ -410,6 +413,12 @@ class PointGrid {
   }
 
   double Size() const { return size; }
+  // The number of buckets Later(p, r) reads.
+  double Buckets(TThiessenPt* p, double r) const {
+    const TPointXY0& P = *p->get_pt();
+    return static_cast<double>(Col(P.getX() + r) - Col(P.getX() - r) + 1) *
+           static_cast<double>(Row(P.getY() + r) - Row(P.getY() - r) + 1);
+  }
 
  private:
   long long Col(double x) const {
@@ -428,6 +437,53 @@ class PointGrid {
   std::vector<std::vector<TThiessenPt*>> buckets;
 };
 
+// The shape of a cell open on one side: the farthest of its vertices and
+// the directions of its two sides that run off without end. Such a cell
+// lies in the hull of its vertices widened by the wedge between those
+// directions, so a point whose direction leads away from both, and that lies
+// twice as far as any vertex, cannot cut it.
+class OpenCell {
+ public:
+  explicit OpenCell(TThiessenPt* p) {
+    int gaps = 0;
+    bool vertex = false;
+    TNeighborData* gap = nullptr;
+    for (TNeighborData* e = p->FirstNeighbor(); e != nullptr; e = e->NextNeighbor()) {
+      if (e->IsOpen()) {
+        ++gaps;
+        gap = e;
+      }
+      if (e->vertexDist >= 0.0) {
+        vertex = true;
+        reach = std::max(reach, e->vertexDist);
+      }
+    }
+    if (gaps != 1 || !vertex) return;
+    bounded = true;
+    Direction(gap->get_angle() + wux::kPi / 2, &r1x, &r1y);
+    Direction(gap->CW_neighbor()->get_angle() - wux::kPi / 2, &r2x, &r2y);
+  }
+
+  bool CannotCut(const TPointXY0& P, const TPointXY0& Q) const {
+    if (!bounded) return false;
+    const double d = PlaneDist(P, Q);
+    if (2 * reach - d > kZero) return false;
+    const double ux = Q.getX() - P.getX(), uy = Q.getY() - P.getY();
+    return ux * r1x + uy * r1y < 0.0 && ux * r2x + uy * r2y < 0.0;
+  }
+
+ private:
+  // The coordinate direction of a clock angle under the flip-y setting.
+  static void Direction(double a, double* x, double* y) {
+    *x = std::sin(a);
+    *y = TPoint2D::flipy ? std::cos(a) : -std::cos(a);
+  }
+
+  bool bounded = false;
+  double reach = 0.0;
+  double r1x = 0.0, r1y = 0.0, r2x = 0.0, r2y = 0.0;
+};
+
 }  // namespace
 
 // The list runs by x, so once q lies twice the cell's reach to the right no
@@ -435,12 +491,14 @@ class PointGrid {
 // only skipped. The reach is that of the cell as it closes during the sweep,
 // bounded by what the last build left.
 //
-// A cell still open when its sweep starts greets the later points about it
-// first, in squares that double until it closes (or, for a cell on the
-// outside that never closes, up to a few buckets); the sweep then skips them. With the cell
-// closed, the later points within twice its reach come from the grid in list
-// order, as the sweep would meet them. The rings are those of the plain
-// sweep: the net does not depend on the order of greeting.
+// A cell still open when its sweep starts first greets the later points
+// about it, in squares that double until it closes (a cell on the outside,
+// which never closes, stops after a few buckets); the sweep then passes
+// them by. A closed cell with a short reach takes the later points within
+// twice its reach from the grid, in list order; otherwise the sweep runs
+// along the list, and a cell that stays open passes by the points that
+// cannot cut it (OpenCell). The rings are those of a sweep that greets
+// every later point: the net does not depend on the order of greeting.
 void TThiessen::SetNeighbors() {
   if (neighborsSet) return;
   const PointGrid grid(get_FirstPt());
@@ -462,16 +520,23 @@ void TThiessen::SetNeighbors() {
       }
     }
     auto greeted = [&](TThiessenPt* q) { return greetedFirst.count(q) != 0; };
-    if (reach < kFar) {
+    if (reach < kFar && grid.Buckets(p, 2 * reach) <= kGridBuckets) {
       grid.Later(p, 2 * reach, &candidates);
       for (TThiessenPt* q : candidates) {
         if (q->get_pt()->getX() - P.getX() >= 2 * reach) break;
         if (!greeted(q)) greet(q);
       }
     } else {
+      std::unique_ptr<OpenCell> open;
       for (TThiessenPt* q = p->NextPt(); q != nullptr; q = q->NextPt()) {
         if (q->get_pt()->getX() - P.getX() >= 2 * reach) break;
-        if (!greeted(q)) greet(q);
+        if (greeted(q)) continue;
+        if (reach >= kFar) {
+          if (open == nullptr) open = std::make_unique<OpenCell>(p);
+          if (open->CannotCut(P, *q->get_pt())) continue;
+          open.reset();
+        }
+        greet(q);
       }
     }
     p->NotifyNeighbors();

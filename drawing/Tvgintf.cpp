@@ -1,5 +1,6 @@
 #include "Tvgintf.h"
 
+#include "TDefaultEnts.h"
 #include "WuxStrUtils.h"
 
 namespace {
@@ -31,7 +32,7 @@ bool Tvgintf::Init() {
   return true;
 }
 WuxDrawing* Tvgintf::Drawing_Default() {
-  return nullptr;
+  return defaultEnts().drawing.get();
 }
 void Tvgintf::save_context() {}
 void Tvgintf::restore_context() {}

@@ -1,6 +1,8 @@
 #include "WuxDrawComposite.h"
 
 #include "TDefaultEnts.h"
+#include "WuxDrawing.h"
+#include "WuxLayer.h"
 
 WuxDrawComposite::WuxDrawComposite()
     : WuxDrawEnt(cetComposite), children(new TwuxOwner<WuxDrawEnt>()), displayed(nullptr) {}
@@ -48,9 +50,7 @@ bool WuxDrawComposite::setPointPtr(unsigned int, TPointXY0*) {
 void WuxDrawComposite::DrawEnt() {
   displayed = nullptr;
   for (WuxDrawEnt* child = get_firstEnt(); child != nullptr; child = child->NextEnt()) {
-    if (!child->Draw()) continue;
-    child->nextDisplayed = displayed;
-    displayed = child;
+    if (child->Draw()) PushDisplayed(child);
   }
   for (WuxDrawEnt* e = getExcludeFirst(); e != nullptr; e = e->getExcludeNext()) e->Draw();
 }
@@ -266,18 +266,38 @@ WuxDrawEnt* WuxDrawComposite::get_nextEnt(WuxDrawEnt* e) {
   return ContainsEnt(e) ? e->NextEnt() : nullptr;
 }
 
-WuxDrawEnt* WuxDrawComposite::GetEntity_comp(const TPointXY0& p, bool fill_, WuxDrawEnt**) {
-  for (WuxDrawEnt* child = lastDisplayed(); child != nullptr; child = prevDisplayed(child)) {
-    if (!child->ContainsPt(p, fill_) || !child->Selectable()) continue;
-    return child->lastExcludeHit != nullptr ? child->lastExcludeHit : child;
-  }
-  return ContainsPt_exclude(p, fill_) ? lastExcludeHit : nullptr;
+bool WuxDrawComposite::InDrillList(WuxDrawEnt* e) {
+  WuxDrawing* drawing = get_drawing();
+  return drawing != nullptr && drawing->DrillList()->InQueue(e);
 }
 
-WuxDrawEnt* WuxDrawComposite::GetEntity_extents(const TPointXY0& p, WuxDrawEnt*) {
+WuxDrawEnt* WuxDrawComposite::GetEntity_comp(const TPointXY0& p, bool fill_, WuxDrawEnt** start) {
+  for (WuxDrawEnt* child = lastDisplayed(); child != nullptr; child = prevDisplayed(child)) {
+    if (!child->ContainsPt(p, fill_) || !child->Selectable()) continue;
+    if (!InDrillList(child)) {
+      WuxDrawEnt* hole = child->lastExcludeHit;
+      return hole != nullptr && !InDrillList(hole) ? hole : child;
+    }
+    if (!child->IsComposite2()) continue;
+    if (WuxDrawEnt* found =
+            static_cast<WuxDrawComposite*>(child)->GetEntity_comp(p, fill_, start)) {
+      return found;
+    }
+  }
+  if (ContainsPt_exclude(p, fill_) && !InDrillList(lastExcludeHit)) return lastExcludeHit;
+  return nullptr;
+}
+
+WuxDrawEnt* WuxDrawComposite::GetEntity_extents(const TPointXY0& p, WuxDrawEnt* start) {
   for (WuxDrawEnt* child = lastDisplayed(); child != nullptr; child = prevDisplayed(child)) {
     if (!child->ContainsPt_extents(p) || !child->Selectable()) continue;
-    return child->lastExcludeHit != nullptr ? child->lastExcludeHit : child;
+    if (!InDrillList(child)) {
+      return child->lastExcludeHit != nullptr ? child->lastExcludeHit : child;
+    }
+    if (!child->IsComposite2()) continue;
+    if (WuxDrawEnt* found = static_cast<WuxDrawComposite*>(child)->GetEntity_extents(p, start)) {
+      return found;
+    }
   }
   return nullptr;
 }
@@ -312,7 +332,13 @@ WuxDrawComposite* WuxDrawComposite::get_OwnerComposite() {
   return owner->IsComposite2() ? static_cast<WuxDrawComposite*>(owner) : nullptr;
 }
 
+void WuxDrawComposite::PushDisplayed(WuxDrawEnt* e) {
+  e->nextDisplayed = displayed;
+  displayed = e;
+}
+
 void WuxDrawComposite::DropDisplayed(WuxDrawEnt* e) {
+  if (IsLayer()) static_cast<WuxLayer*>(this)->ForgetEnt(e);
   if (displayed == e) {
     displayed = e->nextDisplayed;
   } else {

@@ -99,9 +99,15 @@ class WUXCAIRO_API WuxDrawComposite : public WuxDrawEnt {
   WuxFontInfo fontInfo;
   WuxDrawEnt* displayed;
 
- private:
-  // e no longer appears in the displayed chain.
+  // e no longer appears in the displayed chain (nor as a layer's last new
+  // entity): a child that leaves is forgotten by the pick state.
   void DropDisplayed(WuxDrawEnt* e);
+  // e goes in front of the displayed chain.
+  void PushDisplayed(WuxDrawEnt* e);
+  // An earlier pick at the same place returned e.
+  bool InDrillList(WuxDrawEnt* e);
+
+ private:
   // Appends copies of other's children.
   void CopyChildrenFrom(WuxDrawComposite& other);
 

@@ -8,6 +8,7 @@
 #include "TSharedPt.h"
 #include "Tvgintf.h"
 #include "WuxDrawComposite.h"
+#include "WuxDrawing.h"
 
 namespace {
 
@@ -196,17 +197,41 @@ void WuxDrawEnt::Draw_UsingMatrix() {
 }
 
 void WuxDrawEnt::ApplyMatrix() {
+  // The matrix turns the entity about the centre of its extents, on the
+  // surface: the points stay as they are, and so do the extents.
   Tvgintf* surface = get_vgintf();
   surface->save_context();
   TPointXY mid;
-  MidPoint(&mid);
+  extents.MidPoint(&mid);
   const TPointXY c = Converted(mid);
-  Move(TPointXY(-c.getX(), -c.getY()));
-  draw_translate(c);
+  surface->draw_translate(c);
   surface->apply_matrix(*VgMatrix());
+  surface->draw_translate(TPointXY(-c.getX(), -c.getY()));
   DrawEnt();
-  Move(c);
   surface->restore_context();
+}
+
+TCadRect WuxDrawEnt::MatrixExtents() {
+  if (extents.InfinExtents()) return extents;
+  TPointXY mid;
+  extents.MidPoint(&mid);
+  const TPointXY c = Converted(mid);
+  const TPointXY corners[4] = {
+      TPointXY(extents.MinX(), extents.MinY()), TPointXY(extents.MaxX(), extents.MaxY()),
+      TPointXY(extents.MinX(), extents.MaxY()), TPointXY(extents.MaxX(), extents.MinY())};
+  TCadRect drawn;
+  for (int i = 0; i < 4; ++i) {
+    const TPointXY s = Converted(corners[i]);
+    const TPointXY t =
+        TPoint2D(TPointXY(s.getX() - c.getX(), s.getY() - c.getY())).transformMatrix(*matrix);
+    const TPointXY back = Converted(TPointXY(t.getX() + c.getX(), t.getY() + c.getY()));
+    if (i == 0) {
+      drawn.SetPoints(back, back);
+    } else {
+      drawn.Expand(back);
+    }
+  }
+  return drawn;
 }
 
 bool WuxDrawEnt::Matrix_Ok() {
@@ -245,6 +270,8 @@ bool WuxDrawEnt::isSmall(TPointXY0* size, TPointXY0* deviceSize) {
 }
 
 bool WuxDrawEnt::smallDraw() {
+  WuxDrawing* drawing = get_drawing();
+  if (drawing != nullptr && drawing->NoSmall()) return false;
   TPointXY size, deviceSize;
   if (!isSmall(&size, &deviceSize)) return false;
   if (FlipY()) size.setY(-size.getY());
@@ -303,7 +330,21 @@ void WuxDrawEnt::Stroke() {
 void WuxDrawEnt::SetStrokeParams() {
   if (IsExclusion()) return;
   ImplementColor();
-  get_vgintf()->set_line_cap(capStyle);
+  WuxDrawing* drawing = get_drawing();
+  // The default width is kept by the entity drawn, never pushed through a
+  // composite's setter into its children.
+  if (std::fabs(get_width()) < 1e-8 && drawing != nullptr) width = drawing->DefaultWidth();
+  if (!use_containsPtWidth && drawing != nullptr) drawing->SetLineWidth(get_width());
+  Tvgintf* surface = get_vgintf();
+  if (dashes_use()) {
+    const double zoom = drawing != nullptr ? drawing->ZoomFactor() : 1.0;
+    TDashPattern* pattern = Dashes();
+    surface->set_dash(pattern->getPattern2(zoom), pattern->Count(), pattern->Offset());
+  } else {
+    surface->set_dash(nullptr, 0, 0);
+  }
+  surface->set_line_cap(capStyle);
+  surface->set_line_join(get_joinStyle());
 }
 
 void WuxDrawEnt::FlipPts() {
@@ -338,9 +379,14 @@ void WuxDrawEnt::ImplementColor() {
       get_vgintf()->set_color(get_color());
       break;
     case cfGradient:
-    case cfGradientKind:
-      get_vgintf()->ImplementColorGradient(get_gradient());
+    case cfGradientKind: {
+      // The surface gets the gradient points in its own coordinates.
+      TColorGradient converted;
+      get_gradient()->Copy(&converted);
+      for (int i = 0; i < 2; ++i) converted.setPoint(i, Converted(converted.getPoint(i)));
+      get_vgintf()->ImplementColorGradient(&converted);
       break;
+    }
     case cfPattern:
       ImplementPattern();
       break;
@@ -406,7 +452,7 @@ Tvgintf* WuxDrawEnt::get_vgintf() {
 }
 
 WuxLayer* WuxDrawEnt::get_layer() {
-  return ownerOk() ? ownerEnt->get_layer() : nullptr;
+  return ownerOk() ? ownerEnt->get_layer() : &defaultEnts().layer;
 }
 
 WuxDrawing* WuxDrawEnt::get_drawing() {
@@ -536,8 +582,7 @@ void WuxDrawEnt::SetExtents() {
 bool WuxDrawEnt::GetExtents(TCadRect* r) {
   if (!okToDraw()) return false;
   if (r == nullptr || r == &extents) return true;
-  *r = extents;
-  if (matrix != nullptr) *r = r->transform_matrix(*matrix);
+  *r = matrix != nullptr ? MatrixExtents() : extents;
   return true;
 }
 
@@ -574,7 +619,9 @@ void WuxDrawEnt::MidPoint(TPointXY0* out) {
   GetExtents2().MidPoint(out);
 }
 
-void WuxDrawEnt::Refresh_Drawing() {}
+void WuxDrawEnt::Refresh_Drawing() {
+  if (WuxDrawing* drawing = get_drawing()) drawing->Refresh();
+}
 
 bool WuxDrawEnt::okToDraw() {
   if (!okToUse() || get_hide()) return false;
@@ -626,7 +673,11 @@ bool WuxDrawEnt::ContainsPt_extents(const TPointXY0& p) {
 }
 
 bool WuxDrawEnt::ZoomOn() {
-  return false;
+  TCadRect r;
+  WuxDrawing* drawing = get_drawing();
+  if (drawing == nullptr || !GetExtents(&r)) return false;
+  drawing->ZoomRect(r);
+  return true;
 }
 
 unsigned int WuxDrawEnt::NearestPt(const TPointXY0& p) {
@@ -951,8 +1002,11 @@ int WuxDrawEnt::get_FontCode() {
 }
 
 std::string WuxDrawEnt::get_FontFamily() {
-  if (get_FontCode() == -3 && ownerOk()) return ownerEnt->get_FontFamily();
-  return get_vgintf()->get_defaultFont();
+  const int code = get_FontCode();
+  if (code == -3 && ownerOk()) return ownerEnt->get_FontFamily();
+  WuxDrawing* drawing = get_drawing();
+  std::string family = drawing != nullptr ? drawing->get_FontStrFromCode(code) : std::string();
+  return family.empty() ? get_vgintf()->get_defaultFont() : family;
 }
 
 void WuxDrawEnt::set_FontCodeFromStr(std::string name, bool all) {
@@ -1084,16 +1138,9 @@ bool WuxDrawEnt::addExclude(WuxDrawEnt* e) {
   return true;
 }
 
-WuxDrawEnt* WuxDrawEnt::OwningLayer() {
-  for (WuxDrawEnt* e = this; e != nullptr; e = e->ownerOk() ? e->ownerEnt : nullptr) {
-    if (e->IsLayer()) return e;
-  }
-  return nullptr;
-}
-
 void WuxDrawEnt::RemoveExclude(WuxDrawEnt* e, bool toLayer) {
   if (!SearchExcludes(e)) return;
-  WuxDrawEnt* layer = toLayer ? OwningLayer() : nullptr;
+  WuxLayer* layer = toLayer ? get_layer() : nullptr;
   if (toLayer && layer == nullptr) return;
   if (lastExcludeHit == e) lastExcludeHit = nullptr;
   const std::uint32_t position = ExcludeList()->GetPositionM(excludes, e);

@@ -383,8 +383,8 @@ class WUXCAIRO_API WuxDrawEnt : public TwuxQueObj {
   void LeaveChain();
   // A point slot that may be written and released: not a missing point.
   TPointXY0* SlotPt(unsigned int i);
-  // The layer above this entity in its owner chain (itself when it is one).
-  WuxDrawEnt* OwningLayer();
+  // The extents as drawn with the matrix: turned about their centre.
+  TCadRect MatrixExtents();
 
  protected:
   // e is in a chain it cannot be taken out of: one without a real owner, an

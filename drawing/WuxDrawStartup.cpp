@@ -15,6 +15,7 @@
 #include "TwuxColor.h"
 #include "WuxDrawComposite.h"
 #include "WuxDrawEnt.h"
+#include "WuxDrawText.h"
 #include "WuxFontInfo.h"
 
 namespace {
@@ -60,6 +61,7 @@ class DrawStartup {
   std::unique_ptr<TwuxListS<TwuxColorName, std::string>, ColorListDeleter> basicColors{
       create_WuxColorList()};
   TDefaultEnts defaultEnts;
+  std::vector<std::string> stretchOptions;
   std::vector<short> fontWeights;
   TPointXY surfaceNullPt{0.0, 0.0};
   // Read by no operation of the library.
@@ -99,6 +101,9 @@ TwuxQueueOrStackM<TColorStop>* TColorGradient::StopList() {
 }
 TPointXY& TColorGradient::NullPt() {
   return Startup().gradientNullPt;
+}
+std::vector<std::string>& WuxDrawText::stretchopts() {
+  return Startup().stretchOptions;
 }
 std::vector<short>& WuxFontInfo::weights() {
   return Startup().fontWeights;

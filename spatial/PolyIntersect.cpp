@@ -520,3 +520,153 @@ TPolyIntersect0* Create_PolyMerge() {
 TPolyIntersect0* Create_PolySubtract() {
   return new TPolySubtract();
 }
+
+// ---- TPolySplit -------------------------------------------------------------
+
+bool TPolySplit::Execute(TGisPolygon0* line, TGisPolygon0* poly, bool reset) {
+  side = true;
+  const bool inside = TPolyIntersect::Execute(line, poly, reset);
+  side = false;
+  const bool outside = TPolyIntersect::Execute(line, poly, false);
+  return inside || outside;
+}
+
+// An orientation not yet known is settled once, in the first pass; the
+// second pass inverts it.
+void TPolySplit::SetPolygonsCW(TGisPolygon0* line, TGisPolygon0* poly) {
+  if (side) {
+    TPolygon_utils(line).MakeClockwise();
+  } else {
+    TPolygon_utils(line).MakeCCW();
+  }
+  TPolygon_utils(poly).MakeClockwise();
+}
+
+bool TPolySplit::MakeIntsectPoly2(TGisPolygon0* line, TGisPolygon0* poly) {
+  if (line == nullptr) return true;
+  const bool closed = line->Closed();
+  line->set_Closed(true);
+  TPolyIntersect::MakeIntsectPoly2(line, poly);
+  line->set_Closed(closed);
+  return true;
+}
+
+// ---- TPolyTrim --------------------------------------------------------------
+
+TPolyTrim::TPolyTrim() {
+  set_MinVertexCount(2);
+}
+
+bool TPolyTrim::Execute(TGisPolygon0* line, TGisPolygon0* poly, bool reset) {
+  return MakeIntsectLine(line, poly, reset);
+}
+
+void TPolyTrim::ExecutePolyListToPoly(PolygonNav* lines, TGisPolygon0* poly, bool reset) {
+  const std::vector<TGisPolygon0*> all = PolygonsOf(lines);
+  if (all.empty()) return;
+  if (reset) ResetPolyList();
+  for (TGisPolygon0* line : all) Execute(line, poly, false);
+}
+
+void TPolyTrim::AllocatePtsToPolyList(TRecordsNav0<TPtData0, std::string>*, PolygonNav*, bool) {}
+
+void TPolyTrim::AllocatePolyListToPolyList(PolygonNav*, PolygonNav*, bool) {}
+
+void TPolyTrim::AllocatePolyToPoly(TGisPolygon0*, TGisPolygon0*, bool) {}
+
+void TPolyTrim::AllocatePolyToPolyList(TGisPolygon0*, PolygonNav*, bool) {}
+
+void TPolyTrim::AllocatePtsToPoly(TRecordsNav0<TPtData0, std::string>*, TGisPolygon0*) {}
+
+// Crossings with a hole are listed inverted: entering a hole leaves the
+// polygon. The line is copied whole only when it crosses no ring at all;
+// the walks leave its cursor on its last vertex, which decides.
+bool TPolyTrim::MakeIntsectLine(TGisPolygon0* line, TGisPolygon0* poly, bool reset) {
+  if (reset) ResetPolyList();
+  if (line == nullptr || poly == nullptr) return false;
+  if (!poly->GetExtents()->ContainsRect(line->GetExtents(), -1.0)) return false;
+  MakeIntersectList(line, poly, true, false);
+  for (TGisPolygon0* hole : HolesOf(poly)) MakeIntersectList(line, hole, false, true);
+  if (IntsectList1()->GetCount() == 0 && poly->ContainsPt(line->CurrPt())) {
+    AddLine(line->Copy(nullptr), line->PolyID());
+  }
+  return CreateTrimLines(line, poly);
+}
+
+// The crossings come in ascending position along the line, each on the
+// segment that starts at its vertex 1; the stored flag says whether the
+// line enters the polygon there.
+bool TPolyTrim::CreateTrimLines(TGisPolygon0* line, TGisPolygon0* poly) {
+  std::unique_ptr<TGisPolygon0> piece(Create_GisPolygon(nullptr, true));
+  TIntsectPt* ip = getPolyIntsect(line, poly, -1.0);
+  TPolygon_utils u(line);
+  if (u.GotoFirst_CW()) {
+    TVertex_cw* first = u.CurrVertex();
+    bool entered = false;
+    for (TVertex_cw* v = first; v != nullptr;) {
+      AddPoint(piece.get(), *v->getPt());
+      while (ip != nullptr && ip->vertex1 == v) {
+        entered = ip->onPoly1;
+        if (entered) piece->DeletePts();
+        AddPoint(piece.get(), ip->point);
+        if (!entered) CreateNewLine(line, poly, piece.get());
+        ip = getPolyIntsect(line, poly, ip->Dist1());
+      }
+      v = u.NextPtCW(v);
+      if (v == first) break;
+    }
+    if (entered) CreateNewLine(line, poly, piece.get());
+  }
+  return PolyNav()->get_Count() > 0;
+}
+
+void TPolyTrim::AddPoint(TGisPolygon0* piece, TPointXY0& point) {
+  piece->AddPt(point);
+}
+
+bool TPolyTrim::CreateNewLine(TGisPolygon0* line, TGisPolygon0* poly, TGisPolygon0* piece) {
+  const bool kept = CreateNewLine2(line, poly, piece);
+  piece->DeletePts();
+  return kept;
+}
+
+bool TPolyTrim::CreateNewLine2(TGisPolygon0* line, TGisPolygon0*, TGisPolygon0* piece) {
+  piece->CleanVertices(-1.0);
+  if (piece->PtNavCW()->get_Count() < MinVertexCount()) return false;
+  TGisPolygon0* kept = Create_GisPolygon(nullptr, true);
+  piece->CopyPts(kept, 0, 0, 1);
+  line->CopyParams(kept);
+  return AddLine(kept, line->PolyID() + "-" + stringify(PolyCount()));
+}
+
+// The list is in ascending position, so the first unconsumed crossing in
+// range is the nearest.
+TIntsectPt* TPolyTrim::getPolyIntsect(TGisPolygon0* line, TGisPolygon0*, double x) {
+  const double end = line->CalcLength() + TPoint2D::get_distTolerance(false);
+  for (TIntsectPt* c = IntsectList1()->GetFirst(); c != nullptr;
+       c = static_cast<TIntsectPt*>(c->GetNext())) {
+    if (c->Dist1() >= end) return nullptr;
+    if (c->ringNumber != 0 || c->Dist1() < x) continue;
+    c->ringNumber = 1;
+    return c;
+  }
+  return nullptr;
+}
+
+// A refused record stays the list's current one: the cursor is cleared
+// before the piece goes.
+bool TPolyTrim::AddLine(TGisPolygon0* piece, std::string key) {
+  if (piece == nullptr) return false;
+  if (PolyNav()->AddRec(piece, key, false)) return true;
+  PolyNav()->SetData(nullptr);
+  delete piece;
+  return false;
+}
+
+TPolyIntersect0* Create_PolySplit() {
+  return new TPolySplit();
+}
+
+TPolyIntersect0* Create_PolyTrim() {
+  return new TPolyTrim();
+}

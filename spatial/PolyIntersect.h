@@ -115,3 +115,75 @@ class WUXSPATIAL_API TPolySubtract : public TPolyIntersect {
  private:
   TGisPolygon0* minuend = nullptr;
 };
+
+// The split overlay: the pieces of a polygon on either side of a line. The
+// line (first argument) is taken as a closed ring for the run, its closing
+// segment from the last vertex back to the first lying outside the polygon.
+// The first pass walks the ring as its orientation flag has it, the second
+// the other way: the pieces of one side, then those of the other. Results
+// get the line's id as parent 1 and the polygon's as parent 2, and factor 1
+// over the line's area as read while it is open.
+//
+// Traps: a line whose orientation is not yet known gets it at the first
+// area reading, while still open, where a line counts as clockwise in list
+// order; so the side that comes first follows the line's direction. Each
+// split inverts the flag once: a second split with the same line gives the
+// same pieces in the other order. The closed flag is left as it was.
+class WUXSPATIAL_API TPolySplit : public TPolyIntersect {
+ public:
+  TPolySplit() = default;
+
+  bool Execute(TGisPolygon0* line, TGisPolygon0* poly, bool reset) override;
+  void SetPolygonsCW(TGisPolygon0* line, TGisPolygon0* poly) override;
+  // Always true: each pass goes on with holes and levels.
+  bool MakeIntsectPoly2(TGisPolygon0* line, TGisPolygon0* poly) override;
+
+ private:
+  bool side = true;
+};
+
+// The trim overlay: the pieces of lines (first argument) that lie inside a
+// polygon, holes excluded. A piece is keyed with the line's id, "-" and the
+// number it is kept as (7-1, 7-2, ... for line 7, counting every result
+// already kept); a line wholly inside is copied under its own id. Pieces
+// carry the line's parents, factors, value, closed flag and display
+// attributes. The allocations do nothing.
+//
+// Trap: the crossings of a run stay listed, all consumed (ring number 1),
+// until the next run empties them.
+class WUXSPATIAL_API TPolyTrim : public TPolyIntersect {
+ public:
+  TPolyTrim();
+
+  bool Execute(TGisPolygon0* line, TGisPolygon0* poly, bool reset) override;
+  // With reset the result list is emptied once; the pieces of every line of
+  // lines accumulate.
+  void ExecutePolyListToPoly(TRecordsNav0<TGisPolygon0, std::string>* lines, TGisPolygon0* poly,
+                             bool reset) override;
+  void AllocatePtsToPolyList(TRecordsNav0<TPtData0, std::string>* points,
+                             TRecordsNav0<TGisPolygon0, std::string>* polys,
+                             bool resetValues) override;
+  void AllocatePolyListToPolyList(TRecordsNav0<TGisPolygon0, std::string>* sources,
+                                  TRecordsNav0<TGisPolygon0, std::string>* targets,
+                                  bool resetValues) override;
+  void AllocatePolyToPoly(TGisPolygon0* source, TGisPolygon0* target, bool resetValue) override;
+  void AllocatePolyToPolyList(TGisPolygon0* source,
+                              TRecordsNav0<TGisPolygon0, std::string>* targets,
+                              bool resetValue) override;
+  void AllocatePtsToPoly(TRecordsNav0<TPtData0, std::string>* points, TGisPolygon0* poly) override;
+
+  // Walks the line, cutting it at the listed crossings into the pieces inside.
+  virtual bool CreateTrimLines(TGisPolygon0* line, TGisPolygon0* poly);
+  virtual void AddPoint(TGisPolygon0* piece, TPointXY0& point);
+  // Keeps the piece (CreateNewLine2), then empties it whatever the result.
+  virtual bool CreateNewLine(TGisPolygon0* line, TGisPolygon0* poly, TGisPolygon0* piece);
+  // A copy of the cleaned piece with the line's parameters; false for fewer
+  // than two vertices or a key in use.
+  virtual bool CreateNewLine2(TGisPolygon0* line, TGisPolygon0* poly, TGisPolygon0* piece);
+  // The unconsumed crossing nearest along the line at or after position x
+  // (within the line's length), marked consumed; null when none is left.
+  virtual TIntsectPt* getPolyIntsect(TGisPolygon0* line, TGisPolygon0* poly, double x);
+  // Destroys piece when key is taken.
+  virtual bool AddLine(TGisPolygon0* piece, std::string key);
+  virtual bool MakeIntsectLine(TGisPolygon0* line, TGisPolygon0* poly, bool reset);
+};

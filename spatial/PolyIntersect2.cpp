@@ -356,7 +356,13 @@ TIntsectPt* TPolyIntersect2::CreateIntersectPt(TGisPolygon0* poly1, TGisPolygon0
   c->onPoly1 = Calc_OnPoly1(poly1, poly2) != reverse;
   const double k1 = d1 + Dist(*c->vertex1->getPt(), x);
   const double k2 = d2 + Dist(*c->vertex2->getPt(), x);
-  if (list2->SearchList(k2, nullptr, nullptr) || !list1->KeyIntoList(c, k1, false)) {
+  // Positions along different rings (a trimming polygon's outline and its
+  // holes share the list) do not compare: only the same ring refuses. Of
+  // two rings at one position the list holds the first; the trim, which
+  // lists several, never walks it.
+  TIntsectPtr* same = nullptr;
+  if ((list2->SearchList(k2, &same, nullptr) && same->Crossing()->poly2 == poly2) ||
+      !list1->KeyIntoList(c, k1, false)) {
     delete c;
     return nullptr;
   }

@@ -173,6 +173,11 @@ WUXSPATIAL_API TPolyIntersect0* Create_PolyIntersect();
 WUXSPATIAL_API TPolyIntersect0* Create_PolySubtract();
 WUXSPATIAL_API TPolyIntersect0* Create_PolyMerge();
 
+// The overlays that cut with a line (see PolyIntersect.h): split of a
+// polygon by a line, trim of lines by a polygon; each the caller's.
+WUXSPATIAL_API TPolyIntersect0* Create_PolySplit();
+WUXSPATIAL_API TPolyIntersect0* Create_PolyTrim();
+
 // The surface builders (see WuxThiessens.h, Contours.h, ContourPoly.h), each
 // the caller's. A null messenger gives a builder that reports nothing.
 class TMessenger0;

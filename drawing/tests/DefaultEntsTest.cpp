@@ -4,6 +4,7 @@
 #include "TDefaultEnts.h"
 #include "TestEntity.h"
 #include "WuxDrawComposite.h"
+#include "WuxDrawing.h"
 
 namespace {
 
@@ -24,7 +25,14 @@ TEST(DefaultEnts, WhatTheyAre) {
   EXPECT_NE(d.surface, nullptr);
   EXPECT_EQ(d.gradient.firstStop(), nullptr);
   EXPECT_PT_NEAR(nullPt(), 0, 0, 0);
-  EXPECT_EQ(BasicColors()->GetCount(), 0u);
+  // The default drawing filled the basic colours.
+  EXPECT_EQ(BasicColors()->GetCount(), 10u);
+  EXPECT_EQ(d.layer.TypeCode(), cetLayer);
+  EXPECT_EQ(d.group.TypeCode(), cetGroup);
+  EXPECT_EQ(d.text.TypeCode(), cetText);
+  ASSERT_NE(d.drawing, nullptr);
+  EXPECT_EQ(d.drawing->get_vgintf(), d.surface.get());
+  EXPECT_EQ(d.drawing->get_drawing(), d.drawing.get());
   EXPECT_PT_NEAR(DefaultLine().Pt1Val(), 0, 0, 0);
   EXPECT_PT_NEAR(DefaultLine().Pt2Val(), 0, 0, 0);
 }
@@ -34,6 +42,10 @@ TEST(DefaultEnts, WhichAreDefaultEntities) {
   TestEntity free;
   EXPECT_TRUE(d.IsDefaultEnt(free.DefaultOwner()));
   EXPECT_TRUE(d.IsDefaultEnt(d.defaultEnt.get()));
+  EXPECT_TRUE(d.IsDefaultEnt(&d.layer));
+  EXPECT_TRUE(d.IsDefaultEnt(&d.group));
+  EXPECT_TRUE(d.IsDefaultEnt(&d.text));
+  EXPECT_FALSE(d.IsDefaultEnt(d.drawing.get()));
   EXPECT_FALSE(d.IsDefaultEnt(&free));
   EXPECT_FALSE(d.IsDefaultEnt(nullptr));
   WuxDrawComposite other;
@@ -44,7 +56,7 @@ TEST(DefaultEnts, AFreeEntityDrawsOnTheDefaultSurface) {
   TestEntity free;
   EXPECT_EQ(free.get_vgintf(), defaultEnts().surface.get());
   EXPECT_EQ(free.get_drawing(), defaultEnts().surface->Drawing_Default());
-  EXPECT_EQ(free.get_layer(), nullptr);
+  EXPECT_EQ(free.get_layer(), &defaultEnts().layer);
   EXPECT_EQ(free.MessProc(), &NoMessenger);
 }
 

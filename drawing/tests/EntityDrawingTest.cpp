@@ -38,10 +38,10 @@ TEST_F(EntityDrawing, AnExclusionJoinsThePathOfItsFilledOwner) {
   square->set_color(0xFF0000u, false);
   square->set_fill(true);
   ASSERT_TRUE(square->Draw());
-  EXPECT_EQ(surface.names(),
-            (std::vector<std::string>{"user_to_device_distance", "set_color", "set_line_cap",
-                                      "move_to", "line_to", "line_to", "move_to", "line_to",
-                                      "set_fill_rule", "draw_fill"}));
+  EXPECT_EQ(surface.names(), (std::vector<std::string>{"user_to_device_distance", "set_color",
+                                                       "set_dash", "set_line_cap", "set_line_join",
+                                                       "move_to", "line_to", "line_to", "move_to",
+                                                       "line_to", "set_fill_rule", "draw_fill"}));
   EXPECT_EQ(surface.callsNamed("move_to")[0].args, (std::vector<double>{0, -0.0}));
   EXPECT_EQ(surface.callsNamed("line_to")[1].args, (std::vector<double>{10, -10}));
   EXPECT_EQ(surface.callsNamed("set_fill_rule")[0].args, std::vector<double>{1});
@@ -102,7 +102,8 @@ TEST_F(EntityDrawing, ThePickToleranceWidensTheExtentsTest) {
   EXPECT_TRUE(e->ContainsPt_extents(TPointXY(40.5, 40.5)));
   WuxDrawEnt::containsPt_tolerance = 3.0;
   EXPECT_TRUE(e->ContainsPt_extents(TPointXY(-2, 5)));
-  EXPECT_FALSE(e->ContainsPt(TPointXY(5, 5), true));
+  EXPECT_TRUE(e->ContainsPt(TPointXY(5, 5), true));
+  EXPECT_FALSE(e->ContainsPt(TPointXY(8, 2), false));
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "GeometryTestUtils.h"
+#include "TDefaultEnts.h"
 #include "Tvgintf.h"
+#include "WuxDrawing.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ TEST(SurfaceBase, ConvertsToZeroHitsNothingAndDrawsNothing) {
   void* pattern = surface.SetPattern(TCadRect(), p);
   EXPECT_EQ(pattern, nullptr);
   EXPECT_EQ(surface.get_BkgrdColor(), 0xFF000000u);
-  EXPECT_EQ(surface.Drawing_Default(), nullptr);
+  EXPECT_EQ(surface.Drawing_Default(), defaultEnts().drawing.get());
   EXPECT_PT_NEAR(surface.get_textDim("abc", WuxFontInfo(), 0), 0, 0, 0);
   EXPECT_EQ(surface.get_TextStartPos(), 1);
   EXPECT_FALSE(surface.OnPath());

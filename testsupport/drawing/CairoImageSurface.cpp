@@ -2,8 +2,16 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+
+// Fontconfig, which cairo's text goes through, keeps its configuration and
+// caches for the life of the process: not leaks of ours. Read only by the
+// leak checker of sanitizer builds.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
 
 namespace wuxtest {
 
@@ -263,6 +271,40 @@ int PngImage::height() const {
 
 unsigned int PngImage::Pixel(int x, int y) const {
   return ok() ? ReadPixel(surface, x, y) : 0;
+}
+
+void CairoImageSurface::SelectFont() {
+  cairo_select_font_face(cr, "sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, 10.0);
+}
+
+TPointXY CairoImageSurface::get_textDim(std::string text, WuxFontInfo, char) {
+  SelectFont();
+  cairo_font_extents_t font;
+  cairo_font_extents(cr, &font);
+  double widest = 0.0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    cairo_text_extents_t line;
+    cairo_text_extents(cr, text.substr(start, end - start).c_str(), &line);
+    widest = std::max(widest, line.x_advance);
+    start = end + 1;
+  }
+  return TPointXY(widest, (font.ascent + font.descent) * get_TextLineCount(text));
+}
+
+void CairoImageSurface::show_text(std::string text, WuxFontInfo) {
+  SelectFont();
+  cairo_show_text(cr, text.c_str());
+}
+
+char CairoImageSurface::get_TextStartPos() {
+  return 1;
+}
+
+int CairoImageSurface::get_TextLineCount(std::string text) {
+  return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
 }  // namespace wuxtest

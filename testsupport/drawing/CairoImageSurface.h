@@ -15,7 +15,9 @@ namespace wuxtest {
 // joins use cairo's codes (0 butt or mitre, 1 round, 2 square or bevel),
 // with -1 the default. A dash pattern cairo would refuse (all lengths 0, or
 // a negative one) draws solid instead of putting the context in error. The
-// image starts filled with the background colour.
+// image starts filled with the background colour. Texts are measured and
+// shown in cairo's own sans font of size 10 user units, from the baseline
+// at the current point; the font attributes are not read.
 class CairoImageSurface : public Tvgintf {
  public:
   CairoImageSurface(int width, int height, unsigned int background);
@@ -71,6 +73,13 @@ class CairoImageSurface : public Tvgintf {
   void flush() override;
   void set_color(unsigned int colour) override;
   unsigned int get_BkgrdColor() override;
+  // Advance width and font height (ascent + descent) of the longest line.
+  TPointXY get_textDim(std::string text, WuxFontInfo font, char flag) override;
+  void show_text(std::string text, WuxFontInfo font) override;
+  // 1: texts start at their baseline.
+  char get_TextStartPos() override;
+  // One more than the line feeds.
+  int get_TextLineCount(std::string text) override;
 
  private:
   int width;
@@ -78,6 +87,8 @@ class CairoImageSurface : public Tvgintf {
   unsigned int background;
   cairo_surface_t* surface;
   cairo_t* cr;
+
+  void SelectFont();
 };
 
 // A PNG file read back: its size and its pixels as 0xAARRGGBB.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "GeometryTestUtils.h"
+#include "TColorGradient.h"
 
 namespace wuxtest {
 
@@ -315,8 +316,13 @@ void RecordingSurface::set_dash(const double* lengths, int count, double offset)
   Record("set_dash", std::move(args));
 }
 
-void RecordingSurface::ImplementColorGradient(TColorGradient*) {
-  Record("ImplementColorGradient", {});
+void RecordingSurface::ImplementColorGradient(TColorGradient* gradient) {
+  if (gradient == nullptr) {
+    Record("ImplementColorGradient", {});
+    return;
+  }
+  const TPointXY p1 = gradient->getPoint(0), p2 = gradient->getPoint(1);
+  Record("ImplementColorGradient", {p1.getX(), p1.getY(), p2.getX(), p2.getY()});
 }
 
 TCadRect RecordingSurface::GetPanelRect() {

@@ -87,6 +87,7 @@ class RecordingSurface : public Tvgintf {
   void draw_fill() override;
   void draw_stroke() override;
   void set_dash(const double* lengths, int count, double offset) override;
+  // Records the two gradient points: x1, y1, x2, y2.
   void ImplementColorGradient(TColorGradient* gradient) override;
   TCadRect GetPanelRect() override;
   TPointXY GetDisplaySize() override;

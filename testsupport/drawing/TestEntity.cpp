@@ -66,6 +66,7 @@ WuxDrawEnt* TestEntity::CopyEnt() {
 }
 
 bool TestEntity::SetExtents2() {
+  ++extentsComputed;
   if (!infinite) return WuxDrawEnt::SetExtents2();
   extents.set_InfinExtents(true);
   return true;

@@ -34,6 +34,8 @@ class TestEntity : public WuxDrawEnt {
   std::optional<bool> containsAnswer;
   // When set, the extents are infinite.
   bool infinite = false;
+  // How often the extents were computed.
+  int extentsComputed = 0;
 
   // Live instances of the class.
   static int alive;

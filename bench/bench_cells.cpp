@@ -1,0 +1,168 @@
+// The cell grid over a whole window, rebuilt and drawn every frame as an
+// infinite grid is, against a plain loop issuing the same line and text
+// calls on the same surface. The cells are the smallest the grid draws
+// (MinCellPixels device pixels square), labelled inside; a 1920 x 1080
+// window holds about 20,000 of them. Both run at three window sizes, and a
+// frame of each is counted first: a grid that drew other line or text calls
+// than the loop is reported as an error instead of a time.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "TDrawCells.h"
+#include "TMessenger.h"
+#include "TPoint2D.h"
+#include "Tvgintf.h"
+#include "WuxDrawing.h"
+
+namespace {
+
+// The line and text calls a surface received.
+struct CallTally {
+  std::int64_t moves = 0;
+  std::int64_t lines = 0;
+  std::int64_t texts = 0;
+  std::int64_t textBytes = 0;
+
+  bool operator==(const CallTally& o) const {
+    return moves == o.moves && lines == o.lines && texts == o.texts && textBytes == o.textBytes;
+  }
+};
+
+// A surface that draws nothing: the base surface's do-nothing operations,
+// a panel of the window's size with device and user space the same (zoom
+// 1), a fixed-pitch text measure (a text measured as nothing has no extents
+// and is never drawn) and a tally of the line and text calls.
+class NullSurface : public Tvgintf {
+ public:
+  NullSurface(double width, double height) : panel(TPointXY(0, 0), TPointXY(width, height)) {}
+
+  void move_to(const TPointXY0&) override { ++tally.moves; }
+  void line_to(const TPointXY0&) override { ++tally.lines; }
+  void show_text(std::string text, WuxFontInfo) override {
+    ++tally.texts;
+    tally.textBytes += static_cast<std::int64_t>(text.size());
+  }
+  TPointXY get_textDim(std::string text, WuxFontInfo, char) override {
+    return TPointXY(6.0 * static_cast<double>(text.size()), 10.0);
+  }
+  TCadRect GetPanelRect() override { return panel; }
+  TPointXY device_to_user(const TPointXY0& p) override { return TPointXY(p); }
+  TPointXY device_to_user_distance(const TPointXY0& d) override { return TPointXY(d); }
+  TPointXY user_to_device(const TPointXY0& p) override { return TPointXY(p); }
+  TPointXY user_to_device_distance(const TPointXY0& d) override { return TPointXY(d); }
+
+  CallTally tally;
+
+ private:
+  TCadRect panel;
+};
+
+// The drawing's own grid, infinite as it comes, with cells of the smallest
+// size it still draws at zoom 1 (the surface's panel is the window).
+TDrawCells* SmallestCells(WuxDrawing& drawing) {
+  drawing.ZoomReset();
+  TDrawCells* grid = drawing.DrawCells();
+  const double side = grid->CellData()->MinCellPixels;
+  grid->CellData()->set_Dimensions(TPoint2D(side, side).FromCordDist());
+  return grid;
+}
+
+// Cells are numbered without a 0: the k-th cell from the origin (k from 0)
+// is k + 1, the one before the origin -1.
+std::int64_t CellNumber(std::int64_t k) {
+  return k >= 0 ? k + 1 : k;
+}
+
+// The plain loop: a line along each column and row border of the window's
+// cells and the name of each cell at its centre, through the surface.
+void PlainFrame(Tvgintf* surface, const TCadRect& window, double side, const WuxFontInfo& font) {
+  const auto first = [side](double v) { return static_cast<std::int64_t>(std::floor(v / side)); };
+  const auto last = [side](double v) { return static_cast<std::int64_t>(std::ceil(v / side)); };
+  const std::int64_t c0 = first(window.MinX()), c1 = last(window.MaxX());
+  const std::int64_t r0 = first(window.MinY()), r1 = last(window.MaxY());
+  const double x0 = c0 * side, x1 = c1 * side, y0 = r0 * side, y1 = r1 * side;
+  for (std::int64_t c = c0; c <= c1; ++c) {
+    surface->move_to(TPointXY(c * side, y0));
+    surface->line_to(TPointXY(c * side, y1));
+  }
+  for (std::int64_t r = r0; r <= r1; ++r) {
+    surface->move_to(TPointXY(x0, r * side));
+    surface->line_to(TPointXY(x1, r * side));
+  }
+  for (std::int64_t r = r0; r < r1; ++r) {
+    const std::string row = ":" + std::to_string(CellNumber(r));
+    for (std::int64_t c = c0; c < c1; ++c) {
+      surface->move_to(TPointXY((c + 0.5) * side, (r + 0.5) * side));
+      surface->show_text(std::to_string(CellNumber(c)) + row, font);
+    }
+  }
+}
+
+// One frame of the plain loop, counted.
+CallTally PlainTally(double width, double height) {
+  NullSurface surface(width, height);
+  WuxDrawing drawing(&surface, &NoMessenger);
+  const double side = SmallestCells(drawing)->CellData()->DimX_cord();
+  PlainFrame(&surface, drawing.CurrentWindow(), side, WuxFontInfo());
+  return surface.tally;
+}
+
+void Report(benchmark::State& state, const CallTally& frame) {
+  state.counters["lines"] = static_cast<double>(frame.lines);
+  state.counters["texts"] = static_cast<double>(frame.texts);
+  state.counters["moves"] = static_cast<double>(frame.moves);
+  state.SetItemsProcessed(state.iterations() * (frame.lines + frame.texts));
+}
+
+void BM_CellGrid(benchmark::State& state) {
+  const auto width = static_cast<double>(state.range(0));
+  const auto height = static_cast<double>(state.range(1));
+  NullSurface surface(width, height);
+  WuxDrawing drawing(&surface, &NoMessenger);
+  TDrawCells* grid = SmallestCells(drawing);
+  if (!grid->Draw()) {
+    state.SkipWithError("the grid drew nothing");
+    return;
+  }
+  const CallTally frame = surface.tally;
+  if (!(frame == PlainTally(width, height))) {
+    state.SkipWithError("the grid's line and text calls differ from the plain loop's");
+    return;
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(grid->Draw());
+  }
+  state.counters["children"] = grid->EntCount();
+  Report(state, frame);
+}
+
+void BM_PlainLoop(benchmark::State& state) {
+  const auto width = static_cast<double>(state.range(0));
+  const auto height = static_cast<double>(state.range(1));
+  NullSurface surface(width, height);
+  WuxDrawing drawing(&surface, &NoMessenger);
+  const double side = SmallestCells(drawing)->CellData()->DimX_cord();
+  const WuxFontInfo font;
+  // Called through a pointer the compiler cannot see into, as the grid's
+  // entities call their surface.
+  Tvgintf* target = &surface;
+  benchmark::DoNotOptimize(target);
+  for (auto _ : state) {
+    PlainFrame(target, drawing.CurrentWindow(), side, font);
+  }
+  Report(state, PlainTally(width, height));
+}
+
+// Three windows, five timed repetitions of each.
+void Windows(benchmark::internal::Benchmark* b) {
+  b->Args({640, 360})->Args({1920, 1080})->Args({3840, 2160});
+  b->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_CellGrid)->Apply(Windows);
+BENCHMARK(BM_PlainLoop)->Apply(Windows);
+
+}  // namespace

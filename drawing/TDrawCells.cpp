@@ -1,0 +1,713 @@
+#include "TDrawCells.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "TPoint2D.h"
+#include "WuxAsciiCase.h"
+#include "WuxDrawing.h"
+#include "WuxNumberText.h"
+#include "WuxNumberUtils.h"
+
+namespace {
+
+// Cell numbers stay this far inside the 32-bit range, so that a step to the
+// next cell and the border rules never overflow.
+constexpr double kCellNumberLimit = 2147483646.0;
+
+// The number after n: -1 is followed by 1 (there is no cell 0).
+std::int64_t NextNumber(std::int64_t n) {
+  return n == -1 ? 1 : n + 1;
+}
+
+// Cells from lo to hi, both included.
+std::int64_t CellSpan(std::int32_t hi, std::int32_t lo) {
+  const std::int64_t span = static_cast<std::int64_t>(hi) - lo;
+  return sameSign(hi, lo) ? span + 1 : span;
+}
+
+TPointXY Plus(const TPointXY0& a, const TPointXY0& b, double f = 1.0) {
+  return TPointXY(a.getX() + f * b.getX(), a.getY() + f * b.getY());
+}
+
+// The cell number along one axis for the position u (in cells from the
+// origin), and whether u lies on a cell border; false beyond the range.
+bool PlaceOnAxis(double u, std::int32_t* number, bool* border) {
+  if (!std::isfinite(u) || std::fabs(u) >= kCellNumberLimit) return false;
+  const double whole = std::trunc(u);
+  const double fraction = u - whole;
+  auto n = static_cast<std::int32_t>(whole);
+  if (fraction > 1e-8) {
+    ++n;
+  } else if (fraction < -1e-8) {
+    --n;
+  }
+  *number = n;
+  *border = std::fabs(fraction) <= 1e-8 || std::fabs(fraction) >= 1.0 - 1e-8;
+  return true;
+}
+
+// Leading digits of text (after a "-" when there is one).
+unsigned int LeadingDigits(const std::string& text) {
+  std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+  unsigned int n = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++n;
+  return n;
+}
+
+bool StartsWithDigit(const std::string& text) {
+  return !text.empty() && text[0] >= '0' && text[0] <= '9';
+}
+
+// A line of the grid: two points, stroked in its owner's colour.
+class GridLine : public WuxDrawEnt {
+ public:
+  GridLine(const TPointXY0& a, const TPointXY0& b)
+      : WuxDrawEnt(cetLine), start(createPt()), end(createPt()) {
+    start->CopyXY(a);
+    end->CopyXY(b);
+  }
+  GridLine(const GridLine&) = delete;
+  GridLine& operator=(const GridLine&) = delete;
+  ~GridLine() override { DeletePts(); }
+
+ protected:
+  bool setPointPtr(unsigned int index, TPointXY0* pt) override {
+    if (index > 1) return false;
+    (index == 0 ? start : end) = pt;
+    return true;
+  }
+  void DrawEnt() override {
+    startPath(*start);
+    line_to(*end);
+  }
+  bool smallDraw() override { return false; }
+  WuxDrawEnt* CopyEnt() override { return new GridLine(NullPt(), NullPt()); }
+
+ public:
+  unsigned int getPtCount() override { return 2; }
+  TPointXY0* getPointPtr(unsigned int i) override {
+    return i == 0 ? start : i == 1 ? end : getPointPtr_default();
+  }
+  TPointXY get_PathPt(const TPointXY0&) override { return TPointXY(end); }
+  bool canFill() override { return false; }
+
+ private:
+  TPointXY0* start;
+  TPointXY0* end;
+};
+
+}  // namespace
+
+// ---- Cells ------------------------------------------------------------------
+
+void cellrec::CalcLimits(TCellData& data) {
+  const double w = data.DimX_cord();
+  const double h = data.DimY_cord();
+  const double a = data.get_angle(false);
+  const double s = std::sin(a), c = std::cos(a);
+  const double x0 = col > 0 ? col - 1.0 : col;
+  const double x1 = x0 + 1.0;
+  const double y0 = row > 0 ? row - 1.0 : row;
+  const double y1 = y0 + 1.0;
+  const TPointXY o = data.Origin();
+  const auto at = [&](double x, double y) {
+    return TPointXY(o.getX() + x * w * c - y * h * s, o.getY() + x * w * s + y * h * c);
+  };
+  MinPt()->CopyXY(at(x0, y0));
+  MaxPt()->CopyXY(at(x1, y1));
+  // The true corners of a turned cell: the formula that widens the low and
+  // high corners by sin(angle) only meets them when the cells are square.
+  cornerA = at(x0, y1);
+  cornerB = at(x1, y0);
+}
+
+// ---- The grid ------------------------------------------------------------
+
+TDrawCells::TDrawCells() : built(false) {
+  typeCode = cetGrid;
+  copy_color(TwuxColor(0xFF7F7F7Fu, true), false);
+  colour.set_Alpha(150);
+}
+
+void TDrawCells::DrawEnt() {
+  if (buildGrid()) WuxDrawGroup::DrawEnt();
+}
+
+void TDrawCells::CopyPts2(WuxDrawEnt* target, bool) {
+  auto* grid = dynamic_cast<TDrawCells*>(target);
+  if (grid == nullptr) return;
+  grid->cellData = cellData;
+  grid->reBuild();
+}
+
+WuxDrawEnt* TDrawCells::CopyEnt() {
+  return new TDrawCells();
+}
+
+unsigned int TDrawCells::getPtCount() {
+  return 3;
+}
+
+TPointXY0* TDrawCells::getPointPtr(unsigned int i) {
+  switch (i) {
+    case 0:
+      return &cellData.origin;
+    case 1:
+      return cellData.MinPt();
+    case 2:
+      return cellData.MaxPt();
+    default:
+      return getPointPtr_default();
+  }
+}
+
+bool TDrawCells::GetExtents(TCadRect* r) {
+  if (get_hide()) return false;
+  if (r != nullptr) *r = *cellData.GridExtents();
+  return cellData.GridExtents()->valid();
+}
+
+bool TDrawCells::get_ExtentsValid() {
+  return true;
+}
+
+bool TDrawCells::okToDraw() {
+  WuxDrawing* drawing = get_drawing();
+  const double zoom = drawing != nullptr ? drawing->ZoomFactor() : 1.0;
+  // A grid without a cell size gets cells of 20 device pixels when built.
+  TPointXY pixels(20, 20);
+  if (!TPoint2D(cellData.Dimensions()).Zero()) {
+    pixels = TPoint2D(cellData.Dimensions()).ToCordDist();
+    if (zoom > 0) pixels = TPointXY(pixels.getX() / zoom, pixels.getY() / zoom);
+  }
+  const std::int32_t least = cellData.MinCellPixels;
+  if (least > 0 && (std::fabs(pixels.getX()) < least || std::fabs(pixels.getY()) < least)) {
+    return false;
+  }
+  return WuxDrawGroup::okToDraw();
+}
+
+bool TDrawCells::okToUse() {
+  return true;
+}
+
+void TDrawCells::Rotate(const TPointXY0&, double) {
+  MessProc()->Message("Used Grid Edit to rotate grid", "");
+}
+
+void TDrawCells::TransformMatrix(TvgMatrix m, transformTypes kind) {
+  if (cellData.InfinExtents()) cellData.set_GridExtents(getDrawingExtents());
+  if (kind == ttRotate) {
+    // atan2 keeps the sense of the turn, which the cosine alone loses.
+    cellData.angle += std::atan2(m.Value(1), m.Value(0));
+  } else if (kind == ttResize) {
+    const TPointXY d = cellData.Dimensions();
+    cellData.set_Dimensions(TPointXY(m.Value(0) * d.getX(), m.Value(3) * d.getY()));
+  }
+  WuxDrawGroup::TransformMatrix(m, kind);
+  NormaliseExtents();
+}
+
+void TDrawCells::NormaliseExtents() {
+  TPointXY0* lo = cellData.MinPt();
+  TPointXY0* hi = cellData.MaxPt();
+  const double x0 = std::min(lo->getX(), hi->getX()), x1 = std::max(lo->getX(), hi->getX());
+  const double y0 = std::min(lo->getY(), hi->getY()), y1 = std::max(lo->getY(), hi->getY());
+  lo->SetXY(x0, y0);
+  hi->SetXY(x1, y1);
+}
+
+bool TDrawCells::canFill() {
+  return false;
+}
+
+std::string TDrawCells::typeString() {
+  return "Grid";
+}
+
+void TDrawCells::reBuild() {
+  built = false;
+}
+
+TCadRect TDrawCells::findcell(std::string name, float aspect) {
+  // The cell descriptor as it is now, even before the grid was first built.
+  ParseDescriptor(cellData.CellDescript, cellFields);
+  cellrec cell;
+  StrToCell(std::move(name), &cell);
+  return ZoomCell(&cell, aspect);
+}
+
+TCadRect TDrawCells::snapcell(const TPointXY0& p, float aspect) {
+  cellrec cell;
+  if (CalcPointCell(&cell, p) == kNoCell) return NullRect();
+  return ZoomCell(&cell, aspect);
+}
+
+std::string TDrawCells::CellToStr(const descrfield* fields, cellrec* cell) {
+  if (fields == nullptr || cell == nullptr) return std::string();
+  bool northSouth = false, eastWest = false;
+  for (int i = 0; i < kFieldEntries && fields[i].kind != descrfield::dfEnd; ++i) {
+    northSouth = northSouth || fields[i].kind == descrfield::dfNorthSouth;
+    eastWest = eastWest || fields[i].kind == descrfield::dfEastWest;
+  }
+  std::string name;
+  for (int i = 0; i < kFieldEntries && fields[i].kind != descrfield::dfEnd; ++i) {
+    const descrfield& f = fields[i];
+    const auto width = static_cast<unsigned int>(std::max(0, f.width));
+    switch (f.kind) {
+      case descrfield::dfLiteral:
+        name += f.text;
+        break;
+      case descrfield::dfColumn:
+        name += PosToStr(cell->col, width, eastWest);
+        break;
+      case descrfield::dfRow:
+        name += PosToStr(cell->row, width, northSouth);
+        break;
+      case descrfield::dfNorthSouth:
+        name += cell->row <= 0 ? "S" : "N";
+        break;
+      case descrfield::dfEastWest:
+        name += cell->col <= 0 ? "W" : "E";
+        break;
+      default:
+        break;
+    }
+  }
+  return name;
+}
+
+char TDrawCells::CalcPointCell(cellrec* cell, const TPointXY0& p) {
+  if (cell == nullptr) return kNoCell;
+  const TPointXY d = cellData.Dimensions();
+  if (!(std::fabs(d.getX()) > 1e-8) || !(std::fabs(d.getY()) > 1e-8)) return kNoCell;
+  const TPointXY o = cellData.Origin();
+  double dx = p.getX() - o.getX();
+  double dy = p.getY() - o.getY();
+  const double a = angle();
+  if (a != 0.0) {
+    // Into the grid's frame: turned back by the grid angle.
+    const double s = std::sin(a), c = std::cos(a);
+    const double gx = dx * c + dy * s;
+    dy = dy * c - dx * s;
+    dx = gx;
+  }
+  std::int32_t col = 0, row = 0;
+  bool onColumnBorder = false, onRowBorder = false;
+  if (!PlaceOnAxis(dx * TPoint2D::UnitDistX() / d.getX(), &col, &onColumnBorder) ||
+      !PlaceOnAxis(dy * TPoint2D::UnitDistY() / d.getY(), &row, &onRowBorder)) {
+    return kNoCell;
+  }
+  cell->col = col;
+  cell->row = row;
+  return static_cast<char>((onColumnBorder ? 1 : 0) | (onRowBorder ? 2 : 0));
+}
+
+TCellData* TDrawCells::CellData() {
+  return &cellData;
+}
+
+void TDrawCells::set_window(TCadRect r) {
+  cellData.set_GridExtents(r);
+  cellData.SetOrigin(r.MinPtVal());
+  const double side = r.Height() / 10;
+  cellData.set_Dimensions(TPoint2D(side, side).FromCordDist());
+  reBuild();
+}
+
+void TDrawCells::setCornerCells(TCadRect* r, cellrec* hi, cellrec* lo, cellrec* c3, cellrec* c4) {
+  if (r == nullptr || hi == nullptr || lo == nullptr) return;
+  // All four corners: on a turned grid any of them may hold the highest or
+  // lowest row or column.
+  const TPointXY corners[4] = {r->MaxPtVal(), r->MinPtVal(), TPointXY(r->MinX(), r->MaxY()),
+                               TPointXY(r->MaxX(), r->MinY())};
+  bool init = true;
+  for (const TPointXY& corner : corners) {
+    cellrec cell;
+    const char flags = CalcPointCell(&cell, corner);
+    if (flags == kNoCell) continue;
+    setCornerCells2(cell, hi, lo, init, flags);
+    init = false;
+  }
+  hi->CalcLimits(cellData);
+  lo->CalcLimits(cellData);
+  if (c3 != nullptr) {
+    c3->col = lo->col;
+    c3->row = hi->row;
+    c3->CalcLimits(cellData);
+  }
+  if (c4 != nullptr) {
+    c4->col = hi->col;
+    c4->row = lo->row;
+    c4->CalcLimits(cellData);
+  }
+}
+
+TCadRect TDrawCells::getDrawingExtents() {
+  WuxDrawing* drawing = get_drawing();
+  if (drawing == nullptr) return NullRect();
+  TCadRect::set_rotate(true, angle());
+  TCadRect r;
+  const bool taken = drawing->GetExtents(&r);
+  const TCadRect back = r.unrotate();
+  TCadRect::set_rotate(false, 0);
+  return taken ? back : NullRect();
+}
+
+bool TDrawCells::ExcessiveCells(cellrec* hi, cellrec* lo) {
+  if (hi == nullptr || lo == nullptr) return true;
+  const std::int64_t rows = static_cast<std::int64_t>(hi->row) - lo->row;
+  const std::int64_t cols = static_cast<std::int64_t>(hi->col) - lo->col;
+  const std::int64_t most = cellData.MaxCells;
+  return most < rows + cols || most < rows * cols;
+}
+
+bool TDrawCells::buildGrid() {
+  if (!cellData.InfinExtents() && built) return true;
+  deleteEnts(true);
+  initcells();
+  TCadRect r = *cellData.GridExtents();
+  if (r.InfinExtents()) {
+    WuxDrawing* drawing = get_drawing();
+    if (drawing == nullptr) return false;
+    r = drawing->CurrentWindow();
+  }
+  if (!r.valid() || !drawcells(&r)) return false;
+  ResetExtents();
+  built = true;
+  return true;
+}
+
+void TDrawCells::initcells() {
+  ParseDescriptor(cellData.CellDescript, cellFields);
+  ParseDescriptor(cellData.ColDescript, colFields);
+  ParseDescriptor(cellData.RowDescript, rowFields);
+  if (!(TPoint2D(cellData.Dimensions()) == TPoint2D::NullPt())) return;
+  WuxDrawing* drawing = get_drawing();
+  const double zoom = drawing != nullptr ? drawing->ZoomFactor() : 1.0;
+  cellData.set_Dimensions(TPoint2D(TPoint2D(20, 20).FromCordDist()) * zoom);
+}
+
+void TDrawCells::StrToCell(std::string name, cellrec* cell) {
+  if (name.empty() || cell == nullptr) return;
+  bool south = false, west = false;
+  for (int i = 0; i < kFieldEntries && cellFields[i].kind != descrfield::dfEnd; ++i) {
+    const descrfield& f = cellFields[i];
+    switch (f.kind) {
+      case descrfield::dfLiteral:
+        name.erase(0, static_cast<std::size_t>(std::max(0, f.width)));
+        break;
+      case descrfield::dfColumn:
+      case descrfield::dfRow: {
+        // A number keeps to its width only where the next field could
+        // begin with a digit; elsewhere it reads every digit it has, so that
+        // a number wider than its field still reads back.
+        const descrfield& next = cellFields[i + 1 < kFieldEntries ? i + 1 : i];
+        const bool fixed = i + 1 < kFieldEntries &&
+                           (next.kind == descrfield::dfColumn || next.kind == descrfield::dfRow ||
+                            (next.kind == descrfield::dfLiteral && StartsWithDigit(next.text)));
+        const unsigned int width =
+            fixed ? static_cast<unsigned int>(std::max(0, f.width)) : LeadingDigits(name);
+        (f.kind == descrfield::dfColumn ? cell->col : cell->row) = StrToPos(&name, width);
+        break;
+      }
+      case descrfield::dfNorthSouth:
+        south = !name.empty() && name[0] == 'S';
+        name.erase(0, 1);
+        break;
+      case descrfield::dfEastWest:
+        west = !name.empty() && name[0] == 'W';
+        name.erase(0, 1);
+        break;
+      default:
+        break;
+    }
+  }
+  if (south) cell->row = -std::abs(cell->row);
+  if (west) cell->col = -std::abs(cell->col);
+  cell->CalcLimits(cellData);
+}
+
+void TDrawCells::ExteriorLabels(cellrec* hi, cellrec* lo, cellrec* c3, cellrec* c4) {
+  if (hi == nullptr || lo == nullptr || c3 == nullptr || c4 == nullptr) return;
+  const double height = 0.2 * std::min(Xdim(), Ydim());
+  const double s = std::sin(angle()), c = std::cos(angle());
+  const TPointXY colStep = ColumnStep(), rowStep = RowStep();
+  const int colWidth = TotalWidth(colFields);
+  if (colWidth >= 1) {
+    const double k = 2.1 * height / colWidth;
+    const TPointXY o(-s * k, c * k);
+    TPointXY below = Plus(Plus(lo->MinPtVal(), colStep, 0.5), o, -1.0);
+    TPointXY above = Plus(Plus(c3->cornerA, colStep, 0.5), o);
+    cellrec cell(lo->col, lo->row);
+    for (std::int64_t col = lo->col; col <= hi->col; col = NextNumber(col)) {
+      cell.col = static_cast<std::int32_t>(col);
+      const std::string text = CellToStr(colFields, &cell);
+      DrawExtLabels(text, below, height);
+      DrawExtLabels(text, above, height);
+      below = Plus(below, colStep);
+      above = Plus(above, colStep);
+    }
+  }
+  if (TotalWidth(rowFields) > 0) {
+    const TPointXY o(-1.1 * height * c, -1.1 * height * s);
+    TPointXY left = Plus(Plus(lo->MinPtVal(), rowStep, 0.5), o);
+    TPointXY right = Plus(Plus(c4->cornerB, rowStep, 0.5), o, -1.0);
+    cellrec cell(lo->col, lo->row);
+    for (std::int64_t row = lo->row; row <= hi->row; row = NextNumber(row)) {
+      cell.row = static_cast<std::int32_t>(row);
+      const std::string text = CellToStr(rowFields, &cell);
+      DrawExtLabels(text, left, height);
+      DrawExtLabels(text, right, height);
+      left = Plus(left, rowStep);
+      right = Plus(right, rowStep);
+    }
+  }
+}
+
+void TDrawCells::InteriorLabels(cellrec* hi, cellrec* lo) {
+  if (hi == nullptr || lo == nullptr) return;
+  const double h = std::min(0.4 * Xdim(), 0.4 * Ydim() * TotalWidth(cellFields));
+  const TPointXY colStep = ColumnStep(), rowStep = RowStep();
+  TPointXY start = Plus(Plus(lo->MinPtVal(), colStep, 0.5), rowStep, 0.5);
+  cellrec cell;
+  for (std::int64_t row = lo->row; row <= hi->row; row = NextNumber(row)) {
+    cell.row = static_cast<std::int32_t>(row);
+    TPointXY at = start;
+    for (std::int64_t col = lo->col; col <= hi->col; col = NextNumber(col)) {
+      cell.col = static_cast<std::int32_t>(col);
+      DrawIntLabels(CellToStr(cellFields, &cell), at, h);
+      at = Plus(at, colStep);
+    }
+    start = Plus(start, rowStep);
+  }
+}
+
+void TDrawCells::DrawCells2(cellrec* hi, cellrec* lo) {
+  if (hi == nullptr || lo == nullptr) return;
+  const std::int64_t rows = CellSpan(hi->row, lo->row);
+  const std::int64_t cols = CellSpan(hi->col, lo->col);
+  if (rows <= 0 || cols <= 0) return;
+  const TPointXY colStep = ColumnStep(), rowStep = RowStep();
+  const TPointXY start = lo->MinPtVal();
+  const TPointXY d = cellData.Dimensions();
+  // A counted number of lines: stepping until a coordinate passes the far
+  // corner never ends on a grid turned by 90 degrees or more.
+  if (d.getX() > 1e-8) {
+    for (std::int64_t i = 0; i <= cols; ++i) {
+      const TPointXY p = Plus(start, colStep, static_cast<double>(i));
+      DrawLine(p, Plus(p, rowStep, static_cast<double>(rows)));
+    }
+  }
+  if (d.getY() > 1e-8) {
+    for (std::int64_t j = 0; j <= rows; ++j) {
+      const TPointXY p = Plus(start, rowStep, static_cast<double>(j));
+      DrawLine(p, Plus(p, colStep, static_cast<double>(cols)));
+    }
+  }
+}
+
+TCadRect TDrawCells::ZoomCell(cellrec* cell, float aspect) {
+  const double x = Xdim(), y = Ydim();
+  if (cell == nullptr || !(x > 1e-8) || !(y > 1e-8)) return NullRect();
+  const double a = x * aspect / y;
+  double mx = 0, my = 0;
+  if (a > -1 && a < 1) {
+    mx = x;
+    my = y / (2 * a);
+  } else {
+    mx = x * a;
+    my = y * 0.5;
+  }
+  cell->CalcLimits(cellData);
+  TCadRect r;
+  r.SetPoints(cell->MinPtVal(), cell->MaxPtVal());
+  r.Expand(cell->cornerA);
+  r.Expand(cell->cornerB);
+  r.MinPt()->SetXY(r.MinX() - mx / 2, r.MinY() - my);
+  r.MaxPt()->SetXY(r.MaxX() + mx / 2, r.MaxY() + my);
+  return r;
+}
+
+int TDrawCells::StrToPos(std::string* text, unsigned int width) {
+  if (text == nullptr) return 0;
+  const bool negative = !text->empty() && (*text)[0] == '-';
+  if (negative) text->erase(0, 1);
+  const std::string digits = text->substr(0, width);
+  text->erase(0, digits.size());
+  const long value = StrToI(digits, 10);
+  const long held = std::max<long>(-INT32_MAX, std::min<long>(INT32_MAX, value));
+  return static_cast<int>(negative ? -held : held);
+}
+
+std::string TDrawCells::PosToStr(int n, unsigned int width, bool noSign) {
+  const unsigned int magnitude =
+      n < 0 ? 0u - static_cast<unsigned int>(n) : static_cast<unsigned int>(n);
+  std::string digits = stringify2(magnitude);
+  const auto padded = std::min<std::size_t>(width, kMaxNumberWidth);
+  if (digits.size() < padded) digits.insert(0, padded - digits.size(), '0');
+  return !noSign && n < 0 ? "-" + digits : digits;
+}
+
+void TDrawCells::DrawLine(const TPointXY0& a, const TPointXY0& b) {
+  auto* line = new GridLine(a, b);
+  line->set_width(-1);
+  if (!AddEntity(line)) delete line;
+}
+
+void TDrawCells::DrawIntLabels(std::string text, const TPointXY0& p, double h) {
+  DrawCellLabel(std::move(text), p, h);
+}
+
+void TDrawCells::DrawExtLabels(std::string text, const TPointXY0& p, double h) {
+  DrawCellLabel(std::move(text), p, h);
+}
+
+void TDrawCells::DrawCellLabel(std::string text, const TPointXY0& p, double h) {
+  auto* label = new TwuxCadCellLabel(std::move(text), p, TPointXY(1.3 * h, 0.5 * h));
+  if (!AddEntity(label)) delete label;
+}
+
+bool TDrawCells::drawcells(TCadRect* r) {
+  if (r == nullptr || !r->valid()) return false;
+  const TPointXY d = cellData.Dimensions();
+  if (d.getX() < 1e-8 || d.getY() < 1e-8) return false;
+  const TPointXY corners[4] = {r->MaxPtVal(), r->MinPtVal(), TPointXY(r->MinX(), r->MaxY()),
+                               TPointXY(r->MaxX(), r->MinY())};
+  cellrec hi, lo, c3, c4;
+  for (const TPointXY& corner : corners) {
+    if (CalcPointCell(&hi, corner) == kNoCell) return false;
+  }
+  setCornerCells(r, &hi, &lo, &c3, &c4);
+  if (ExcessiveCells(&hi, &lo)) return false;
+  DrawCells2(&hi, &lo);
+  ExteriorLabels(&hi, &lo, &c3, &c4);
+  if (cellData.InteriorLabels) InteriorLabels(&hi, &lo);
+  return true;
+}
+
+double TDrawCells::angle() {
+  return cellData.get_angle(false);
+}
+
+// The extent of a cell along x and y, whatever the quarter the grid is
+// turned into: without the absolute values a grid turned past 90 degrees
+// gets no size at all, and its labels none either.
+double TDrawCells::Xdim() {
+  const double a = angle();
+  return cellData.DimX_cord() * std::fabs(std::cos(a)) +
+         cellData.DimY_cord() * std::fabs(std::sin(a));
+}
+
+double TDrawCells::Ydim() {
+  const double a = angle();
+  return cellData.DimX_cord() * std::fabs(std::sin(a)) +
+         cellData.DimY_cord() * std::fabs(std::cos(a));
+}
+
+bool TDrawCells::BorderX(char flags) {
+  return flags == 1 || flags == 3;
+}
+
+bool TDrawCells::BorderY(char flags) {
+  return flags == 2 || flags == 3;
+}
+
+void TDrawCells::setCornerCells2(cellrec p, cellrec* hi, cellrec* lo, bool init, char flags) {
+  if (hi == nullptr || lo == nullptr) return;
+  if (init || p.row > hi->row) {
+    hi->row = p.row;
+    if (BorderY(flags) && hi->row < 1) hi->row -= 1;
+  }
+  if (init || p.row < lo->row) {
+    lo->row = p.row;
+    if (BorderY(flags) && lo->row >= 0) lo->row += 1;
+  }
+  if (init || p.col < lo->col) {
+    lo->col = p.col;
+    if (BorderX(flags) && lo->col >= 0) lo->col += 1;
+  }
+  if (init || p.col > hi->col) {
+    hi->col = p.col;
+    if (BorderX(flags) && hi->col < 1) hi->col -= 1;
+  }
+}
+
+void TDrawCells::ParseDescriptor(const std::string& source, descrfield* fields) {
+  if (fields == nullptr) return;
+  std::string text(source);
+  for (char& ch : text) ch = AsciiUpper(ch);
+  int n = 0;
+  std::size_t i = 0;
+  while (i < text.size() && n < kFieldEntries - 1) {
+    const char ch = text[i++];
+    descrfield& f = fields[n];
+    f.text.clear();
+    f.width = 0;
+    if (ch == '"' || ch == '\'') {
+      const std::size_t close = text.find_first_of("\"'", i);
+      f.kind = descrfield::dfLiteral;
+      f.text = text.substr(i, close == std::string::npos ? std::string::npos : close - i);
+      f.width = static_cast<std::int32_t>(f.text.size());
+      i = close == std::string::npos ? text.size() : close + 1;
+    } else if (ch == 'X' || ch == 'Y') {
+      const std::size_t comma = text.find(',', i);
+      const std::string width =
+          text.substr(i, comma == std::string::npos ? std::string::npos : comma - i);
+      i = comma == std::string::npos ? text.size() : comma + 1;
+      f.kind = ch == 'X' ? descrfield::dfColumn : descrfield::dfRow;
+      const long w = StrToI(width, 10);
+      f.width = static_cast<std::int32_t>(std::max(0L, std::min<long>(w, kMaxNumberWidth)));
+    } else if (ch == 'N' || ch == 'S') {
+      f.kind = descrfield::dfNorthSouth;
+    } else if (ch == 'E' || ch == 'W') {
+      f.kind = descrfield::dfEastWest;
+    } else {
+      continue;
+    }
+    ++n;
+  }
+  fields[n] = descrfield();
+}
+
+int TDrawCells::TotalWidth(const descrfield* fields) {
+  if (fields == nullptr) return 0;
+  std::int64_t total = 0;
+  for (int i = 0; i < kFieldEntries && fields[i].kind != descrfield::dfEnd; ++i) {
+    const bool letter =
+        fields[i].kind == descrfield::dfNorthSouth || fields[i].kind == descrfield::dfEastWest;
+    total += letter ? 1 : std::max(0, fields[i].width);
+  }
+  return static_cast<int>(std::min<std::int64_t>(total, INT32_MAX));
+}
+
+TPointXY TDrawCells::ColumnStep() {
+  const double w = cellData.DimX_cord();
+  return TPointXY(std::cos(angle()) * w, std::sin(angle()) * w);
+}
+
+TPointXY TDrawCells::RowStep() {
+  const double h = cellData.DimY_cord();
+  return TPointXY(-std::sin(angle()) * h, std::cos(angle()) * h);
+}
+
+// ---- Labels --------------------------------------------------------------------
+
+TwuxCadCellLabel::TwuxCadCellLabel(std::string text, const TPointXY0& position,
+                                   const TPointXY0& size) {
+  setpoints(position, size, true);
+  setStr(std::move(text));
+}
+
+bool TwuxCadCellLabel::smallDraw() {
+  TPointXY size, deviceSize;
+  if (isSmall(&size, &deviceSize)) return true;
+  WuxDrawing* drawing = get_drawing();
+  return drawing != nullptr && drawing->CurrentWindow().Width() < 2 * maxdimPt().getX();
+}
+
+bool TwuxCadCellLabel::ContainsPt(const TPointXY0&, bool) {
+  return false;
+}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PointMeasures.h"
+#include "PolyIntersect.h"
 #include "TMessenger.h"
 #include "TPoint2D.h"
 #include "TwuxList_baseI.h"
@@ -273,6 +274,7 @@ double TContour::mindist = 0.001;
 TContour::TContour()
     : lineNav(Create_ContourNav()),
       contourNav(Create_PolyNav()),
+      trim(std::make_unique<TPolyTrim>()),
       ptList(create_TwuxQueueOrStackS<TContourData>(nullptr)),
       thiessen(std::make_unique<TThiessen>(&Messenger_Utils)) {
   mindist = 0.001;
@@ -285,6 +287,18 @@ TContour::~TContour() {
   delete lineNav;
   contourNav->DeleteAll();
   delete contourNav;
+}
+
+TRecordsNav0<TGisPolygon0, std::string>* TContour::PolyNav() {
+  return trim->PolyNav();
+}
+
+TPolyTrim* TContour::ContourIntersect() {
+  return trim.get();
+}
+
+bool TContour::MakeIntsectLine(TGisPolygon0* line, TGisPolygon0* boundary, bool reset) {
+  return trim->MakeIntsectLine(line, boundary, reset);
 }
 
 TRecordsNav0<TGisPolygon0, std::string>* TContour::ContourNav() {
@@ -337,9 +351,10 @@ void TContour::Reset() {
 
 // ---- The run ----------------------------------------------------------------
 
-// The lines are handed out whole: cutting them to the boundary is left to
-// the trim engine, which this builder does not have yet. Each piece is keyed
-// by its line's name and its number among the line's pieces.
+// Each line is cut to the boundary, and each piece is offered under the
+// trim engine's key for it (the line's name, "-" and the piece's number, or
+// the name alone for a line wholly inside), so that every piece of a line
+// is kept. Only a line kept whole stays closed.
 void TContour::MakeContours(TRecordsNav0<TPtData0, std::string>* points, double step,
                             TGisPolygon0* boundary, unsigned color, bool reset) {
   if (reset) contourNav->DeleteAll();
@@ -359,23 +374,29 @@ void TContour::MakeContours(TRecordsNav0<TPtData0, std::string>* points, double 
   while (q != nullptr) {
     TGisContour* next = lineNav->GetNext(q);
     const bool filtered = (minSet && q->Value() < minimum) || (maxSet && q->Value() > maximum);
-    if (!filtered) {
-      TGisPolygon0* c = Create_GisContour();
-      q->CopyPts(c, 0, 0, 1);
-      c->set_Value(q->Value());
-      c->set_Color(color);
-      c->set_ColorFlag(true);
-      c->set_Major(q->Major());
-      c->set_Closed(q->Closed());
-      if (!contourNav->AddRec(c, q->PolyID() + "-1", false)) {
-        contourNav->SetData(nullptr);
-        delete c;
-      }
-    }
+    if (!filtered) HandOut(q, boundary, color);
     lineNav->DeleteOne(q->PolyID(), false);
     q = next;
   }
   lineNav->DeleteAll();
+}
+
+void TContour::HandOut(TGisContour* line, TGisPolygon0* boundary, unsigned color) {
+  trim->MakeIntsectLine(line, boundary, true);
+  auto* pieces = trim->PolyNav();
+  for (TGisPolygon0* r = pieces->GetFirst(); r != nullptr; r = pieces->GetNext(r)) {
+    TGisPolygon0* c = Create_GisContour();
+    r->CopyPts(c, 0, 0, 1);
+    c->set_Value(line->Value());
+    c->set_Color(color);
+    c->set_ColorFlag(true);
+    c->set_Major(line->Major());
+    c->set_Closed(line->Closed() && r->PolyID() == line->PolyID());
+    if (!contourNav->AddRec(c, r->PolyID(), false)) {
+      contourNav->SetData(nullptr);
+      delete c;
+    }
+  }
 }
 
 void TContour::CleanContours(double tolerance) {

@@ -12,6 +12,8 @@
 #include "WuxSpatial_Intf.h"
 #include "WuxThiessens.h"
 
+class TPolyTrim;
+
 // The contour builder as applications see it: contour lines of the surface
 // through a set of data points, read through ContourNav() and owned by the
 // builder.
@@ -68,10 +70,10 @@ WUXSPATIAL_API TRecordsNav0<TGisContour, std::string>* Create_ContourNav();
 // The contour builder. It threads the crossings of each level with the
 // triangles of every Thiessen cell (point, edge midpoints, cell vertices)
 // into lines with a stack of open lines, joins lines whose ends meet and
-// hands the finished lines out as contours.
+// cuts the finished lines to the boundary with a trim engine of its own.
 //
-// Ownership: the builder owns its Thiessen builder, its working lines and
-// its contours, and releases them when it goes. The boundary is borrowed.
+// Ownership: the builder owns its Thiessen builder, its trim engine, its
+// working lines and its contours, and releases them when it goes. The boundary is borrowed.
 // Trap: mindist is process-wide, and every builder's constructor sets it to
 // 0.001 again.
 class WUXSPATIAL_API TContour : public TContour0 {
@@ -94,9 +96,13 @@ class WUXSPATIAL_API TContour : public TContour0 {
   void set_Maximum(double v) override;
 
   virtual TThiessen* Thiessen();
+  // The trim engine's result navigator.
+  virtual TRecordsNav0<TGisPolygon0, std::string>* PolyNav();
   virtual TRecordsNav0<TGisContour, std::string>* LineNav();
   virtual void ProcessData(double interval, bool keep);
+  virtual TPolyTrim* ContourIntersect();
   virtual TwuxQueueOrStackS<TContourData>* PtList();
+  virtual bool MakeIntsectLine(TGisPolygon0* line, TGisPolygon0* boundary, bool reset);
   virtual void set_CountLines(int n);
   virtual void AddPt(TPtData0* data);
   virtual void Reset();
@@ -129,6 +135,9 @@ class WUXSPATIAL_API TContour : public TContour0 {
   virtual void AddAsStack(TGisContour* a, TGisContour* b);
   virtual void PrependLine(TGisContour* a, TGisContour* b);
 
+  // Cuts line to the boundary and adds its pieces to the contours.
+  void HandOut(TGisContour* line, TGisPolygon0* boundary, unsigned color);
+
   // The working line that AddLine's rescan from the first line would join
   // line to: among the lines of its level with an end within mindist of
   // one of its ends, the first in the navigator; null when there is none.
@@ -146,6 +155,7 @@ class WUXSPATIAL_API TContour : public TContour0 {
   double maximum = 1e8;
   TRecordsNav0<TGisContour, std::string>* lineNav;
   TRecordsNav0<TGisPolygon0, std::string>* contourNav;
+  std::unique_ptr<TPolyTrim> trim;
   TwuxQueueOrStackS<TContourData>* ptList;
   TGisContour* openTop = nullptr;
   std::unique_ptr<TThiessen> thiessen;

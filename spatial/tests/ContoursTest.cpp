@@ -91,13 +91,10 @@ std::map<std::string, Pts> Contours(TContour0& c) {
 
 class ContourFlip : public wuxtest::PointSettingsTestP<bool> {};
 
-// The lines are not cut to the boundary yet (see MakeContours): only their
-// vertices inside it are held to their level.
 TEST_P(ContourFlip, ASlopeGivesEveryLevelNearItsPlace) {
   TPoint2D::set_FlipY(GetParam());
   const double spacing = 10.0;
   auto nav = MakePtNav(wuxtest::GridPts(11, 11, 0, 0, spacing, 2.0, 3, Slope));
-  wuxtest::PolygonPtr inside = wuxtest::MakePolygon({{2, 2}, {2, 98}, {98, 98}, {98, 2}});
   ContourPtr c = Builder();
   c->MakeContours(nav.get(), 10.0, nullptr, 0x00FF00, true);
   std::set<double> levels;
@@ -107,7 +104,6 @@ TEST_P(ContourFlip, ASlopeGivesEveryLevelNearItsPlace) {
     EXPECT_TRUE(p->ColorFlag());
     EXPECT_EQ(std::fmod(p->Value(), 10.0), 0.0);
     for (const auto& [x, y] : wuxtest::Coords(*p)) {
-      if (!inside->ContainsPt(TPointXY(x, y))) continue;
       EXPECT_LE(std::fabs(x - p->Value()), 2 * spacing) << p->Value() << " at " << x << "," << y;
     }
   }
@@ -144,6 +140,32 @@ TEST_P(ContourFlip, IndexedJoinsEqualARescanAfterEveryJoin) {
   r.MakeContours(nav.get(), 5.0, nullptr, 0, true);
   EXPECT_GT(c->ContourNav()->get_Count(), 10u);
   EXPECT_EQ(Contours(*c), Contours(r));
+}
+
+// A slot in the boundary from the right runs across every level line right
+// of x = 20: each such line is kept in two pieces.
+TEST_P(ContourFlip, ALineCutTwiceKeepsBothPieces) {
+  TPoint2D::set_FlipY(GetParam());
+  auto nav = MakePtNav(wuxtest::GridPts(11, 11, 0, 0, 10, 1.0, 6, Slope));
+  wuxtest::PolygonPtr slotted = wuxtest::MakePolygon(
+      {{0, 0}, {0, 100}, {100, 100}, {100, 60}, {20, 60}, {20, 40}, {100, 40}, {100, 0}});
+  ContourPtr c = Builder();
+  c->MakeContours(nav.get(), 10.0, slotted.get(), 0, true);
+  std::map<double, std::vector<std::string>> keys;
+  for (TGisPolygon0* p : PolygonsIn(c->ContourNav())) {
+    keys[p->Value()].push_back(p->PolyID());
+    for (const auto& [x, y] : wuxtest::Coords(*p)) {
+      EXPECT_FALSE(x > 20.5 && y > 40.5 && y < 59.5) << p->Value() << " at " << x << "," << y;
+    }
+  }
+  for (double level : {30.0, 50.0, 70.0, 90.0}) {
+    ASSERT_EQ(keys[level].size(), 2u) << level;
+    const std::string& a = keys[level][0];
+    const std::string& b = keys[level][1];
+    EXPECT_EQ(a.substr(0, a.find('-')), b.substr(0, b.find('-'))) << a << " " << b;
+    EXPECT_NE(a, b);
+  }
+  EXPECT_EQ(keys[10.0].size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(FlipY, ContourFlip, ::testing::Bool());

@@ -73,7 +73,9 @@ WUXSPATIAL_API TRecordsNav0<TGisContour, std::string>* Create_ContourNav();
 // cuts the finished lines to the boundary with a trim engine of its own.
 //
 // Ownership: the builder owns its Thiessen builder, its trim engine, its
-// working lines and its contours, and releases them when it goes. The boundary is borrowed.
+// working lines and its contours, and releases them when it goes. The
+// boundary is borrowed.
+//
 // Trap: mindist is process-wide, and every builder's constructor sets it to
 // 0.001 again.
 class WUXSPATIAL_API TContour : public TContour0 {

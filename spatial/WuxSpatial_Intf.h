@@ -178,8 +178,8 @@ WUXSPATIAL_API TPolyIntersect0* Create_PolyMerge();
 WUXSPATIAL_API TPolyIntersect0* Create_PolySplit();
 WUXSPATIAL_API TPolyIntersect0* Create_PolyTrim();
 
-// The surface builders (see WuxThiessens.h, Contours.h, ContourPoly.h), each
-// the caller's. A null messenger gives a builder that reports nothing.
+// The surface builders (see WuxThiessens.h, Contours.h), each the caller's.
+// A null messenger gives a builder that reports nothing.
 class TMessenger0;
 class TThiessen0;
 class TContour0;

@@ -1,5 +1,6 @@
 #include "VertexCW.h"
 
+#include <cmath>
 #include <vector>
 
 #include "PointMeasures.h"
@@ -16,6 +17,7 @@ using wuxspatial::ClockAngle;
 using wuxspatial::Dist;
 
 constexpr double kPi = 3.141592653589793;
+constexpr double kVerticalSlope = 1e7;
 
 TGisPolygon* PolygonOf(TwuxGisPolygon* node) {
   return node != nullptr ? node->DataPtr() : nullptr;
@@ -226,7 +228,13 @@ bool TPolygon_utils::PtOnRay(const TPointXY0& pt) {
   TVertex_cw* v = CurrVertex();
   TPointXY p = v->getPtVal();
   if (TPoint2D(&p, false).minDistCheck(pt, -1)) return true;
-  if (!VgCalcs()->PtOnLine(SlopeCW(), p, pt)) return false;
+  // A steep ray is vertical to the calculator, which puts its crossings on
+  // the vertical through its vertex; the slopes of such points can differ.
+  const double m = SlopeCW();
+  const bool onLine = std::fabs(m) >= kVerticalSlope
+                          ? std::fabs(pt.getX() - p.getX()) <= TPoint2D::get_distTolerance(true)
+                          : VgCalcs()->PtOnLine(m, p, pt);
+  if (!onLine) return false;
   double a = AngleCW(nullptr);
   if (v->RayPt() == 2) a += kPi;
   return VgCalcs()->SameClockAngle(a, ClockAngle(p, pt));

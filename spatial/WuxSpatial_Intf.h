@@ -177,3 +177,11 @@ WUXSPATIAL_API TPolyIntersect0* Create_PolyMerge();
 // polygon by a line, trim of lines by a polygon; each the caller's.
 WUXSPATIAL_API TPolyIntersect0* Create_PolySplit();
 WUXSPATIAL_API TPolyIntersect0* Create_PolyTrim();
+
+// The surface builders (see WuxThiessens.h, Contours.h), each the caller's.
+// A null messenger gives a builder that reports nothing.
+class TMessenger0;
+class TThiessen0;
+class TContour0;
+WUXSPATIAL_API TThiessen0* Create_Thiessen(TMessenger0* m);
+WUXSPATIAL_API TContour0* Create_Contour();

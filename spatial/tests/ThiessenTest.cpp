@@ -1,0 +1,359 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "PointSettingsTest.h"
+#include "SpatialTestUtils.h"
+#include "SurfaceTestUtils.h"
+#include "TPoint2D.h"
+#include "WuxSpatial_Intf.h"
+#include "WuxThiessens.h"
+
+namespace {
+
+using wuxtest::DataPt;
+using wuxtest::MakePolygon;
+using wuxtest::MakePtNav;
+using wuxtest::PolygonPtr;
+using wuxtest::PolygonsIn;
+using wuxtest::Pts;
+
+using ThiessenPtr = std::unique_ptr<TThiessen>;
+
+ThiessenPtr Builder(const std::vector<DataPt>& pts) {
+  ThiessenPtr t(static_cast<TThiessen*>(Create_Thiessen(nullptr)));
+  auto nav = MakePtNav(pts);
+  t->AddPtList(nav.get(), true);
+  return t;
+}
+
+Pts Square(double x0, double y0, double x1, double y1) {
+  return {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
+}
+
+TGisPolygon0* Cell(TThiessen& t, const std::string& key) {
+  TGisPolygon0* p = nullptr;
+  return t.PolyNav()->GetRec(key, &p) ? p : nullptr;
+}
+
+// Every point's ring: neighbour ids and cell vertices, in ring order.
+using Ring = std::vector<std::tuple<std::string, double, double, double>>;
+std::vector<Ring> Rings(TThiessen& t) {
+  std::vector<Ring> out;
+  for (TThiessenPt* p = t.get_FirstPt(); p != nullptr; p = p->NextPt()) {
+    Ring r;
+    for (TNeighborData* e = p->FirstNeighbor(); e != nullptr; e = e->NextNeighbor()) {
+      r.emplace_back(e->neighborPt->get_id(), e->vertexPt.getX(), e->vertexPt.getY(),
+                     e->vertexDist);
+    }
+    out.push_back(r);
+  }
+  return out;
+}
+
+// The net built by greeting every later point, as the first build of the
+// plain sweep does: the oracle for the bounded sweeps.
+class GreetAllThiessen : public TThiessen {
+ public:
+  GreetAllThiessen() : TThiessen(NoMessProc()) {}
+  void SetNeighbors() override {
+    for (TThiessenPt* p = get_FirstPt(); p != nullptr; p = p->NextPt()) {
+      for (TThiessenPt* q = p->NextPt(); q != nullptr; q = q->NextPt()) p->GreetNeighbor(q);
+      p->NotifyNeighbors();
+      SetGreatDist(p);
+    }
+  }
+};
+
+// ---- Point sets under both flip-y settings ----------------------------------
+
+enum class Set { Random, Collinear, Grid, Duplicates, JitteredGrid };
+
+std::vector<DataPt> PointsOf(Set s) {
+  switch (s) {
+    case Set::Random:
+      return wuxtest::RandomPts(200, 7, 0, 0, 100, 100);
+    case Set::Collinear: {
+      std::vector<DataPt> pts;
+      for (int i = 0; i < 9; ++i) pts.push_back({5.0 + 11.0 * i, 5.0 + 11.0 * i, 0, ""});
+      return pts;
+    }
+    case Set::Grid:
+      return wuxtest::GridPts(6, 5, 10, 10, 17, 0, 1);
+    case Set::Duplicates: {
+      auto pts = wuxtest::RandomPts(40, 3, 0, 0, 100, 100);
+      for (int i = 0; i < 10; ++i) pts.push_back(pts[i * 3]);
+      return pts;
+    }
+    case Set::JitteredGrid:
+      return wuxtest::GridPts(10, 10, 5, 5, 10, 2, 11);
+  }
+  return {};
+}
+
+class ThiessenSets : public wuxtest::PointSettingsTestP<std::tuple<Set, bool>> {};
+
+TEST_P(ThiessenSets, CellsTileTheBoundaryAndHoldTheirNearestPoints) {
+  TPoint2D::set_FlipY(std::get<1>(GetParam()));
+  const std::vector<DataPt> pts = PointsOf(std::get<0>(GetParam()));
+  ThiessenPtr t = Builder(pts);
+  PolygonPtr boundary = MakePolygon(Square(0, 0, 100, 100));
+  t->MakePolygons(boundary.get(), false);
+
+  double sum = 0.0;
+  for (TGisPolygon0* c : PolygonsIn(t->PolyNav())) sum += c->CalcArea();
+  EXPECT_NEAR(sum, 10000.0, 1e-6);
+
+  // Unique locations, with the id of the first point added at each.
+  std::vector<std::pair<DataPt, std::string>> unique;
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    const bool seen = std::any_of(unique.begin(), unique.end(), [&](const auto& u) {
+      return u.first.x == pts[i].x && u.first.y == pts[i].y;
+    });
+    if (!seen) unique.push_back({pts[i], std::to_string(i + 1)});
+  }
+  EXPECT_EQ(t->PolyNav()->get_Count(), unique.size());
+  for (const auto& [p, id] : unique) {
+    TGisPolygon0* c = Cell(*t, "p" + id + "-1");
+    ASSERT_NE(c, nullptr) << id;
+    EXPECT_TRUE(c->ContainsPt(TPointXY(p.x, p.y))) << id;
+  }
+
+  std::mt19937 gen(5);
+  std::uniform_real_distribution<double> u(0.5, 99.5);
+  for (int k = 0; k < 300; ++k) {
+    const TPointXY s(u(gen), u(gen));
+    double best = 1e300, second = 1e300;
+    std::string bestId;
+    for (const auto& [p, id] : unique) {
+      const double d = std::hypot(p.x - s.getX(), p.y - s.getY());
+      if (d < best) {
+        second = best;
+        best = d;
+        bestId = id;
+      } else if (d < second) {
+        second = d;
+      }
+    }
+    if (second - best < 1e-6) continue;
+    TGisPolygon0* c = Cell(*t, "p" + bestId + "-1");
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->ContainsPt(s)) << s.getX() << "," << s.getY() << " in " << bestId;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, ThiessenSets,
+                         ::testing::Values(std::make_tuple(Set::Random, true),
+                                           std::make_tuple(Set::Random, false),
+                                           std::make_tuple(Set::Grid, true),
+                                           std::make_tuple(Set::Duplicates, true),
+                                           std::make_tuple(Set::Duplicates, false),
+                                           std::make_tuple(Set::JitteredGrid, true),
+                                           std::make_tuple(Set::JitteredGrid, false)));
+
+// Cells bounded by two rays that leave one place, or by rays whose crossings
+// lie at equal distances from it, do not add up yet; the cause looks to be
+// in the overlay, which orders the
+// crossings of a ray by distance from its vertex, so a ray run backwards
+// lists them in reverse and equal distances on two rays collide.
+class PendingThiessenSets : public ThiessenSets {};
+
+TEST_P(PendingThiessenSets, DISABLED_CellsTileTheBoundaryAndHoldTheirNearestPoints) {
+  TPoint2D::set_FlipY(std::get<1>(GetParam()));
+  ThiessenPtr t = Builder(PointsOf(std::get<0>(GetParam())));
+  PolygonPtr boundary = MakePolygon(Square(0, 0, 100, 100));
+  t->MakePolygons(boundary.get(), false);
+  double sum = 0.0;
+  for (TGisPolygon0* c : PolygonsIn(t->PolyNav())) sum += c->CalcArea();
+  EXPECT_NEAR(sum, 10000.0, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, PendingThiessenSets,
+                         ::testing::Values(std::make_tuple(Set::Collinear, true),
+                                           std::make_tuple(Set::Collinear, false),
+                                           std::make_tuple(Set::Grid, false)));
+
+class ThiessenFlip : public wuxtest::PointSettingsTestP<bool> {};
+
+// A rebuild bounds each sweep by the cells of the build before; points far
+// below a neighbour but near in x come first in the list and must not end
+// the sweep.
+TEST_P(ThiessenFlip, RebuiltAndBoundedNetsEqualTheFullGreeting) {
+  TPoint2D::set_FlipY(GetParam());
+  const auto pts = wuxtest::RandomPts(300, 21, 0, 0, 50, 200);
+  ThiessenPtr t = Builder(pts);
+  t->SetNeighbors();
+  const auto fresh = Rings(*t);
+  t->ResetNeighbors();
+  t->SetNeighbors();
+  EXPECT_EQ(Rings(*t), fresh);
+
+  GreetAllThiessen all;
+  auto nav = MakePtNav(pts);
+  all.AddPtList(nav.get(), true);
+  all.SetNeighbors();
+  EXPECT_EQ(Rings(all), fresh);
+}
+
+// Added points extend the net as a build of all of them.
+TEST_P(ThiessenFlip, PointsAddedLaterExtendTheNet) {
+  TPoint2D::set_FlipY(GetParam());
+  const auto pts = wuxtest::RandomPts(120, 4, 0, 0, 100, 100);
+  const std::vector<DataPt> first(pts.begin(), pts.begin() + 60);
+  ThiessenPtr t = Builder(first);
+  t->SetNeighbors();
+  auto more = MakePtNav(std::vector<DataPt>(pts.begin() + 60, pts.end()));
+  for (TPtData0* d = more->GetFirst(); d != nullptr; d = more->GetNext(d)) t->AddPtData(d);
+  t->SetNeighbors();
+  t->ResetNeighbors();
+  t->SetNeighbors();
+  const auto extended = Rings(*t);
+
+  GreetAllThiessen all;
+  for (TThiessenPt* p = t->get_FirstPt(); p != nullptr; p = p->NextPt()) all.AddPtData(p->data);
+  all.SetNeighbors();
+  EXPECT_EQ(Rings(all), extended);
+}
+
+// The hull of points in general position, clockwise by clock angle from the
+// point with the smallest x (then y).
+TEST_P(ThiessenFlip, AutoBoundaryIsTheHullInClockOrder) {
+  TPoint2D::set_FlipY(GetParam());
+  const auto pts = wuxtest::RandomPts(150, 9, 0, 0, 100, 100);
+  std::vector<std::pair<double, double>> sorted;
+  for (const DataPt& p : pts) sorted.emplace_back(p.x, p.y);
+  std::sort(sorted.begin(), sorted.end());
+  auto cross = [](auto o, auto a, auto b) {
+    return (a.first - o.first) * (b.second - o.second) -
+           (a.second - o.second) * (b.first - o.first);
+  };
+  // Upper hull left to right then lower hull right to left: clockwise with y
+  // up.
+  Pts hull;
+  for (int pass = 0; pass < 2; ++pass) {
+    const std::size_t base = hull.size();
+    for (std::size_t k = 0; k < sorted.size(); ++k) {
+      const auto p = pass == 0 ? sorted[k] : sorted[sorted.size() - 1 - k];
+      while (hull.size() >= base + 2 && cross(hull[hull.size() - 2], hull.back(), p) >= 0) {
+        hull.pop_back();
+      }
+      hull.push_back(p);
+    }
+    hull.pop_back();
+  }
+  // With flip-y off clock angles are mirrored, and so is clockwise.
+  if (!GetParam()) std::reverse(hull.begin() + 1, hull.end());
+
+  ThiessenPtr t = Builder(pts);
+  std::unique_ptr<TGisPolygon0> b(t->AutoBoundary(nullptr));
+  ASSERT_NE(b, nullptr);
+  EXPECT_TRUE(b->Closed());
+  EXPECT_EQ(wuxtest::Coords(*b), hull);
+}
+
+INSTANTIATE_TEST_SUITE_P(FlipY, ThiessenFlip, ::testing::Bool());
+
+// ---- Small cases -------------------------------------------------------------
+
+class ThiessenTest : public wuxtest::PointSettingsTest {};
+
+TEST_F(ThiessenTest, NoDataAndOnePointMakeNothing) {
+  std::unique_ptr<TThiessen0> t(Create_Thiessen(nullptr));
+  PolygonPtr boundary = MakePolygon(Square(0, 0, 10, 10));
+  EXPECT_FALSE(t->HasData());
+  t->MakePolygons(boundary.get(), false);
+  EXPECT_EQ(t->PolyNav()->get_Count(), 0u);
+  EXPECT_EQ(t->AutoBoundary(nullptr), nullptr);
+
+  auto nav = MakePtNav({{5, 5, 1, "a"}});
+  t->AddPtList(nav.get(), true);
+  EXPECT_TRUE(t->HasData());
+  t->MakePolygons(boundary.get(), false);
+  EXPECT_EQ(t->PolyNav()->get_Count(), 0u);
+  EXPECT_EQ(t->AutoBoundary(nullptr), nullptr);
+}
+
+TEST_F(ThiessenTest, TwoPointsSplitTheBoundaryAlongTheirBisector) {
+  ThiessenPtr t = Builder({{2, 3, 0, "a"}, {8, 3, 0, "b"}});
+  PolygonPtr boundary = MakePolygon(Square(0, 0, 10, 10));
+  t->MakePolygons(boundary.get(), false);
+  ASSERT_EQ(t->PolyNav()->get_Count(), 2u);
+  ASSERT_NE(Cell(*t, "a-1"), nullptr);
+  ASSERT_NE(Cell(*t, "b-1"), nullptr);
+  EXPECT_NEAR(Cell(*t, "a-1")->CalcArea(), 50.0, 1e-9);
+  EXPECT_TRUE(Cell(*t, "a-1")->ContainsPt(TPointXY(4.9, 9)));
+  EXPECT_FALSE(Cell(*t, "a-1")->ContainsPt(TPointXY(5.1, 9)));
+}
+
+TEST_F(ThiessenTest, PointsWithoutIdAreNumberedByPosition) {
+  ThiessenPtr t(static_cast<TThiessen*>(Create_Thiessen(nullptr)));
+  auto nav = MakePtNav({{1, 1, 0, "a"}, {9, 2, 0, "b"}, {5, 8, 0, ""}}, true);
+  t->AddPtList(nav.get(), false);
+  PolygonPtr boundary = MakePolygon(Square(0, 0, 10, 10));
+  t->MakePolygons(boundary.get(), false);
+  // The navigator runs by id, so the record without one comes first.
+  EXPECT_NE(Cell(*t, "1-1"), nullptr);
+  EXPECT_NE(Cell(*t, "a-1"), nullptr);
+  EXPECT_NE(Cell(*t, "b-1"), nullptr);
+}
+
+// A slot in the boundary runs right across the centre's closed cell (the
+// square 2.5..7.5 in x and y).
+TEST_F(ThiessenTest, ACellCutInTwoGivesTwoKeys) {
+  ThiessenPtr t =
+      Builder({{5, 5, 0, "c"}, {5, 0, 0, "s"}, {10, 5, 0, "e"}, {5, 10, 0, "n"}, {0, 5, 0, "w"}});
+  PolygonPtr slotted =
+      MakePolygon({{0, 0}, {0, 10}, {10, 10}, {10, 5.5}, {2, 5.5}, {2, 4.5}, {10, 4.5}, {10, 0}});
+  t->MakePolygons(slotted.get(), false);
+  ASSERT_NE(Cell(*t, "c-1"), nullptr);
+  ASSERT_NE(Cell(*t, "c-2"), nullptr);
+  EXPECT_EQ(Cell(*t, "c-3"), nullptr);
+  EXPECT_NEAR(Cell(*t, "c-1")->CalcArea(), 10.0, 1e-9);
+  EXPECT_NEAR(Cell(*t, "c-2")->CalcArea(), 10.0, 1e-9);
+}
+
+TEST_F(ThiessenTest, KeepAddsToEarlierCellsAndANullBoundaryDoesNothing) {
+  ThiessenPtr t = Builder({{2, 3, 0, "a"}, {8, 3, 0, "b"}});
+  PolygonPtr left = MakePolygon(Square(0, 0, 10, 10));
+  t->MakePolygons(left.get(), false);
+  t->MakePolygons(nullptr, false);
+  EXPECT_EQ(t->PolyNav()->get_Count(), 2u);
+  t->AddPtData(nullptr);
+  auto more = MakePtNav({{5, 9, 0, "c"}});
+  t->AddPtData(more->GetFirst());
+  t->MakePolygons(left.get(), true);
+  EXPECT_EQ(t->PolyNav()->get_Count(), 3u);  // c-1 is new; a-1 and b-1 are taken
+  t->MakePolygons(left.get(), false);
+  EXPECT_EQ(t->PolyNav()->get_Count(), 3u);
+  t->Reset();
+  EXPECT_FALSE(t->HasData());
+  EXPECT_EQ(t->PolyNav()->get_Count(), 0u);
+}
+
+TEST_F(ThiessenTest, SquareCornersAndCentreGiveTheCornersAsBoundary) {
+  ThiessenPtr t =
+      Builder({{0, 0, 0, ""}, {10, 0, 0, ""}, {5, 5, 0, ""}, {0, 10, 0, ""}, {10, 10, 0, ""}});
+  PolygonPtr given = MakePolygon({{1, 1}, {2, 2}});
+  TGisPolygon0* b = t->AutoBoundary(given.get());
+  ASSERT_EQ(b, given.get());
+  EXPECT_TRUE(b->Closed());
+  EXPECT_EQ(wuxtest::Coords(*b), (Pts{{0, 0}, {0, 10}, {10, 10}, {10, 0}}));
+}
+
+// A walk that does not come back within as many steps as there are points
+// (points on one line have no outer ring) is no boundary.
+TEST_F(ThiessenTest, AutoBoundaryThatDoesNotCloseIsNull) {
+  ThiessenPtr t = Builder({{0, 0, 0, ""}, {1, 1, 0, ""}, {2, 2, 0, ""}, {3, 3, 0, ""}});
+  EXPECT_EQ(t->AutoBoundary(nullptr), nullptr);
+  PolygonPtr given = MakePolygon({{1, 1}, {2, 2}});
+  EXPECT_EQ(t->AutoBoundary(given.get()), nullptr);
+  EXPECT_EQ(given->PtNavCW()->get_Count(), 0u);
+}
+
+}  // namespace

@@ -284,13 +284,8 @@ Scene::Scene(int pct) : percent(pct) {
   for (int l = 0; l < kLayers; ++l) {
     WuxLayer* layer = drawing.get_Layer("Layer " + std::to_string(l), true);
     plain.layerStart.push_back(plain.items.size());
-    std::int64_t polyLinesLeft = polyLines;
-    for (std::int64_t i = 0; i < lines || polyLinesLeft > 0; ++i) {
-      const bool poly =
-          polyLinesLeft > 0 && (i % kLinesPerPolyLine == kLinesPerPolyLine - 1 || i >= lines);
-      if (poly) --polyLinesLeft;
-      if (!poly && i >= lines) continue;
-      const std::vector<TPointXY> pts = Shape(seq, window, poly ? kVertices : 2);
+    const auto add = [&](std::int64_t vertices) {
+      const std::vector<TPointXY> pts = Shape(seq, window, vertices);
       const auto colour = 0xFF000000u | static_cast<unsigned int>(seq.Next() * 0xFFFFFF);
       const float width = 1.0f + static_cast<float>(entities.size() % 3);
       WuxDrawEnt* e = MakeEntity(pts, &extentsComputed);
@@ -300,6 +295,13 @@ Scene::Scene(int pct) : percent(pct) {
       entities.push_back(e);
       AddItem(plain, pts, colour, width);
       vertexCount += static_cast<std::int64_t>(pts.size());
+    };
+    // A poly-line after every kLinesPerPolyLine lines.
+    for (std::int64_t i = 0; i < lines; ++i) {
+      add(2);
+      if ((i + 1) % kLinesPerPolyLine == 0 && (i + 1) / kLinesPerPolyLine <= polyLines) {
+        add(kVertices);
+      }
     }
   }
   plain.layerStart.push_back(plain.items.size());

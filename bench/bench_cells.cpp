@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "NullSurface.h"
 #include "TDrawCells.h"
 #include "TMessenger.h"
 #include "TPoint2D.h"
@@ -19,46 +20,15 @@
 
 namespace {
 
-// The line and text calls a surface received.
-struct CallTally {
-  std::int64_t moves = 0;
-  std::int64_t lines = 0;
-  std::int64_t texts = 0;
-  std::int64_t textBytes = 0;
+using wuxbench::CallTally;
+using wuxbench::NullSurface;
 
-  bool operator==(const CallTally& o) const {
-    return moves == o.moves && lines == o.lines && texts == o.texts && textBytes == o.textBytes;
-  }
-};
-
-// A surface that draws nothing: the base surface's do-nothing operations,
-// a panel of the window's size with device and user space the same (zoom
-// 1), a fixed-pitch text measure (a text measured as nothing has no extents
-// and is never drawn) and a tally of the line and text calls.
-class NullSurface : public Tvgintf {
- public:
-  NullSurface(double width, double height) : panel(TPointXY(0, 0), TPointXY(width, height)) {}
-
-  void move_to(const TPointXY0&) override { ++tally.moves; }
-  void line_to(const TPointXY0&) override { ++tally.lines; }
-  void show_text(std::string text, WuxFontInfo) override {
-    ++tally.texts;
-    tally.textBytes += static_cast<std::int64_t>(text.size());
-  }
-  TPointXY get_textDim(std::string text, WuxFontInfo, char) override {
-    return TPointXY(6.0 * static_cast<double>(text.size()), 10.0);
-  }
-  TCadRect GetPanelRect() override { return panel; }
-  TPointXY device_to_user(const TPointXY0& p) override { return TPointXY(p); }
-  TPointXY device_to_user_distance(const TPointXY0& d) override { return TPointXY(d); }
-  TPointXY user_to_device(const TPointXY0& p) override { return TPointXY(p); }
-  TPointXY user_to_device_distance(const TPointXY0& d) override { return TPointXY(d); }
-
-  CallTally tally;
-
- private:
-  TCadRect panel;
-};
+// The line and text calls of two frames agree; the grid's colour, width and
+// stroke calls have no counterpart in the plain loop.
+bool SameLinesAndTexts(const CallTally& a, const CallTally& b) {
+  return a.moves == b.moves && a.lines == b.lines && a.texts == b.texts &&
+         a.textBytes == b.textBytes;
+}
 
 // The drawing's own grid, infinite as it comes, with cells of the smallest
 // size it still draws at zoom 1 (the surface's panel is the window).
@@ -128,7 +98,7 @@ void BM_CellGrid(benchmark::State& state) {
     return;
   }
   const CallTally frame = surface.tally;
-  if (!(frame == PlainTally(width, height))) {
+  if (!SameLinesAndTexts(frame, PlainTally(width, height))) {
     state.SkipWithError("the grid's line and text calls differ from the plain loop's");
     return;
   }

@@ -6,6 +6,7 @@
 
 #include "TPoint2D.h"
 #include "WuxAsciiCase.h"
+#include "WuxDrawLine.h"
 #include "WuxDrawing.h"
 #include "WuxNumberText.h"
 #include "WuxNumberUtils.h"
@@ -59,44 +60,6 @@ unsigned int LeadingDigits(const std::string& text) {
 bool StartsWithDigit(const std::string& text) {
   return !text.empty() && text[0] >= '0' && text[0] <= '9';
 }
-
-// A line of the grid: two points, stroked in its owner's colour.
-class GridLine : public WuxDrawEnt {
- public:
-  GridLine(const TPointXY0& a, const TPointXY0& b)
-      : WuxDrawEnt(cetLine), start(createPt()), end(createPt()) {
-    start->CopyXY(a);
-    end->CopyXY(b);
-  }
-  GridLine(const GridLine&) = delete;
-  GridLine& operator=(const GridLine&) = delete;
-  ~GridLine() override { DeletePts(); }
-
- protected:
-  bool setPointPtr(unsigned int index, TPointXY0* pt) override {
-    if (index > 1) return false;
-    (index == 0 ? start : end) = pt;
-    return true;
-  }
-  void DrawEnt() override {
-    startPath(*start);
-    line_to(*end);
-  }
-  bool smallDraw() override { return false; }
-  WuxDrawEnt* CopyEnt() override { return new GridLine(NullPt(), NullPt()); }
-
- public:
-  unsigned int getPtCount() override { return 2; }
-  TPointXY0* getPointPtr(unsigned int i) override {
-    return i == 0 ? start : i == 1 ? end : getPointPtr_default();
-  }
-  TPointXY get_PathPt(const TPointXY0&) override { return TPointXY(end); }
-  bool canFill() override { return false; }
-
- private:
-  TPointXY0* start;
-  TPointXY0* end;
-};
 
 }  // namespace
 
@@ -552,7 +515,8 @@ std::string TDrawCells::PosToStr(int n, unsigned int width, bool noSign) {
 }
 
 void TDrawCells::DrawLine(const TPointXY0& a, const TPointXY0& b) {
-  auto* line = new GridLine(a, b);
+  auto* line = new WuxDrawLine();
+  line->setpoints(a, b);
   line->set_width(-1);
   if (!AddEntity(line)) delete line;
 }

@@ -20,8 +20,11 @@ class CountedMatrix final : public TvgMatrix {
   int holders = 0;
 };
 
+// The point as the surface takes it (TPoint2D::ConvertY's flip). Every path
+// point passes here, so no point handle is made: a handle copies its point
+// on the heap.
 TPointXY Converted(const TPointXY0& p) {
-  return TPoint2D(p).Convert();
+  return TPointXY(p.getX(), TPoint2D::get_FlipY() ? -p.getY() : p.getY());
 }
 
 }  // namespace

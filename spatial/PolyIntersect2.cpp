@@ -51,6 +51,45 @@ bool SegmentsMeet(double m1, const TPointXY0& p1, const TPointXY0& q1, double m2
   return VgCalcs()->PtOnSeg(p1, q1, x, tol) && VgCalcs()->PtOnSeg(p2, q2, x, tol);
 }
 
+// How far a walk's position moves over the side that starts at the current
+// vertex. A ray has no length: it takes a stretch of span.
+double SideAdvance(TPolygon_utils& u, double span) {
+  if (u.CurrVertex()->RayPt() == 0 || !u.ValidSegCW(nullptr)) return u.SegDistanceCW();
+  return span;
+}
+
+// The position of x on the side that starts at v, the side's start being at
+// position d. On a ray it stays within the ray's stretch of span whatever
+// the distance, and grows along the boundary: away from v on a ray that
+// runs on past the next vertex, towards v on one that comes in from the
+// far end (ray code 2), which the boundary meets before v.
+double PositionOnSide(TVertex_cw* v, double d, const TPointXY0& x, double span) {
+  const double r = Dist(*v->getPt(), x);
+  if (v->RayPt() == 0) return d + r;
+  const double near = span / (r + span);
+  return v->RayPt() == 2 ? d + span * near : d + span * (1.0 - near);
+}
+
+// The stretch a ray takes among the positions along its ring: the diagonal
+// of both rings' vertices, so that crossings, which lie on the other ring,
+// spread over its first half.
+double RaySpan(TGisPolygon0* poly1, TGisPolygon0* poly2) {
+  double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+  bool any = false;
+  for (TGisPolygon0* p : {poly1, poly2}) {
+    auto* nav = p->PtNavCW();
+    for (TVertex_cw* v = nav->GetFirst(); v != nullptr; v = nav->GetNext(v)) {
+      const double x = v->getPt()->getX(), y = v->getPt()->getY();
+      x0 = any ? std::min(x0, x) : x;
+      y0 = any ? std::min(y0, y) : y;
+      x1 = any ? std::max(x1, x) : x;
+      y1 = any ? std::max(y1, y) : y;
+      any = true;
+    }
+  }
+  return 1.0 + Dist(TPointXY(x0, y0), TPointXY(x1, y1));
+}
+
 }  // namespace
 
 // The segments of polygon 2, read by one clockwise walk, with a packed tree
@@ -85,7 +124,7 @@ struct TPolyIntersect2::SegmentIndex {
 
   // The walk CheckOneSegment makes over polygon 2, done once: marks and the
   // cursor end as that walk leaves them.
-  void Build(TGisPolygon0* poly) {
+  void Build(TGisPolygon0* poly, double span) {
     polygon = poly;
     built = true;
     segments.clear();
@@ -109,7 +148,7 @@ struct TPolyIntersect2::SegmentIndex {
         if (s.ray) rays.push_back(static_cast<int>(segments.size()));
         segments.push_back(s);
       }
-      d += u.SegDistanceCW();
+      d += SideAdvance(u, span);
     } while (u.GotoNext_CW());
     BuildTree();
   }
@@ -296,6 +335,7 @@ void TPolyIntersect2::MakeIntersectList(TGisPolygon0* poly1, TGisPolygon0* poly2
 void TPolyIntersect2::CreateIntersectPts(TGisPolygon0* poly1, TGisPolygon0* poly2, bool rev) {
   reverse = rev;
   index->built = false;
+  if (poly1->HasRayPt() || poly2->HasRayPt()) raySpan = RaySpan(poly1, poly2);
   TPolygon_utils u1(poly1);
   u1.ResetUsed();
   double d1 = 0.0;
@@ -303,14 +343,14 @@ void TPolyIntersect2::CreateIntersectPts(TGisPolygon0* poly1, TGisPolygon0* poly
   do {
     u1.CurrVertex()->set_Used(true);
     if (u1.ValidSegCW(nullptr)) CheckOneSegment(poly1, poly2, d1);
-    d1 += u1.SegDistanceCW();
+    d1 += SideAdvance(u1, raySpan);
   } while (u1.GotoNext_CW());
 }
 
 // Only the segments of polygon 2 that can meet this one are tested, in
 // walking order; polygon 2's cursor and marks end as a full walk leaves them.
 void TPolyIntersect2::CheckOneSegment(TGisPolygon0* poly1, TGisPolygon0* poly2, double d1) {
-  if (!index->built || index->polygon != poly2) index->Build(poly2);
+  if (!index->built || index->polygon != poly2) index->Build(poly2, raySpan);
   TPolygon_utils u1(poly1);
   TVertexNav_utils u2(poly2->PtNavCW());
   TVertex_cw* v1 = u1.CurrVertex();
@@ -354,8 +394,8 @@ TIntsectPt* TPolyIntersect2::CreateIntersectPt(TGisPolygon0* poly1, TGisPolygon0
   c->poly2 = poly2;
   c->point.CopyXY(x);
   c->onPoly1 = OnPoly1At(poly1, poly2, x) != reverse;
-  const double k1 = d1 + Dist(*c->vertex1->getPt(), x);
-  const double k2 = d2 + Dist(*c->vertex2->getPt(), x);
+  const double k1 = PositionOnSide(c->vertex1, d1, x, raySpan);
+  const double k2 = PositionOnSide(c->vertex2, d2, x, raySpan);
   // Positions along different rings (a trimming polygon's outline and its
   // holes share the list) do not compare: only the same ring refuses. Of
   // two rings at one position the list holds the first; the trim, which

@@ -97,7 +97,9 @@ class WUXSPATIAL_API TIntsectPtr : public TwuxNumericKey<double> {
 // outer rings by their positions along both boundaries and builds result
 // rings by walking from crossing to crossing. Pairs of segments are tested
 // polygon 1 outer, polygon 2 inner; a segment index only skips pairs that
-// cannot meet, so crossings are found in that same order.
+// cannot meet, so crossings are found in that same order. A ray has no
+// length: it takes a stretch of the positions along its ring, within which
+// its crossings lie in the order the ring meets them.
 //
 // Traps: the inputs keep their orientation flags, their used marks change
 // and a full walk leaves each input's cursor on the clockwise predecessor of
@@ -160,5 +162,8 @@ class WUXSPATIAL_API TPolyIntersect2 : public TPolyIntersect0 {
   TRecordsNav0<TGisPolygon0, std::string>* results;
   bool reverse = false;
   std::uint32_t minVertexCount = 3;
+  // The stretch of positions each ray of a ring takes, set for every search
+  // that involves a ring with rays.
+  double raySpan = 1.0;
   std::unique_ptr<SegmentIndex> index;
 };

@@ -181,6 +181,74 @@ TEST_F(CrossingTest, OfTwoCrossingsAtOnePositionTheFirstFoundStays) {
   EXPECT_EQ(e.IntsectList1()->GetFirst(), kept);
 }
 
+// ---- Rays -------------------------------------------------------------------
+
+// The half-plane on the right of the line through (x, y) heading east, made
+// as a Thiessen cell with one neighbour is: two vertices at one place, the
+// first one's ray coming in from the west, the second one's leaving east.
+PolygonPtr HalfPlaneHeadingEast(double x, double y) {
+  TPointXY at(x, y);
+  const double heading = TPoint2D(&at, false).ClockAngle(TPointXY(x + 1, y));
+  PolygonPtr p(Create_GisPolygon(nullptr, true));
+  TPolygon_utils u(p.get());
+  for (char code : {2, 1}) {
+    p->AddPt(at);
+    u.CurrVertex()->set_Angle(heading);
+    u.SetRayPt(u.CurrVertex(), code);
+  }
+  return p;
+}
+
+// Crossings on the two rays of one place lie at equal distances from it,
+// and the ray coming in meets its crossings farthest first: each stays,
+// listed in the order the boundary meets it.
+TEST_F(CrossingTest, CrossingsOfRaysAreListedInBoundaryOrder) {
+  // A comb whose teeth reach from y = 0..1 up to y = 4.
+  const Pts comb = {{0, 0},  {0, 4},  {1, 4},  {1, 1},  {2, 1},  {2, 4},  {3, 4},  {3, 1},
+                    {4, 1},  {4, 4},  {5, 4},  {5, 1},  {6, 1},  {6, 4},  {7, 4},  {7, 1},
+                    {10, 1}, {10, 4}, {11, 4}, {11, 1}, {12, 1}, {12, 4}, {13, 4}, {13, 0}};
+  struct Case {
+    const char* name;
+    Pts boundary;
+    double x;                          // where both rays leave, on y = 2
+    std::vector<double> along;         // x of the crossings, in list order
+    std::size_t incoming;              // how many lie on the ray coming in
+    std::vector<double> south, north;  // areas of the rings on either side
+  };
+  const std::vector<Case> cases = {
+      {"square", kSquare, 2, {0, 4}, 1, {8}, {8}},
+      {"comb", comb, 9, {0, 1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13}, 8, {19}, {2, 2, 2, 2, 2, 2}},
+  };
+  for (const Case& c : cases) {
+    for (bool flip : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (flip ? " flip-y" : ""));
+      TPoint2D::set_FlipY(flip);
+      PolygonPtr half = HalfPlaneHeadingEast(c.x, 2);
+      PolygonPtr b = MakePolygon(c.boundary);
+      Engine e;
+      e.MakeIntersectList(half.get(), b.get(), true, false);
+      ASSERT_EQ(e.IntsectList1()->GetCount(), c.along.size());
+      EXPECT_EQ(e.IntsectList2()->GetCount(), c.along.size());
+      std::size_t i = 0;
+      for (TIntsectPt* x = e.IntsectList1()->GetFirst(); x != nullptr;
+           x = static_cast<TIntsectPt*>(x->GetNext()), ++i) {
+        EXPECT_NEAR(x->point.getX(), c.along[i], 1e-9) << i;
+        EXPECT_NEAR(x->point.getY(), 2.0, 1e-9) << i;
+        EXPECT_EQ(x->vertex1->RayPt(), i < c.incoming ? 2 : 1) << i;
+      }
+      e.CreatePoly();
+      std::vector<double> areas;
+      for (TGisPolygon0* r = e.PolyNav()->GetFirst(); r != nullptr; r = e.PolyNav()->GetNext(r)) {
+        areas.push_back(std::round(wuxtest::Shoelace(wuxtest::Coords(*r)) * 1e9) / 1e9);
+      }
+      std::sort(areas.begin(), areas.end());
+      // With flip-y off clock angles are mirrored, and so is the side of the
+      // line the half-plane lies on.
+      EXPECT_EQ(areas, flip ? c.south : c.north);
+    }
+  }
+}
+
 TEST_F(CrossingTest, ListTwoIsEmptiedFirstAndPartnersDieWithUnlistedCrossings) {
   Engine e;
   auto* loose = new TIntsectPt();

@@ -148,36 +148,15 @@ TEST_P(ThiessenSets, CellsTileTheBoundaryAndHoldTheirNearestPoints) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sets, ThiessenSets,
-                         ::testing::Values(std::make_tuple(Set::Random, true),
-                                           std::make_tuple(Set::Random, false),
-                                           std::make_tuple(Set::Grid, true),
-                                           std::make_tuple(Set::Duplicates, true),
-                                           std::make_tuple(Set::Duplicates, false),
-                                           std::make_tuple(Set::JitteredGrid, true),
-                                           std::make_tuple(Set::JitteredGrid, false)));
-
-// Cells bounded by two rays that leave one place, or by rays whose crossings
-// lie at equal distances from it, do not add up yet; the cause looks to be
-// in the overlay, which orders the
-// crossings of a ray by distance from its vertex, so a ray run backwards
-// lists them in reverse and equal distances on two rays collide.
-class PendingThiessenSets : public ThiessenSets {};
-
-TEST_P(PendingThiessenSets, DISABLED_CellsTileTheBoundaryAndHoldTheirNearestPoints) {
-  TPoint2D::set_FlipY(std::get<1>(GetParam()));
-  ThiessenPtr t = Builder(PointsOf(std::get<0>(GetParam())));
-  PolygonPtr boundary = MakePolygon(Square(0, 0, 100, 100));
-  t->MakePolygons(boundary.get(), false);
-  double sum = 0.0;
-  for (TGisPolygon0* c : PolygonsIn(t->PolyNav())) sum += c->CalcArea();
-  EXPECT_NEAR(sum, 10000.0, 1e-6);
-}
-
-INSTANTIATE_TEST_SUITE_P(Sets, PendingThiessenSets,
-                         ::testing::Values(std::make_tuple(Set::Collinear, true),
-                                           std::make_tuple(Set::Collinear, false),
-                                           std::make_tuple(Set::Grid, false)));
+INSTANTIATE_TEST_SUITE_P(
+    Sets, ThiessenSets,
+    ::testing::Values(std::make_tuple(Set::Random, true), std::make_tuple(Set::Random, false),
+                      std::make_tuple(Set::Collinear, true), std::make_tuple(Set::Collinear, false),
+                      std::make_tuple(Set::Grid, true), std::make_tuple(Set::Grid, false),
+                      std::make_tuple(Set::Duplicates, true),
+                      std::make_tuple(Set::Duplicates, false),
+                      std::make_tuple(Set::JitteredGrid, true),
+                      std::make_tuple(Set::JitteredGrid, false)));
 
 class ThiessenFlip : public wuxtest::PointSettingsTestP<bool> {};
 

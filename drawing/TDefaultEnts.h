@@ -15,7 +15,9 @@
 #include "WuxDrawGroup.h"
 #include "WuxDrawLine.h"
 #include "WuxDrawMultiLine.h"
+#include "WuxDrawParallel.h"
 #include "WuxDrawPath.h"
+#include "WuxDrawRectRound.h"
 #include "WuxDrawText.h"
 #include "WuxFontInfo.h"
 #include "WuxLayer.h"
@@ -47,6 +49,8 @@ class WUXCAIRO_API TDefaultEnts {
   WuxDrawLine line;
   WuxDrawCircle circle;
   WuxDrawEllipse ellipse;
+  WuxDrawParallel parallel;
+  WuxDrawRectRound rectRound;
   WuxDrawMultiLine multiLine;
   WuxDrawPolygon polygon;
   WuxDrawGroup group;

@@ -9,9 +9,11 @@
 #include "TPoint2D.h"
 #include "TempDir.h"
 #include "TestEntity.h"
+#include "WuxDrawArrow.h"
 #include "WuxDrawCircle.h"
 #include "WuxDrawLine.h"
 #include "WuxDrawMultiLine.h"
+#include "WuxDrawRectRound.h"
 #include "WuxDrawText.h"
 #include "WuxDrawing.h"
 
@@ -153,6 +155,67 @@ TEST_F(CairoDrawing, ACircleADashedLineAndAPolygonReachThePng) {
     EXPECT_EQ(pixel(45, 180), kWhite);
     EXPECT_EQ(pixel(50, 35), kBlue);
     EXPECT_EQ(pixel(25, 65), kWhite);
+  }
+}
+
+// A filled rounded rectangle and an arrow with a head on a 200 x 200 white
+// image, to a PNG and back.
+TEST_F(CairoDrawing, ARoundedRectangleAndAnArrowReachThePng) {
+  for (bool flip : {true, false}) {
+    TPoint2D::set_FlipY(flip);
+    CairoImageSurface surface(200, 200, kWhite);
+    WuxDrawing drawing(&surface, nullptr);
+    drawing.ZoomRect(TCadRect(TPointXY(0, 0), TPointXY(200, 200)));
+    WuxLayer* layer = drawing.get_Layer("Shapes", true);
+
+    // Corner radii (25, 15).
+    auto* box = new WuxDrawRectRound();
+    box->setPoints(TPointXY(20, 20), TPointXY(120, 80));
+    box->setFactors(0.5, 0.5);
+    box->set_color(kRed, false);
+    box->set_fill(true);
+    ASSERT_TRUE(layer->AddEntity(box));
+
+    // Barbs 16 long at 15 degrees back from the end.
+    auto* arrow = new WuxDrawArrow();
+    arrow->setpoints(TPointXY(20, 150), TPointXY(180, 150));
+    auto* head = new WuxDrawArrowHead();
+    ASSERT_TRUE(arrow->AddEntity(head));
+    auto* v = new WuxDrawArrowHeadLine();
+    v->InitPts(*arrow->get_arrowline());
+    ASSERT_TRUE(head->AddEntity(v));
+    arrow->set_color(kBlue, false);
+    arrow->set_width(3.0f);
+    ASSERT_TRUE(layer->AddEntity(arrow));
+
+    ASSERT_TRUE(drawing.Draw_drawing(drawing.CurrentWindow()));
+    ASSERT_TRUE(surface.ok());
+    wuxtest::TempDir dir;
+    const std::string path = dir.file("arrow.png");
+    ASSERT_TRUE(surface.WritePng(path));
+    PngImage image(path);
+    ASSERT_TRUE(image.ok());
+    const auto pixel = [&](double x, double y) {
+      const TPointXY d = drawing.ConvertToDeviceCords(TPointXY(x, y));
+      return image.Pixel(static_cast<int>(std::floor(d.getX())),
+                         static_cast<int>(std::floor(d.getY())));
+    };
+    SCOPED_TRACE(flip ? "flip-y" : "no flip-y");
+    EXPECT_EQ(pixel(70, 50), kRed);
+    EXPECT_EQ(pixel(22, 50), kRed);
+    EXPECT_EQ(pixel(70, 78), kRed);
+    EXPECT_EQ(pixel(110, 72), kRed);
+    // The corners are cut round.
+    EXPECT_EQ(pixel(22, 22), kWhite);
+    EXPECT_EQ(pixel(118, 78), kWhite);
+    EXPECT_EQ(pixel(125, 50), kWhite);
+
+    EXPECT_EQ(pixel(100, 150), kBlue);
+    const double c = 8 * std::cos(3.141592653589793 / 12), s = 8 * std::sin(3.141592653589793 / 12);
+    EXPECT_EQ(pixel(180 - c, 150 + s), kBlue);
+    EXPECT_EQ(pixel(180 - c, 150 - s), kBlue);
+    EXPECT_EQ(pixel(180 - c, 150 + s + 4), kWhite);
+    EXPECT_EQ(pixel(190, 150), kWhite);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "GeometryTestUtils.h"
 #include "TDefaultEnts.h"
 #include "TPoint2D.h"
+#include "TSharedPt.h"
 #include "WuxDrawArrow.h"
 #include "WuxDrawLine.h"
 
@@ -157,6 +158,19 @@ TEST(ArrowHead, ADrawingPositionBecomesTheOffsetOfItsProjection) {
   }
 }
 
+// A drawing position read back under a share code (a reload) becomes the
+// offset in the shared point itself, which the second holder then takes.
+TEST(ArrowHead, ASharedDrawingPositionBecomesTheSharedOffset) {
+  FreeArrow a, b;
+  TSharedPt::ClearShareCodes();
+  a.head->setPoint(0, TPointXY(7, 3), 1);
+  b.head->setPoint(0, TPointXY(7, 3), 1);
+  TSharedPt::ClearShareCodes();
+  EXPECT_EQ(a.head->getPointPtr(0), b.head->getPointPtr(0));
+  EXPECT_PT_NEAR(a.head->getPoint(0), 0.7, 0, 1e-12);
+  EXPECT_DOUBLE_EQ(b.head->get_offset(), 0.7);
+}
+
 TEST(ArrowHead, IsNeverHit) {
   FreeArrow f;
   WuxDrawArrowHead* head = f.head;
@@ -252,6 +266,8 @@ TEST(ArrowHeadLine, TheTipOffsetIsSignedAlongTheLineInEveryDirection) {
       {{0, 10}, {0, 0}},
       {{0, 10}, {-1e-9, 0}},
       {{0, 10}, {1e-9, 0}},
+      {{0, 10}, {-1e-6, 0}},
+      {{0, 10}, {1e-6, 0}},
       {{3, 4}, {-5, -6}},
       {{1, 1}, {8, -6}},
       {{1e6, 1e6}, {1e6 + 7, 1e6 - 300}},
@@ -266,7 +282,8 @@ TEST(ArrowHeadLine, TheTipOffsetIsSignedAlongTheLineInEveryDirection) {
     for (double fraction : {0.25, 0.01, 1e-6, -1e-6, -0.01, -0.25}) {
       const TPointXY q = line.OffsetToPoint(0.5 + fraction);
       v->setPoint(0, q, 0);
-      EXPECT_NEAR(v->getPointPtr(0)->getX(), fraction * length, 1e-6 * length) << fraction;
+      EXPECT_NEAR(v->getPointPtr(0)->getX(), fraction * length, 1e-8 * length) << fraction;
+      EXPECT_EQ(v->getPointPtr(0)->getX() > 0, fraction > 0) << fraction;
       EXPECT_PT_NEAR(v->getPoint(0), q.getX(), q.getY(), 1e-6);
     }
   }

@@ -236,6 +236,29 @@ TEST_P(Boxes, ATurnedRectangleIsBuiltAlongItsDirection) {
   EXPECT_RECT_NEAR(r->GetExtents2(), -4, 0, 0, 10, 1e-9);
 }
 
+// Culling and picking use the extents: they hold the outline as drawn, for
+// a rectangle along no axis too.
+TEST_P(Boxes, TheExtentsHoldTheDrawnOutlineOfATurnedRectangle) {
+  // Sides 4 sqrt 2 along 45 degrees and 2 sqrt 2 across: corners (0,0),
+  // (4,4), (2,6) and (-2,2).
+  auto* r = Added(new WuxDrawRectRound());
+  r->setPoint(1, TPointXY(0, 0), 0);
+  r->setPoint(2, TPointXY(1, 1), 0);
+  r->setPoint(3, TPointXY(2, 6), 0);
+  ASSERT_TRUE(r->Draw());
+  const TCadRect box = r->GetExtents2();
+  EXPECT_RECT_NEAR(box, -2, 0, 4, 6, 1e-9);
+  ASSERT_EQ(r->EntCount(), 8);
+  for (WuxDrawEnt* c = r->get_firstEnt(); c != nullptr; c = c->NextEnt()) {
+    const bool cone = c->TypeCode() == cetCone;
+    for (unsigned int i :
+         cone ? std::vector<unsigned int>{3, 4} : std::vector<unsigned int>{0, 1}) {
+      EXPECT_TRUE(box.ContainsPt(c->getPoint(i), 1e-9)) << TPoint2D(c->getPoint(i)).asStr("");
+    }
+  }
+  EXPECT_TRUE(box.ContainsPt(r->getPoint(0), 1e-9));
+}
+
 TEST_P(Boxes, RotatingMovesTheCornersNotTheFactorsAndRebuildsAtTheNextDrawing) {
   const auto quarter = [](const TPointXY& p) { return TPointXY(-p.getY(), p.getX()); };
   auto* r = Added(new WuxDrawRectRound());

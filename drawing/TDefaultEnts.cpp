@@ -20,8 +20,8 @@ TDefaultEnts::~TDefaultEnts() {
 
 bool TDefaultEnts::IsDefaultEnt(WuxDrawEnt* e) {
   if (e == nullptr) return false;
-  const WuxDrawEnt* embedded[] = {&layer,   &line,  &circle, &ellipse, &multiLine,
-                                  &polygon, &group, &path,   &text,    &composite};
+  const WuxDrawEnt* embedded[] = {&layer,     &line,    &circle, &ellipse, &parallel, &rectRound,
+                                  &multiLine, &polygon, &group,  &path,    &text,     &composite};
   for (const WuxDrawEnt* d : embedded) {
     if (e == d) return true;
   }

@@ -15,12 +15,15 @@
 #include "WuxDrawGroup.h"
 #include "WuxDrawLine.h"
 #include "WuxDrawMultiLine.h"
+#include "WuxDrawParallel.h"
 #include "WuxDrawPath.h"
+#include "WuxDrawRectRound.h"
 #include "WuxDrawText.h"
 #include "WuxFontInfo.h"
 #include "WuxLayer.h"
 #include "WuxPattern.h"
 
+class WuxDrawArrowHead;
 class WuxDrawing;
 
 // The stand-ins for what an entity lacks: the dash pattern every entity
@@ -47,6 +50,8 @@ class WUXCAIRO_API TDefaultEnts {
   WuxDrawLine line;
   WuxDrawCircle circle;
   WuxDrawEllipse ellipse;
+  WuxDrawParallel parallel;
+  WuxDrawRectRound rectRound;
   WuxDrawMultiLine multiLine;
   WuxDrawPolygon polygon;
   WuxDrawGroup group;
@@ -73,3 +78,6 @@ WUXCAIRO_API TwuxListS<TwuxColorName, std::string>* BasicColors();
 // The line an arrow head without a line of its own reports: two points at
 // (0,0).
 WUXCAIRO_API TLine& DefaultLine();
+// The arrow head that head lines without an owning head sit on: offset 1, on
+// a line of its own at (0,0).
+WUXCAIRO_API WuxDrawArrowHead& DefaultArrowHead();

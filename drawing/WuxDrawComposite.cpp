@@ -35,7 +35,9 @@ void WuxDrawComposite::CopyChildrenFrom(WuxDrawComposite& other) {
 }
 
 WuxDrawComposite::~WuxDrawComposite() {
-  EntList()->DeleteAllM(children);
+  // An empty composite needs no list functions: the default arrow head is
+  // built before them and goes after them.
+  if (children->GetHead() != nullptr) EntList()->DeleteAllM(children);
   delete children;
 }
 

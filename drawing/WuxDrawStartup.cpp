@@ -13,6 +13,7 @@
 #include "TPointXY.h"
 #include "Tvgintf.h"
 #include "TwuxColor.h"
+#include "WuxDrawArrow.h"
 #include "WuxDrawComposite.h"
 #include "WuxDrawEnt.h"
 #include "WuxDrawText.h"
@@ -49,6 +50,10 @@ class DrawStartup {
   TLine defaultLine;
   // Read by no operation of the library, like opaqueWhite below.
   TPoint2D scratchPt;
+  // The default arrow head with a line of its own; offset 1, and it skips
+  // its first alignment.
+  TLine defaultHeadLine;
+  WuxDrawArrowHead defaultArrowHead{&defaultHeadLine};
   TPointXY nullPt{0.0, 0.0};
   std::unique_ptr<TwuxQueueOrStackM<TColorStop>> stopList{
       create_TwuxQueueOrStackM<TColorStop>(nullptr)};
@@ -77,6 +82,9 @@ DrawStartup& Startup() {
 
 TLine& DefaultLine() {
   return Startup().defaultLine;
+}
+WuxDrawArrowHead& DefaultArrowHead() {
+  return Startup().defaultArrowHead;
 }
 TPointXY& nullPt() {
   return Startup().nullPt;

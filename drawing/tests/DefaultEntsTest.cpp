@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "GeometryTestUtils.h"
 #include "TDefaultEnts.h"
 #include "TestEntity.h"
@@ -50,6 +52,37 @@ TEST(DefaultEnts, WhichAreDefaultEntities) {
   EXPECT_FALSE(d.IsDefaultEnt(nullptr));
   WuxDrawComposite other;
   EXPECT_FALSE(d.IsDefaultEnt(&other));
+}
+
+// Every embedded entity and the default entity, in the order they are
+// built; the members are laid out, and so built, in that order.
+TEST(DefaultEnts, EveryDefaultEntityInItsOrder) {
+  TDefaultEnts& d = defaultEnts();
+  const WuxDrawEnt* built[] = {&d.layer,    &d.line,      &d.circle,    &d.ellipse,
+                               &d.parallel, &d.rectRound, &d.multiLine, &d.polygon,
+                               &d.group,    &d.path,      &d.text,      &d.composite};
+  const CadEntTypes codes[] = {cetLayer,    cetLine,      cetCircle,    cetEllipse,
+                               cetParallel, cetRectRound, cetMultiLine, cetPolygon,
+                               cetGroup,    cetPath,      cetText,      cetComposite};
+  for (std::size_t i = 0; i < std::size(built); ++i) {
+    SCOPED_TRACE(i);
+    auto* e = const_cast<WuxDrawEnt*>(built[i]);
+    EXPECT_TRUE(d.IsDefaultEnt(e));
+    EXPECT_EQ(e->TypeCode(), codes[i]);
+    if (i > 0) {
+      EXPECT_LT(reinterpret_cast<const char*>(built[i - 1]), reinterpret_cast<const char*>(e));
+    }
+  }
+  EXPECT_TRUE(d.IsDefaultEnt(d.defaultEnt.get()));
+  EXPECT_FALSE(d.IsDefaultEnt(d.drawing.get()));
+}
+
+TEST(DefaultEnts, TheDefaultShapesTakeNoComponents) {
+  TDefaultEnts& d = defaultEnts();
+  d.rectRound.setPoints(TPointXY(0, 0), TPointXY(10, 4));
+  d.rectRound.Draw4();
+  EXPECT_EQ(d.rectRound.EntCount(), 0);
+  d.rectRound.setPoints(TPointXY(0, 0), TPointXY(0, 0));
 }
 
 TEST(DefaultEnts, AFreeEntityDrawsOnTheDefaultSurface) {

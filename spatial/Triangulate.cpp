@@ -59,8 +59,11 @@ struct PlaneTriangle {
   // the distance inwards from that side; all 0 for a triangle without area.
   double inward[3] = {0.0, 0.0, 0.0};
   double eps = 0.0;
-  // How far a point within eps of every side can lie from the triangle:
-  // eps over the sine of half its sharpest angle.
+  // How much further than eps a point may lie beyond a side and still not
+  // be judged plainly; set before Prepare.
+  double band = 0.0;
+  // How far a point within eps + band of every side can lie from the
+  // triangle: that over the sine of half its sharpest angle.
   double reach = 0.0;
 
   void Set(int i, const TPointXY0& p) {
@@ -85,19 +88,19 @@ struct PlaneTriangle {
           ((x[j] - x[i]) * (x[k] - x[i]) + (y[j] - y[i]) * (y[k] - y[i])) / (len[i] * len[k]);
       halfSine = std::min(halfSine, std::sqrt(std::max(0.0, (1.0 - cosine) / 2.0)));
     }
-    reach = halfSine > 0.0 ? eps / halfSine : std::numeric_limits<double>::infinity();
+    reach = halfSine > 0.0 ? (eps + band) / halfSine : std::numeric_limits<double>::infinity();
   }
   bool Flat() const { return inward[0] == 0.0; }
 
-  // -1 when (qx, qy) lies beyond a side by more than eps, 1 when it lies
-  // inside every side by more than margin + eps, 0 otherwise (and always 0
-  // for a triangle without area).
+  // -1 when (qx, qy) lies beyond a side by more than eps + band, 1 when it
+  // lies inside every side by more than margin + eps, 0 otherwise (and
+  // always 0 for a triangle without area).
   int Judge(double qx, double qy, double margin) const {
     if (Flat()) return 0;
     bool clear = true;
     for (int i = 0; i < 3; ++i) {
       const double d = inward[i] * Cross(i, qx, qy);
-      if (d < -eps) return -1;
+      if (d < -(eps + band)) return -1;
       clear = clear && d > margin + eps;
     }
     return clear ? 1 : 0;
@@ -341,6 +344,7 @@ bool TPolyTri::setPolyTri(TGisPolygon0* polygon, TVertex_cw* v) {
 // from vertex 0 to vertex 2 of a triangle is a run of numbers.
 struct TTriangulate::VertexIndex {
   std::unordered_map<const TVertex_cw*, std::uint32_t> number;
+  std::vector<TVertex_cw*> vertices;
   std::vector<double> xs;
   std::vector<double> ys;
   CellGrid grid;
@@ -352,6 +356,7 @@ struct TTriangulate::VertexIndex {
     TVertex_cw* v = first;
     do {
       number.emplace(v, static_cast<std::uint32_t>(xs.size()));
+      vertices.push_back(v);
       xs.push_back(v->getX());
       ys.push_back(v->getY());
       v = utils.NextPtCW(v);
@@ -389,13 +394,64 @@ struct TTriangulate::VertexIndex {
   }
 };
 
+namespace {
+
+// pt lies within tol of side i of tri (the side opposite vertex i), inside
+// or beyond it, and inside the two other sides by more than tol: on that
+// side away from its ends.
+bool OnSide(TPolyTri* tri, int i, const TPointXY0& pt, double tol) {
+  if (!tri->Extents().ContainsPt(pt, -tol) || tri->Outside(i, pt, tol)) return false;
+  for (int j = 0; j < 3; ++j) {
+    if (j != i && tri->Outside(j, pt, -tol)) return false;
+  }
+  return true;
+}
+
+// pt lies on the triangle's hand of the line of side i, further than tol
+// from that line.
+bool InsideSideLine(TPolyTri* tri, int i, const TPointXY0& pt, double tol) {
+  const TPointXY a = tri->Vertex(tri->incrIndex(i))->getPtVal();
+  const TPointXY b = tri->Vertex(tri->incrIndex(tri->incrIndex(i)))->getPtVal();
+  const TPointXY c = tri->Vertex(i)->getPtVal();
+  auto cross = [&a, &b](const TPointXY0& q) {
+    return (b.getX() - a.getX()) * (q.getY() - a.getY()) -
+           (b.getY() - a.getY()) * (q.getX() - a.getX());
+  };
+  if (cross(pt) * cross(c) <= 0.0) return false;
+  return Dist(pt, VgCalcs()->ClosestLinePt(tri->Slope(i), a, pt)) > tol;
+}
+
+}  // namespace
+
+// A vertex on a side of the ear counts as outside it, unless it is a usable
+// vertex where the ring turns into the ear: then the ear would lie across
+// the ring's side leaving w and cover part of the polygon twice. That
+// happens once an earlier ear has left its new side through w, the ring
+// meeting itself there. before is the usable vertex before w.
+bool TTriangulate::RingEntersAt(TPolyTri* tri, TVertex_cw* w, TVertex_cw* before, double tol) {
+  if (!w->okToUse()) return false;
+  TVertex_cw* after = nullptr;
+  bool afterFound = false;
+  for (int i = 0; i < 3; ++i) {
+    if (!OnSide(tri, i, *w->getPt(), tol)) continue;
+    if (InsideSideLine(tri, i, *before->getPt(), tol)) return true;
+    if (!afterFound) {
+      after = TPolygon_utils(polygon).NextPtOK(w);
+      afterFound = true;
+    }
+    if (after != nullptr && InsideSideLine(tri, i, *after->getPt(), tol)) return true;
+  }
+  return false;
+}
+
 bool TTriangulate::PtsInTri2_walk(TPolyTri* tri) {
   TPolygon_utils utils(polygon);
-  const double tol = -TPoint2D::get_distTolerance(false);
+  const double tol = TPoint2D::get_distTolerance(false);
   TVertex_cw* v0 = tri->Vertex(0);
-  for (TVertex_cw* w = utils.NextPtCW(tri->Vertex(2)); w != nullptr && w != v0;
-       w = utils.NextPtCW(w)) {
-    if (tri->ContainsPt(*w->getPt(), tol)) return true;
+  TVertex_cw* before = tri->Vertex(2);
+  for (TVertex_cw* w = utils.NextPtCW(before); w != nullptr && w != v0; w = utils.NextPtCW(w)) {
+    if (tri->ContainsPt(*w->getPt(), -tol) || RingEntersAt(tri, w, before, tol)) return true;
+    if (w->okToUse()) before = w;
   }
   return false;
 }
@@ -414,12 +470,13 @@ bool TTriangulate::PtsInTri2_index(TPolyTri* tri) {
   double mx = 0.0, my = 0.0;
   if (!VertexIndex::Margins(ext, &mx, &my)) return PtsInTri2_walk(tri);
   const double tol = TPoint2D::get_distTolerance(false);
-  // With plane distances only the cells the triangle reaches are read, and
-  // a vertex away from its sides is judged plainly: a point on a side, or
-  // within the tolerance inside it, counts as outside.
+  // With plane distances only the cells the triangle, widened by the
+  // tolerance, reaches are read, and a vertex away from its sides is judged
+  // plainly; one near a side goes to the exact tests.
   const bool plane = !TPoint2D::longlat && !TCadRect::rotateFlag;
   PlaneTriangle shape;
   for (int k = 0; k < 3; ++k) shape.Set(k, tri->Vertex(k)->getPtVal());
+  shape.band = tol;
   shape.Prepare();
   const bool shaped = plane && !shape.Flat() && std::isfinite(shape.reach);
   auto span = [&](double y0, double y1, double* x0, double* x1) {
@@ -437,7 +494,14 @@ bool TTriangulate::PtsInTri2_index(TPolyTri* tri) {
     const double x = index->xs[i], y = index->ys[i];
     const int judged = plane ? shape.Judge(x, y, tol) : 0;
     if (judged != 0) return judged > 0;
-    return tri->ContainsPt(TPointXY(x, y), -tol);
+    if (tri->ContainsPt(TPointXY(x, y), -tol)) return true;
+    if (!index->vertices[i]->okToUse()) return false;
+    // The usable vertex before i: at the latest vertex 2.
+    std::uint32_t b = i;
+    do {
+      b = (b == 0 ? static_cast<std::uint32_t>(index->vertices.size()) : b) - 1;
+    } while (!index->vertices[b]->okToUse());
+    return RingEntersAt(tri, index->vertices[i], index->vertices[b], tol);
   });
 }
 

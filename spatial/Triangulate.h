@@ -85,7 +85,8 @@ class WUXSPATIAL_API TTriangulate {
   virtual bool OnNewTriangle(TPolyTri* tri);
   virtual bool OnNewTriangle2(TPolyTri* tri);
   // Another vertex of the ring, even one already cut off, lies inside tri
-  // (points on its sides do not count).
+  // (points on its sides do not count unless the ring turns into tri
+  // there).
   virtual bool PtsInTri2(TPolyTri* tri);
   virtual void setPtUsed(TVertex_cw* v);
   virtual bool zeroAng(double a);
@@ -102,13 +103,18 @@ class WUXSPATIAL_API TTriangulate {
 
   int UsedCount() const { return usedCount; }
 
+ protected:
+  // The vertex search of PtsInTri2 as a walk round the ring; long rings are
+  // searched through an index that finds the same vertices.
+  bool PtsInTri2_walk(TPolyTri* tri);
+
  private:
   struct VertexIndex;
 
   // In a cycle that would end without progress: a usable tip whose sides
   // run on in one straight line is cut off without a triangle.
   bool CutStraightTip();
-  bool PtsInTri2_walk(TPolyTri* tri);
+  bool RingEntersAt(TPolyTri* tri, TVertex_cw* w, TVertex_cw* before, double tol);
   bool PtsInTri2_index(TPolyTri* tri);
 
   int usedCount = 0;

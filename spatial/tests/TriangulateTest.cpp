@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -35,19 +36,11 @@ class CountingTriangulate : public TTriangulate_area {
   int triangles = 0;
 };
 
-// The vertex search as a walk round the ring, for comparison with the
-// library's indexed search of long rings.
+// The vertex search as a walk round the ring, whatever the ring's length,
+// for comparison with the library's indexed search of long rings.
 class WalkingTriangulate : public CountingTriangulate {
  public:
-  bool PtsInTri2(TPolyTri* tri) override {
-    TPolygon_utils utils(Polygon());
-    const double tol = -TPoint2D::get_distTolerance(false);
-    for (TVertex_cw* w = utils.NextPtCW(tri->Vertex(2)); w != nullptr && w != tri->Vertex(0);
-         w = utils.NextPtCW(w)) {
-      if (tri->ContainsPt(*w->getPt(), tol)) return true;
-    }
-    return false;
-  }
+  bool PtsInTri2(TPolyTri* tri) override { return PtsInTri2_walk(tri); }
 };
 
 // ---- One table: rings x flip-y x order --------------------------------------
@@ -74,10 +67,24 @@ const Pts kComb = {{0, 0}, {0, 3}, {1, 3}, {1, 1}, {2, 1}, {2, 3},
 // off: three of its corners lie on one line.
 const Pts kMidSide = {{0, 0}, {2, 4}, {4, 0}, {2, 0}};
 const Pts kTwoPoints = {{0, 0}, {1, 1}};
+// A rectangle with a square notch in its right side. An early ear leaves a
+// diagonal through an inner corner of the notch, where the ring then meets
+// itself; an ear across that corner would cover part of the notch. The
+// corner ends on one line between the diagonal's ends and is cut off
+// without a triangle: five triangles.
+const Pts kNotch = {{5, 4}, {4, 4}, {4, 6}, {5, 6}, {5, 8}, {2, 8}, {2, 2}, {5, 2}};
 const Pts kBig = {{0, 0}, {0, 10}, {10, 10}, {10, 0}};
 const Pts kHole1 = {{1, 1}, {1, 3}, {3, 3}, {3, 1}};
 const Pts kHole2 = {{5, 5}, {5, 9}, {9, 9}, {9, 5}};
 const Pts kIsland = {{6, 6}, {6, 8}, {8, 8}, {8, 6}};
+
+// A 28-vertex ring on a grid whose early ears leave diagonals through
+// other vertices in most walk orders: long enough for the indexed vertex
+// search.
+const Pts kGridRing = {{1, 1}, {0, 1}, {0, 6}, {2, 6}, {2, 7}, {0, 7}, {0, 8},
+                       {6, 8}, {6, 7}, {4, 7}, {4, 6}, {5, 6}, {5, 5}, {6, 5},
+                       {6, 6}, {8, 6}, {8, 3}, {5, 3}, {5, 2}, {6, 2}, {6, 0},
+                       {5, 0}, {5, 1}, {4, 1}, {4, 0}, {2, 0}, {2, 3}, {1, 3}};
 
 const std::vector<Ring>& Rings() {
   static const std::vector<Ring> rings = {
@@ -87,6 +94,7 @@ const std::vector<Ring>& Rings() {
       {"comb", kComb, {}, true, {{10, 10}, {10, 10}}, true},
       {"midSide", kMidSide, {}, true, {{2, 2}, {1, 1}}, true},
       {"twoPoints", kTwoPoints, {}, true, {{0, 0}, {0, 0}}, false},
+      {"notch", kNotch, {}, true, {{5, 5}, {5, 5}}, true},
       {"holes", kBig, {{kHole1, {}}, {kHole2, {kIsland}}}, true, {{2, 2}, {2, 2}}, true},
   };
   return rings;
@@ -173,6 +181,38 @@ INSTANTIATE_TEST_SUITE_P(Rings, RingTable, testing::ValuesIn(AllRingCases()), Ca
 
 class TriangulateTest : public wuxtest::PointSettingsTest {};
 
+// Containment about the notch, where an ear across the ring's meeting point
+// would have covered part of it: the kept triangles and a fresh
+// triangulation answer alike.
+TEST_F(TriangulateTest, NotchIsOutsideTheRectangleAroundIt) {
+  struct Case {
+    double x, y;
+    bool inside;
+  };
+  const Case cases[] = {
+      {4.1, 5, false},    // in the notch, near its inner side
+      {4.5, 5, false},    // in the middle of the notch
+      {4.9, 4.1, false},  // in the notch, near its mouth
+      {3.9, 5, true},     // just left of the notch
+      {4.5, 3, true},     // below the notch
+      {4.5, 7, true},     // above the notch
+      {4, 5, true},       // on the notch's inner side
+  };
+  for (bool flip : {true, false}) {
+    for (bool rev : {false, true}) {
+      TPoint2D::set_FlipY(flip);
+      PolygonPtr p = MakePolygon(rev ? Reversed(kNotch) : kNotch);
+      for (const Case& c : cases) {
+        const TPointXY pt(c.x, c.y);
+        const std::string where = std::to_string(flip) + std::to_string(rev) + " at " +
+                                  std::to_string(c.x) + "," + std::to_string(c.y);
+        EXPECT_EQ(p->ContainsPt(pt), c.inside) << where;
+        EXPECT_EQ(TTriangulate_containsPt().ContainsPt(p.get(), pt), c.inside) << where;
+      }
+    }
+  }
+}
+
 TEST_F(TriangulateTest, SquareCutsTwoEarsInTheFirstCycleThenStops) {
   struct CycleLog : CountingTriangulate {
     bool FinishCycle(int cycle, bool progress) override {
@@ -232,6 +272,32 @@ TEST_F(TriangulateTest, IndexedVertexSearchAgreesWithTheWalk) {
       EXPECT_DOUBLE_EQ(indexed.AreaSum(), walked.AreaSum());
       if (mode != 2) {
         EXPECT_NEAR(indexed.AreaSum(), wuxtest::Shoelace(star), 1e-9);
+      }
+    }
+  }
+}
+
+// Long rings that meet themselves on the diagonals ears leave: the indexed
+// search must refuse the same ears across those points as the walk.
+TEST_F(TriangulateTest, IndexedVertexSearchAgreesWithTheWalkWhereTheRingMeetsItself) {
+  ASSERT_GE(kGridRing.size(), 24u);
+  for (bool flip : {true, false}) {
+    for (bool rev : {false, true}) {
+      for (std::size_t start : {0, 3, 10, 17}) {
+        TPoint2D::set_FlipY(flip);
+        Pts ring = rev ? Reversed(kGridRing) : kGridRing;
+        std::rotate(ring.begin(), ring.begin() + start, ring.end());
+        PolygonPtr a = MakePolygon(ring);
+        PolygonPtr b = MakePolygon(ring);
+        CountingTriangulate indexed;
+        WalkingTriangulate walked;
+        const std::string where =
+            std::to_string(flip) + std::to_string(rev) + std::to_string(start);
+        EXPECT_TRUE(indexed.Triangulate(a.get())) << where;
+        EXPECT_TRUE(walked.Triangulate(b.get())) << where;
+        EXPECT_EQ(indexed.triangles, walked.triangles) << where;
+        EXPECT_DOUBLE_EQ(indexed.AreaSum(), walked.AreaSum()) << where;
+        EXPECT_NEAR(indexed.AreaSum(), wuxtest::Shoelace(ring), 1e-9) << where;
       }
     }
   }

@@ -303,6 +303,10 @@ std::string TMinPath::get_status() {
   return status;
 }
 
+void TMinPath::set_status(std::string text) {
+  status = std::move(text);
+}
+
 TPathList* TMinPath::PathList() {
   return path.get();
 }

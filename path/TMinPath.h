@@ -119,6 +119,9 @@ class WUXPATH_API TMinPath : public TTravTime {
   // The target the last search found, or null.
   TtargetNode* FoundTarget();
 
+ protected:
+  void set_status(std::string text);
+
  private:
   std::unique_ptr<TTempNodeFuncs> tempNodes;
   bool firstSegment = true;

@@ -1,8 +1,10 @@
 #include "TMinMultiPath.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <utility>
 
+#include "FastTravel.h"
 #include "TNetNode.h"
 #include "WuxStrFields.h"
 
@@ -99,10 +101,18 @@ void TMinMultiPath::LoadPathArray(std::string to) {
   row = 0;
   TPathSeg* first = stops->GetFirst();
   if (first == nullptr) return;
-  auto searchRow = [this](TNetNode* node) {
+  loading = true;
+  // The library's own class computes each row's least values at once; a
+  // subclass may hook into the walk.
+  const bool computed = typeid(*this) == typeid(TMinMultiPath) && FastTravel(Network()).Usable();
+  auto searchRow = [this, computed](TNetNode* node) {
     StartRow(node);
-    findPath(node);
-    RecordWalk();
+    if (computed) {
+      ComputeRow(node);
+    } else {
+      findPath(node);
+      RecordWalk();
+    }
     EndRow(node);
   };
   Prepare();
@@ -117,6 +127,7 @@ void TMinMultiPath::LoadPathArray(std::string to) {
     ++row;
     searchRow(s->node);
   }
+  loading = false;
 }
 
 void TMinMultiPath::TravPathArray(TPathSeg* stop) {
@@ -296,6 +307,21 @@ void TMinMultiPath::RecordWalk() {
     for (TtargetNode* t = targets->GetFirst(); t != nullptr; t = targets->GetNext(t), ++position) {
       if (t->node == node && !t->done) Record(position, t, node->get_travVal());
     }
+  }
+}
+
+void TMinMultiPath::ComputeRow(TNetNode* node) {
+  ResetForTraverse();
+  FastTravel fast(Network());
+  StandAt(node);
+  fast.Run(node, false, 0.0, {});
+  fast.Apply(false);
+  TTargetList* targets = TargetList();
+  std::int32_t position = 0;
+  for (TtargetNode* t = targets->GetFirst(); t != nullptr; t = targets->GetNext(t), ++position) {
+    // Every reached node but the start has a positive value here.
+    const double value = fast.Value(t->node);
+    if (!t->done && value > 0.0) Record(position, t, value);
   }
 }
 

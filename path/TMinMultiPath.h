@@ -73,6 +73,10 @@ class WUXPATH_API TPathSegList : public TwuxQueueOrStackS<TPathSeg> {
 // running total can no longer beat the best (leg values are never
 // negative), which finds the order the exhaustive search finds.
 //
+// This class computes the table's rows in O(m log n) each when every
+// usable link value is above the tolerance (a subclass walks them); the
+// legs of the path are always walked.
+//
 // The table and the stops live only during findMinMultiPath.
 class WUXPATH_API TMinMultiPath : public TMinPath2 {
  public:
@@ -91,7 +95,8 @@ class WUXPATH_API TMinMultiPath : public TMinPath2 {
   virtual void findMinMultiPath(std::string from, std::string to, std::vector<std::string> targets);
   virtual TMinMultiPath* MinPath();
   // Fills the table: one search from each stop; the end joins the targets
-  // after the start's search.
+  // after the start's search. The searches fill the table only while it
+  // runs.
   virtual void LoadPathArray(std::string to);
   // Tries every order that extends the one ending at stop.
   virtual void TravPathArray(TPathSeg* stop);
@@ -132,6 +137,8 @@ class WUXPATH_API TMinMultiPath : public TMinPath2 {
   // After a row's search: the values the walk left at the targets it
   // entered.
   void RecordWalk();
+  // The row's least values computed instead of walked.
+  void ComputeRow(TNetNode* node);
   void EndRow(TNetNode* node);
   // The column of the target entry at that position of the target list.
   std::int32_t Column(std::int32_t position);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "PathOracle.h"
@@ -240,6 +241,7 @@ TEST(MultiPathLifetime, TemporaryNodesWork) {
 // values, and its path built leg by leg as the given-order search builds
 // it. Ends are "[None]", a node, a target or the start; targets repeat
 // and sit on the start's node now and then.
+template <class Search>
 void CompareBestOrders(std::uint32_t seed, bool bounded) {
   std::mt19937 random(seed);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
@@ -263,7 +265,7 @@ void CompareBestOrders(std::uint32_t seed, bool bounded) {
                                           : node();
     const double factor = bounded ? pick(0, 4) * 0.25 : 0.0;
 
-    TableKeepingPath search(&net, nullptr);
+    Search search(&net, nullptr);
     search.set_Factor(factor);
     search.set_Factor2(1);
     search.findMinMultiPath(from, to, targets);
@@ -282,15 +284,17 @@ void CompareBestOrders(std::uint32_t seed, bool bounded) {
       auto it = least[i].find(id);
       return it == least[i].end() ? kUnset : it->second;
     };
-    ASSERT_EQ(search.stops, stops) << "round " << round;
-    for (int i = 0; i < n; ++i) {
-      for (int j = 0; j < n; ++j) {
-        const double expected = leg(i, j);
-        const double got = search.table[i * n + j];
-        if (std::isnan(expected))
-          EXPECT_TRUE(std::isnan(got)) << "round " << round << " cell " << i << "," << j;
-        else
-          EXPECT_NEAR(got, expected, 1e-9) << "round " << round << " cell " << i << "," << j;
+    if constexpr (std::is_same_v<Search, TableKeepingPath>) {
+      ASSERT_EQ(search.stops, stops) << "round " << round;
+      for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+          const double expected = leg(i, j);
+          const double got = search.table[i * n + j];
+          if (std::isnan(expected))
+            EXPECT_TRUE(std::isnan(got)) << "round " << round << " cell " << i << "," << j;
+          else
+            EXPECT_NEAR(got, expected, 1e-9) << "round " << round << " cell " << i << "," << j;
+        }
       }
     }
 
@@ -321,12 +325,16 @@ void CompareBestOrders(std::uint32_t seed, bool bounded) {
   EXPECT_GT(missingLegs, 5);
 }
 
+// The walked table (a subclass) and the computed one (the library's own
+// class).
 TEST(MultiPathReference, AgreesOnRandomNetworks) {
-  CompareBestOrders(1061, false);
+  CompareBestOrders<TableKeepingPath>(1061, false);
+  CompareBestOrders<TMinMultiPath>(1063, false);
 }
 
 TEST(MultiPathReference, AgreesOnRandomNetworksWithBounds) {
-  CompareBestOrders(1062, true);
+  CompareBestOrders<TableKeepingPath>(1062, true);
+  CompareBestOrders<TMinMultiPath>(1064, true);
 }
 
 }  // namespace

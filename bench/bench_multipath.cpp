@@ -6,10 +6,10 @@
 // Orders: the library's order search on that table, which cuts an order
 // once its running total can no longer beat the best; Orders_All: every
 // order tried without cutting (the plain rendering in testsupport), up to
-// 10 targets. Each order run checks that the library's best order is that
-// of the search over every order ("same_order", where that search runs;
-// the path is built from the order alone); "orders_all" is the number of
-// complete orders there are.
+// 10 targets. Each order run checks that the library's best order and the
+// path built in it are those of the search over every order
+// ("same_order", "same_path", where that search runs); "orders_all" is
+// the number of complete orders there are.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -58,7 +58,7 @@ Stops DrawStops(int count) {
   return stops;
 }
 
-void SetBounds(TMinMultiPath& search) {
+void SetBounds(TMinPath2& search) {
   search.set_Factor(1.5);
   search.set_Factor2(1);
 }
@@ -90,6 +90,16 @@ std::vector<int> OrderOfAll(TMinMultiPath& search) {
   });
 }
 
+// The path built leg by leg through the order's stops.
+std::string PathIn(const std::vector<int>& order, const Stops& stops) {
+  std::vector<std::string> ids;
+  for (int s : order) ids.push_back(stops.targets[s - 1]);
+  TMinPath2 legs(&Network(), nullptr);
+  SetBounds(legs);
+  legs.findMinPath(stops.from, stops.to, &ids, true);
+  return legs.ReportCVS();
+}
+
 void BM_MultiPath_Rows(benchmark::State& state) {
   const Stops stops = DrawStops(static_cast<int>(state.range(0)));
   TMinMultiPath search(&Network(), nullptr);
@@ -111,6 +121,8 @@ void BM_MultiPath_Orders(benchmark::State& state) {
   if (state.range(0) <= 10) {
     const std::vector<int> all = OrderOfAll(search);
     state.counters["same_order"] = order == all;
+    search.CreateMinPath(stops.to);
+    state.counters["same_path"] = search.ReportCVS() == PathIn(all, stops);
   }
   state.SetComplexityN(state.range(0));
 }

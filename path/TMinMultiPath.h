@@ -73,9 +73,9 @@ class WUXPATH_API TPathSegList : public TwuxQueueOrStackS<TPathSeg> {
 // running total can no longer beat the best (leg values are never
 // negative), which finds the order the exhaustive search finds.
 //
-// This class computes the table's rows in O(m log n) each when every
-// usable link value is above the tolerance (a subclass walks them); the
-// legs of the path are always walked.
+// This class computes the table's rows and the legs in O(m log n) each
+// when every usable link value is above the tolerance; a subclass walks
+// them.
 //
 // The table and the stops live only during findMinMultiPath.
 class WUXPATH_API TMinMultiPath : public TMinPath2 {

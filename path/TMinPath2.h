@@ -13,7 +13,9 @@ class TNetNode;
 // so a bound never yields a longer path than the search without one.
 //
 // The three settings are 0 until set; with a factor of 0 every search runs
-// unbounded at once. Every search walks the network, hook by hook.
+// unbounded at once. As for the base, this class computes each round's
+// result when every usable link value is above the tolerance; a subclass
+// walks.
 class WUXPATH_API TMinPath2 : public TMinPath {
  public:
   using TMinPath::TMinPath;

@@ -9,6 +9,7 @@
 #include "PointSettingsGuard.h"
 #include "RandomNetworks.h"
 #include "RecordingMessenger.h"
+#include "RoadGrid.h"
 #include "TMinPath2.h"
 #include "TPoint2D.h"
 #include "TestNetworks.h"
@@ -221,6 +222,36 @@ TEST(MinPath2Oracle, AgreesOnRandomNetworks) {
     found += result ? 1 : 0;
   }
   EXPECT_GT(found, 200);
+}
+
+}  // namespace
+
+namespace {
+
+// Corner to corner and through the middle of unit grids, where least paths
+// tie by the thousand, with bounds that the first round meets or misses:
+// the saved path is the walk's.
+TEST(MinPath2Oracle, AgreesOnUnitGrids) {
+  for (const double factor : {0.3, 1.0}) {
+    for (std::uint32_t side = 2; side <= 8; ++side) {
+      TestNetwork net;
+      wuxtest::BuildRoadGrid(wuxtest::MakeUnitGrid(side), net);
+      TMinPath2 search(&net, nullptr);
+      search.set_Factor(factor);
+      search.set_Factor2(1);
+      search.set_DefaultDist(1);
+      wuxtest::PathOracle oracle(net);
+      oracle.SetBounds(1, factor, 1);
+      const std::string corner = "N" + std::to_string(side * side - 1);
+      const std::string middle = "N" + std::to_string(side * side / 2);
+      search.findMinPath("N1", corner, nullptr, false);
+      EXPECT_EQ(search.ReportCVS(), oracle.MinPath("N1", corner, {}, false).report) << side;
+      Ids targets{corner, middle};
+      search.findMinPath("N1", "N0", &targets, false);
+      EXPECT_EQ(search.ReportCVS(), oracle.MinPath("N1", "N0", {corner, middle}, false).report)
+          << side;
+    }
+  }
 }
 
 }  // namespace

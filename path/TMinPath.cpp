@@ -6,6 +6,8 @@
 
 #include "FastTravel.h"
 #include "TMessenger.h"
+#include "TMinMultiPath.h"
+#include "TMinPath2.h"
 #include "TNetConn.h"
 #include "TNetLink.h"
 #include "TNetNode.h"
@@ -96,9 +98,10 @@ bool TMinPath::findPath(TNetNode* node) {
     StandAt(node);
     return true;
   }
-  // The library's own class takes the short way to the walk's result; a
+  // The library's own classes take the short way to the walk's result; a
   // subclass may hook into the walk.
-  if (typeid(*this) == typeid(TMinPath)) {
+  if (typeid(*this) == typeid(TMinPath) || typeid(*this) == typeid(TMinPath2) ||
+      typeid(*this) == typeid(TMinMultiPath)) {
     FastTravel fast(Network());
     if (fast.Usable()) {
       std::vector<TNetNode*> open;
@@ -106,9 +109,11 @@ bool TMinPath::findPath(TNetNode* node) {
         if (!t->done) open.push_back(t->node);
       }
       StandAt(node);
-      fast.Run(node, false, 0.0, open);
+      fast.Run(node, maxOn, max, open);
       fast.Apply(false);
-      if (TNetNode* reached = fast.NearestTarget()) {
+      TNetNode* reached = fast.NearestTarget();
+      // Beyond a bound no target counts.
+      if (reached != nullptr && !(maxOn && fast.Value(reached) > max + kValueTolerance)) {
         foundTarget = InTargetNodes(reached);
         set_maxFlag(fast.Value(reached));
         maxOn = true;
@@ -301,6 +306,10 @@ bool TMinPath::AddOneTempNode(std::string* text) {
 
 std::string TMinPath::get_status() {
   return status;
+}
+
+void TMinPath::set_status(std::string text) {
+  status = std::move(text);
 }
 
 TPathList* TMinPath::PathList() {

@@ -42,9 +42,10 @@ using TTargetList = TwuxQueueOrStackS<TtargetNode>;
 // link; they stay in the network until the next findMinPath (or the
 // caller's RemoveTempNodes) and are removed when this object goes. The end
 // "[None]" means no end leg, "[Nearest]" stop at the first target reached.
-// This class computes each search's result in O(m log n) when every usable
-// link value is above the tolerance; node values and queues then hold that
-// computation's, not the bounded walk's. Subclasses walk.
+// This class (and the library's TMinPath2 and TMinMultiPath) computes each
+// search's result in O(m log n) when every usable link value is above the
+// tolerance; node values and queues then hold that computation's, not the
+// bounded walk's. Other subclasses walk.
 //
 // The path list refers to the network's nodes and links: it is good until
 // the network changes.
@@ -118,6 +119,9 @@ class WUXPATH_API TMinPath : public TTravTime {
   TPathList* PathList();
   // The target the last search found, or null.
   TtargetNode* FoundTarget();
+
+ protected:
+  void set_status(std::string text);
 
  private:
   std::unique_ptr<TTempNodeFuncs> tempNodes;

@@ -1,14 +1,19 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
+#include <queue>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AlphanumComp.h"
 #include "TNetLink.h"
 #include "TNetNode.h"
+#include "TPoint2D.h"
 #include "TwuxNetwork.h"
 #include "WuxNumberText.h"
 
@@ -28,6 +33,9 @@ namespace wuxtest {
 // and left at once); a bound set by a target holds even at 0; a search whose
 // start is an open target finds it at once, without links; the targets not
 // found are those not done.
+//
+// With bounds set, every search runs as the bounded searches do: up to two
+// rounds bounded by factor x d x i^factor2, then one without a bound.
 class PathOracle {
  public:
   explicit PathOracle(TwuxNetwork& net) : networkId(net.get_id()) {
@@ -79,6 +87,44 @@ class PathOracle {
   }
 
   // ---- Minimum paths ----
+
+  // The searches from now on run the bounded rounds.
+  void SetBounds(double defaultDist, double factor, double factor2) {
+    bounded = true;
+    bounds = {defaultDist, factor, factor2};
+  }
+
+  // The least value from the node with ID from to every node by a plain
+  // shortest-path search along the permitted directions, by node ID; nodes
+  // not reached are left out.
+  std::map<std::string, double, std::less<>> LeastValues(const std::string& from) const {
+    std::map<std::string, double, std::less<>> result;
+    auto it = index.find(from);
+    if (it == index.end()) return result;
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> dist(nodes.size(), inf);
+    using Item = std::pair<double, int>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+    dist[it->second] = 0.0;
+    open.push({0.0, it->second});
+    while (!open.empty()) {
+      const auto [d, u] = open.top();
+      open.pop();
+      if (d > dist[u]) continue;
+      for (int c : chain[u]) {
+        if (!Permitted(c)) continue;
+        const int v = conns[c].far;
+        if (d + Value(c) < dist[v]) {
+          dist[v] = d + Value(c);
+          open.push({dist[v], v});
+        }
+      }
+    }
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+      if (dist[k] < inf) result[nodes[k].id] = dist[k];
+    }
+    return result;
+  }
 
   struct PathResult {
     bool found = false;
@@ -301,9 +347,33 @@ class PathOracle {
     mark[n] = true;
     return n == root ? n : PopNode(n);
   }
+  double MaxDist(int start) const {
+    const double sx = nodes[start].x;
+    const double sy = nodes[start].y;
+    if (sx == 0.0 && sy == 0.0) return bounds.defaultDist;
+    double d = bounds.defaultDist;
+    for (const Target& t : targets) {
+      const Node& p = nodes[t.node];
+      if (p.x == 0.0 && p.y == 0.0) continue;
+      d = std::max(d, PointDistance(sx, sy, p.x, p.y));
+    }
+    return d;
+  }
   bool FindPath(int start) {
     if (start < 0) return false;
-    maxOn = false;
+    if (!bounded) {
+      maxOn = false;
+      return Search(start);
+    }
+    const double d = MaxDist(start);
+    for (int i = 1; i <= 2; ++i) {
+      SetMax(bounds.factor * d * std::pow(static_cast<double>(i), bounds.factor2));
+      if (max > 1e-8 && Search(start)) return true;
+    }
+    SetMax(0.0);
+    return Search(start);
+  }
+  bool Search(int start) {
     found = -1;
     cur = 0.0;
     Reset();
@@ -408,6 +478,13 @@ class PathOracle {
   std::vector<std::vector<int>> chain;
   std::vector<std::string>* msgs = nullptr;
   Mode mode = Mode::kTravel;
+  struct Bounds {
+    double defaultDist;
+    double factor;
+    double factor2;
+  };
+  bool bounded = false;
+  Bounds bounds{0.0, 0.0, 0.0};
 
   // The walk's state.
   std::vector<std::uint8_t> flag;
@@ -430,5 +507,51 @@ class PathOracle {
   std::string status;
   bool firstSegment = true;
 };
+
+// The best visiting order on a table of leg values, by trying every order
+// of the stops 1 .. n-1 reachable from stop 0 in list order, without
+// cutting any. leg(i, j) is the value from stop i to stop j (j > 0) or, for
+// j = 0, to the end; unset legs are NaN. With an end, each order ends with
+// the leg to it. An order with fewer legs without a value wins, then the
+// smaller total (by more than 1e-8); of equal orders the first. Returns the
+// stops of the best order after the start; empty when no stop is
+// reachable.
+template <class Leg>
+std::vector<int> BestOrderOfAll(int n, bool withEnd, Leg leg) {
+  std::vector<int> order;
+  std::vector<int> best;
+  std::vector<bool> used(static_cast<std::size_t>(n), false);
+  int bestMissing = 0;
+  double bestTotal = 0.0;
+  bool bestFound = false;
+  auto walk = [&](auto& self, int from, int missing, double total) -> void {
+    bool extended = false;
+    for (int s = 1; s < n; ++s) {
+      if (used[s] || std::isnan(leg(0, s))) continue;
+      extended = true;
+      const double v = leg(from, s);
+      used[s] = true;
+      order.push_back(s);
+      self(self, s, missing + (std::isnan(v) ? 1 : 0), total + (std::isnan(v) ? 0.0 : v));
+      order.pop_back();
+      used[s] = false;
+    }
+    if (extended || order.empty()) return;
+    if (withEnd) {
+      const double v = leg(from, 0);
+      missing += std::isnan(v) ? 1 : 0;
+      total += std::isnan(v) ? 0.0 : v;
+    }
+    if (bestFound &&
+        (missing > bestMissing || (missing == bestMissing && total >= bestTotal - 1e-8)))
+      return;
+    bestFound = true;
+    bestMissing = missing;
+    bestTotal = total;
+    best = order;
+  };
+  walk(walk, 0, 0, 0.0);
+  return best;
+}
 
 }  // namespace wuxtest

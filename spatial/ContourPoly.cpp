@@ -76,7 +76,7 @@ void TContourPoly::MakeContourPolygons(TRecordsNav0<TPtData0, std::string>* poin
   level = lvl;
   boundary = nullptr;
   offset = below ? -0.001 : 0.001;
-  if (points == nullptr || !std::isfinite(lvl) || !LevelNumbersFit(points)) return;
+  if (points == nullptr || !std::isfinite(lvl) || !ValuesFinite(points)) return;
   Thiessen()->AddPtList(points, true);
   if (bound == nullptr) {
     automatic.reset(Thiessen()->AutoBoundary(nullptr));
@@ -89,7 +89,7 @@ void TContourPoly::MakeContourPolygons(TRecordsNav0<TPtData0, std::string>* poin
   ProcessIntsects();
 }
 
-bool TContourPoly::LevelNumbersFit(TRecordsNav0<TPtData0, std::string>* points) {
+bool TContourPoly::ValuesFinite(TRecordsNav0<TPtData0, std::string>* points) {
   for (TPtData0* d = points->GetFirst(); d != nullptr; d = points->GetNext(d)) {
     if (!std::isfinite(d->Value())) return false;
   }

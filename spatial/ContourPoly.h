@@ -101,7 +101,7 @@ class WUXSPATIAL_API TContourPoly : public TContourPoly0 {
   bool IsShifted(TContIntsect* c) const;
   // Traces the lines of level x alone; returns the interval they carry.
   double TraceInterval(double x);
-  bool LevelNumbersFit(TRecordsNav0<TPtData0, std::string>* points);
+  bool ValuesFinite(TRecordsNav0<TPtData0, std::string>* points);
   // Renames the whole copy of line to keep it clear of the band keys, and
   // mends a cut ring.
   void KeepPiecesOf(TGisContour* line);

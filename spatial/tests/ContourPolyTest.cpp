@@ -234,6 +234,34 @@ TEST_F(ContourPolyTest, AnAutomaticBoundaryServesWhenNoneIsGiven) {
   for (const auto& [x, y] : wuxtest::Coords(*Bands(*b)[0])) EXPECT_GE(x, 50.0 - 1.0) << y;
 }
 
+// The builder's steps, reachable by the tests.
+class OpenContourPoly : public TContourPoly {
+ public:
+  using TContourPoly::ProcessIntsects;
+  using TContourPoly::SetContIntsects;
+};
+
+// A piece end at a boundary position already taken is not recorded, and
+// neither is the other end of its piece: the band closes without it.
+TEST_F(ContourPolyTest, AnEndAtATakenPositionDropsItsPiece) {
+  auto nav = Points(Slope);
+  wuxtest::PolygonPtr boundary = MakePolygon({{10, 10}, {10, 90}, {90, 90}, {90, 10}});
+  OpenContourPoly b;
+  b.MakeContourPolygons(nav.get(), boundary.get(), 0.0, false);  // level 0, above
+  const std::size_t before = Bands(b).size();
+  wuxtest::PolygonPtr level = MakePolygon({{50, 10}, {50, 90}});
+  wuxtest::PolygonPtr shifted = MakePolygon({{51, 10}, {51, 90}});
+  wuxtest::PolygonPtr taken = MakePolygon({{50, 10}, {20, 90}});
+  for (TGisPolygon0* p : {level.get(), shifted.get(), taken.get()}) p->set_Closed(false);
+  b.SetContIntsects(level.get(), 0.0);
+  b.SetContIntsects(shifted.get(), 0.001);
+  b.SetContIntsects(taken.get(), 0.0);
+  b.ProcessIntsects();
+  const auto bands = Bands(b);
+  ASSERT_EQ(bands.size(), before + 1);
+  EXPECT_NEAR(wuxtest::Shoelace(wuxtest::Coords(*bands.back())), 3200.0, 1e-6);
+}
+
 TEST_F(ContourPolyTest, BadInputGivesNothing) {
   auto nav = Points(Slope);
   wuxtest::PolygonPtr boundary = MakePolygon({{10, 10}, {10, 90}, {90, 90}, {90, 10}});

@@ -185,3 +185,7 @@ class TThiessen0;
 class TContour0;
 WUXSPATIAL_API TThiessen0* Create_Thiessen(TMessenger0* m);
 WUXSPATIAL_API TContour0* Create_Contour();
+
+// The contour-polygon builder (see ContourPoly.h), the caller's.
+class TContourPoly0;
+WUXSPATIAL_API TContourPoly0* Create_ContourPoly();

@@ -135,6 +135,10 @@ class TVertexListFuncs : public TwuxQueueOrStack_base<TVertex_wux> {
 // vertices V over a queue of vertex nodes, its manager and list owned. A
 // vertex is its own key (GetKey is the current vertex, DeleteOne takes a
 // vertex). Destroying the collection deletes the vertices still in it.
+//
+// The record navigator it holds is a plain TRecordsNav_wux of its own,
+// which only forwards to the manager: the reads and moves a walk repeats go
+// to the manager directly.
 template <class V>
 class TVertexNav : public TRecordsNav0<V, V*> {
   static_assert(std::is_base_of_v<TVertex0, V>, "a vertex navigator holds vertices");
@@ -158,10 +162,10 @@ class TVertexNav : public TRecordsNav0<V, V*> {
   bool DeleteCount(unsigned start, unsigned count) override {
     return nav->DeleteCount(start, count);
   }
-  V* GetFirst() override { return Out(nav->GetFirst()); }
-  V* GetNext(V* record) override { return Out(nav->GetNext(Rec(record))); }
-  V* GetLast() override { return Out(nav->GetLast()); }
-  V* GetPrev(V* record) override { return Out(nav->GetPrev(Rec(record))); }
+  V* GetFirst() override { return Out(manager->GetFirst()); }
+  V* GetNext(V* record) override { return Out(manager->GetNext(Rec(record))); }
+  V* GetLast() override { return Out(manager->GetLast()); }
+  V* GetPrev(V* record) override { return Out(manager->GetPrev(Rec(record))); }
   bool GetRec(V* key, V** found) override {
     const bool hit = InList(key);
     if (found != nullptr) *found = hit ? key : nullptr;
@@ -169,7 +173,7 @@ class TVertexNav : public TRecordsNav0<V, V*> {
   }
   V* GetItem(unsigned n) override { return Out(nav->GetItem(n)); }
   unsigned get_Count() override { return nav->get_Count(); }
-  V* DefaultRec() override { return Out(nav->DefaultRec()); }
+  V* DefaultRec() override { return Out(manager->DefaultRec()); }
   void set_DefaultRec(V* record) override { nav->set_DefaultRec(Rec(record)); }
   bool Push(V* record) override { return nav->Push(Rec(record)); }
   V* Pop() override { return Out(nav->Pop()); }
@@ -179,11 +183,11 @@ class TVertexNav : public TRecordsNav0<V, V*> {
     return InsertPopped(this, other, pos);
   }
 
-  bool DataExists() override { return nav->DataExists(); }
-  bool GotoFirst() override { return nav->GotoFirst(); }
-  bool GotoLast() override { return nav->GotoLast(); }
-  bool GotoNext() override { return nav->GotoNext(); }
-  bool GotoPrev() override { return nav->GotoPrev(); }
+  bool DataExists() override { return manager->DataExists(); }
+  bool GotoFirst() override { return manager->GotoFirst(); }
+  bool GotoLast() override { return manager->GotoLast(); }
+  bool GotoNext() override { return manager->GotoNext(); }
+  bool GotoPrev() override { return manager->GotoPrev(); }
   // The vertex key becomes current when it is in this collection.
   bool GotoRec(V* key) override { return InList(key) && nav->SetData(Rec(key)); }
   // The vertex key, else the first vertex.
@@ -198,7 +202,7 @@ class TVertexNav : public TRecordsNav0<V, V*> {
     GotoRec(key);
     return GetData();
   }
-  V* GetData() override { return Out(nav->GetData()); }
+  V* GetData() override { return Out(manager->GetDataObj()); }
   bool SetData(V* record) override { return nav->SetData(Rec(record)); }
   unsigned GetPosition(V* record) override { return nav->GetPosition(Rec(record)); }
   bool GotoPosition(unsigned n) override { return nav->GotoPosition(n); }

@@ -191,6 +191,9 @@ class WUXCOMMON_API TMultiLine : public virtual TMultiLine0 {
   // Adds to target a vertex of this line's class owning a copy of p.
   void AddCopyVertex(TMultiLine0* target, const TPointXY0& p);
 
+  // The vertex walk of the measurements (see TMultiLineMeasure.cpp).
+  class SegmentWalk;
+
   bool closed = false;
   bool extentsValid = false;
   double length = 0.0;

@@ -385,6 +385,14 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
     return node != nullptr && node->get_Owner() == GetOwner();
   }
 
+  // Whether nobody can hear of a move of the cursor now: no navigation
+  // observer is registered (a follower of this cursor is one too), and this
+  // is the plain wrapping manager, so no derived class has notice rounds or
+  // a record setter of its own that must be asked.
+  bool Unheard() {
+    return navObservers == 0 && typeid(*this) == typeid(TwuxListManager_wrap<D, K, T>);
+  }
+
  protected:
   virtual D* get_recptr() { return cursor.rec != nullptr ? cursor.rec : DefaultRec(); }
   virtual TwuxQueueOrStackS<TNavNotify0>* Notifications_man() { return this->NavNotifications(); }
@@ -436,17 +444,10 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
 
   // Neither the default record nor one whose node is being deleted.
   bool CanBeCurrent(D* record) {
-    if (DefaultRec() != nullptr && record == DefaultRec()) return false;
+    D* def = DefaultRec();
+    if (def != nullptr && record == def) return false;
     T* node = NodeOf(record);
     return node == nullptr || !node->get_tobeDeleted();
-  }
-
-  // A move nobody can hear of: no navigation observer is registered (a
-  // follower of this cursor is one too), and this is the plain wrapping
-  // manager, so no derived class has notice rounds or a record setter of
-  // its own that must be asked.
-  bool Unheard() {
-    return navObservers == 0 && typeid(*this) == typeid(TwuxListManager_wrap<D, K, T>);
   }
 
   // The step that moves the cursor to record with number. The number

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -112,6 +113,11 @@ struct Setting {
   int units;
 };
 
+void PrintTo(const Setting& s, std::ostream* os) {
+  *os << (s.longlat ? "long-lat" : "plane") << (s.flipy ? ", flip-y" : ", no flip-y") << ", unit "
+      << s.units;
+}
+
 std::uint64_t Bits(double v) {
   std::uint64_t b;
   std::memcpy(&b, &v, sizeof b);
@@ -137,10 +143,12 @@ class Case {
     const int n = count(random);
     for (int i = 0; i < n; ++i) {
       TPointXY p(x(random), y(random));
-      // Some vertices repeat the one before (segments of no length) or
-      // hold a shared point.
+      // Some vertices repeat the one before (segments of no length), start
+      // a vertical or a level segment, or hold a shared point.
       const int f = form(random);
       if (f == 0 && !ref.pts.empty()) p = ref.pts.back();
+      if (f == 2 && !ref.pts.empty()) p.setX(ref.pts.back().getX());
+      if (f == 3 && !ref.pts.empty()) p.setY(ref.pts.back().getY());
       ref.pts.push_back(p);
       if (f == 1) {
         TPointXY0* shared = TSharedPt::CreatePt(true);
@@ -208,6 +216,14 @@ TEST_P(TMultiLineOracleTest, Lengths) {
 
 TEST_P(TMultiLineOracleTest, PointsAtDistances) {
   ForEachCase([](Case& c, std::mt19937_64& random) {
+    // From a vertex the line does not hold: nothing, the cursor on the last
+    // vertex.
+    TVertex stranger(nullptr, false);
+    bool strangerOn = true;
+    c.line->PtNav()->GotoFirst();
+    EXPECT_SAME_PT(c.line->FindDistancePt(0.0, &stranger, &strangerOn), TPointXY(0.0, 0.0));
+    EXPECT_FALSE(strangerOn);
+    EXPECT_EQ(c.Cursor(), c.Last());
     const double total = c.ref.Length();
     std::uniform_real_distribution<double> along(-0.1 * total - 1.0, 1.1 * total + 1.0);
     std::vector<double> ds = {0.0, total, total + 1e-9};

@@ -166,13 +166,16 @@ class Case {
   }
 
   TVertex0* VertexAt(std::size_t i) { return line->PtNav()->GetItem(static_cast<unsigned>(i)); }
-  // The current vertex's index, or -1 when there is none.
+  // The current vertex's index, or -1 when there is none; the navigator's
+  // record number must agree.
   long Cursor() {
     TVertex0* v = line->CurrVertex();
     auto* nav = line->PtNav();
     long i = 0;
     for (TVertex0* w = nav->GetFirst(); w != nullptr; w = nav->GetNext(w), ++i) {
-      if (w == v) return i;
+      if (w != v) continue;
+      EXPECT_EQ(nav->get_RecNum(), static_cast<unsigned>(i + 1));
+      return i;
     }
     return -1;
   }

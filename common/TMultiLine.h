@@ -66,7 +66,9 @@ class WUXCOMMON_API TMultiLine0 {
 // virtual and used through the virtual table inside the class too, so a
 // derived class that overrides one (Create_Vertex, to make its own vertices)
 // changes it everywhere. Every operation that adds, moves or removes
-// vertices drops the cached extents.
+// vertices drops the cached extents. The measurements of a line of exactly
+// this class take its own steps directly, on plain coordinates (see the
+// measurement walk); the answers and the cursor are the same.
 class WUXCOMMON_API TMultiLine : public virtual TMultiLine0 {
  public:
   // An empty line on a new vertex navigator that it owns.

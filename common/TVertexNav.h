@@ -137,8 +137,8 @@ class TVertexListFuncs : public TwuxQueueOrStack_base<TVertex_wux> {
 // vertex). Destroying the collection deletes the vertices still in it.
 //
 // The record navigator it holds is a plain TRecordsNav_wux of its own,
-// which only forwards to the manager: the reads and moves a walk repeats go
-// to the manager directly.
+// which only forwards to the manager: the operations that walks, builds and
+// cleanings repeat go to the manager directly.
 template <class V>
 class TVertexNav : public TRecordsNav0<V, V*> {
   static_assert(std::is_base_of_v<TVertex0, V>, "a vertex navigator holds vertices");
@@ -158,7 +158,7 @@ class TVertexNav : public TRecordsNav0<V, V*> {
     return v != nullptr && nav->AddRec(v, v->WrapPtr(), replace);
   }
   bool DeleteAll() override { return nav->DeleteAll(); }
-  bool DeleteOne(V* key, bool keep) override { return nav->DeleteOne(Node(key), keep); }
+  bool DeleteOne(V* key, bool keep) override { return manager->DeleteOne(Node(key), keep); }
   bool DeleteCount(unsigned start, unsigned count) override {
     return nav->DeleteCount(start, count);
   }
@@ -175,9 +175,9 @@ class TVertexNav : public TRecordsNav0<V, V*> {
   unsigned get_Count() override { return nav->get_Count(); }
   V* DefaultRec() override { return Out(manager->DefaultRec()); }
   void set_DefaultRec(V* record) override { nav->set_DefaultRec(Rec(record)); }
-  bool Push(V* record) override { return nav->Push(Rec(record)); }
+  bool Push(V* record) override { return manager->Push(Rec(record)); }
   V* Pop() override { return Out(nav->Pop()); }
-  bool Insert(V* record, unsigned pos) override { return nav->Insert(Rec(record), pos); }
+  bool Insert(V* record, unsigned pos) override { return manager->Insert(Rec(record), pos); }
 
   bool InsertNav(TRecordsNav0_min<V, V*>* other, unsigned pos) override {
     return InsertPopped(this, other, pos);
@@ -203,7 +203,7 @@ class TVertexNav : public TRecordsNav0<V, V*> {
     return GetData();
   }
   V* GetData() override { return Out(manager->GetDataObj()); }
-  bool SetData(V* record) override { return nav->SetData(Rec(record)); }
+  bool SetData(V* record) override { return manager->SetDataObj(Rec(record)); }
   unsigned GetPosition(V* record) override { return nav->GetPosition(Rec(record)); }
   bool GotoPosition(unsigned n) override { return nav->GotoPosition(n); }
   bool NewData_nokey(V* record) override { return nav->NewData_nokey(Rec(record)); }

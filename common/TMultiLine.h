@@ -66,7 +66,9 @@ class WUXCOMMON_API TMultiLine0 {
 // virtual and used through the virtual table inside the class too, so a
 // derived class that overrides one (Create_Vertex, to make its own vertices)
 // changes it everywhere. Every operation that adds, moves or removes
-// vertices drops the cached extents.
+// vertices drops the cached extents. The measurements of a line of exactly
+// this class take its own steps directly, on plain coordinates (see the
+// measurement walk); the answers and the cursor are the same.
 class WUXCOMMON_API TMultiLine : public virtual TMultiLine0 {
  public:
   // An empty line on a new vertex navigator that it owns.
@@ -190,6 +192,9 @@ class WUXCOMMON_API TMultiLine : public virtual TMultiLine0 {
   void AddPartVertex(TMultiLine0* target, TVertex0* v);
   // Adds to target a vertex of this line's class owning a copy of p.
   void AddCopyVertex(TMultiLine0* target, const TPointXY0& p);
+
+  // The vertex walk of the measurements (see TMultiLineMeasure.cpp).
+  class SegmentWalk;
 
   bool closed = false;
   bool extentsValid = false;

@@ -2,9 +2,13 @@
 // cursor and leaves it where it ended; on a closed line the last vertex
 // starts the closing segment.
 
+#include <algorithm>
+#include <typeinfo>
+
 #include "TMultiLine.h"
 #include "TPoint2D.h"
 #include "TSharedPt.h"
+#include "TVertexNav.h"
 #include "WuxConstants.h"
 #include "WuxVgCalcs.h"
 
@@ -14,7 +18,204 @@ bool SamePt(const TPointXY0& a, const TPointXY0& b) {
   return PointDistance(a, b) < TPoint2D::get_distTolerance(false);
 }
 
+// The point d along the segment from a to b of length s, and the flag of
+// DistancePt; a itself for a segment of no length.
+TPointXY PointAlong(double ax, double ay, double bx, double by, double s, double d, bool* on) {
+  if (on != nullptr) *on = false;
+  if (!(s > 0.0)) return TPointXY(ax, ay);
+  const double f = d / s;
+  if (on != nullptr) *on = f < wux::kInfinity;
+  return TPointXY(ax + (bx - ax) * f, ay + (by - ay) * f);
+}
+
 }  // namespace
+
+// The walk of the measurements. It goes through the vertices as each of
+// them is described (GotoFirst, GotoNext, GotoVertex) and answers for the
+// current vertex and the segment it starts, as CurrVertex, CurrPt, NextPt,
+// ValidPt, SegDistance, DistancePt and OkToClean would.
+//
+// On a derived line it asks exactly those, through the virtual table, so
+// that whatever the derived class overrides is used. A line of this very
+// class has them as written here, and the walk takes them directly: it reads
+// each vertex once, when it is first met, carries the end of one segment on
+// as the start of the next, and measures on the plain coordinates; only the
+// first vertex, as the end of a closed line's last segment, is read again.
+//
+// Quiet: when the line's navigator is the plain vertex navigator and nobody
+// can hear its cursor move (see TwuxListManager000::Unheard), a walk that
+// allows it steps from vertex to vertex without moving the cursor, and puts
+// the cursor where the walk ended when it goes. A walk that changes the
+// line on its way does not allow it.
+class TMultiLine::SegmentWalk {
+ public:
+  SegmentWalk(TMultiLine& walked, bool quietAllowed)
+      : line(walked),
+        own(typeid(walked) == typeid(TMultiLine)),
+        nav(walked.PtNav()),
+        quiet(own && quietAllowed && QuietNav(nav)),
+        defaultRec(own ? nav->DefaultRec() : nullptr) {}
+  SegmentWalk(const SegmentWalk&) = delete;
+  SegmentWalk& operator=(const SegmentWalk&) = delete;
+  ~SegmentWalk() { Settle(); }
+
+  // To the first vertex; false for an empty line.
+  bool First() {
+    if (!quiet) return Arrived(nav->GotoFirst());
+    return Reached(nav->GetFirst());
+  }
+
+  // To the first vertex whose point is p (GotoVertex); false, on the last
+  // vertex, when there is none.
+  bool At(TPointXY0* p) {
+    if (!quiet) return Arrived(line.GotoVertex(p));
+    TVertex0* v = nav->GetFirst();
+    if (!Reached(v)) return false;
+    while (v->getPt() != p) {
+      TVertex0* after = nav->GetNext(v);
+      if (after == nullptr) {
+        Reached(v);
+        return false;
+      }
+      v = after;
+    }
+    return Reached(v);
+  }
+
+  // To the next vertex; false from the last one.
+  bool Next() {
+    if (!quiet) return Arrived(nav->GotoNext());
+    TVertex0* v = endKnown ? after : nav->GetNext(cur);
+    return v != nullptr && Reached(v);
+  }
+
+  TVertex0* Vertex() { return own ? cur : line.CurrVertex(); }
+
+  // CurrPt.
+  TPointXY Here() { return own ? TPointXY(ax, ay) : line.CurrPt(); }
+  void Point(double* x, double* y) {
+    const TPointXY a = Here();
+    *x = a.getX();
+    *y = a.getY();
+  }
+
+  // The segment that starts at the current vertex, with the coordinates of
+  // both ends; false when it starts none.
+  bool Segment(double* x1, double* y1, double* x2, double* y2) {
+    if (own) {
+      if (End() == nullptr) return false;
+      *x1 = ax, *y1 = ay, *x2 = bx, *y2 = by;
+      return true;
+    }
+    TVertex0* next = line.NextPt(nullptr);
+    if (!line.ValidPt(next)) return false;
+    const TPointXY a = line.CurrPt();
+    const TPointXY b = next->getPtVal();
+    *x1 = a.getX(), *y1 = a.getY(), *x2 = b.getX(), *y2 = b.getY();
+    return true;
+  }
+
+  // The point that ends the current vertex's segment, the current point
+  // when it starts none.
+  TPointXY EndPt() {
+    if (own) return End() != nullptr ? TPointXY(bx, by) : TPointXY(ax, ay);
+    TVertex0* next = line.NextPt(nullptr);
+    return line.ValidPt(next) ? next->getPtVal() : line.CurrPt();
+  }
+
+  // SegDistance.
+  double Length() {
+    if (!own) return line.SegDistance();
+    return End() != nullptr ? PointDistance(ax, ay, bx, by) : 0.0;
+  }
+
+  // DistancePt(d, on).
+  TPointXY PointAt(double d, bool* on) {
+    if (!own) return line.DistancePt(d, on);
+    return PointAlong(ax, ay, bx, by, Length(), d, on);
+  }
+
+  // OkToClean(tol).
+  bool Clean(double tol) {
+    if (!own) return line.OkToClean(tol);
+    TVertex0* next = End();
+    return next != nullptr && next != cur && PointNear(ax, ay, bx, by, tol);
+  }
+
+ private:
+  static bool QuietNav(TRecordsNav0<TVertex0, TVertex0*>* nav) {
+    if (nav == nullptr || typeid(*nav) != typeid(TVertexNav<TVertex0>)) return false;
+    auto* manager = static_cast<TVertexNav<TVertex0>*>(nav)->ListMan();
+    return manager != nullptr && manager->Unheard();
+  }
+
+  bool Valid(TVertex0* v) const { return v != nullptr && v != defaultRec; }
+
+  // After a move of the cursor: its new vertex.
+  bool Arrived(bool moved) {
+    if (moved && own) Reached(nav->GetData());
+    return moved;
+  }
+
+  // The walk is on v (null: the line is empty), its coordinates carried
+  // from the end of the segment before when that is where the walk went.
+  bool Reached(TVertex0* v) {
+    if (v == nullptr) {
+      // The cursor of an empty line is where GotoFirst leaves it.
+      if (quiet) nav->GotoFirst();
+      cur = nullptr;
+      return false;
+    }
+    if (endKnown && next != nullptr && v == next) {
+      ax = bx;
+      ay = by;
+    } else {
+      const TPointXY a = v->getPtVal();
+      ax = a.getX();
+      ay = a.getY();
+    }
+    cur = v;
+    endKnown = false;
+    return true;
+  }
+
+  // NextPt and ValidPt of the current vertex, once per vertex: the vertex
+  // that ends its segment, read, or null.
+  TVertex0* End() {
+    if (endKnown) return next;
+    endKnown = true;
+    next = nullptr;
+    after = nav->GetNext(cur);
+    if (!Valid(cur)) return nullptr;
+    TVertex0* v = after;
+    if (v == nullptr && line.closed) v = nav->GetFirst();
+    if (!Valid(v)) return nullptr;
+    const TPointXY b = v->getPtVal();
+    bx = b.getX();
+    by = b.getY();
+    next = v;
+    return next;
+  }
+
+  // A quiet walk puts the cursor on the vertex where it ended.
+  void Settle() {
+    if (quiet && cur != nullptr && nav->GetData() != cur) nav->SetData(cur);
+  }
+
+  TMultiLine& line;
+  const bool own;
+  TRecordsNav0<TVertex0, TVertex0*>* const nav;
+  const bool quiet;
+  TVertex0* const defaultRec;
+  TVertex0* cur = nullptr;
+  // The vertex after the current one in the navigator, and the one that
+  // ends its segment (the first one after the last of a closed line), when
+  // endKnown.
+  TVertex0* after = nullptr;
+  TVertex0* next = nullptr;
+  bool endKnown = false;
+  double ax = 0.0, ay = 0.0, bx = 0.0, by = 0.0;
+};
 
 double TMultiLine::SegDistance() {
   TVertex0* next = NextPt(nullptr);
@@ -23,14 +224,15 @@ double TMultiLine::SegDistance() {
 }
 
 double TMultiLine::CalcLength_toVertex(TVertex0* v) {
-  if (!PtNav()->GotoFirst()) return 0.0;
+  SegmentWalk walk(*this, true);
+  if (!walk.First()) return 0.0;
   double sum = 0.0;
   do {
-    if (v != nullptr && CurrVertex() == v) return sum;
-    const double d = SegDistance();
+    if (v != nullptr && walk.Vertex() == v) return sum;
+    const double d = walk.Length();
     if (d < -wux::kZeroTol) return -1.0;
     sum += d;
-  } while (PtNav()->GotoNext());
+  } while (walk.Next());
   return sum;
 }
 
@@ -60,12 +262,8 @@ TPointXY TMultiLine::DistancePt(double d, bool* on) {
   const TPointXY a = CurrPt();
   TVertex0* next = NextPt(nullptr);
   const double s = ValidPt(next) ? SegDistance() : 0.0;
-  if (on != nullptr) *on = false;
-  if (!(s > 0.0)) return a;
-  const TPointXY b = next->getPtVal();
-  const double f = d / s;
-  if (on != nullptr) *on = f < wux::kInfinity;
-  return TPointXY(a.getX() + (b.getX() - a.getX()) * f, a.getY() + (b.getY() - a.getY()) * f);
+  const TPointXY b = s > 0.0 ? next->getPtVal() : a;
+  return PointAlong(a.getX(), a.getY(), b.getX(), b.getY(), s, d, on);
 }
 
 // A d that the walk passes by no more than the distance tolerance (the total
@@ -73,18 +271,18 @@ TPointXY TMultiLine::DistancePt(double d, bool* on) {
 // the first of a closed one.
 TPointXY TMultiLine::FindDistancePt(double d, TVertex0* from, bool* on) {
   if (on != nullptr) *on = false;
-  const bool started = from != nullptr ? GotoVertex(from->getPt()) : PtNav()->GotoFirst();
+  SegmentWalk walk(*this, true);
+  const bool started = from != nullptr ? walk.At(from->getPt()) : walk.First();
   if (!started) return TPointXY(defaultPt());
   double sum = 0.0;
   do {
-    const double s = SegDistance();
+    const double s = walk.Length();
     sum += s;
-    if (d < sum) return DistancePt(d - sum + s, on);
-  } while (PtNav()->GotoNext());
+    if (d < sum) return walk.PointAt(d - sum + s, on);
+  } while (walk.Next());
   if (d - sum > TPoint2D::get_distTolerance(false)) return TPointXY(defaultPt());
   if (on != nullptr) *on = true;
-  TVertex0* next = NextPt(nullptr);
-  return ValidPt(next) ? next->getPtVal() : CurrPt();
+  return walk.EndPt();
 }
 
 TPointXY TMultiLine::CalcMidPt() {
@@ -147,30 +345,51 @@ double TMultiLine::Split(const TPointXY0& p, TMultiLine0* first, TMultiLine0* se
 }
 
 TVertex0* TMultiLine::NearestVertex(const TPointXY0& p) {
-  if (!PtNav()->GotoFirst()) return nullptr;
+  SegmentWalk walk(*this, true);
+  if (!walk.First()) return nullptr;
+  const double px = p.getX(), py = p.getY();
   TVertex0* best = nullptr;
   double bestDist = 0.0;
   do {
-    const double d = PointDistance(CurrPt(), p);
+    double x, y;
+    walk.Point(&x, &y);
+    const double d = PointDistance(x, y, px, py);
     if (best == nullptr || d < bestDist) {
-      best = CurrVertex();
+      best = walk.Vertex();
       bestDist = d;
     }
-  } while (PtNav()->GotoNext());
+  } while (walk.Next());
   return best;
 }
 
+// Each segment as the shared calculator's CheckSegPt takes it, on the
+// coordinates: only a segment whose box, widened by the best distance so
+// far, holds p can come nearer.
 TPointXY TMultiLine::NearestPt(const TPointXY0& p) {
-  const bool any = PtNav()->GotoFirst();
-  TPointXY result = CurrPt();
-  double best = PointDistance(result, p);
-  if (!any) return result;
-  const WuxVgCalcs* calcs = VgCalcs();
+  SegmentWalk walk(*this, true);
+  const bool any = walk.First();
+  const TPointXY first = any ? walk.Here() : CurrPt();
+  double best = PointDistance(first, p);
+  if (!any) return first;
+  const double px = p.getX(), py = p.getY();
+  double rx = first.getX(), ry = first.getY();
+  BoxPtTest near(best);
+  double x1, y1, x2, y2;
   do {
-    TVertex0* next = NextPt(nullptr);
-    if (ValidPt(next)) calcs->CheckSegPt(CurrPt(), next->getPtVal(), p, &result, &best);
-  } while (PtNav()->GotoNext());
-  return result;
+    if (!walk.Segment(&x1, &y1, &x2, &y2)) continue;
+    if (!near.Holds(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), px,
+                    py)) {
+      continue;
+    }
+    double nx, ny;
+    SegmentNearestPt(x1, y1, x2, y2, px, py, &nx, &ny);
+    const double d = PointDistance(nx, ny, px, py);
+    if (!(d < best)) continue;
+    rx = nx, ry = ny;
+    best = d;
+    near = BoxPtTest(best);
+  } while (walk.Next());
+  return TPointXY(rx, ry);
 }
 
 double TMultiLine::Angle(TVertex0* v) {
@@ -184,18 +403,21 @@ double TMultiLine::Angle(TVertex0* v) {
 bool TMultiLine::OkToClean(double tol) {
   TVertex0* next = NextPt(nullptr);
   if (!ValidPt(next) || next == CurrVertex()) return false;
-  return TPoint2D(CurrVertex()->getPt(), false).minDistCheck(*next->getPt(), tol);
+  const TPointXY a(CurrVertex()->getPt());
+  const TPointXY0& b = *next->getPt();
+  return PointNear(a.getX(), a.getY(), b.getX(), b.getY(), tol);
 }
 
 int TMultiLine::CleanVertices(double tol) {
   if (tol < 0.0) tol = TPoint2D::get_distTolerance(false);
-  if (!PtNav()->GotoFirst()) return 0;
+  SegmentWalk walk(*this, false);
+  if (!walk.First()) return 0;
   int removed = 0;
   bool more = true;
   while (more) {
-    const bool clean = OkToClean(tol);
-    TVertex0* v = CurrVertex();
-    more = PtNav()->GotoNext();
+    const bool clean = walk.Clean(tol);
+    TVertex0* v = walk.Vertex();
+    more = walk.Next();
     if (!clean) continue;
     PtNav()->DeleteOne(v, false);
     ++removed;

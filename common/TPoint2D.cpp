@@ -189,9 +189,7 @@ double TPoint2D::slope(const TPointXY0& p) const {
 }
 
 bool TPoint2D::minDistCheck(const TPointXY0& p, double d) const {
-  if (d < 0.0) d = distTolerance;
-  if (std::fabs(getX() - p.getX()) > d || std::fabs(getY() - p.getY()) > d) return false;
-  return Distance(p) < d;
+  return PointNear(getX(), getY(), p.getX(), p.getY(), d);
 }
 
 double TPoint2D::calcdist_longlat(const TPointXY0& p) const {
@@ -407,6 +405,12 @@ double PointDistance(const TPointXY0& a, const TPointXY0& b) {
   return PointDistance(a.getX(), a.getY(), b.getX(), b.getY());
 }
 
+bool PointNear(double ax, double ay, double bx, double by, double d) {
+  if (d < 0.0) d = TPoint2D::distTolerance;
+  if (std::fabs(ax - bx) > d || std::fabs(ay - by) > d) return false;
+  return PointDistance(ax, ay, bx, by) < d;
+}
+
 double PointAngle(const TPointXY0& a, const TPointXY0& b, bool flipRule) {
   return PlaneAngle(a.getX(), a.getY(), b.getX(), b.getY(), NegateDy(flipRule));
 }
@@ -428,10 +432,17 @@ TPointXY DistanceMargins(double d, double latitude) {
 
 bool BoxContainsPt(double minX, double minY, double maxX, double maxY, double x, double y,
                    double tol) {
-  if (tol < 0.0) tol = TPoint2D::distTolerance;
-  const TPointXY m = DistanceMargins(tol, std::max(std::fabs(minY), std::fabs(maxY)));
-  if (!(minX - m.getX() <= x && x <= maxX + m.getX())) return false;
-  return minY - m.getY() <= y && y <= maxY + m.getY();
+  return BoxPtTest(tol).Holds(minX, minY, maxX, maxY, x, y);
+}
+
+BoxPtTest::BoxPtTest(double d)
+    : tol(d < 0.0 ? TPoint2D::distTolerance : d),
+      longlat(TPoint2D::longlat),
+      marginY(tol / TPoint2D::UnitDistY()),
+      marginX(longlat ? 0.0 : TPoint2D::LongitudeMargin(tol, 0.0)) {}
+
+double BoxPtTest::LatitudeMarginX(double minY, double maxY) const {
+  return TPoint2D::LongitudeMargin(tol, std::max(std::fabs(minY), std::fabs(maxY)));
 }
 
 // ---- Free functions ---------------------------------------------------------

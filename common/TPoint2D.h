@@ -184,6 +184,9 @@ class WUXCOMMON_API TPoint2D {
 // the plane distance.
 WUXCOMMON_API double PointDistance(const TPointXY0& a, const TPointXY0& b);
 WUXCOMMON_API double PointDistance(double ax, double ay, double bx, double by);
+// As minDistCheck of a against b: within d (distTolerance for a negative d),
+// the coordinate differences tested against d first.
+WUXCOMMON_API bool PointNear(double ax, double ay, double bx, double by, double d);
 // As angle from a to b.
 WUXCOMMON_API double PointAngle(const TPointXY0& a, const TPointXY0& b, bool flipRule);
 // As Angle from a to b: the great-circle course in long-lat mode, else the
@@ -200,6 +203,32 @@ WUXCOMMON_API TPointXY DistanceMargins(double d, double latitude);
 // distTolerance. The test of TCadRect::ContainsPt.
 WUXCOMMON_API bool BoxContainsPt(double minX, double minY, double maxX, double maxY, double x,
                                  double y, double tol);
+
+// BoxContainsPt with one tolerance for many boxes: the margins that do not
+// depend on the box are worked out once, under the settings of the moment
+// it is made.
+class WUXCOMMON_API BoxPtTest {
+ public:
+  explicit BoxPtTest(double tol);
+
+  bool Holds(double minX, double minY, double maxX, double maxY, double x, double y) const {
+    // The y margin first: it is the same for every box, and most boxes of
+    // a search fail on it, before a long-lat x margin is worked out.
+    if (!(minY - marginY <= y && y <= maxY + marginY)) return false;
+    const double mx = longlat ? LatitudeMarginX(minY, maxY) : marginX;
+    return minX - mx <= x && x <= maxX + mx;
+  }
+
+ private:
+  // LongitudeMargin at the box's latitude farthest from the equator.
+  double LatitudeMarginX(double minY, double maxY) const;
+
+  double tol;
+  bool longlat;
+  double marginY;
+  // The x margin of plane mode, the same everywhere.
+  double marginX;
+};
 
 // "other", "meters", "feet": a unit code n is item n + 1.
 WUXCOMMON_API const std::vector<std::string>& DistanceUnitStrs();

@@ -2,8 +2,19 @@
 
 #include <limits>
 
+#include "WuxBlockPool.h"
 #include "WuxConstants.h"
 #include "WuxNeverDestroyed.h"
+
+namespace {
+
+// Plain and shared points alike.
+WuxBlockPool& PointPool() {
+  static WuxNeverDestroyed<WuxBlockPool> pool(sizeof(TPointXY_share));
+  return pool.get();
+}
+
+}  // namespace
 
 // ---- TPointXY0 --------------------------------------------------------------
 
@@ -55,6 +66,14 @@ TPointXY::TPointXY(const TPointXY0& other) : x(other.getX()), y(other.getY()) {}
 TPointXY::TPointXY(const TPointXY0* other)
     : x(other != nullptr ? other->getX() : 0.0), y(other != nullptr ? other->getY() : 0.0) {}
 TPointXY::~TPointXY() = default;
+
+void* TPointXY::operator new(std::size_t size) {
+  return PointPool().Allocate(size);
+}
+
+void TPointXY::operator delete(void* p, std::size_t size) noexcept {
+  PointPool().Free(p, size);
+}
 
 TPointXY& TPointXY::operator=(const TPointXY& other) {
   CopyXY(&other);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "WuxCommonExport.h"
@@ -56,6 +57,13 @@ class WUXCOMMON_API TPointXY : public TPointXY0 {
   // A null pointer gives (0,0).
   explicit TPointXY(const TPointXY0* other);
   ~TPointXY() override;
+
+  // Points made with new, shared ones included, come from one pool (see
+  // WuxBlockPool), so that the points of a line lie close together.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+  static void* operator new(std::size_t, void* where) noexcept { return where; }
+  static void operator delete(void*, void*) noexcept {}
 
   TPointXY& operator=(const TPointXY& other);
   TPointXY& operator=(const TPointXY0& other);

@@ -3,6 +3,22 @@
 #include "TMultiLine.h"
 #include "TSharedPt.h"
 #include "TVertexNav.h"
+#include "WuxBlockPool.h"
+#include "WuxNeverDestroyed.h"
+
+namespace {
+
+WuxBlockPool& VertexPool() {
+  static WuxNeverDestroyed<WuxBlockPool> pool(sizeof(TVertex));
+  return pool.get();
+}
+
+WuxBlockPool& NodePool() {
+  static WuxNeverDestroyed<WuxBlockPool> pool(sizeof(TVertex_wux));
+  return pool.get();
+}
+
+}  // namespace
 
 // ---- TVertex0 ---------------------------------------------------------------
 
@@ -24,6 +40,14 @@ TVertex::~TVertex() {
   if (wrap == nullptr) return;
   wrap->vertex = nullptr;
   if (!wrap->inList()) delete wrap;
+}
+
+void* TVertex::operator new(std::size_t size) {
+  return VertexPool().Allocate(size);
+}
+
+void TVertex::operator delete(void* p, std::size_t size) noexcept {
+  VertexPool().Free(p, size);
 }
 
 double TVertex::getX() const {
@@ -125,6 +149,14 @@ TVertex_wux::~TVertex_wux() {
   if (vertex == nullptr) return;
   vertex->wrap = nullptr;
   delete vertex;
+}
+
+void* TVertex_wux::operator new(std::size_t size) {
+  return NodePool().Allocate(size);
+}
+
+void TVertex_wux::operator delete(void* p, std::size_t size) noexcept {
+  NodePool().Free(p, size);
 }
 
 TVertex* TVertex_wux::DataPtr() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "TPointXY.h"
 #include "TRecordsNav.h"
 #include "TwuxKeys.h"
@@ -52,6 +54,13 @@ class WUXCOMMON_API TVertex : public TVertex0 {
   TVertex(const TVertex&) = delete;
   TVertex& operator=(const TVertex&) = delete;
 
+  // Vertices made with new come from one pool (see WuxBlockPool), so that
+  // the vertices of a line lie close together.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+  static void* operator new(std::size_t, void* where) noexcept { return where; }
+  static void operator delete(void*, void*) noexcept {}
+
   double getX() const override;
   double getY() const override;
   void setX(double x) override;
@@ -96,6 +105,12 @@ class WUXCOMMON_API TVertex_wux : public TwuxObj_wrap<TVertex, TwuxQueObj> {
  public:
   explicit TVertex_wux(TVertex* v);
   ~TVertex_wux() override;
+
+  // From a pool of their own, as vertices.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+  static void* operator new(std::size_t, void* where) noexcept { return where; }
+  static void operator delete(void*, void*) noexcept {}
 
   TVertex* DataPtr() override;
   virtual TwuxObj<TwuxNoKey*>* prev();

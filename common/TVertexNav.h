@@ -135,6 +135,10 @@ class TVertexListFuncs : public TwuxQueueOrStack_base<TVertex_wux> {
 // vertices V over a queue of vertex nodes, its manager and list owned. A
 // vertex is its own key (GetKey is the current vertex, DeleteOne takes a
 // vertex). Destroying the collection deletes the vertices still in it.
+//
+// The record navigator it holds is a plain TRecordsNav_wux of its own,
+// which only forwards to the manager: the operations that walks, builds and
+// cleanings repeat go to the manager directly.
 template <class V>
 class TVertexNav : public TRecordsNav0<V, V*> {
   static_assert(std::is_base_of_v<TVertex0, V>, "a vertex navigator holds vertices");
@@ -154,14 +158,14 @@ class TVertexNav : public TRecordsNav0<V, V*> {
     return v != nullptr && nav->AddRec(v, v->WrapPtr(), replace);
   }
   bool DeleteAll() override { return nav->DeleteAll(); }
-  bool DeleteOne(V* key, bool keep) override { return nav->DeleteOne(Node(key), keep); }
+  bool DeleteOne(V* key, bool keep) override { return manager->DeleteOne(Node(key), keep); }
   bool DeleteCount(unsigned start, unsigned count) override {
     return nav->DeleteCount(start, count);
   }
-  V* GetFirst() override { return Out(nav->GetFirst()); }
-  V* GetNext(V* record) override { return Out(nav->GetNext(Rec(record))); }
-  V* GetLast() override { return Out(nav->GetLast()); }
-  V* GetPrev(V* record) override { return Out(nav->GetPrev(Rec(record))); }
+  V* GetFirst() override { return Out(manager->GetFirst()); }
+  V* GetNext(V* record) override { return Out(manager->GetNext(Rec(record))); }
+  V* GetLast() override { return Out(manager->GetLast()); }
+  V* GetPrev(V* record) override { return Out(manager->GetPrev(Rec(record))); }
   bool GetRec(V* key, V** found) override {
     const bool hit = InList(key);
     if (found != nullptr) *found = hit ? key : nullptr;
@@ -169,21 +173,21 @@ class TVertexNav : public TRecordsNav0<V, V*> {
   }
   V* GetItem(unsigned n) override { return Out(nav->GetItem(n)); }
   unsigned get_Count() override { return nav->get_Count(); }
-  V* DefaultRec() override { return Out(nav->DefaultRec()); }
+  V* DefaultRec() override { return Out(manager->DefaultRec()); }
   void set_DefaultRec(V* record) override { nav->set_DefaultRec(Rec(record)); }
-  bool Push(V* record) override { return nav->Push(Rec(record)); }
+  bool Push(V* record) override { return manager->Push(Rec(record)); }
   V* Pop() override { return Out(nav->Pop()); }
-  bool Insert(V* record, unsigned pos) override { return nav->Insert(Rec(record), pos); }
+  bool Insert(V* record, unsigned pos) override { return manager->Insert(Rec(record), pos); }
 
   bool InsertNav(TRecordsNav0_min<V, V*>* other, unsigned pos) override {
     return InsertPopped(this, other, pos);
   }
 
-  bool DataExists() override { return nav->DataExists(); }
-  bool GotoFirst() override { return nav->GotoFirst(); }
-  bool GotoLast() override { return nav->GotoLast(); }
-  bool GotoNext() override { return nav->GotoNext(); }
-  bool GotoPrev() override { return nav->GotoPrev(); }
+  bool DataExists() override { return manager->DataExists(); }
+  bool GotoFirst() override { return manager->GotoFirst(); }
+  bool GotoLast() override { return manager->GotoLast(); }
+  bool GotoNext() override { return manager->GotoNext(); }
+  bool GotoPrev() override { return manager->GotoPrev(); }
   // The vertex key becomes current when it is in this collection.
   bool GotoRec(V* key) override { return InList(key) && nav->SetData(Rec(key)); }
   // The vertex key, else the first vertex.
@@ -198,8 +202,8 @@ class TVertexNav : public TRecordsNav0<V, V*> {
     GotoRec(key);
     return GetData();
   }
-  V* GetData() override { return Out(nav->GetData()); }
-  bool SetData(V* record) override { return nav->SetData(Rec(record)); }
+  V* GetData() override { return Out(manager->GetDataObj()); }
+  bool SetData(V* record) override { return manager->SetDataObj(Rec(record)); }
   unsigned GetPosition(V* record) override { return nav->GetPosition(Rec(record)); }
   bool GotoPosition(unsigned n) override { return nav->GotoPosition(n); }
   bool NewData_nokey(V* record) override { return nav->NewData_nokey(Rec(record)); }

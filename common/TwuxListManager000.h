@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <typeinfo>
 #include <utility>
 
 #include "TNavNotify0.h"
@@ -11,6 +12,9 @@
 #include "TwuxListNotify_man.h"
 #include "TwuxList_base2.h"
 #include "TwuxQueueOrStack.h"
+
+template <class D, class K, class T>
+class TwuxListManager_wrap;
 
 // The record cursor over a many-chain list of nodes T. It asks its owner
 // access for the chain at every operation, so it follows an owner access
@@ -21,7 +25,8 @@
 // position counted from 1, and 0 when there is no current record or it is
 // not in the list. Where a change makes the number unknown (an insertion, a
 // splice, another record deleted) it is counted again when it is next asked
-// for. Every move of the cursor goes through one step, MoveTo.
+// for. Every move of the cursor goes through one step, MoveTo, which only
+// changes the cursor when nobody could hear of the move (see Unheard).
 template <class D, class K, class T>
 class TwuxListManager000 : public TwuxListManager0<D, K> {
  public:
@@ -47,6 +52,9 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
   TwuxListNotify_man<T, K>* listNotify = nullptr;
   // The record number a move in progress gives the record it makes current.
   std::optional<long> moveNum;
+  // How many navigation observers AddNotify has registered and RemoveNotify
+  // not yet taken back.
+  int navObservers = 0;
 
  public:
   TwuxListManager000(TwuxListM<T, K>* lst, D* defaultRecord, char ownershipMode) {
@@ -58,10 +66,12 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
     if ((mode == 2 || mode == 3) && list != nullptr) delete list;
   }
 
-  void AddNotify(TNavNotify0* observer) override { Notifications_man()->Push(observer); }
+  void AddNotify(TNavNotify0* observer) override {
+    if (Notifications_man()->Push(observer)) ++navObservers;
+  }
   // Unregisters observer and deletes it; one registered elsewhere stays.
   void RemoveNotify(TNavNotify0* observer) override {
-    Notifications_man()->DeleteOne(observer, false);
+    if (Notifications_man()->DeleteOne(observer, false)) --navObservers;
   }
 
   // Releases the list: unregisters the list observer, deletes the list when
@@ -375,6 +385,14 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
     return node != nullptr && node->get_Owner() == GetOwner();
   }
 
+  // Whether nobody can hear of a move of the cursor now: no navigation
+  // observer is registered (a follower of this cursor is one too), and this
+  // is the plain wrapping manager, so no derived class has notice rounds or
+  // a record setter of its own that must be asked.
+  bool Unheard() {
+    return navObservers == 0 && typeid(*this) == typeid(TwuxListManager_wrap<D, K, T>);
+  }
+
  protected:
   virtual D* get_recptr() { return cursor.rec != nullptr ? cursor.rec : DefaultRec(); }
   virtual TwuxQueueOrStackS<TNavNotify0>* Notifications_man() { return this->NavNotifications(); }
@@ -426,15 +444,22 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
 
   // Neither the default record nor one whose node is being deleted.
   bool CanBeCurrent(D* record) {
-    if (DefaultRec() != nullptr && record == DefaultRec()) return false;
+    D* def = DefaultRec();
+    if (def != nullptr && record == def) return false;
     T* node = NodeOf(record);
     return node == nullptr || !node->get_tobeDeleted();
   }
 
   // The step that moves the cursor to record with number. The number
   // changes with the current record, so before-notices see the old cursor
-  // and after-notices the new one. A refused move keeps the old cursor.
+  // and after-notices the new one. A refused move keeps the old cursor. An
+  // unheard move sets the cursor as the full one would, without the rounds.
   bool MoveTo(D* record, TNavOpts opts, long number) {
+    if (Unheard()) {
+      if (!CanBeCurrent(record)) return false;
+      cursor = Cursor{record, record != nullptr ? number : 0};
+      return true;
+    }
     const std::optional<long> outer = std::exchange(moveNum, number);
     const bool moved = set_recptr(record, opts);
     moveNum = outer;

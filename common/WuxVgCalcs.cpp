@@ -27,12 +27,58 @@ void Put(TPointXY0* out, const TPointXY0& p) {
   if (out != nullptr) out->CopyXY(p);
 }
 
-// True when q lies within tol of the box of the segment, the box taken in
-// the frame of the points whatever the rectangle rotation state.
-bool SegmentBoxHolds(const TPointXY0& p1, const TPointXY0& p2, const TPointXY0& q, double tol) {
-  const double x1 = p1.getX(), y1 = p1.getY(), x2 = p2.getX(), y2 = p2.getY();
-  return BoxContainsPt(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2),
-                       q.getX(), q.getY(), tol);
+// True when (qx, qy) lies within tol of the box of the segment, the box
+// taken in the frame of the points whatever the rectangle rotation state.
+bool SegmentBoxHolds(double x1, double y1, double x2, double y2, double qx, double qy, double tol) {
+  return BoxContainsPt(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), qx,
+                       qy, tol);
+}
+
+// Calc_Y: y of the line of slope m through (px, py) at x.
+double LineY(double x, double m, double px, double py) {
+  if (Vertical(m)) return m < 0.0 ? -wux::kInfinity : wux::kInfinity;
+  return py + m * (x - px);
+}
+
+// The crossing of two lines through (x1, y1) and (x2, y2), neither of them
+// vertical and not parallel.
+void Crossing(double m1, double x1, double y1, double m2, double x2, double y2, double* x,
+              double* y) {
+  *x = (m1 * x1 - m2 * x2 + y2 - y1) / (m1 - m2);
+  *y = m1 * *x + y1 - m1 * x1;
+}
+
+// PtOnSeg.
+bool OnSegment(double x1, double y1, double x2, double y2, double qx, double qy, double tol) {
+  if (!SegmentBoxHolds(x1, y1, x2, y2, qx, qy, tol)) return false;
+  return std::fabs(PlaneDistance(x1, y1, x2, y2) - PlaneDistance(x1, y1, qx, qy) -
+                   PlaneDistance(x2, y2, qx, qy)) < tol;
+}
+
+// ClosestLinePt of q on the line of slope m through p, with PtOnLine and
+// Calc_IntSectPt as this class has them.
+void LineFoot(double m, double px, double py, double qx, double qy, double* fx, double* fy) {
+  if (std::fabs(m) <= kZeroTol) {
+    *fx = qx, *fy = py;
+    return;
+  }
+  if (PointDistance(px, py, qx, qy) < TPoint2D::get_distTolerance(false) ||
+      std::fabs(m - slope_xy(px, py, qx, qy)) <= kZeroTol) {
+    *fx = qx, *fy = qy;
+    return;
+  }
+  // The crossing with the perpendicular through q; none for parallel lines
+  // leaves the foot at (0,0).
+  const double m2 = -1.0 / m;
+  *fx = 0.0, *fy = 0.0;
+  if (std::fabs(m2 - m) <= kZeroTol) return;
+  if (Vertical(m)) {
+    *fx = px, *fy = LineY(px, m2, qx, qy);
+  } else if (Vertical(m2)) {
+    *fx = qx, *fy = LineY(qx, m, px, py);
+  } else {
+    Crossing(m, px, py, m2, qx, qy, fx, fy);
+  }
 }
 
 }  // namespace
@@ -46,8 +92,7 @@ std::string WuxVgCalcs::minuteStr(double m) const {
 }
 
 double WuxVgCalcs::Calc_Y(double x, double m, const TPointXY0& p) const {
-  if (Vertical(m)) return m < 0.0 ? -wux::kInfinity : wux::kInfinity;
-  return p.getY() + m * (x - p.getX());
+  return LineY(x, m, p.getX(), p.getY());
 }
 
 double WuxVgCalcs::Calc_X(double y, double m, const TPointXY0& p) const {
@@ -63,8 +108,9 @@ bool WuxVgCalcs::Calc_IntSectPt(double m1, const TPointXY0& p1, double m2, const
   } else if (Vertical(m2)) {
     Put(out, TPointXY(p2.getX(), Calc_Y(p2.getX(), m1, p1)));
   } else {
-    const double x = (m1 * p1.getX() - m2 * p2.getX() + p2.getY() - p1.getY()) / (m1 - m2);
-    Put(out, TPointXY(x, m1 * x + p1.getY() - m1 * p1.getX()));
+    double x, y;
+    Crossing(m1, p1.getX(), p1.getY(), m2, p2.getX(), p2.getY(), &x, &y);
+    Put(out, TPointXY(x, y));
   }
   return true;
 }
@@ -86,7 +132,10 @@ TPointXY WuxVgCalcs::ClosestSegPt(const TPointXY0& p1, const TPointXY0& p2,
 
 void WuxVgCalcs::CheckSegPt(const TPointXY0& p1, const TPointXY0& p2, const TPointXY0& q,
                             TPointXY0* best, double* bestDist) const {
-  if (bestDist == nullptr || !SegmentBoxHolds(p1, p2, q, *bestDist)) return;
+  if (bestDist == nullptr ||
+      !SegmentBoxHolds(p1.getX(), p1.getY(), p2.getX(), p2.getY(), q.getX(), q.getY(), *bestDist)) {
+    return;
+  }
   const TPointXY nearest = ClosestSegPt(p1, p2, q);
   const double d = PointDistance(nearest, q);
   if (d < *bestDist) {
@@ -102,8 +151,7 @@ bool WuxVgCalcs::PtOnLine(double m, const TPointXY0& p, const TPointXY0& q) cons
 
 bool WuxVgCalcs::PtOnSeg(const TPointXY0& p1, const TPointXY0& p2, const TPointXY0& q,
                          double tol) const {
-  if (!SegmentBoxHolds(p1, p2, q, tol)) return false;
-  return std::fabs(PlaneDistance(p1, p2) - PlaneDistance(p1, q) - PlaneDistance(p2, q)) < tol;
+  return OnSegment(p1.getX(), p1.getY(), p2.getX(), p2.getY(), q.getX(), q.getY(), tol);
 }
 
 double WuxVgCalcs::ToClockAngle(double a) const {
@@ -299,6 +347,16 @@ signed char WuxVgCalcs::CircleLineSegInt(const TPointXY0& c, double r, const TPo
   Put(out1, cross1);
   Put(out2, cross2);
   return 3;
+}
+
+// ClosestSegPt as this class has it.
+void SegmentNearestPt(double x1, double y1, double x2, double y2, double qx, double qy, double* x,
+                      double* y) {
+  LineFoot(slope_xy(x1, y1, x2, y2), x2, y2, qx, qy, x, y);
+  if (OnSegment(x1, y1, x2, y2, *x, *y, TPoint2D::get_distTolerance(true))) return;
+  const bool first = PlaneDistance(*x, *y, x1, y1) < PlaneDistance(*x, *y, x2, y2);
+  *x = first ? x1 : x2;
+  *y = first ? y1 : y2;
 }
 
 WuxVgCalcs* VgCalcs() {

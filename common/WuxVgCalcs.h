@@ -105,3 +105,9 @@ class WUXCOMMON_API WuxVgCalcs {
 
 // The process-wide calculator; a borrowed pointer, never deleted.
 WUXCOMMON_API WuxVgCalcs* VgCalcs();
+
+// ClosestSegPt of the process-wide calculator on plain coordinates: the
+// point (*x, *y) of the segment (x1, y1)-(x2, y2) nearest to (qx, qy), for
+// searches that ask it about many segments.
+WUXCOMMON_API void SegmentNearestPt(double x1, double y1, double x2, double y2, double qx,
+                                    double qy, double* x, double* y);

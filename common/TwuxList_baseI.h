@@ -98,22 +98,42 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
   IndexList* index = nullptr;
   int level = 0;
 
+  // Counts every search and every change of the index on any level of this
+  // list; its index lists count on the same counter.
+  std::uint64_t ownChanges = 0;
+  std::uint64_t* changes = &ownChanges;
+  // A search of the own chain through the index leaves the index levels
+  // where the index upkeep of an insertion or a deletion at the searched key
+  // would take them: while the counter still reads markStamp, they stand at
+  // the key of markedNode, and the upkeep of that node need not search them
+  // again.
+  T* markedNode = nullptr;
+  std::uint64_t markStamp = 0;
+  // The node KeyIntoList is linking as the new last node.
+  T* appending = nullptr;
+
  public:
   TwuxList_baseI(TwuxOwnerGet0<T>* ownerGet, int spacing) : Base(ownerGet), spacing(spacing) {}
   ~TwuxList_baseI() override { TwuxList_baseI::DeleteIndex(); }
 
   bool SearchList(TwuxOwner<T>* owner, K k, T** foundOut, T** prevOut) override {
+    const bool indexed = UsesIndex(owner);
+    if (owner == this->GetOwner()) ++*changes;
     if (this->ExceedsTail(owner, k)) {
       this->SetSearchState(nullptr, this->GetLast(owner), this->GetCount(owner));
       this->fin_search(foundOut, prevOut);
       return false;
     }
-    if (UsesIndex(owner)) {
+    if (indexed) {
       T* root = RootOf(index->LastBelow(k));
       this->SetSearchState(root != nullptr ? this->GetNext(root) : this->GetFirst(owner), root, 0);
     }
     if (!init_search(owner)) return false;
     const bool found = Scan(k);
+    if (indexed) {
+      markStamp = *changes;
+      markedNode = found ? this->SearchNodeState() : nullptr;
+    }
     this->fin_search(foundOut, prevOut);
     return found;
   }
@@ -135,7 +155,7 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
       if (!replace || !this->DeleteObj(owner, hit, prev, false)) return false;
       hit = prev != nullptr ? this->GetNext(prev) : this->GetFirst(owner);
     }
-    if (!linkedHere) return TwuxNodeAccess<K>::SetKey(n, k) && InsertObj(owner, node, prev);
+    if (!linkedHere) return TwuxNodeAccess<K>::SetKey(n, k) && LinkSearched(owner, node, prev, hit);
     if (hit == node || prev == node)
       return RekeyInPlace(owner, node, k, hit == node ? prev : this->GetPrev(owner, node));
 
@@ -145,10 +165,11 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
     SearchList(owner, k, &hit, &prev);
     if (!TwuxNodeAccess<K>::SetKey(n, k)) {
       SearchList(owner, n->getkey(), &hit, &prev);
+      MarkSearched(node, hit);
       if (this->InsertObj2(owner, node, prev)) AfterLink(node);
       return false;
     }
-    return InsertObj(owner, node, prev);
+    return LinkSearched(owner, node, prev, hit);
   }
 
   // Every node that agrees to go is deleted and the index is discarded; the
@@ -203,8 +224,10 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
   }
 
   virtual void CreateIndex() {
+    ++*changes;
     index = new IndexList(nullptr, spacing);
     index->level = level + 1;
+    index->changes = changes;
   }
 
   // Splits the over-full run of cur (the tail when null): a new record takes
@@ -261,10 +284,13 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
   // every later run keeps its count by moving its root one node forward,
   // and a last run that ends at the last node dissolves into the tail.
   virtual void DeleteUpdate(T* node) {
+    const bool searched = Marked(node);
+    Unmark();
     --tailCount;
     if (index == nullptr) return;
     auto* indexOwner = index->GetOwner();
-    Record* before = index->LastBelow(this->AsNode(node)->getkey());
+    Record* before =
+        searched ? index->PrevSearchPtr() : index->LastBelow(this->AsNode(node)->getkey());
     Record* first = before != nullptr ? index->GetNext(before) : index->GetFirst(indexOwner);
     if (first == nullptr) return;
     Record* last = index->GetLast(indexOwner);
@@ -287,6 +313,7 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
 
   // Deletes the index list with its records and every level above it.
   virtual void DeleteIndex() {
+    Unmark();
     if (index == nullptr) return;
     index->DeleteIndex();
     auto* indexOwner = index->GetOwner();
@@ -369,6 +396,7 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
   // none), found through the levels above; the search state of this level
   // ends at the first node that does not.
   T* LastBelow(const K& k) {
+    ++*changes;
     T* root = index != nullptr ? RootOf(index->LastBelow(k)) : nullptr;
     this->SetSearchState(root != nullptr ? this->GetNext(root) : this->GetFirst(this->GetOwner()),
                          root, 0);
@@ -379,20 +407,63 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
   // Steps 5 to 7 of an insertion into the own chain: count the node in its
   // run and split the run when it is over-full.
   void AfterLink(T* node) {
+    const bool searched = Marked(node);
+    const bool last = node == appending && this->GetNext(node) == nullptr;
+    Unmark();
     Record* prev = nullptr;
     Record* cur = nullptr;
     if (index != nullptr) {
-      prev = index->LastBelow(this->AsNode(node)->getkey());
+      if (last) {
+        index->StandAtEnd();
+      } else if (!searched) {
+        index->LastBelow(this->AsNode(node)->getkey());
+      }
+      prev = index->PrevSearchPtr();
       cur = index->CurrSearchPtr();
     }
     const int n = AddUpdate(cur);
     if (n > 1.5 * spacing) CreateIndexRec2(cur, prev);
   }
 
+  // Where a search for a key above every node leaves this level and the
+  // levels above: past the last node, having stepped over the tail.
+  void StandAtEnd() {
+    ++*changes;
+    this->SetSearchState(nullptr, this->GetLast(this->GetOwner()),
+                         static_cast<std::uint32_t>(tailCount));
+    if (index != nullptr) index->StandAtEnd();
+  }
+
+  bool Marked(T* node) const {
+    return node != nullptr && node == markedNode && markStamp == *changes;
+  }
+  void Unmark() {
+    ++*changes;
+    markedNode = nullptr;
+    appending = nullptr;
+  }
+
+  // After the search for the key node now has, which stopped at hit: node
+  // is the one the index levels stand for if nothing has searched since,
+  // and it goes last when the search found no node at or after its key.
+  void MarkSearched(T* node, T* hit) {
+    if (markStamp == *changes) markedNode = node;
+    appending = hit == nullptr ? node : nullptr;
+  }
+
+  // Links node after prev, where the search for its key stopped at hit.
+  bool LinkSearched(TwuxOwner<T>* owner, T* node, T* prev, T* hit) {
+    MarkSearched(node, hit);
+    const bool linked = InsertObj(owner, node, prev);
+    Unmark();
+    return linked;
+  }
+
   // Gives a node a key that keeps its place between prev and its successor.
   // It is out of the chain only while it takes the key, so the index never
   // meets it unlinked.
   bool RekeyInPlace(TwuxOwner<T>* owner, T* node, K k, T* prev) {
+    Unmark();
     this->DeleteObj2(owner, node, prev, true);
     const bool keyed = TwuxNodeAccess<K>::SetKey(this->AsNode(node), k);
     this->InsertObj2(owner, node, prev);

@@ -7,11 +7,7 @@
 #include "TwuxOwner.h"
 
 // Kind of change told to list observers.
-enum ListNotify_types {
-  lnInsert = 0,
-  lnDelete = 1,
-  lnKeyChange = 2
-};
+enum ListNotify_types { lnInsert = 0, lnDelete = 1, lnKeyChange = 2 };
 
 // Position that means "after the last node" for Insert and InsertList.
 constexpr std::uint32_t wuxListEnd = 4294967295u;
@@ -92,8 +88,24 @@ class TwuxList_base : public TwuxList_base0<T, K> {
     return Placing::Place;
   }
 
-  T* SearchNodeState() { return searchNode; }
-  T* SearchPrevState() { return searchPrev; }
+  // The node linked after node, read without asking the node.
+  static T* LinkedNext(T* node) { return AsT(AsNode(node)->next); }
+  // Starts loading what p points to into the cache, for a walk about to
+  // read it; changes nothing, and p may be null.
+  static void Prefetch(const void* p) {
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+  }
+
+  T* SearchNodeState() {
+    return searchNode;
+  }
+  T* SearchPrevState() {
+    return searchPrev;
+  }
   void SetSearchState(T* node, T* prev, std::uint32_t count) {
     searchNode = node;
     searchPrev = prev;
@@ -110,11 +122,21 @@ class TwuxList_base : public TwuxList_base0<T, K> {
     if (ownsOwnerGet) delete ownerGet;
   }
 
-  TwuxOwnerGet0<T>* OwnerGet() override { return ownerGet; }
-  TwuxOwner<T>* GetOwner() override { return ownerGet->GetOwner(); }
-  T* GetFirst(TwuxOwner<T>* owner) override { return owner->GetHead(); }
-  T* GetLast(TwuxOwner<T>* owner) override { return owner->GetTail(); }
-  T* GetNext(T* node) override { return node != nullptr ? AsT(AsNode(node)->GetNext()) : nullptr; }
+  TwuxOwnerGet0<T>* OwnerGet() override {
+    return ownerGet;
+  }
+  TwuxOwner<T>* GetOwner() override {
+    return ownerGet->GetOwner();
+  }
+  T* GetFirst(TwuxOwner<T>* owner) override {
+    return owner->GetHead();
+  }
+  T* GetLast(TwuxOwner<T>* owner) override {
+    return owner->GetTail();
+  }
+  T* GetNext(T* node) override {
+    return node != nullptr ? AsT(AsNode(node)->GetNext()) : nullptr;
+  }
 
   // The node before node in this chain (null for the head, for a null node
   // and for a node that is not in the chain). The key search finds it for keyed nodes; where the
@@ -148,8 +170,12 @@ class TwuxList_base : public TwuxList_base0<T, K> {
     return found;
   }
 
-  std::uint32_t CountSearch() override { return searchCount; }
-  std::uint32_t GetCount(TwuxOwner<T>* owner) override { return owner->count; }
+  std::uint32_t CountSearch() override {
+    return searchCount;
+  }
+  std::uint32_t GetCount(TwuxOwner<T>* owner) override {
+    return owner->count;
+  }
 
   // The node at 0-based position n; the last node when n is beyond the end.
   T* GetItem(TwuxOwner<T>* owner, std::uint32_t n) override {
@@ -271,7 +297,9 @@ class TwuxList_base : public TwuxList_base0<T, K> {
     return true;
   }
 
-  virtual void SetCount(TwuxOwner<T>* owner, int n) { owner->count = static_cast<std::uint32_t>(n); }
+  virtual void SetCount(TwuxOwner<T>* owner, int n) {
+    owner->count = static_cast<std::uint32_t>(n);
+  }
 
  protected:
   virtual bool ExceedsTail(TwuxOwner<T>* owner, K k) {
@@ -286,7 +314,9 @@ class TwuxList_base : public TwuxList_base0<T, K> {
     owner->SetTail(node);
     if (node != nullptr) AsNode(node)->setnext(nullptr);
   }
-  virtual void IncrCountRec(TwuxOwner<T>* owner, std::uint32_t d) { owner->count += d; }
+  virtual void IncrCountRec(TwuxOwner<T>* owner, std::uint32_t d) {
+    owner->count += d;
+  }
   virtual bool init_search(TwuxOwner<T>* owner) {
     SetSearchState(GetFirst(owner), nullptr, 0);
     return true;
@@ -296,7 +326,9 @@ class TwuxList_base : public TwuxList_base0<T, K> {
     searchNode = GetNext(searchPrev);
     IncrCountSearch();
   }
-  virtual void IncrCountSearch() { ++searchCount; }
+  virtual void IncrCountSearch() {
+    ++searchCount;
+  }
   virtual void fin_search(T** foundOut, T** prevOut) {
     if (foundOut != nullptr) *foundOut = searchNode;
     if (prevOut != nullptr) *prevOut = searchPrev;

@@ -17,6 +17,9 @@ constexpr int DefaultIndexCount = 25;
 // keeps the data order without being told of key changes.
 template <class K>
 class TIndexObj : public TwuxObj<K> {
+  template <class T, class KK>
+  friend class TwuxList_baseI;
+
   TwuxObj<K>* root = nullptr;
   int level = 0;
   int nodeCount = 0;
@@ -376,6 +379,16 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
     return 1;
   }
 
+  // Starts loading what a walk from node will compare next: the node after
+  // next and, for index records, the node the next record is compared by,
+  // so that the memory is on its way while node is being compared.
+  static void LoadAhead(T* node) {
+    T* next = Plain::LinkedNext(node);
+    if (next == nullptr) return;
+    Plain::Prefetch(Plain::LinkedNext(next));
+    if constexpr (std::is_base_of_v<Record, T>) Plain::Prefetch(next->root);
+  }
+
   // Steps from the search start while the nodes sort before k, comparing
   // each node once.
   bool Scan(const K& k) {
@@ -383,7 +396,7 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
     T* prev = this->SearchPrevState();
     std::uint32_t steps = 0;
     keycomp_result c = kcSmaller;
-    while (node != nullptr && (c = this->AsNode(node)->keycomp(k)) == kcGreater) {
+    while (node != nullptr && (LoadAhead(node), c = this->AsNode(node)->keycomp(k)) == kcGreater) {
       prev = node;
       node = this->GetNext(node);
       ++steps;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "TwuxList_base2.h"
 #include "WuxStrUtils.h"
@@ -10,6 +13,20 @@
 // The spacing the large collections of the network library give their
 // indexed lists.
 constexpr int DefaultIndexCount = 25;
+
+namespace wux_indexed_list {
+
+// What an indexed list and its index lists share. changes counts every
+// search and every change of the index on any level. inOrder: the keys of
+// the chain are known to follow its order, as every keyed placement leaves
+// them; a positional insertion that breaks the order, or a splice, clears it
+// until the list is emptied.
+struct Shared {
+  std::uint64_t changes = 0;
+  bool inOrder = true;
+};
+
+}  // namespace wux_indexed_list
 
 // One record of a sparse index: it stands for a run of consecutive nodes of
 // the list below it, ending at its root. It has no key of its own: its key is
@@ -24,6 +41,10 @@ class TIndexObj : public TwuxObj<K> {
   int level = 0;
   int nodeCount = 0;
   int total = 0;
+  // The nodes of this record's run in chain order, while runKnown: kept by
+  // the list below for its searches.
+  std::vector<TwuxObj<K>*> run;
+  bool runKnown = false;
 
  protected:
   bool setkey(K) override { return true; }
@@ -82,6 +103,12 @@ class TIndexObj : public TwuxObj<K> {
 // list and leaves the index alone, and an owner access must not switch
 // chains under an indexed list. Destroying the list functions discards the
 // index, never the nodes.
+// Each level also keeps the nodes of its runs in arrays, so that while the
+// keys are in order a search halves a run instead of walking it, with the
+// walk's results, search states and counts. Keys are in order after any
+// keyed placement; a positional insertion or splice that breaks the order
+// makes every search walk until the list is emptied. A node whose key
+// changes behind the list's back breaks the index as much as the order.
 template <class T, class K>
 class TwuxList_baseI : public TwuxList_base2<T, K> {
  public:
@@ -101,10 +128,17 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
   IndexList* index = nullptr;
   int level = 0;
 
-  // Counts every search and every change of the index on any level of this
-  // list; its index lists count on the same counter.
-  std::uint64_t ownChanges = 0;
-  std::uint64_t* changes = &ownChanges;
+  wux_indexed_list::Shared ownShared;
+  wux_indexed_list::Shared* shared = &ownShared;
+  // The nodes of the tail in chain order, while tailKnown.
+  std::vector<Node*> tailRun;
+  bool tailKnown = false;
+  // Set while KeyIntoList links a node at the place the search for its key
+  // found.
+  bool placingByKey = false;
+  // Set from the start of an insertion into the own chain until the known
+  // runs hold the new node: observers told of it search by walking.
+  bool linking = false;
   // A search of the own chain through the index leaves the index levels
   // where the index upkeep of an insertion or a deletion at the searched key
   // would take them: while the counter still reads markStamp, they stand at
@@ -121,20 +155,22 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
 
   bool SearchList(TwuxOwner<T>* owner, K k, T** foundOut, T** prevOut) override {
     const bool indexed = UsesIndex(owner);
-    if (owner == this->GetOwner()) ++*changes;
+    if (owner == this->GetOwner()) ++shared->changes;
     if (this->ExceedsTail(owner, k)) {
       this->SetSearchState(nullptr, this->GetLast(owner), this->GetCount(owner));
       this->fin_search(foundOut, prevOut);
       return false;
     }
+    Record* run = nullptr;
     if (indexed) {
       T* root = RootOf(index->LastBelow(k));
       this->SetSearchState(root != nullptr ? this->GetNext(root) : this->GetFirst(owner), root, 0);
+      run = index->CurrSearchPtr();
     }
     if (!init_search(owner)) return false;
-    const bool found = Scan(k);
+    const bool found = owner == this->GetOwner() ? Seek(k, run) : Scan(k, 0);
     if (indexed) {
-      markStamp = *changes;
+      markStamp = shared->changes;
       markedNode = found ? this->SearchNodeState() : nullptr;
     }
     this->fin_search(foundOut, prevOut);
@@ -169,7 +205,7 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
     if (!TwuxNodeAccess<K>::SetKey(n, k)) {
       SearchList(owner, n->getkey(), &hit, &prev);
       MarkSearched(node, hit);
-      if (this->InsertObj2(owner, node, prev)) AfterLink(node);
+      if (this->InsertObj2(owner, node, prev)) AfterLink(node, prev);
       return false;
     }
     return LinkSearched(owner, node, prev, hit);
@@ -181,18 +217,34 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
     const bool own = owner == this->GetOwner();
     if (own) DeleteIndex();
     const bool empty = Base::DeleteAll(owner);
-    if (own) tailCount = static_cast<int>(this->GetCount(owner));
+    if (own) {
+      tailCount = static_cast<int>(this->GetCount(owner));
+      tailKnown = false;
+      if (tailCount == 0) shared->inOrder = true;
+    }
     return empty;
   }
 
   // A splice does not say where its nodes went: the index is discarded and
-  // grows again with the following insertions.
+  // grows again with the following insertions. The keys are compared along
+  // the spliced nodes and their new neighbours, to know whether they are
+  // still in order.
   bool InsertList(TwuxOwner<T>* owner, TwuxOwner<T>* other, std::uint32_t pos) override {
-    const std::uint32_t before = this->GetCount(owner);
+    if (owner != this->GetOwner() || this->GetFirst(other) == nullptr)
+      return Base::InsertList(owner, other, pos);
+    T* last = this->GetLast(other);
+    T* before = pos == wuxListEnd ? this->GetLast(owner)
+                : pos == 0        ? nullptr
+                                  : this->GetItem(owner, pos - 1);
     if (!Base::InsertList(owner, other, pos)) return false;
-    if (owner == this->GetOwner() && this->GetCount(owner) != before) {
-      DeleteIndex();
-      tailCount = static_cast<int>(this->GetCount(owner));
+    DeleteIndex();
+    tailCount = static_cast<int>(this->GetCount(owner));
+    T* end = this->GetNext(last);
+    for (T* n = before != nullptr ? before : this->GetFirst(owner); n != end && shared->inOrder;
+         n = this->GetNext(n)) {
+      T* next = this->GetNext(n);
+      if (next != nullptr && this->AsNode(n)->keycomp(this->AsNode(next)->getkey()) != kcGreater)
+        shared->inOrder = false;
     }
     return true;
   }
@@ -227,10 +279,10 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
   }
 
   virtual void CreateIndex() {
-    ++*changes;
+    ++shared->changes;
     index = new IndexList(nullptr, spacing);
     index->level = level + 1;
-    index->changes = changes;
+    index->shared = shared;
   }
 
   // Splits the over-full run of cur (the tail when null): a new record takes
@@ -252,6 +304,7 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
     } else {
       tailCount += record->NumRecs(0);
     }
+    RunKnown(cur) = false;
     delete record;
     return false;
   }
@@ -265,11 +318,23 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
     T* root = RootOf(prev);
     T* node = root != nullptr ? this->GetNext(root) : this->GetFirst(this->GetOwner());
     int taken = 0;
+    std::vector<Node*> taking;
     for (int i = 1;; ++i) {
       if (node == nullptr || node == stop) return false;
       taken += RecordsUnder(node);
+      if (KeepsRuns()) taking.push_back(node);
       if (i == count) break;
       node = this->GetNext(node);
+    }
+    if (KeepsRuns()) {
+      std::vector<Node*>& from = RunNodes(cur);
+      if (RunKnown(cur) && from.size() >= taking.size() && from[taking.size() - 1] == node) {
+        from.erase(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(taking.size()));
+      } else {
+        RunKnown(cur) = false;
+      }
+      newRecord->run = std::move(taking);
+      newRecord->runKnown = true;
     }
     newRecord->set_Root(node);
     newRecord->NumRecs(count - newRecord->NumRecs(0));
@@ -290,6 +355,7 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
     const bool searched = Marked(node);
     Unmark();
     --tailCount;
+    tailKnown = false;
     if (index == nullptr) return;
     auto* indexOwner = index->GetOwner();
     Record* before =
@@ -304,8 +370,10 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
       index->DeleteObj(indexOwner, last, index->GetPrev(indexOwner, last), false);
       if (onlyLast) return;
     }
-    for (Record* r = first; r != nullptr; r = index->GetNext(r))
+    for (Record* r = first; r != nullptr; r = index->GetNext(r)) {
       r->set_Root(this->GetNext(RootOf(r)));
+      r->runKnown = false;
+    }
   }
 
   virtual Record* CreateIndexObj() {
@@ -317,6 +385,7 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
   // Deletes the index list with its records and every level above it.
   virtual void DeleteIndex() {
     Unmark();
+    tailKnown = false;
     if (index == nullptr) return;
     index->DeleteIndex();
     auto* indexOwner = index->GetOwner();
@@ -357,9 +426,17 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
     return this->DeleteObj2(owner, node, prev, keep);
   }
 
+  // A node placed by position rather than by key may break the order of
+  // the keys: its neighbours tell.
   bool InsertObj(TwuxOwner<T>* owner, T* node, T* prev) override {
-    if (!Base::InsertObj(owner, node, prev)) return false;
-    if (owner == this->GetOwner()) AfterLink(node);
+    if (owner != this->GetOwner()) return Base::InsertObj(owner, node, prev);
+    linking = true;
+    if (!Base::InsertObj(owner, node, prev)) {
+      linking = false;
+      return false;
+    }
+    if (!placingByKey && !InOrderBetween(node, prev)) shared->inOrder = false;
+    AfterLink(node, prev);
     return true;
   }
 
@@ -390,11 +467,10 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
   }
 
   // Steps from the search start while the nodes sort before k, comparing
-  // each node once.
-  bool Scan(const K& k) {
+  // each node once; steps is the count of nodes already passed.
+  bool Scan(const K& k, std::uint32_t steps) {
     T* node = this->SearchNodeState();
     T* prev = this->SearchPrevState();
-    std::uint32_t steps = 0;
     keycomp_result c = kcSmaller;
     while (node != nullptr && (LoadAhead(node), c = this->AsNode(node)->keycomp(k)) == kcGreater) {
       prev = node;
@@ -405,23 +481,118 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
     return node != nullptr && c == kcEqual;
   }
 
+  // The search of the own chain from its start (the search state) within
+  // the run of record (the tail when null) that the levels above chose: the
+  // first node that does not sort before k, as Scan finds it. While the keys
+  // are in order, the run's nodes are known and the run is halved instead
+  // of walked; the node found, the one before it and the count of nodes
+  // passed are those of the walk.
+  bool Seek(const K& k, Record* record) {
+    const std::vector<Node*>* nodes = SeeksInRuns() ? KnownRun(record) : nullptr;
+    if (nodes == nullptr) return Scan(k, 0);
+    std::size_t low = 0;
+    std::size_t high = nodes->size();
+    keycomp_result atHigh = kcSmaller;
+    while (low < high) {
+      const std::size_t middle = low + (high - low) / 2;
+      // Both nodes the next step may compare start loading now.
+      if (middle > low) Plain::Prefetch((*nodes)[low + (middle - low) / 2]);
+      if (middle + 1 < high) Plain::Prefetch((*nodes)[middle + 1 + (high - middle - 1) / 2]);
+      const keycomp_result c = this->AsNode(static_cast<T*>((*nodes)[middle]))->keycomp(k);
+      if (c == kcGreater) {
+        low = middle + 1;
+      } else {
+        high = middle;
+        atHigh = c;
+      }
+    }
+    const auto steps = static_cast<std::uint32_t>(low);
+    if (low == nodes->size()) {
+      // Every node of the run sorts before k: on as the walk goes.
+      if (low > 0) {
+        T* last = static_cast<T*>(nodes->back());
+        this->SetSearchState(this->GetNext(last), last, steps);
+      }
+      return Scan(k, steps);
+    }
+    T* prev = low > 0 ? static_cast<T*>((*nodes)[low - 1]) : this->SearchPrevState();
+    this->SetSearchState(static_cast<T*>((*nodes)[low]), prev, steps);
+    return atHigh == kcEqual;
+  }
+
+  // Whether this level keeps the nodes of its runs, and whether its
+  // searches may halve them.
+  bool KeepsRuns() const { return spacing >= 2; }
+  bool SeeksInRuns() const { return KeepsRuns() && shared->inOrder && !linking; }
+
+  std::vector<Node*>& RunNodes(Record* record) { return record != nullptr ? record->run : tailRun; }
+  bool& RunKnown(Record* record) { return record != nullptr ? record->runKnown : tailKnown; }
+
+  // The nodes of the run of record (of the tail when null), which starts at
+  // the search state's node, gathered again when they are not known; null
+  // when the chain does not hold the run its counts describe.
+  const std::vector<Node*>* KnownRun(Record* record) {
+    std::vector<Node*>& nodes = RunNodes(record);
+    if (RunKnown(record)) return &nodes;
+    nodes.clear();
+    const int count = record != nullptr ? record->NumRecs(0) : tailCount;
+    T* node = this->SearchNodeState();
+    for (int i = 0; i < count && node != nullptr; ++i, node = this->GetNext(node))
+      nodes.push_back(node);
+    const bool whole =
+        static_cast<int>(nodes.size()) == count &&
+        (record != nullptr ? count > 0 && nodes.back() == RootOf(record) : node == nullptr);
+    if (!whole) return nullptr;
+    RunKnown(record) = true;
+    return &nodes;
+  }
+
+  // Enters node, just linked after prev, in the known nodes of the run of
+  // record (of the tail when null); before is the record whose run comes
+  // first.
+  void AddToRun(Record* record, Record* before, T* node, T* prev) {
+    if (!RunKnown(record)) return;
+    std::vector<Node*>& nodes = RunNodes(record);
+    std::size_t at = 0;
+    if (prev != RootOf(before)) {
+      // A record's run ends at its root, which no new node follows.
+      const std::size_t end = record != nullptr && !nodes.empty() ? nodes.size() - 1 : nodes.size();
+      while (at < end && nodes[at] != prev) ++at;
+      if (at == end) {
+        RunKnown(record) = false;
+        return;
+      }
+      ++at;
+    }
+    nodes.insert(nodes.begin() + static_cast<std::ptrdiff_t>(at), node);
+  }
+
+  // Whether node, linked after prev, sorts strictly between its neighbours.
+  bool InOrderBetween(T* node, T* prev) {
+    const K key = this->AsNode(node)->getkey();
+    T* next = this->GetNext(node);
+    return (prev == nullptr || this->AsNode(prev)->keycomp(key) == kcGreater) &&
+           (next == nullptr || this->AsNode(next)->keycomp(key) == kcSmaller);
+  }
+
   // The last node of the own chain whose key sorts before k (null when
   // none), found through the levels above; the search state of this level
   // ends at the first node that does not.
   T* LastBelow(const K& k) {
-    ++*changes;
+    ++shared->changes;
     T* root = index != nullptr ? RootOf(index->LastBelow(k)) : nullptr;
     this->SetSearchState(root != nullptr ? this->GetNext(root) : this->GetFirst(this->GetOwner()),
                          root, 0);
-    Scan(k);
+    Seek(k, index != nullptr ? index->CurrSearchPtr() : nullptr);
     return this->SearchPrevState();
   }
 
   // Steps 5 to 7 of an insertion into the own chain: count the node in its
   // run and split the run when it is over-full.
-  void AfterLink(T* node) {
+  void AfterLink(T* node, T* after) {
     const bool searched = Marked(node);
-    const bool last = node == appending && this->GetNext(node) == nullptr;
+    // A new last node sorts after every record while the keys are in order.
+    const bool last = node == appending && this->GetNext(node) == nullptr && shared->inOrder;
     Unmark();
     Record* prev = nullptr;
     Record* cur = nullptr;
@@ -434,6 +605,8 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
       prev = index->PrevSearchPtr();
       cur = index->CurrSearchPtr();
     }
+    if (KeepsRuns()) AddToRun(cur, prev, node, after);
+    linking = false;
     const int n = AddUpdate(cur);
     if (n > 1.5 * spacing) CreateIndexRec2(cur, prev);
   }
@@ -441,17 +614,19 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
   // Where a search for a key above every node leaves this level and the
   // levels above: past the last node, having stepped over the tail.
   void StandAtEnd() {
-    ++*changes;
+    ++shared->changes;
     this->SetSearchState(nullptr, this->GetLast(this->GetOwner()),
                          static_cast<std::uint32_t>(tailCount));
     if (index != nullptr) index->StandAtEnd();
   }
 
+  // Out of order, the index may describe runs that the chain does not hold,
+  // and a re-keyed node may still be a root: the upkeep searches afresh.
   bool Marked(T* node) const {
-    return node != nullptr && node == markedNode && markStamp == *changes;
+    return node != nullptr && node == markedNode && markStamp == shared->changes && shared->inOrder;
   }
   void Unmark() {
-    ++*changes;
+    ++shared->changes;
     markedNode = nullptr;
     appending = nullptr;
   }
@@ -460,14 +635,16 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
   // is the one the index levels stand for if nothing has searched since,
   // and it goes last when the search found no node at or after its key.
   void MarkSearched(T* node, T* hit) {
-    if (markStamp == *changes) markedNode = node;
+    if (markStamp == shared->changes) markedNode = node;
     appending = hit == nullptr ? node : nullptr;
   }
 
   // Links node after prev, where the search for its key stopped at hit.
   bool LinkSearched(TwuxOwner<T>* owner, T* node, T* prev, T* hit) {
     MarkSearched(node, hit);
+    placingByKey = true;
     const bool linked = InsertObj(owner, node, prev);
+    placingByKey = false;
     Unmark();
     return linked;
   }

@@ -547,16 +547,16 @@ class IndexedListAgainstReference : public ::testing::TestWithParam<RandomRun> {
 // the same. Insertions at the end, positional insertions that keep the
 // order, splices and observers that search while they are told are mixed
 // in.
-TEST_P(IndexedListAgainstReference, EveryStepLeavesTheSameState) {
-  const RandomRun run = GetParam();
+void RunAgainstReference(const RandomRun& run, unsigned seed) {
   struct FreeNodes {
     ~FreeNodes() { UnreusedNode::FreeAll(); }
   } freeNodes;
   Side<Funcs> list(run.spacing);
   Side<Reference> reference(run.spacing);
-  std::mt19937 random(7031u + static_cast<unsigned>(run.spacing));
+  std::mt19937 random(seed + static_cast<unsigned>(run.spacing));
   auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
   int maxLevels = 0;
+  bool ordered = true;
   int top = run.keyRange;  // keys above the range and every key in the list
   auto raiseTop = [&] {
     if (IntNode* last = list.handle->GetLast()) top = std::max(top, last->getkey());
@@ -595,6 +595,13 @@ TEST_P(IndexedListAgainstReference, EveryStepLeavesTheSameState) {
       both([&](auto& side) {
         return side.handle->KeyIntoList(side.handle->GetItem(at), to, replace);
       });
+    } else if (what < run.insertPercent + 10 && list.handle->GetCount() > 0 && below(8) == 0) {
+      // A positional insertion that breaks the order: a key above all at the
+      // front. The lists then search by walking until they are emptied.
+      raiseTop();
+      const int k = ++top;
+      ordered = false;
+      both([&](auto& side) { return side.handle->Insert(new UnreusedNode(k), 0); });
     } else if (what < run.insertPercent + 10 && list.handle->GetCount() > 0) {
       // A positional insertion that keeps the order, where the keys leave room.
       const auto at = static_cast<std::uint32_t>(below(static_cast<int>(list.handle->GetCount())));
@@ -626,6 +633,7 @@ TEST_P(IndexedListAgainstReference, EveryStepLeavesTheSameState) {
       both([&](auto& side) { return side.handle->DeleteCount(start, n); });
     } else if (what < run.insertPercent + 15 && below(10) == 0) {
       both([&](auto& side) { return side.handle->DeleteAll(); });
+      if (list.handle->GetCount() == 0) ordered = true;
     } else if (what < run.insertPercent + 16 && below(5) == 0) {
       raiseTop();
       const int from = top + 1;
@@ -647,13 +655,27 @@ TEST_P(IndexedListAgainstReference, EveryStepLeavesTheSameState) {
     }
     ASSERT_EQ(list.State(), reference.State()) << "step " << step;
     ASSERT_EQ(list.observer.seen, reference.observer.seen) << "step " << step;
-    ASSERT_NO_FATAL_FAILURE(list.ExpectSound()) << "step " << step;
+    // Out of order, the index counts follow the keys rather than the chain,
+    // in the reference as well.
+    if (ordered) {
+      ASSERT_NO_FATAL_FAILURE(list.ExpectSound()) << "step " << step;
+    }
     int levels = 0;
     for (auto* i = list.funcs->Index(); i != nullptr; i = i->Index()) ++levels;
     maxLevels = std::max(maxLevels, levels);
   }
   EXPECT_GE(maxLevels, 2);
   EXPECT_FALSE(list.observer.seen.empty());
+}
+
+// Three runs per spacing; the later seeds each once caught a search of an
+// out-of-order list that took a shortcut meant for ordered ones.
+TEST_P(IndexedListAgainstReference, EveryStepLeavesTheSameState) {
+  for (unsigned seed : {7031u, 11u, 24u}) {
+    SCOPED_TRACE(seed);
+    RunAgainstReference(GetParam(), seed);
+    if (HasFatalFailure()) return;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Spacings, IndexedListAgainstReference,

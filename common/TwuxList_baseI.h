@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -20,10 +21,14 @@ namespace wux_indexed_list {
 // search and every change of the index on any level. inOrder: the keys of
 // the chain are known to follow its order, as every keyed placement leaves
 // them; a positional insertion that breaks the order, or a splice, clears it
-// until the list is emptied.
+// until the list is emptied. rootMoves counts the deletions that moved the
+// roots of index records. plainRecords: every index record is a TIndexObj
+// itself, compared exactly as its data node is.
 struct Shared {
   std::uint64_t changes = 0;
   bool inOrder = true;
+  std::uint64_t rootMoves = 1;
+  bool plainRecords = true;
 };
 
 }  // namespace wux_indexed_list
@@ -41,10 +46,13 @@ class TIndexObj : public TwuxObj<K> {
   int level = 0;
   int nodeCount = 0;
   int total = 0;
-  // The nodes of this record's run in chain order, while runKnown: kept by
-  // the list below for its searches.
+  // The nodes of this record's run in chain order, while runKnown, and for
+  // a run of index records the data nodes they are compared by, as of
+  // bottomsStamp: kept by the list below for its searches.
   std::vector<TwuxObj<K>*> run;
   bool runKnown = false;
+  std::vector<TwuxObj<K>*> runBottoms;
+  std::uint64_t bottomsStamp = 0;
 
  protected:
   bool setkey(K) override { return true; }
@@ -130,9 +138,12 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
 
   wux_indexed_list::Shared ownShared;
   wux_indexed_list::Shared* shared = &ownShared;
-  // The nodes of the tail in chain order, while tailKnown.
+  // The nodes of the tail in chain order, while tailKnown, and the data
+  // nodes they are compared by.
   std::vector<Node*> tailRun;
   bool tailKnown = false;
+  std::vector<Node*> tailBottoms;
+  std::uint64_t tailBottomsStamp = 0;
   // Set while KeyIntoList links a node at the place the search for its key
   // found.
   bool placingByKey = false;
@@ -326,10 +337,18 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
       if (i == count) break;
       node = this->GetNext(node);
     }
+    if (typeid(*newRecord) != typeid(Record)) shared->plainRecords = false;
     if (KeepsRuns()) {
+      const auto taken = static_cast<std::ptrdiff_t>(taking.size());
       std::vector<Node*>& from = RunNodes(cur);
+      std::vector<Node*>& fromBottoms = cur != nullptr ? cur->runBottoms : tailBottoms;
       if (RunKnown(cur) && from.size() >= taking.size() && from[taking.size() - 1] == node) {
-        from.erase(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(taking.size()));
+        if (fromBottoms.size() == from.size()) {
+          newRecord->runBottoms.assign(fromBottoms.begin(), fromBottoms.begin() + taken);
+          newRecord->bottomsStamp = cur != nullptr ? cur->bottomsStamp : tailBottomsStamp;
+          fromBottoms.erase(fromBottoms.begin(), fromBottoms.begin() + taken);
+        }
+        from.erase(from.begin(), from.begin() + taken);
       } else {
         RunKnown(cur) = false;
       }
@@ -370,6 +389,7 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
       index->DeleteObj(indexOwner, last, index->GetPrev(indexOwner, last), false);
       if (onlyLast) return;
     }
+    ++shared->rootMoves;
     for (Record* r = first; r != nullptr; r = index->GetNext(r)) {
       r->set_Root(this->GetNext(RootOf(r)));
       r->runKnown = false;
@@ -490,15 +510,16 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
   bool Seek(const K& k, Record* record) {
     const std::vector<Node*>* nodes = SeeksInRuns() ? KnownRun(record) : nullptr;
     if (nodes == nullptr) return Scan(k, 0);
+    const std::vector<Node*>* bottoms = KnownBottoms(record, *nodes);
+    const std::vector<Node*>& compared = bottoms != nullptr ? *bottoms : *nodes;
     std::size_t low = 0;
     std::size_t high = nodes->size();
     keycomp_result atHigh = kcSmaller;
     while (low < high) {
       const std::size_t middle = low + (high - low) / 2;
-      // Both nodes the next step may compare start loading now.
-      if (middle > low) Plain::Prefetch((*nodes)[low + (middle - low) / 2]);
-      if (middle + 1 < high) Plain::Prefetch((*nodes)[middle + 1 + (high - middle - 1) / 2]);
-      const keycomp_result c = this->AsNode(static_cast<T*>((*nodes)[middle]))->keycomp(k);
+      LoadProbesAhead(compared, low, middle);
+      LoadProbesAhead(compared, middle + 1, high);
+      const keycomp_result c = compared[middle]->keycomp(k);
       if (c == kcGreater) {
         low = middle + 1;
       } else {
@@ -520,6 +541,41 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
     return atHigh == kcEqual;
   }
 
+  // Starts loading what the halving may compare once it has narrowed to
+  // [low, high): the node in its middle and the middles of its halves.
+  static void LoadProbesAhead(const std::vector<Node*>& nodes, std::size_t low, std::size_t high) {
+    if (low >= high) return;
+    const std::size_t middle = low + (high - low) / 2;
+    Plain::Prefetch(nodes[middle]);
+    if (middle > low) Plain::Prefetch(nodes[low + (middle - low) / 2]);
+    if (middle + 1 < high) Plain::Prefetch(nodes[middle + 1 + (high - middle - 1) / 2]);
+  }
+
+  // For a level of index records: the data nodes that the known nodes of
+  // the run of record (of the tail when null) are compared by, found again
+  // after roots have moved. Null for a data level and while a record of
+  // another class might compare otherwise.
+  const std::vector<Node*>* KnownBottoms(Record* record, const std::vector<Node*>& nodes) {
+    if constexpr (std::is_base_of_v<Record, T>) {
+      if (!shared->plainRecords) return nullptr;
+      std::vector<Node*>& bottoms = record != nullptr ? record->runBottoms : tailBottoms;
+      std::uint64_t& stamp = record != nullptr ? record->bottomsStamp : tailBottomsStamp;
+      if (stamp == shared->rootMoves && bottoms.size() == nodes.size()) return &bottoms;
+      bottoms.clear();
+      for (Node* n : nodes) {
+        Node* bottom = static_cast<T*>(n)->Level0();
+        if (bottom == nullptr) return nullptr;
+        bottoms.push_back(bottom);
+      }
+      stamp = shared->rootMoves;
+      return &bottoms;
+    } else {
+      (void)record;
+      (void)nodes;
+      return nullptr;
+    }
+  }
+
   // Whether this level keeps the nodes of its runs, and whether its
   // searches may halve them.
   bool KeepsRuns() const { return spacing >= 2; }
@@ -534,6 +590,7 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
   const std::vector<Node*>* KnownRun(Record* record) {
     std::vector<Node*>& nodes = RunNodes(record);
     if (RunKnown(record)) return &nodes;
+    ForgetBottoms(record);
     nodes.clear();
     const int count = record != nullptr ? record->NumRecs(0) : tailCount;
     T* node = this->SearchNodeState();
@@ -564,7 +621,19 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
       }
       ++at;
     }
+    if constexpr (std::is_base_of_v<Record, T>) {
+      std::vector<Node*>& bottoms = record != nullptr ? record->runBottoms : tailBottoms;
+      if (bottoms.size() == nodes.size() && node->Level0() != nullptr) {
+        bottoms.insert(bottoms.begin() + static_cast<std::ptrdiff_t>(at), node->Level0());
+      } else {
+        ForgetBottoms(record);
+      }
+    }
     nodes.insert(nodes.begin() + static_cast<std::ptrdiff_t>(at), node);
+  }
+
+  void ForgetBottoms(Record* record) {
+    (record != nullptr ? record->bottomsStamp : tailBottomsStamp) = 0;
   }
 
   // Whether node, linked after prev, sorts strictly between its neighbours.

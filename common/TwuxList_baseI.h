@@ -20,7 +20,7 @@ namespace wux_indexed_list {
 // What an indexed list and its index lists share. changes counts every
 // search and every change of the index on any level. inOrder: the keys of
 // the chain are known to follow its order, as every keyed placement leaves
-// them; a positional insertion that breaks the order, or a splice, clears it
+// them; a positional insertion or a splice that breaks the order clears it
 // until the list is emptied. rootMoves counts the deletions that moved the
 // roots of index records. plainRecords: every index record is a TIndexObj
 // itself, compared exactly as its data node is.
@@ -111,12 +111,14 @@ class TIndexObj : public TwuxObj<K> {
 // list and leaves the index alone, and an owner access must not switch
 // chains under an indexed list. Destroying the list functions discards the
 // index, never the nodes.
-// Each level also keeps the nodes of its runs in arrays, so that while the
-// keys are in order a search halves a run instead of walking it, with the
-// walk's results, search states and counts. Keys are in order after any
-// keyed placement; a positional insertion or splice that breaks the order
-// makes every search walk until the list is emptied. A node whose key
-// changes behind the list's back breaks the index as much as the order.
+// The index stands for runs of a chain whose keys are in order, as every
+// keyed placement leaves them. A positional insertion or a splice that
+// breaks the order discards it: until the list is emptied, it has no index
+// and is searched as a plain list. A node whose key changes behind the
+// list's back breaks the order unseen.
+// Each level also keeps the nodes of its runs in arrays, so that a search
+// halves a run instead of walking it, with the walk's results, search states
+// and counts.
 template <class T, class K>
 class TwuxList_baseI : public TwuxList_base2<T, K> {
  public:
@@ -237,9 +239,8 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
   }
 
   // A splice does not say where its nodes went: the index is discarded and
-  // grows again with the following insertions. The keys are compared along
-  // the spliced nodes and their new neighbours, to know whether they are
-  // still in order.
+  // grows again with the following insertions, provided the keys along the
+  // spliced nodes and their new neighbours are in order.
   bool InsertList(TwuxOwner<T>* owner, TwuxOwner<T>* other, std::uint32_t pos) override {
     if (owner != this->GetOwner() || this->GetFirst(other) == nullptr)
       return Base::InsertList(owner, other, pos);
@@ -255,7 +256,7 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
          n = this->GetNext(n)) {
       T* next = this->GetNext(n);
       if (next != nullptr && this->AsNode(n)->keycomp(this->AsNode(next)->getkey()) != kcGreater)
-        shared->inOrder = false;
+        DropIndexForDisorder();
     }
     return true;
   }
@@ -301,7 +302,7 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
   // A spacing of 1 would make every index level as long as the one below
   // it, one level per node, so only a spacing of 2 or more builds an index.
   virtual bool CreateIndexRec2(Record* cur, Record* prev) {
-    if (spacing < 2) return false;
+    if (spacing < 2 || !shared->inOrder) return false;
     Record* record = CreateIndexObj();
     if (!AddIndexRec2(cur, prev, record, spacing)) {
       delete record;
@@ -450,12 +451,17 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
   // the keys: its neighbours tell.
   bool InsertObj(TwuxOwner<T>* owner, T* node, T* prev) override {
     if (owner != this->GetOwner()) return Base::InsertObj(owner, node, prev);
+    if (level == 0 && this->GetCount(owner) == 0) shared->inOrder = true;
     linking = true;
     if (!Base::InsertObj(owner, node, prev)) {
       linking = false;
       return false;
     }
-    if (!placingByKey && !InOrderBetween(node, prev)) shared->inOrder = false;
+    if (!placingByKey && !InOrderBetween(node, prev)) {
+      // The upkeep below counts the new node in the tail.
+      DropIndexForDisorder();
+      --tailCount;
+    }
     AfterLink(node, prev);
     return true;
   }
@@ -634,6 +640,15 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
 
   void ForgetBottoms(Record* record) {
     (record != nullptr ? record->bottomsStamp : tailBottomsStamp) = 0;
+  }
+
+  // Keys out of order would leave index runs that the chain does not hold,
+  // and roots that a deletion fails to move off a deleted node: the list is
+  // searched as a plain list until it is emptied.
+  void DropIndexForDisorder() {
+    shared->inOrder = false;
+    DeleteIndex();
+    tailCount = static_cast<int>(this->GetCount(this->GetOwner()));
   }
 
   // Whether node, linked after prev, sorts strictly between its neighbours.

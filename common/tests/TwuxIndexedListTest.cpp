@@ -416,6 +416,95 @@ TEST(IndexedList, ASpliceStartsTheIndexAfresh) {
   list.ExpectSound();
 }
 
+// ---- Keys out of order ------------------------------------------------------------------
+
+// A positional insertion or a splice that breaks the key order discards the
+// index: the list answers as a plain list, grows no index while it is out of
+// order, and is indexed again once emptied.
+TEST(IndexedList, KeysOutOfOrderDiscardTheIndex) {
+  const struct {
+    const char* how;
+    bool (*breakOrder)(IndexedList&);
+  } cases[] = {
+      {"insertion at the head",
+       [](IndexedList& l) { return l.handle->Insert(new IntNode(1000, &l.destroyed), 0); }},
+      {"splice at the end",
+       [](IndexedList& l) {
+         TwuxOwner<IntNode> other;
+         l.funcs->Insert(&other, new IntNode(-7, &l.destroyed), wuxListEnd);
+         return l.handle->InsertList(&other, wuxListEnd);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    IndexedList list(DefaultIndexCount);
+    list.AddAll(Range(1, 100));
+    ASSERT_NE(list.funcs->Index(), nullptr);
+    EXPECT_TRUE(c.breakOrder(list));
+    EXPECT_EQ(list.funcs->Index(), nullptr);
+    EXPECT_EQ(list.Picture(), "count: 101, 101\n");
+    list.AddAll(Range(101, 160));
+    EXPECT_EQ(list.Picture(), "count: 161, 161\n");
+    EXPECT_TRUE(list.handle->DeleteCount(0, 1));
+    EXPECT_EQ(list.funcs->Index(), nullptr);
+    EXPECT_TRUE(list.handle->DeleteAll());
+    list.AddAll(Range(1, 38));
+    EXPECT_NE(list.funcs->Index(), nullptr);
+    list.ExpectSound();
+  }
+}
+
+// Random keyed and positional insertions, deletions and searches: whether
+// the keys are in order or not, the indexed list answers as a plain list.
+// Out-of-order positional insertions once left index records on deleted
+// nodes.
+TEST(IndexedList, OutOfOrderListsAnswerAsPlainLists) {
+  for (int spacing : {2, 4, DefaultIndexCount}) {
+    SCOPED_TRACE(spacing);
+    IndexedList list(spacing);
+    wuxtest::ListFixture<IntNode, int> plain;
+    std::mt19937 random(515u + static_cast<unsigned>(spacing));
+    auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    for (int step = 0; step < 3000; ++step) {
+      const int key = below(800);
+      const int what = below(100);
+      const auto count = static_cast<int>(list.handle->GetCount());
+      if (what < 55) {
+        const bool replace = below(2) == 0;
+        auto* node = new IntNode(key);
+        auto* twin = new IntNode(key);
+        const bool linked = list.handle->KeyIntoList(node, key, replace);
+        EXPECT_EQ(plain.funcs.KeyIntoList(plain.owner, twin, key, replace), linked);
+        if (!linked) {
+          delete node;
+          delete twin;
+        }
+      } else if (what < 60) {
+        const auto at = static_cast<std::uint32_t>(below(count + 1));
+        EXPECT_TRUE(list.handle->Insert(new IntNode(key), at));
+        EXPECT_TRUE(plain.funcs.Insert(plain.owner, new IntNode(key), at));
+      } else if (what < 80) {
+        EXPECT_EQ(list.handle->DeleteOne(key, false),
+                  plain.funcs.DeleteOne(plain.owner, key, false));
+      } else if (what < 85) {
+        const auto start = static_cast<std::uint32_t>(below(count + 1));
+        EXPECT_EQ(list.handle->DeleteCount(start, 2),
+                  plain.funcs.DeleteCount(plain.owner, start, 2));
+      } else if (what < 86) {
+        list.handle->DeleteAll();
+        plain.Clear();
+      }
+      ASSERT_EQ(list.KeysInOrder(), plain.Keys()) << "step " << step;
+      for (int probe : {key - 1, key, key + 1, below(800)}) {
+        ASSERT_EQ(SearchOutcome(*list.funcs, list.owner, probe),
+                  SearchOutcome(plain.funcs, plain.owner, probe))
+            << "step " << step << " key " << probe;
+      }
+      ASSERT_NO_FATAL_FAILURE(list.ExpectSound()) << "step " << step;
+    }
+  }
+}
+
 // ---- Random operations against a plain list and a set ---------------------------------
 
 struct RandomRun {
@@ -556,7 +645,6 @@ void RunAgainstReference(const RandomRun& run, unsigned seed) {
   std::mt19937 random(seed + static_cast<unsigned>(run.spacing));
   auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
   int maxLevels = 0;
-  bool ordered = true;
   int top = run.keyRange;  // keys above the range and every key in the list
   auto raiseTop = [&] {
     if (IntNode* last = list.handle->GetLast()) top = std::max(top, last->getkey());
@@ -595,13 +683,6 @@ void RunAgainstReference(const RandomRun& run, unsigned seed) {
       both([&](auto& side) {
         return side.handle->KeyIntoList(side.handle->GetItem(at), to, replace);
       });
-    } else if (what < run.insertPercent + 10 && list.handle->GetCount() > 0 && below(8) == 0) {
-      // A positional insertion that breaks the order: a key above all at the
-      // front. The lists then search by walking until they are emptied.
-      raiseTop();
-      const int k = ++top;
-      ordered = false;
-      both([&](auto& side) { return side.handle->Insert(new UnreusedNode(k), 0); });
     } else if (what < run.insertPercent + 10 && list.handle->GetCount() > 0) {
       // A positional insertion that keeps the order, where the keys leave room.
       const auto at = static_cast<std::uint32_t>(below(static_cast<int>(list.handle->GetCount())));
@@ -633,7 +714,6 @@ void RunAgainstReference(const RandomRun& run, unsigned seed) {
       both([&](auto& side) { return side.handle->DeleteCount(start, n); });
     } else if (what < run.insertPercent + 15 && below(10) == 0) {
       both([&](auto& side) { return side.handle->DeleteAll(); });
-      if (list.handle->GetCount() == 0) ordered = true;
     } else if (what < run.insertPercent + 16 && below(5) == 0) {
       raiseTop();
       const int from = top + 1;
@@ -655,11 +735,7 @@ void RunAgainstReference(const RandomRun& run, unsigned seed) {
     }
     ASSERT_EQ(list.State(), reference.State()) << "step " << step;
     ASSERT_EQ(list.observer.seen, reference.observer.seen) << "step " << step;
-    // Out of order, the index counts follow the keys rather than the chain,
-    // in the reference as well.
-    if (ordered) {
-      ASSERT_NO_FATAL_FAILURE(list.ExpectSound()) << "step " << step;
-    }
+    ASSERT_NO_FATAL_FAILURE(list.ExpectSound()) << "step " << step;
     int levels = 0;
     for (auto* i = list.funcs->Index(); i != nullptr; i = i->Index()) ++levels;
     maxLevels = std::max(maxLevels, levels);
@@ -668,8 +744,7 @@ void RunAgainstReference(const RandomRun& run, unsigned seed) {
   EXPECT_FALSE(list.observer.seen.empty());
 }
 
-// Three runs per spacing; the later seeds each once caught a search of an
-// out-of-order list that took a shortcut meant for ordered ones.
+// Three runs per spacing.
 TEST_P(IndexedListAgainstReference, EveryStepLeavesTheSameState) {
   for (unsigned seed : {7031u, 11u, 24u}) {
     SCOPED_TRACE(seed);

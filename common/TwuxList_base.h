@@ -9,6 +9,16 @@
 // Kind of change told to list observers.
 enum ListNotify_types { lnInsert = 0, lnDelete = 1, lnKeyChange = 2 };
 
+// Starts loading what p points to into the cache, for a walk about to read
+// it; changes nothing, and p may be null.
+inline void WuxPrefetch(const void* p) {
+#if defined(__GNUC__)
+  __builtin_prefetch(p);
+#else
+  (void)p;
+#endif
+}
+
 // Position that means "after the last node" for Insert and InsertList.
 constexpr std::uint32_t wuxListEnd = 4294967295u;
 
@@ -90,22 +100,9 @@ class TwuxList_base : public TwuxList_base0<T, K> {
 
   // The node linked after node, read without asking the node.
   static T* LinkedNext(T* node) { return AsT(AsNode(node)->next); }
-  // Starts loading what p points to into the cache, for a walk about to
-  // read it; changes nothing, and p may be null.
-  static void Prefetch(const void* p) {
-#if defined(__GNUC__)
-    __builtin_prefetch(p);
-#else
-    (void)p;
-#endif
-  }
 
-  T* SearchNodeState() {
-    return searchNode;
-  }
-  T* SearchPrevState() {
-    return searchPrev;
-  }
+  T* SearchNodeState() { return searchNode; }
+  T* SearchPrevState() { return searchPrev; }
   void SetSearchState(T* node, T* prev, std::uint32_t count) {
     searchNode = node;
     searchPrev = prev;
@@ -122,21 +119,11 @@ class TwuxList_base : public TwuxList_base0<T, K> {
     if (ownsOwnerGet) delete ownerGet;
   }
 
-  TwuxOwnerGet0<T>* OwnerGet() override {
-    return ownerGet;
-  }
-  TwuxOwner<T>* GetOwner() override {
-    return ownerGet->GetOwner();
-  }
-  T* GetFirst(TwuxOwner<T>* owner) override {
-    return owner->GetHead();
-  }
-  T* GetLast(TwuxOwner<T>* owner) override {
-    return owner->GetTail();
-  }
-  T* GetNext(T* node) override {
-    return node != nullptr ? AsT(AsNode(node)->GetNext()) : nullptr;
-  }
+  TwuxOwnerGet0<T>* OwnerGet() override { return ownerGet; }
+  TwuxOwner<T>* GetOwner() override { return ownerGet->GetOwner(); }
+  T* GetFirst(TwuxOwner<T>* owner) override { return owner->GetHead(); }
+  T* GetLast(TwuxOwner<T>* owner) override { return owner->GetTail(); }
+  T* GetNext(T* node) override { return node != nullptr ? AsT(AsNode(node)->GetNext()) : nullptr; }
 
   // The node before node in this chain (null for the head, for a null node
   // and for a node that is not in the chain). The key search finds it for keyed nodes; where the
@@ -170,12 +157,8 @@ class TwuxList_base : public TwuxList_base0<T, K> {
     return found;
   }
 
-  std::uint32_t CountSearch() override {
-    return searchCount;
-  }
-  std::uint32_t GetCount(TwuxOwner<T>* owner) override {
-    return owner->count;
-  }
+  std::uint32_t CountSearch() override { return searchCount; }
+  std::uint32_t GetCount(TwuxOwner<T>* owner) override { return owner->count; }
 
   // The node at 0-based position n; the last node when n is beyond the end.
   T* GetItem(TwuxOwner<T>* owner, std::uint32_t n) override {
@@ -314,9 +297,7 @@ class TwuxList_base : public TwuxList_base0<T, K> {
     owner->SetTail(node);
     if (node != nullptr) AsNode(node)->setnext(nullptr);
   }
-  virtual void IncrCountRec(TwuxOwner<T>* owner, std::uint32_t d) {
-    owner->count += d;
-  }
+  virtual void IncrCountRec(TwuxOwner<T>* owner, std::uint32_t d) { owner->count += d; }
   virtual bool init_search(TwuxOwner<T>* owner) {
     SetSearchState(GetFirst(owner), nullptr, 0);
     return true;
@@ -326,9 +307,7 @@ class TwuxList_base : public TwuxList_base0<T, K> {
     searchNode = GetNext(searchPrev);
     IncrCountSearch();
   }
-  virtual void IncrCountSearch() {
-    ++searchCount;
-  }
+  virtual void IncrCountSearch() { ++searchCount; }
   virtual void fin_search(T** foundOut, T** prevOut) {
     if (foundOut != nullptr) *foundOut = searchNode;
     if (prevOut != nullptr) *prevOut = searchPrev;

@@ -48,9 +48,10 @@ class TIndexObj : public TwuxObj<K> {
   int total = 0;
   // The nodes of this record's run in chain order, while runKnown, and for
   // a run of index records the data nodes they are compared by, as of
-  // bottomsStamp: kept by the list below for its searches.
-  std::vector<TwuxObj<K>*> run;
+  // bottomsStamp: kept by the list below for its searches. runKnown sits
+  // with the root, which a deletion moves in the same pass.
   bool runKnown = false;
+  std::vector<TwuxObj<K>*> run;
   std::vector<TwuxObj<K>*> runBottoms;
   std::uint64_t bottomsStamp = 0;
 
@@ -488,8 +489,8 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
   static void LoadAhead(T* node) {
     T* next = Plain::LinkedNext(node);
     if (next == nullptr) return;
-    Plain::Prefetch(Plain::LinkedNext(next));
-    if constexpr (std::is_base_of_v<Record, T>) Plain::Prefetch(next->root);
+    WuxPrefetch(Plain::LinkedNext(next));
+    if constexpr (std::is_base_of_v<Record, T>) WuxPrefetch(next->root);
   }
 
   // Steps from the search start while the nodes sort before k, comparing
@@ -552,9 +553,9 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
   static void LoadProbesAhead(const std::vector<Node*>& nodes, std::size_t low, std::size_t high) {
     if (low >= high) return;
     const std::size_t middle = low + (high - low) / 2;
-    Plain::Prefetch(nodes[middle]);
-    if (middle > low) Plain::Prefetch(nodes[low + (middle - low) / 2]);
-    if (middle + 1 < high) Plain::Prefetch(nodes[middle + 1 + (high - middle - 1) / 2]);
+    WuxPrefetch(nodes[middle]);
+    if (middle > low) WuxPrefetch(nodes[low + (middle - low) / 2]);
+    if (middle + 1 < high) WuxPrefetch(nodes[middle + 1 + (high - middle - 1) / 2]);
   }
 
   // For a level of index records: the data nodes that the known nodes of

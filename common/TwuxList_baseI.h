@@ -150,8 +150,10 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
   // Set while KeyIntoList links a node at the place the search for its key
   // found.
   bool placingByKey = false;
-  // Set from the start of an insertion into the own chain until the known
-  // runs hold the new node: observers told of it search by walking.
+  // Set while the known runs and the chain disagree, from the start of an
+  // insertion into the own chain until the known runs hold the new node and
+  // while a node is out of the chain to take a new key in place: searches
+  // made meanwhile (by observers, by a node taking its key) walk.
   bool linking = false;
   // A search of the own chain through the index leaves the index levels
   // where the index upkeep of an insertion or a deletion at the searched key
@@ -341,16 +343,16 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
     }
     if (typeid(*newRecord) != typeid(Record)) shared->plainRecords = false;
     if (KeepsRuns()) {
-      const auto taken = static_cast<std::ptrdiff_t>(taking.size());
+      const auto moved = static_cast<std::ptrdiff_t>(taking.size());
       std::vector<Node*>& from = RunNodes(cur);
       std::vector<Node*>& fromBottoms = cur != nullptr ? cur->runBottoms : tailBottoms;
       if (RunKnown(cur) && from.size() >= taking.size() && from[taking.size() - 1] == node) {
         if (fromBottoms.size() == from.size()) {
-          newRecord->runBottoms.assign(fromBottoms.begin(), fromBottoms.begin() + taken);
+          newRecord->runBottoms.assign(fromBottoms.begin(), fromBottoms.begin() + moved);
           newRecord->bottomsStamp = cur != nullptr ? cur->bottomsStamp : tailBottomsStamp;
-          fromBottoms.erase(fromBottoms.begin(), fromBottoms.begin() + taken);
+          fromBottoms.erase(fromBottoms.begin(), fromBottoms.begin() + moved);
         }
-        from.erase(from.begin(), from.begin() + taken);
+        from.erase(from.begin(), from.begin() + moved);
       } else {
         RunKnown(cur) = false;
       }
@@ -739,9 +741,12 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
   // meets it unlinked.
   bool RekeyInPlace(TwuxOwner<T>* owner, T* node, K k, T* prev) {
     Unmark();
+    // The known runs keep the node, out of the chain only meanwhile.
+    linking = true;
     this->DeleteObj2(owner, node, prev, true);
     const bool keyed = TwuxNodeAccess<K>::SetKey(this->AsNode(node), k);
     this->InsertObj2(owner, node, prev);
+    linking = false;
     if (!keyed) return false;
     this->NotificationBefore(node, lnInsert);
     this->NotificationAfter(node, lnInsert);

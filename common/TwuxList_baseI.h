@@ -526,8 +526,9 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
     keycomp_result atHigh = kcSmaller;
     while (low < high) {
       const std::size_t middle = low + (high - low) / 2;
-      LoadProbesAhead(compared, low, middle);
-      LoadProbesAhead(compared, middle + 1, high);
+      // Both nodes the next step may compare start loading now.
+      if (middle > low) WuxPrefetch(compared[low + (middle - low) / 2]);
+      if (middle + 1 < high) WuxPrefetch(compared[middle + 1 + (high - middle - 1) / 2]);
       const keycomp_result c = compared[middle]->keycomp(k);
       if (c == kcGreater) {
         low = middle + 1;
@@ -548,16 +549,6 @@ class TwuxList_baseI : public TwuxList_base2<T, K> {
     T* prev = low > 0 ? static_cast<T*>((*nodes)[low - 1]) : this->SearchPrevState();
     this->SetSearchState(static_cast<T*>((*nodes)[low]), prev, steps);
     return atHigh == kcEqual;
-  }
-
-  // Starts loading what the halving may compare once it has narrowed to
-  // [low, high): the node in its middle and the middles of its halves.
-  static void LoadProbesAhead(const std::vector<Node*>& nodes, std::size_t low, std::size_t high) {
-    if (low >= high) return;
-    const std::size_t middle = low + (high - low) / 2;
-    WuxPrefetch(nodes[middle]);
-    if (middle > low) WuxPrefetch(nodes[low + (middle - low) / 2]);
-    if (middle + 1 < high) WuxPrefetch(nodes[middle + 1 + (high - middle - 1) / 2]);
   }
 
   // For a level of index records: the data nodes that the known nodes of

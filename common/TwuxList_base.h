@@ -9,6 +9,16 @@
 // Kind of change told to list observers.
 enum ListNotify_types { lnInsert = 0, lnDelete = 1, lnKeyChange = 2 };
 
+// Starts loading what p points to into the cache, for a walk about to read
+// it; changes nothing, and p may be null.
+inline void WuxPrefetch(const void* p) {
+#if defined(__GNUC__)
+  __builtin_prefetch(p);
+#else
+  (void)p;
+#endif
+}
+
 // Position that means "after the last node" for Insert and InsertList.
 constexpr std::uint32_t wuxListEnd = 4294967295u;
 
@@ -87,6 +97,9 @@ class TwuxList_base : public TwuxList_base0<T, K> {
     if (n->inList() && !linkedHere) return Placing::Refuse;
     return Placing::Place;
   }
+
+  // The node linked after node, read without asking the node.
+  static T* LinkedNext(T* node) { return AsT(AsNode(node)->next); }
 
   T* SearchNodeState() { return searchNode; }
   T* SearchPrevState() { return searchPrev; }

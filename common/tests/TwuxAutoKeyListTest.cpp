@@ -2,9 +2,14 @@
 
 #include <memory>
 #include <random>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "IndexedListCheck.h"
+#include "IndexedListReference.h"
+#include "RecordingListObserver.h"
+#include "TestNodes.h"
 #include "TwuxAutoKeyList.h"
 
 namespace {
@@ -153,6 +158,105 @@ TEST(AutoKeyList, RandomDeletionsKeepKeysDenseAndTheIndexSound) {
       ASSERT_NO_FATAL_FAILURE(
           (wuxtest::ExpectIndexSound<Numbered, unsigned>(list.funcs, list.handle->GetOwner())));
     }
+  }
+}
+
+// ---- Against the reference list functions ----------------------------------------
+
+using UnreusedNode = wuxtest::Unreused<Numbered>;
+
+// An auto-keyed list over list functions of class F, observed by a
+// searching observer.
+template <class F>
+struct AutoSide {
+  std::unique_ptr<Handle> handle;
+  F* funcs;
+  wuxtest::SearchingListObserver<Numbered, unsigned> observer;
+
+  explicit AutoSide(int spacing)
+      : handle(new Handle(new F(nullptr, 1, spacing))),
+        funcs(static_cast<F*>(handle->ListFuncs())),
+        observer(handle.get()) {
+    handle->AddListNotify(&observer);
+    observer.alsoSearch = [this](const unsigned& key) {
+      if (auto* index = funcs->Index()) index->SearchList(index->GetOwner(), key, nullptr, nullptr);
+    };
+  }
+  AutoSide(const AutoSide&) = delete;
+  AutoSide& operator=(const AutoSide&) = delete;
+  ~AutoSide() {
+    handle->RemoveListNotify(&observer);
+    handle->DeleteAll();
+  }
+  std::string State() { return wuxtest::IndexedListState(funcs); }
+};
+
+// Random pushes, deletions by key (renumbering) and by count, placements
+// under a given key and refused keys on an auto-keyed list and on the
+// reference: after every step both answer alike and show the same state on
+// every level, and their observers saw the same.
+TEST(AutoKeyList, EveryStepLeavesTheStateOfTheReference) {
+  for (int spacing : {2, 3, DefaultIndexCount}) {
+    struct FreeNodes {
+      ~FreeNodes() { UnreusedNode::FreeAll(); }
+    } freeNodes;
+    AutoSide<Funcs> list(spacing);
+    AutoSide<wuxtest::RefAutoKeyList<Numbered>> reference(spacing);
+    std::mt19937 random(4093u + static_cast<unsigned>(spacing));
+    auto below = [&](unsigned n) {
+      return std::uniform_int_distribution<unsigned>(0, n - 1)(random);
+    };
+    auto both = [&](auto op) {
+      const auto a = op(list);
+      const auto b = op(reference);
+      EXPECT_EQ(a, b);
+    };
+    for (int step = 0; step < 1500; ++step) {
+      const unsigned count = list.handle->GetCount();
+      const unsigned key = below(count + 3);
+      const unsigned what = below(100);
+      if (what < 45) {
+        both([&](auto& side) { return side.handle->PushAuto(new UnreusedNode()); });
+      } else if (what < 70) {
+        const bool keep = below(4) == 0;
+        both([&](auto& side) {
+          Numbered* node = nullptr;
+          side.handle->SearchList(key, &node, nullptr);
+          const bool gone = side.handle->DeleteOne(key, keep);
+          if (gone && keep) delete node;
+          return gone;
+        });
+      } else if (what < 75) {
+        const unsigned start = below(count + 1);
+        const unsigned n = below(3);
+        both([&](auto& side) { return side.handle->DeleteCount(start, n); });
+      } else if (what < 80 && count > 0) {
+        const unsigned at = below(count);
+        const unsigned refused = below(count + 2);
+        for (Handle* h : {list.handle.get(), reference.handle.get()})
+          h->GetItem(at)->refusedKey = refused;
+      } else if (what < 85) {
+        const unsigned k = below(count + 10);
+        both([&](auto& side) {
+          auto* node = new UnreusedNode();
+          const bool linked = side.handle->KeyIntoListM(side.handle->GetOwner(), node, k, false);
+          if (!linked) delete node;
+          return linked;
+        });
+      } else {
+        both([&](auto& side) {
+          Numbered* hit = nullptr;
+          Numbered* prev = nullptr;
+          const bool found = side.handle->SearchList(key, &hit, &prev);
+          return std::make_tuple(found, hit != nullptr ? hit->getkey() : 0u,
+                                 prev != nullptr ? prev->getkey() : 0u, side.funcs->CountSearch());
+        });
+      }
+      ASSERT_EQ(list.State(), reference.State()) << "spacing " << spacing << " step " << step;
+      ASSERT_EQ(list.observer.seen, reference.observer.seen)
+          << "spacing " << spacing << " step " << step;
+    }
+    EXPECT_NE(list.funcs->Index(), nullptr);
   }
 }
 

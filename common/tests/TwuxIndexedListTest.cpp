@@ -7,9 +7,11 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "IndexedListCheck.h"
+#include "IndexedListReference.h"
 #include "RecordingListObserver.h"
 #include "TestNodes.h"
 #include "TwuxList_baseI.h"
@@ -414,6 +416,95 @@ TEST(IndexedList, ASpliceStartsTheIndexAfresh) {
   list.ExpectSound();
 }
 
+// ---- Keys out of order ------------------------------------------------------------------
+
+// A positional insertion or a splice that breaks the key order discards the
+// index: the list answers as a plain list, grows no index while it is out of
+// order, and is indexed again once emptied.
+TEST(IndexedList, KeysOutOfOrderDiscardTheIndex) {
+  const struct {
+    const char* how;
+    bool (*breakOrder)(IndexedList&);
+  } cases[] = {
+      {"insertion at the head",
+       [](IndexedList& l) { return l.handle->Insert(new IntNode(1000, &l.destroyed), 0); }},
+      {"splice at the end",
+       [](IndexedList& l) {
+         TwuxOwner<IntNode> other;
+         l.funcs->Insert(&other, new IntNode(-7, &l.destroyed), wuxListEnd);
+         return l.handle->InsertList(&other, wuxListEnd);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    IndexedList list(DefaultIndexCount);
+    list.AddAll(Range(1, 100));
+    ASSERT_NE(list.funcs->Index(), nullptr);
+    EXPECT_TRUE(c.breakOrder(list));
+    EXPECT_EQ(list.funcs->Index(), nullptr);
+    EXPECT_EQ(list.Picture(), "count: 101, 101\n");
+    list.AddAll(Range(101, 160));
+    EXPECT_EQ(list.Picture(), "count: 161, 161\n");
+    EXPECT_TRUE(list.handle->DeleteCount(0, 1));
+    EXPECT_EQ(list.funcs->Index(), nullptr);
+    EXPECT_TRUE(list.handle->DeleteAll());
+    list.AddAll(Range(1, 38));
+    EXPECT_NE(list.funcs->Index(), nullptr);
+    list.ExpectSound();
+  }
+}
+
+// Random keyed and positional insertions, deletions and searches: whether
+// the keys are in order or not, the indexed list answers as a plain list.
+// Out-of-order positional insertions once left index records on deleted
+// nodes.
+TEST(IndexedList, OutOfOrderListsAnswerAsPlainLists) {
+  for (int spacing : {2, 4, DefaultIndexCount}) {
+    SCOPED_TRACE(spacing);
+    IndexedList list(spacing);
+    wuxtest::ListFixture<IntNode, int> plain;
+    std::mt19937 random(515u + static_cast<unsigned>(spacing));
+    auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    for (int step = 0; step < 3000; ++step) {
+      const int key = below(800);
+      const int what = below(100);
+      const auto count = static_cast<int>(list.handle->GetCount());
+      if (what < 55) {
+        const bool replace = below(2) == 0;
+        auto* node = new IntNode(key);
+        auto* twin = new IntNode(key);
+        const bool linked = list.handle->KeyIntoList(node, key, replace);
+        EXPECT_EQ(plain.funcs.KeyIntoList(plain.owner, twin, key, replace), linked);
+        if (!linked) {
+          delete node;
+          delete twin;
+        }
+      } else if (what < 60) {
+        const auto at = static_cast<std::uint32_t>(below(count + 1));
+        EXPECT_TRUE(list.handle->Insert(new IntNode(key), at));
+        EXPECT_TRUE(plain.funcs.Insert(plain.owner, new IntNode(key), at));
+      } else if (what < 80) {
+        EXPECT_EQ(list.handle->DeleteOne(key, false),
+                  plain.funcs.DeleteOne(plain.owner, key, false));
+      } else if (what < 85) {
+        const auto start = static_cast<std::uint32_t>(below(count + 1));
+        EXPECT_EQ(list.handle->DeleteCount(start, 2),
+                  plain.funcs.DeleteCount(plain.owner, start, 2));
+      } else if (what < 86) {
+        list.handle->DeleteAll();
+        plain.Clear();
+      }
+      ASSERT_EQ(list.KeysInOrder(), plain.Keys()) << "step " << step;
+      for (int probe : {key - 1, key, key + 1, below(800)}) {
+        ASSERT_EQ(SearchOutcome(*list.funcs, list.owner, probe),
+                  SearchOutcome(plain.funcs, plain.owner, probe))
+            << "step " << step << " key " << probe;
+      }
+      ASSERT_NO_FATAL_FAILURE(list.ExpectSound()) << "step " << step;
+    }
+  }
+}
+
 // ---- Random operations against a plain list and a set ---------------------------------
 
 struct RandomRun {
@@ -500,5 +591,170 @@ TEST_P(IndexedListRandom, StaysConsistentWithAPlainList) {
 INSTANTIATE_TEST_SUITE_P(Spacings, IndexedListRandom,
                          ::testing::Values(RandomRun{2, 600, 55}, RandomRun{3, 800, 55},
                                            RandomRun{4, 1000, 60}, RandomRun{25, 6000, 75}));
+
+// ---- Against the reference list functions -------------------------------------------
+
+// One side of a comparison: list functions of class F over a private chain,
+// with a searching observer while asked for.
+template <class F>
+struct Side {
+  F* funcs;
+  std::unique_ptr<Handle> handle;
+  wuxtest::SearchingListObserver<IntNode, int> observer;
+  bool observed = false;
+
+  explicit Side(int spacing)
+      : funcs(new F(nullptr, spacing)), handle(new Handle(funcs)), observer(handle.get()) {
+    // The index lists are list functions of their own, open to any search.
+    observer.alsoSearch = [this](const int& key) {
+      if (auto* index = funcs->Index()) index->SearchList(index->GetOwner(), key, nullptr, nullptr);
+    };
+  }
+  Side(const Side&) = delete;
+  Side& operator=(const Side&) = delete;
+  ~Side() {
+    Observe(false);
+    for (IntNode* n = handle->GetFirst(); n != nullptr; n = handle->GetNext(n)) n->refuse = false;
+    handle->DeleteAll();
+  }
+  void Observe(bool on) {
+    if (on != observed) on ? handle->AddListNotify(&observer) : handle->RemoveListNotify(&observer);
+    observed = on;
+  }
+  std::string State() { return wuxtest::IndexedListState(funcs); }
+  void ExpectSound() { wuxtest::ExpectIndexSound(funcs, handle->GetOwner()); }
+};
+
+using Reference = wuxtest::RefIndexedList<IntNode, int>;
+using UnreusedNode = wuxtest::Unreused<IntNode>;
+
+class IndexedListAgainstReference : public ::testing::TestWithParam<RandomRun> {};
+
+// Random operations of every kind on an indexed list and on the reference
+// list functions: after every step both answer alike, show the same
+// picture, keys and search states on every level, and their observers saw
+// the same. Insertions at the end, positional insertions that keep the
+// order, splices and observers that search while they are told are mixed
+// in.
+void RunAgainstReference(const RandomRun& run, unsigned seed) {
+  struct FreeNodes {
+    ~FreeNodes() { UnreusedNode::FreeAll(); }
+  } freeNodes;
+  Side<Funcs> list(run.spacing);
+  Side<Reference> reference(run.spacing);
+  std::mt19937 random(seed + static_cast<unsigned>(run.spacing));
+  auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  int maxLevels = 0;
+  int top = run.keyRange;  // keys above the range and every key in the list
+  auto raiseTop = [&] {
+    if (IntNode* last = list.handle->GetLast()) top = std::max(top, last->getkey());
+  };
+
+  // Applies op to both sides and expects the same answer.
+  auto both = [&](auto op) {
+    const auto a = op(list);
+    const auto b = op(reference);
+    EXPECT_EQ(a, b);
+  };
+
+  for (int step = 0; step < 4000; ++step) {
+    const int key = below(run.keyRange);
+    const int what = below(100);
+    if (what < 5) {
+      const bool on = below(2) == 0;
+      list.Observe(on);
+      reference.Observe(on);
+    } else if (what < run.insertPercent / 2) {
+      const bool replace = below(2) == 0;
+      both([&](auto& side) {
+        auto* node = new UnreusedNode(key);
+        const bool linked = side.handle->KeyIntoList(node, key, replace);
+        if (!linked) delete node;
+        return linked;
+      });
+    } else if (what < run.insertPercent) {
+      raiseTop();
+      const int k = ++top;
+      both([&](auto& side) { return side.handle->KeyIntoList(new UnreusedNode(k), k, false); });
+    } else if (what < run.insertPercent + 8 && list.handle->GetCount() > 0) {
+      const auto at = static_cast<std::uint32_t>(below(static_cast<int>(list.handle->GetCount())));
+      const int to = below(2) == 0 ? key : list.handle->GetItem(at)->getkey() + below(5) - 2;
+      const bool replace = below(2) == 0;
+      both([&](auto& side) {
+        return side.handle->KeyIntoList(side.handle->GetItem(at), to, replace);
+      });
+    } else if (what < run.insertPercent + 10 && list.handle->GetCount() > 0) {
+      // A positional insertion that keeps the order, where the keys leave room.
+      const auto at = static_cast<std::uint32_t>(below(static_cast<int>(list.handle->GetCount())));
+      IntNode* after = list.handle->GetItem(at);
+      IntNode* next = list.handle->GetNext(after);
+      const int k = after->getkey() + 1;
+      if (next != nullptr && next->getkey() <= k) continue;
+      if (next == nullptr) top = std::max(top, k);
+      both([&](auto& side) { return side.handle->Insert(new UnreusedNode(k), at + 1); });
+    } else if (what < run.insertPercent + 12) {
+      const bool refuse = below(4) == 0;
+      for (int i : {0, 1}) {
+        IntNode* node = nullptr;
+        Handle* h = i == 0 ? list.handle.get() : reference.handle.get();
+        if (h->SearchList(key, &node, nullptr)) node->refuse = refuse;
+      }
+      const bool keep = below(4) == 0;
+      both([&](auto& side) {
+        IntNode* node = nullptr;
+        side.handle->SearchList(key, &node, nullptr);
+        const bool gone = side.handle->DeleteOne(key, keep);
+        if (gone && keep) delete node;
+        return gone;
+      });
+    } else if (what < run.insertPercent + 14) {
+      const auto start =
+          static_cast<std::uint32_t>(below(static_cast<int>(list.handle->GetCount()) + 1));
+      const auto n = static_cast<std::uint32_t>(below(4));
+      both([&](auto& side) { return side.handle->DeleteCount(start, n); });
+    } else if (what < run.insertPercent + 15 && below(10) == 0) {
+      both([&](auto& side) { return side.handle->DeleteAll(); });
+    } else if (what < run.insertPercent + 16 && below(5) == 0) {
+      raiseTop();
+      const int from = top + 1;
+      top += 5;
+      both([&](auto& side) {
+        TwuxOwner<IntNode> other;
+        for (int k = from; k <= top; ++k)
+          side.funcs->Insert(&other, new UnreusedNode(k), wuxListEnd);
+        return side.handle->InsertList(&other, wuxListEnd);
+      });
+    } else {
+      both([&](auto& side) {
+        IntNode* hit = nullptr;
+        IntNode* prev = nullptr;
+        const bool found = side.handle->SearchList(key, &hit, &prev);
+        return std::make_tuple(found, hit != nullptr ? hit->getkey() : -1,
+                               prev != nullptr ? prev->getkey() : -1, side.funcs->CountSearch());
+      });
+    }
+    ASSERT_EQ(list.State(), reference.State()) << "step " << step;
+    ASSERT_EQ(list.observer.seen, reference.observer.seen) << "step " << step;
+    ASSERT_NO_FATAL_FAILURE(list.ExpectSound()) << "step " << step;
+    int levels = 0;
+    for (auto* i = list.funcs->Index(); i != nullptr; i = i->Index()) ++levels;
+    maxLevels = std::max(maxLevels, levels);
+  }
+  EXPECT_GE(maxLevels, 2);
+  EXPECT_FALSE(list.observer.seen.empty());
+}
+
+// Three runs per spacing.
+TEST_P(IndexedListAgainstReference, EveryStepLeavesTheSameState) {
+  for (unsigned seed : {7031u, 11u, 24u}) {
+    SCOPED_TRACE(seed);
+    RunAgainstReference(GetParam(), seed);
+    if (HasFatalFailure()) return;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Spacings, IndexedListAgainstReference,
+                         ::testing::Values(RandomRun{2, 600, 55}, RandomRun{3, 800, 60},
+                                           RandomRun{4, 1000, 70}, RandomRun{25, 6000, 80}));
 
 }  // namespace

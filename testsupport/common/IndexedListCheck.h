@@ -60,4 +60,28 @@ void ExpectIndexSound(TwuxList_baseI<T, K>* funcs, TwuxOwner<T>* owner) {
   ExpectIndexSound(index, indexOwner);
 }
 
+// Everything an indexed list shows of itself, as text that two lists run on
+// the same operations can be compared by: its picture (WriteList), the keys
+// of its chain, and for the list and each index level the last search's
+// count and the positions of its current and previous nodes (-1: none).
+template <class L>
+std::string IndexedListState(L* funcs) {
+  auto* owner = funcs->GetOwner();
+  auto position = [&](auto* node) {
+    return node != nullptr ? std::to_string(funcs->GetPosition(owner, node)) : std::string("-1");
+  };
+  std::string text;
+  if (funcs->Level() == 0) {
+    text = funcs->WriteList() + "keys:";
+    for (auto* n = funcs->GetFirst(owner); n != nullptr; n = funcs->GetNext(n))
+      text += " " + n->keytostr();
+    text += "\n";
+  }
+  text += "level " + std::to_string(funcs->Level()) +
+          " search: " + std::to_string(funcs->CountSearch()) + ", at " +
+          position(funcs->CurrSearchPtr()) + ", after " + position(funcs->PrevSearchPtr()) + "\n";
+  if (funcs->Index() != nullptr) text += IndexedListState(funcs->Index());
+  return text;
+}
+
 }  // namespace wuxtest

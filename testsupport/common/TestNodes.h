@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,33 @@ class IntNode : public TwuxNumericKey<int> {
 
  private:
   int* destroyed;
+};
+
+// A node of class N whose storage is not given back until FreeAll, so that
+// a list's search state left pointing at a deleted node never meets a new
+// node at the same address: the positions that two lists run side by side
+// report for their search states stay comparable.
+template <class N>
+class Unreused : public N {
+ public:
+  using N::N;
+  static void* operator new(std::size_t size) {
+    void* p = ::operator new(size);
+    Kept().push_back(p);
+    return p;
+  }
+  static void operator delete(void*) {}
+  // Frees every node made so far; none may be in use.
+  static void FreeAll() {
+    for (void* p : Kept()) ::operator delete(p);
+    Kept().clear();
+  }
+
+ private:
+  static std::vector<void*>& Kept() {
+    static std::vector<void*> kept;
+    return kept;
+  }
 };
 
 // Owns list functions of class Funcs with their private chain, and empties

@@ -11,11 +11,13 @@
 
 namespace wuxtest {
 
-// The indexed and auto-keyed list functions as they were written before
-// their searches were made to reuse the index and to stop re-walking it: a
-// literal reference that the tests run beside the library's lists on the
-// same operations, so that every result, every index picture and every
-// level's search state can be compared step by step.
+// The indexed and auto-keyed list functions as they were before their
+// searches kept the nodes of their runs and reused the index: a literal
+// reference that the tests run beside the library's lists on the same
+// operations, so that every result, every index picture and every level's
+// search state can be compared step by step. Only lists kept in key order
+// are compared: out of order, this reference keeps an index that no longer
+// describes its chain.
 
 // One record of a sparse index: it stands for a run of consecutive nodes of
 // the list below it, ending at its root. It has no key of its own: its key is

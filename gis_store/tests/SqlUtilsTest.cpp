@@ -102,7 +102,7 @@ TEST_F(Codes, CountedWithinTheCondition) {
 TEST_F(Codes, UnreadableCodesGiveOneAfterOneReport) {
   EXPECT_EQ(SqlUtils_GetNewCode(&db, "Missing", "Code", &messenger, "", false), 1);
   EXPECT_EQ(SqlUtils_GetNewCode(&db, "C", "Nothing", &messenger, "", false), 1);
-  EXPECT_EQ(messenger.texts(), (Strings{"no such column: Code", "no such column: Nothing"}));
+  EXPECT_EQ(messenger.texts(), (Strings{"no such table: Missing", "no such column: Nothing"}));
 }
 
 TEST_F(Codes, InsertSqlNeedsAPositiveCount) {

@@ -1,0 +1,58 @@
+#include "SqlRun.h"
+
+#include <cmath>
+
+#include "SqlError.h"
+#include "TMessenger.h"
+#include "Tsql_stmt.h"
+
+namespace wuxsql {
+
+void Raise(TMessenger0* messenger, const std::string& text) {
+  if (messenger != nullptr) messenger->Message(text, "");
+  throw TSqlError(text);
+}
+
+std::string Quoted(const std::string& name) {
+  std::string quoted = "\"";
+  for (const char c : name) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
+std::string CheckedField(TwuxDb* db, const std::string& table, const std::string& field,
+                         TMessenger0* messenger) {
+  Tsql_stmt stmt(messenger);
+  stmt.Prepare(db,
+               "Select count(*), coalesce(sum(name = ?1 Collate NoCase), 0) From "
+               "pragma_table_info(?2)");
+  stmt.writeText(1, field);
+  stmt.writeText(2, table);
+  if (!stmt.Step() || stmt.Column_Int(0) < 1) Raise(messenger, "no such table: " + table);
+  if (stmt.Column_Int(1) < 1) Raise(messenger, "no such column: " + field);
+  return Quoted(field);
+}
+
+std::int64_t CodeOf(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 9.2e18) return INT64_MAX;
+  if (value <= -9.2e18) return INT64_MIN;
+  return static_cast<std::int64_t>(value);
+}
+
+std::string InsertText(const std::string& table, int count) {
+  std::string sql = "INSERT INTO " + Quoted(table) + " VALUES (";
+  for (int i = 0; i < count; ++i) sql += i == 0 ? "?" : ",?";
+  return sql + ");";
+}
+
+void Run(TwuxDb* db, const std::string& sql, TMessenger0* messenger) {
+  Tsql_stmt stmt(messenger);
+  stmt.Prepare(db, sql);
+  while (stmt.Step()) {
+  }
+}
+
+}  // namespace wuxsql

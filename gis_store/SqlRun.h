@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class TMessenger0;
+class TwuxDb;
+
+// The SQL layer's own helpers for the stores built on it; not exported.
+namespace wuxsql {
+
+// Sends text to the messenger (when there is one) as Message(text, "") and
+// raises it as TSqlError.
+[[noreturn]] void Raise(TMessenger0* messenger, const std::string& text);
+
+// A name as an SQL identifier: between double quotes, inner double quotes
+// doubled. A table name so quoted cannot change the statement; one that is
+// not in the database fails when the statement is prepared.
+std::string Quoted(const std::string& name);
+
+// The quoted field when table has a column of that name (letter case
+// ignored); otherwise reports "no such table: " + table or "no such
+// column: " + field and raises. A
+// quoted name that is no column would read as a text literal, so every
+// caller-given field goes through here.
+std::string CheckedField(TwuxDb* db, const std::string& table, const std::string& field,
+                         TMessenger0* messenger);
+
+// A stored code as a whole number: a real cut toward zero, held within
+// 64 bits; NaN, NULL and texts without a number read as 0.
+std::int64_t CodeOf(double value);
+
+// "INSERT INTO " + quoted table + " VALUES (" + count placeholders + ");".
+std::string InsertText(const std::string& table, int count);
+
+// Prepares sql on db and steps it to its end; failures are reported and
+// raised.
+void Run(TwuxDb* db, const std::string& sql, TMessenger0* messenger);
+
+}  // namespace wuxsql

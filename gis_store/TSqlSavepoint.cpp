@@ -1,0 +1,33 @@
+#include "TSqlSavepoint.h"
+
+#include <sqlite3.h>
+
+#include <utility>
+
+#include "SqlError.h"
+#include "SqlRun.h"
+#include "TwuxDb.h"
+
+TSqlSavepoint::TSqlSavepoint(TwuxDb* database, std::string savepoint, TMessenger0* m)
+    : db(database), name(std::move(savepoint)), messenger(m) {
+  wuxsql::Run(db, "Savepoint " + name, messenger);
+}
+
+void TSqlSavepoint::Release() {
+  wuxsql::Run(db, "Release " + name, messenger);
+  released = true;
+}
+
+TSqlSavepoint::~TSqlSavepoint() {
+  if (released) return;
+  // Some failures (a full disk, an I/O error) roll the whole transaction
+  // back themselves; the savepoint is then gone with it.
+  sqlite3* connection = db->get_Db();
+  if (connection == nullptr || sqlite3_get_autocommit(connection) != 0) return;
+  try {
+    wuxsql::Run(db, "Rollback To " + name, messenger);
+    wuxsql::Run(db, "Release " + name, messenger);
+  } catch (const TSqlError&) {
+    // Reported; a destructor raises nothing.
+  }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "WuxGISExport.h"
+
+class TMessenger0;
+class TwuxDb;
+
+// A savepoint held for the life of the object: made with "Savepoint " +
+// name, kept by Release ("Release " + name), and otherwise undone when the
+// object goes ("Rollback To " + name, then "Release " + name), so a write
+// abandoned by a failure leaves the file as it was. The name is trusted code
+// text. Failures are reported through the messenger and raised, except
+// while undoing, where they are only reported.
+class WUXGIS_API TSqlSavepoint {
+ public:
+  TSqlSavepoint(TwuxDb* db, std::string name, TMessenger0* messenger);
+  TSqlSavepoint(const TSqlSavepoint&) = delete;
+  TSqlSavepoint& operator=(const TSqlSavepoint&) = delete;
+  ~TSqlSavepoint();
+
+  void Release();
+
+ private:
+  TwuxDb* db;
+  std::string name;
+  TMessenger0* messenger;
+  bool released = false;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "WuxGISExport.h"
+
+struct sqlite3;
+
+// One SQLite connection and the path it was opened on. The connection is
+// closed exactly once: by Close, by opening another path, or when the last
+// object holding it goes (CopyDb lets two objects hold one connection).
+// Statements still open on a closed connection keep it alive until they are
+// finalized, so closing never leaks it.
+class WUXGIS_API TwuxDb {
+ public:
+  TwuxDb();
+  TwuxDb(const TwuxDb&) = delete;
+  TwuxDb& operator=(const TwuxDb&) = delete;
+  virtual ~TwuxDb();
+
+  // 2 when path is the open path (two empty paths are equal) and nothing
+  // changes; otherwise closes, opens path read-write, creating a missing
+  // file, and returns 1, or 0 when the open failed (path then empty).
+  virtual std::uint8_t set_Db(std::string path);
+  // SQLite's message for the connection, or for the last open's result code
+  // when no connection is open.
+  virtual std::string ErrorMsg();
+  virtual sqlite3* get_Db();
+  virtual std::string get_Path();
+  // The result code of the last open.
+  virtual int ErrorCode();
+  virtual void Close();
+  // Takes other's connection and path (path instead when not empty); a
+  // closed other leaves this object closed.
+  virtual void CopyDb(TwuxDb* other, std::string path);
+  virtual bool DbOk();
+
+  // set_Db for a file that must already exist: never creates one. Side
+  // connections open read-write, structure databases read-only.
+  std::uint8_t OpenExisting(std::string path, bool readOnly);
+
+ private:
+  std::uint8_t Open(std::string newPath, int flags);
+
+  std::string path;
+  std::shared_ptr<sqlite3> connection;
+  std::int32_t errorCode = 0;
+};

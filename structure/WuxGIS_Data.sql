@@ -1,0 +1,8 @@
+CREATE TABLE PtData (OwnerCode integer, User_ID text, X real, Y real, Z real, Value real, AllocatedTo text)
+CREATE TABLE PtOwner (ID text, Code integer, Description text, Color integer, AllocatedTo text, Coordinate_Info text)
+CREATE TABLE Polygons (ID text, Code integer, Area real, Perimeter real, Value real, Group_Code integer, Parent1 text, Parent2 text, AllocFactor1 real, Color integer, Width real, ColorFlag integer, AllocFactor2 real, Major integer)
+CREATE TABLE PolygonPt (OwnerCode integer, PtIndex integer, X real, Y real, Z real, ShareCode integer)
+CREATE TABLE PolygonGroups (ID text, Code integer, Description text, Parent1 text, Parent2 text, Polygon_Type integer, Color integer, CreateOp text, Fill integer, Coordinate_Info text, LabelSize real)
+CREATE TABLE Options (version integer, SelectFill integer, DistTolerance_lonlat real, SnapOn integer, SnapValue real, WhiteBackground integer, WhiteToBlack integer, FlipY integer, PtRadius real, Distance_Units text, Image_File text, Image_Alpha integer, Image_Rotation real, Coordinate_Info text, LongLat integer, ImageScale integer, ImageSuppress integer, DistTolerance real, DistUnitCode integer, Spare19 integer, Spare20 integer, Spare21 integer, Spare22 real, Spare23 real, Spare24 text, Spare25 text, CadDbDir text, CadDrawing text, CadDisplayFlag integer, Version_LastWrite integer)
+CREATE TABLE Displays (Type integer, Name text, DisplayFlag integer)
+CREATE TABLE Queries (Query_ID text, QueryText text)

@@ -1,0 +1,8 @@
+CREATE TABLE Networks (ID text, Code integer, Description text, Stored1 real, Stored2 real, Stored3 real, DistUnitCode integer, PtCode integer, Spare8 integer, Selected_Flag integer, SourceProj text, Projection_Destination text, Spare12 text, LongLat integer, DistUnits text, TravTimeFlag integer, SpeedUnits text, UnitSpeed real, DefaultSpeed real, TimeUnits integer, CadDir text, CadDrawing text, CadDrawFlag real, GridFlag integer, InteriorLabels integer, CellFlag integer, CellDescript text, ColDescript text, RowDescript text, Spare29 integer, GridAngle real)
+CREATE TABLE Nodes (Network_Code integer, ID text, Code integer, X real, Y real, Z1 real, Z2 real)
+CREATE TABLE NetLines (Network_Code integer, ID text, Code integer, Node1 integer, Node2 integer, Direction integer, Value real, GroupIndex integer, Speed real, SpeedUnits integer)
+CREATE TABLE Pts (Network_Code integer, OwnerCode integer, PtIndex integer, xcord real, ycord real, Z real)
+CREATE TABLE Layers (Network_Code integer, Name text, Layer_Code integer, Color integer, Status integer)
+CREATE TABLE Options (Network_Code integer, Name text, OptionStr text)
+CREATE TABLE Version (Db_Version integer, Date integer)
+CREATE TABLE Queries (Query_ID text, QueryText text)

@@ -14,8 +14,8 @@ TSqlCodeAllocator::TSqlCodeAllocator(TwuxDb* database, std::string table, std::s
       fieldName(wuxsql::CheckedField(db, table, field, messenger)),
       from(" FROM " + wuxsql::Quoted(table) + condition) {
   Tsql_stmt stmt(messenger);
-  stmt.Prepare(db, "SELECT Count (*), Max (" + fieldName + "), typeof(Max (" + fieldName + "))" +
-                       from);
+  stmt.Prepare(db,
+               "SELECT Count (*), Max (" + fieldName + "), typeof(Max (" + fieldName + "))" + from);
   if (!stmt.Step()) return;
   count = wuxsql::CodeOf(stmt.Column_Double(0));
   const std::string type = stmt.Column_Text(2);
@@ -50,8 +50,8 @@ int TSqlCodeAllocator::GapCode() {
   if (!loaded) LoadCodes();
   for (;;) {
     while (usedAt < used.size() && used[usedAt] < firstFree) ++usedAt;
-    const bool taken = (usedAt < used.size() && used[usedAt] == firstFree) ||
-                       given.count(firstFree) != 0;
+    const bool taken =
+        (usedAt < used.size() && used[usedAt] == firstFree) || given.count(firstFree) != 0;
     if (!taken) break;
     ++firstFree;
   }

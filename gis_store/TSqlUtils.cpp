@@ -61,7 +61,6 @@ bool NumberLiteral(const std::string& value) {
   return digit;
 }
 
-
 }  // namespace
 
 TSqlUtils::TSqlUtils(TMessenger0* m) : messenger(m) {}
@@ -119,11 +118,11 @@ void TSqlUtils::ResetSelectedIDs(TwuxDb* db) {
   wuxsql::Run(db, "Delete From SelectedIDs", messenger);
 }
 
-std::string TSqlUtils::FindOrphans_OneTable(std::string verb, std::string table,
-                                            std::string field, std::string ownerTable,
-                                            std::string ownerField, std::string ownerCondition) {
-  return verb + " From " + table + " Where " + field + " Not In (Select " + ownerField +
-         " From " + ownerTable + ownerCondition + ")";
+std::string TSqlUtils::FindOrphans_OneTable(std::string verb, std::string table, std::string field,
+                                            std::string ownerTable, std::string ownerField,
+                                            std::string ownerCondition) {
+  return verb + " From " + table + " Where " + field + " Not In (Select " + ownerField + " From " +
+         ownerTable + ownerCondition + ")";
 }
 
 int TSqlUtils::OwnerIDExists(std::string id, TTableWux* table, std::string codeField,
@@ -144,8 +143,7 @@ int TSqlUtils::OwnerIDExists(std::string id, TTableWux* table, std::string codeF
   }
 }
 
-int TSqlUtils::GetNewCode(std::string, TTableWux* table, std::string field,
-                          std::string condition) {
+int TSqlUtils::GetNewCode(std::string, TTableWux* table, std::string field, std::string condition) {
   if (table == nullptr) return SqlUtils_GetNewCode(nullptr, "", field, messenger, condition, false);
   return SqlUtils_GetNewCode(table->get_Db(), table->TableName(), field, messenger, condition,
                              false);
@@ -327,16 +325,16 @@ std::string TSqlUtils::get_StringField(TTableWux* table, std::string field, std:
     TwuxDb* db = table->get_Db();
     const std::string name = table->TableName();
     Tsql_stmt stmt(messenger);
-    stmt.Prepare(db, "Select " + CheckedField(db, name, field, messenger) + " From " +
-                         Quoted(name) + tail);
+    stmt.Prepare(
+        db, "Select " + CheckedField(db, name, field, messenger) + " From " + Quoted(name) + tail);
     return stmt.Step() ? stmt.Column_Text(0) : std::string();
   } catch (const TSqlError&) {
     return std::string();
   }
 }
 
-int SqlUtils_GetNewCode(TwuxDb* db, std::string table, std::string field,
-                        TMessenger0* messenger, std::string condition, bool always_next) {
+int SqlUtils_GetNewCode(TwuxDb* db, std::string table, std::string field, TMessenger0* messenger,
+                        std::string condition, bool always_next) {
   std::int64_t count = 0;
   std::int64_t max = 0;
   std::string fieldName;

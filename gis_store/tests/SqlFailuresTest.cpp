@@ -1,0 +1,260 @@
+// Writes that fail part-way, for every way a write can fail on a real file:
+// each failure is reported once with an empty caption and raised (or
+// answered false by a write that has a result), and the file stays as it
+// was, with no transaction left open.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "SqlError.h"
+#include "SqlFixture.h"
+#include "StoreFailures.h"
+#include "TSqlSavepoint.h"
+#include "TTableWux.h"
+#include "Tsql_stmt.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+enum class Injector { UniqueIndex, RaisingTrigger, QueryOnly, LockElsewhere, FullFile };
+enum class Operation {
+  RowsInSavepoint,
+  WriteIndexedString,
+  DeleteCodedData,
+  DeleteRecord,
+  SetSelectFlag,
+  UpdateField,
+  Execute
+};
+
+const char* Name(Injector injector) {
+  switch (injector) {
+    case Injector::UniqueIndex:
+      return "UniqueIndex";
+    case Injector::RaisingTrigger:
+      return "RaisingTrigger";
+    case Injector::QueryOnly:
+      return "QueryOnly";
+    case Injector::LockElsewhere:
+      return "LockElsewhere";
+    case Injector::FullFile:
+      return "FullFile";
+  }
+  return "";
+}
+
+const char* Name(Operation operation) {
+  switch (operation) {
+    case Operation::RowsInSavepoint:
+      return "RowsInSavepoint";
+    case Operation::WriteIndexedString:
+      return "WriteIndexedString";
+    case Operation::DeleteCodedData:
+      return "DeleteCodedData";
+    case Operation::DeleteRecord:
+      return "DeleteRecord";
+    case Operation::SetSelectFlag:
+      return "SetSelectFlag";
+    case Operation::UpdateField:
+      return "UpdateField";
+    case Operation::Execute:
+      return "Execute";
+  }
+  return "";
+}
+
+struct Case {
+  Injector injector;
+  Operation operation;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << Name(c.injector) << "_" << Name(c.operation);
+}
+
+const Case kCases[] = {
+    {Injector::UniqueIndex, Operation::RowsInSavepoint},
+    {Injector::UniqueIndex, Operation::WriteIndexedString},
+    {Injector::UniqueIndex, Operation::UpdateField},
+    {Injector::RaisingTrigger, Operation::RowsInSavepoint},
+    {Injector::RaisingTrigger, Operation::WriteIndexedString},
+    {Injector::QueryOnly, Operation::RowsInSavepoint},
+    {Injector::QueryOnly, Operation::WriteIndexedString},
+    {Injector::QueryOnly, Operation::DeleteCodedData},
+    {Injector::QueryOnly, Operation::DeleteRecord},
+    {Injector::QueryOnly, Operation::SetSelectFlag},
+    {Injector::QueryOnly, Operation::UpdateField},
+    {Injector::QueryOnly, Operation::Execute},
+    {Injector::LockElsewhere, Operation::RowsInSavepoint},
+    {Injector::LockElsewhere, Operation::WriteIndexedString},
+    {Injector::LockElsewhere, Operation::DeleteCodedData},
+    {Injector::LockElsewhere, Operation::SetSelectFlag},
+    {Injector::LockElsewhere, Operation::UpdateField},
+    {Injector::FullFile, Operation::RowsInSavepoint},
+    {Injector::FullFile, Operation::WriteIndexedString},
+};
+
+class FailedWrite : public SqlFile, public ::testing::WithParamInterface<Case> {
+ protected:
+  void SetUp() override {
+    SqlFile::SetUp();
+    Sql("Create Table T (ID text, Code integer, Name text, Flag integer);"
+        "Insert Into T Values ('k1', 1, 'one', 0); Insert Into T Values ('k2', 2, 'two', 1);"
+        "Insert Into T Values ('k3', 105, 'three', 0);"
+        "Create Table Queries (Query_ID integer, QueryText text);"
+        "Insert Into Queries Values (1, 'old'); Insert Into Queries Values (2, 'taken')");
+  }
+
+  // Sets the failure up for the operation; a lock held elsewhere is
+  // returned, to be let go before the file is read back.
+  std::unique_ptr<wuxtest::ExclusiveLock> Inject(const Case& c) {
+    const bool queries = c.operation == Operation::WriteIndexedString;
+    switch (c.injector) {
+      case Injector::UniqueIndex:
+        if (queries) {
+          wuxtest::AddUniqueIndex(path, "Queries", {"QueryText"});
+        } else {
+          wuxtest::AddUniqueIndex(path, "T",
+                                  {c.operation == Operation::UpdateField ? "Name" : "Code"});
+        }
+        break;
+      case Injector::RaisingTrigger:
+        wuxtest::RaiseOnInsert(path, queries ? "Queries" : "T", queries ? 1 : 3);
+        break;
+      case Injector::QueryOnly:
+        wuxtest::SetQueryOnly(db.get_Db(), true);
+        break;
+      case Injector::LockElsewhere:
+        return std::make_unique<wuxtest::ExclusiveLock>(path);
+      case Injector::FullFile:
+        wuxtest::MakeFileFull(db.get_Db());
+        break;
+    }
+    return nullptr;
+  }
+
+  // Runs the operation; true when it raised or answered its failure.
+  bool Run(Operation operation) {
+    const std::string big(2000, 'x');
+    try {
+      switch (operation) {
+        case Operation::RowsInSavepoint: {
+          TSqlSavepoint savepoint(&db, "writerows", &messenger);
+          Tsql_stmt stmt(&messenger);
+          SqlUtils_InsertSql(&stmt, &db, "T", 4);
+          for (int i = 0; i < 200; ++i) {
+            stmt.writeText(1, "b" + std::to_string(i));
+            stmt.Write_Int(2, 100 + i);
+            stmt.writeText(3, big + std::to_string(i));
+            stmt.Write_Int(4, 0);
+            stmt.Step();
+            stmt.Reset();
+          }
+          stmt.Finalize();
+          savepoint.Release();
+          return false;
+        }
+        case Operation::WriteIndexedString:
+          // A text of many pages, which a full file has no room for; the
+          // unique index refuses the text another row holds.
+          utils.WriteIndexedString(
+              &queries, 1,
+              GetParam().injector == Injector::UniqueIndex ? "taken" : std::string(100000, 'q'));
+          return false;
+        case Operation::DeleteCodedData:
+          utils.DeleteCodedData(&table, "Code", 2, "");
+          return false;
+        case Operation::DeleteRecord:
+          utils.DeleteRecord(&table, "Code < 100");
+          return false;
+        case Operation::SetSelectFlag: {
+          TSelectField select(&table, "Flag", "ID");
+          utils.SetSelectFlag(&select, "k3");
+          return false;
+        }
+        case Operation::UpdateField:
+          return !utils.UpdateField(&table, "Name", "same", "");
+        case Operation::Execute: {
+          Tsql_stmt stmt(&messenger);
+          stmt.Sql = "Delete From T";
+          stmt.Execute(&db);
+          return stmt.Failed();
+        }
+      }
+    } catch (const TSqlError&) {
+      return true;
+    }
+    return false;
+  }
+
+  TTableWux table{"T", nullptr, "ID", &db};
+  TTableWux queries{"Queries", nullptr, "Query_ID", &db};
+};
+
+TEST_P(FailedWrite, IsReportedOnceAndLeavesTheFileAsBefore) {
+  const Strings before = Rows("Select * From T Order By rowid");
+  const Strings queriesBefore = Rows("Select * From Queries Order By rowid");
+  auto lock = Inject(GetParam());
+
+  EXPECT_TRUE(Run(GetParam().operation));
+  if (lock) lock->release();
+
+  ASSERT_EQ(messenger.records().size(), 1u) << ::testing::PrintToString(messenger.texts());
+  EXPECT_EQ(messenger.records()[0].caption, "");
+  EXPECT_NE(sqlite3_get_autocommit(db.get_Db()), 0);
+  EXPECT_EQ(Rows("Select * From T Order By rowid"), before);
+  EXPECT_EQ(Rows("Select * From Queries Order By rowid"), queriesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryInjector, FailedWrite, ::testing::ValuesIn(kCases),
+                         [](const auto& info) {
+                           return std::string(Name(info.param.injector)) + "_" +
+                                  Name(info.param.operation);
+                         });
+
+TEST_F(SqlFile, SavepointGuardPutsTheFileBackUnlessReleased) {
+  Sql("Create Table T (a integer); Insert Into T Values (1)");
+  {
+    TSqlSavepoint outer(&db, "outer", &messenger);
+    Sql("Insert Into T Values (2)");
+    {
+      TSqlSavepoint inner(&db, "inner", &messenger);
+      Sql("Delete From T");
+    }
+    EXPECT_EQ(sqlite3_get_autocommit(db.get_Db()), 0);
+    Sql("Insert Into T Values (3)");
+    outer.Release();
+  }
+  EXPECT_EQ(Rows("Select a From T Order By a"), (Strings{"1", "2", "3"}));
+  {
+    TSqlSavepoint abandoned(&db, "abandoned", &messenger);
+    Sql("Insert Into T Values (4)");
+  }
+  EXPECT_EQ(Rows("Select a From T Order By a"), (Strings{"1", "2", "3"}));
+  EXPECT_NE(sqlite3_get_autocommit(db.get_Db()), 0);
+  EXPECT_TRUE(messenger.records().empty());
+}
+
+TEST_F(SqlFile, ReleaseRefusedByALockIsRolledBackByTheGuard) {
+  Sql("Create Table T (a integer); Insert Into T Values (1)");
+  wuxtest::StoreReader reader(path);
+  {
+    TSqlSavepoint savepoint(&db, "held", &messenger);
+    Sql("Insert Into T Values (2)");
+    // A reader in the middle of a query keeps the writer from committing.
+    wuxtest::TestConnection other(path, wuxtest::TestConnection::Mode::ReadOnly);
+    other.run("Begin; Select * From T");
+    EXPECT_THROW(savepoint.Release(), TSqlError);
+  }
+  EXPECT_NE(sqlite3_get_autocommit(db.get_Db()), 0);
+  EXPECT_EQ(Rows("Select a From T"), Strings{"1"});
+  EXPECT_EQ(messenger.records().size(), 1u);
+}
+
+}  // namespace

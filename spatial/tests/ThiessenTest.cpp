@@ -180,6 +180,92 @@ TEST_P(ThiessenFlip, RebuiltAndBoundedNetsEqualTheFullGreeting) {
   EXPECT_EQ(Rings(all), fresh);
 }
 
+// Point sets of the shapes the net meets, small enough for the full
+// greeting: uniform in boxes from square to thin strips, clusters, columns
+// of points sharing an x, and points on a line with repeated places. Where
+// four or more points lie on one circle the ring depends on the order of
+// greeting (which of two neighbours meeting at one vertex stays), so no set
+// here is made of such points.
+std::vector<DataPt> RandomSet(unsigned seed) {
+  std::mt19937 gen(seed);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen); };
+  auto real = [&](double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(gen);
+  };
+  const int n = pick(2, 90);
+  std::vector<DataPt> pts;
+  switch (seed % 5) {
+    case 0:
+      return wuxtest::RandomPts(n, seed, 0, 0, 100, 100);
+    case 1: {
+      const double h = std::pow(10.0, real(-2, 2));
+      return wuxtest::RandomPts(n, seed, 0, 0, 100, h);
+    }
+    case 2: {
+      const int clusters = pick(1, 4);
+      std::normal_distribution<double> spread(0.0, real(0.5, 10));
+      std::vector<std::pair<double, double>> centres;
+      for (int c = 0; c < clusters; ++c) centres.emplace_back(real(0, 100), real(0, 100));
+      for (int i = 0; i < n; ++i) {
+        const auto& c = centres[i % clusters];
+        pts.push_back({c.first + spread(gen), c.second + spread(gen), 0, ""});
+      }
+      return pts;
+    }
+    case 3:
+      for (int i = 0; i < n; ++i) pts.push_back({10.0 * pick(0, 4), real(0, 100), 0, ""});
+      return pts;
+    default: {
+      const double dx = real(-1, 1), dy = real(-1, 1);
+      for (int i = 0; i < n; ++i) {
+        const double t = real(0, 50);
+        pts.push_back({50 + t * dx, 50 + t * dy, 0, ""});
+      }
+      for (int i = 0; i < n / 5; ++i) pts.push_back(pts[pick(0, n - 1)]);
+      return pts;
+    }
+  }
+}
+
+// The cells of a builder: keys and vertices, in navigator order.
+std::vector<std::pair<std::string, Pts>> Cells(TThiessen& t) {
+  std::vector<std::pair<std::string, Pts>> out;
+  auto* nav = t.PolyNav();
+  for (bool more = nav->GotoFirst(); more; more = nav->GotoNext()) {
+    out.emplace_back(nav->GetKey(), wuxtest::Coords(*nav->GetData()));
+  }
+  return out;
+}
+
+// The net found through the grid and the regions where a point can cut a
+// cell, built fresh and rebuilt within the last build's reach, gives the
+// rings and cells of the full greeting.
+TEST_P(ThiessenFlip, NetsOfManySmallSetsEqualTheFullGreeting) {
+  TPoint2D::set_FlipY(GetParam());
+  for (unsigned seed = 1; seed <= 700; ++seed) {
+    const std::vector<DataPt> pts = RandomSet(seed);
+    SCOPED_TRACE(::testing::Message() << "seed " << seed << ", " << pts.size() << " points");
+    auto nav = MakePtNav(pts);
+    GreetAllThiessen all;
+    all.AddPtList(nav.get(), true);
+    all.SetNeighbors();
+    const auto expected = Rings(all);
+
+    ThiessenPtr t = Builder(pts);
+    t->SetNeighbors();
+    ASSERT_EQ(Rings(*t), expected);
+    t->ResetNeighbors();
+    t->SetNeighbors();
+    ASSERT_EQ(Rings(*t), expected);
+
+    if (seed % 3 != 0) continue;
+    PolygonPtr boundary = MakePolygon(Square(-20, -20, 120, 120));
+    all.MakePolygons(boundary.get(), false);
+    t->MakePolygons(boundary.get(), false);
+    ASSERT_EQ(Cells(*t), Cells(all));
+  }
+}
+
 // Added points extend the net as a build of all of them.
 TEST_P(ThiessenFlip, PointsAddedLaterExtendTheNet) {
   TPoint2D::set_FlipY(GetParam());

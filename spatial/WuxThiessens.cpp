@@ -606,22 +606,23 @@ class CellSweep {
     index = i;
     reach = std::min(p->greatDist, RingReach(p));
     for (long long k = 0; k <= kNearRings; ++k) {
-      grid.Ring(i, k, [&](std::size_t j) { Meet(j); });
+      grid.Ring(i, k, [&](std::size_t j) {
+        if (Unmet(j)) Meet(j);
+      });
       GreetMet();
       if (reach < kFar && 2 * reach <= static_cast<double>(k) * grid.Size()) return;
       if (reach < kFar && k >= 1) break;
     }
-    if (region.Take(p, slack)) {
+    const bool bounded = region.Take(p, slack);
+    if (!bounded && reach < kFar) region.TakeDisc(*p->get_pt(), 2 * reach + slack);
+    if (bounded || reach < kFar) {
       region.Scan(grid, [&](std::size_t j) {
-        if (region.Holds(grid.X(j), grid.Y(j))) Meet(j);
-      });
-    } else if (reach < kFar) {
-      region.TakeDisc(*p->get_pt(), 2 * reach + slack);
-      region.Scan(grid, [&](std::size_t j) {
-        if (region.Holds(grid.X(j), grid.Y(j))) Meet(j);
+        if (Unmet(j) && region.Holds(grid.X(j), grid.Y(j))) Meet(j);
       });
     } else {
-      for (std::size_t j = i + 1; j < grid.Count(); ++j) Meet(j);
+      for (std::size_t j = i + 1; j < grid.Count(); ++j) {
+        if (Unmet(j)) Meet(j);
+      }
     }
     GreetMet();
   }
@@ -629,9 +630,15 @@ class CellSweep {
  private:
   static constexpr long long kNearRings = 8;
 
-  void Meet(std::size_t j) {
-    if (j <= index || seen[j] == index + 1) return;
+  // Whether j is a later point not met yet in this sweep; it counts as met
+  // from then on.
+  bool Unmet(std::size_t j) {
+    if (j <= index || seen[j] == index + 1) return false;
     seen[j] = index + 1;
+    return true;
+  }
+
+  void Meet(std::size_t j) {
     const double dx = grid.X(j) - grid.X(index), dy = grid.Y(j) - grid.Y(index);
     met.emplace_back(dx * dx + dy * dy, j);
   }

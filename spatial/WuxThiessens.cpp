@@ -646,16 +646,21 @@ class CellSweep {
   void GreetMet() {
     std::sort(met.begin(), met.end());
     TThiessenPt* p = grid.Pt(index);
+    bool known = false;
     for (const auto& m : met) {
       if (2 * reach - std::sqrt(m.first) <= kZero) break;
+      // A closed cell passes by the points that cannot cut it.
+      if (!known && reach < kFar) known = cell.Take(p, slack);
+      if (known && !cell.Holds(grid.X(m.second), grid.Y(m.second))) continue;
       p->GreetNeighbor(grid.Pt(m.second));
+      known = false;
       reach = std::min(reach, RingReach(p));
     }
     met.clear();
   }
 
   PointGrid grid;
-  CutRegion region;
+  CutRegion region, cell;
   std::vector<std::size_t> seen;
   std::vector<std::pair<double, std::size_t>> met;
   std::size_t index = 0;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "AlphanumComp.h"
 #include "PointMeasures.h"
 #include "PolyIntersect.h"
 #include "TPoint2D.h"
@@ -736,12 +737,34 @@ void TThiessen::MakeOnePolygon(TThiessenPt* p) {
   unsigned n = 1;
   for (TGisPolygon0* r = pieces->GetFirst(); r != nullptr; r = pieces->GetNext(r), ++n) {
     r->set_Closed(true);
-    TGisPolygon0* copy = r->Copy(nullptr);
-    if (polyNav->AddRec(copy, p->get_id() + "-" + stringify(n), false)) continue;
-    polyNav->SetData(nullptr);
-    delete copy;
+    std::unique_ptr<TGisPolygon0> copy(r->Copy(nullptr));
+    std::string key = p->get_id() + "-" + stringify(n);
+    if (gathering) {
+      gathered.emplace_back(std::move(key), std::move(copy));
+    } else {
+      AddCell(key, std::move(copy));
+    }
   }
   intersect->ResetPolyList();
+}
+
+void TThiessen::AddCell(const std::string& key, std::unique_ptr<TGisPolygon0> cell) {
+  if (polyNav->AddRec(cell.get(), key, false)) {
+    cell.release();
+    return;
+  }
+  polyNav->SetData(nullptr);
+}
+
+// The navigator orders its keys as the cells' key class does (natural
+// order, case folded). Cells whose keys it holds equal keep their order, so
+// that the first made is the one kept, as when each is added as it is made.
+void TThiessen::AddGathered() {
+  std::stable_sort(gathered.begin(), gathered.end(), [](const auto& a, const auto& b) {
+    return alphanumcomp_nocase(a.first.c_str(), b.first.c_str()) == 1;
+  });
+  for (auto& [key, cell] : gathered) AddCell(key, std::move(cell));
+  gathered.clear();
 }
 
 void TThiessen::MakePolygons(TGisPolygon0* b, bool keep) {
@@ -749,7 +772,10 @@ void TThiessen::MakePolygons(TGisPolygon0* b, bool keep) {
   if (boundary == nullptr) return;
   if (!keep) polyNav->DeleteAll();
   SetNeighbors();
+  gathering = true;
   for (TThiessenPt* p = get_FirstPt(); p != nullptr; p = p->NextPt()) MakeOnePolygon(p);
+  gathering = false;
+  AddGathered();
 }
 
 // The walk turns at each point to the neighbour that follows the incoming

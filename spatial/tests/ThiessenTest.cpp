@@ -401,6 +401,30 @@ TEST_F(ThiessenTest, KeepAddsToEarlierCellsAndANullBoundaryDoesNothing) {
   EXPECT_EQ(t->PolyNav()->get_Count(), 0u);
 }
 
+// Points added as they are may share an id, or have ids the navigator holds
+// equal (it folds case): the first point in x order keeps the key.
+TEST_F(ThiessenTest, CellsUnderOneKeyKeepTheFirstPointInXOrder) {
+  const std::vector<DataPt> pts = {
+      {8, 5, 0, "a"}, {5, 5, 0, "A"}, {2, 5, 0, "a"}, {5, 9, 0, "p10"}, {5, 1, 0, "p9"}};
+  std::vector<std::unique_ptr<TPtData0>> data;
+  ThiessenPtr t(static_cast<TThiessen*>(Create_Thiessen(nullptr)));
+  for (const DataPt& p : pts) {
+    data.emplace_back(Create_PtData(nullptr, true));
+    data.back()->SetXY(p.x, p.y);
+    data.back()->set_ID(p.id);
+    t->AddPtData(data.back().get());
+  }
+  PolygonPtr boundary = MakePolygon(Square(0, 0, 10, 10));
+  t->MakePolygons(boundary.get(), false);
+  EXPECT_EQ(t->PolyNav()->get_Count(), 3u);
+  const std::vector<std::pair<std::string, TPointXY>> held = {
+      {"a-1", TPointXY(1, 5)}, {"p9-1", TPointXY(5, 0.5)}, {"p10-1", TPointXY(5, 9.5)}};
+  for (const auto& [key, inside] : held) {
+    ASSERT_NE(Cell(*t, key), nullptr) << key;
+    EXPECT_TRUE(Cell(*t, key)->ContainsPt(inside)) << key;
+  }
+}
+
 TEST_F(ThiessenTest, SquareCornersAndCentreGiveTheCornersAsBoundary) {
   ThiessenPtr t =
       Builder({{0, 0, 0, ""}, {10, 0, 0, ""}, {5, 5, 0, ""}, {0, 10, 0, ""}, {10, 10, 0, ""}});

@@ -334,15 +334,33 @@ TThiessenPt* TThiessen::createDataPt(double x, double y, double value) {
   return point;
 }
 
+// The points are made in x (then y) order, the navigator's order kept among
+// points at one place so that the first of them is the one taken: the list
+// then grows at its end, and points near in the list lie near in memory.
+// Coordinates that do not compare leave the navigator's order as it is.
 void TThiessen::AddPtList(TRecordsNav0<TPtData0, std::string>* points, bool reset) {
   if (reset) Reset();
   if (points == nullptr) return;
+  struct Rec {
+    double x, y, value;
+    std::string id;
+    unsigned n;
+  };
+  std::vector<Rec> recs;
+  bool comparable = true;
   unsigned n = 1;
   for (TPtData0* rec = points->GetFirst(); rec != nullptr; rec = points->GetNext(rec), ++n) {
-    TThiessenPt* p = createDataPt(rec->getX(), rec->getY(), rec->Value());
-    if (p == nullptr) continue;
-    const std::string id = rec->ID();
-    p->set_id(id.empty() ? stringify(n) : id);
+    recs.push_back({rec->getX(), rec->getY(), rec->Value(), rec->ID(), n});
+    comparable = comparable && !std::isnan(recs.back().x) && !std::isnan(recs.back().y);
+  }
+  if (comparable) {
+    std::stable_sort(recs.begin(), recs.end(), [](const Rec& a, const Rec& b) {
+      return a.x < b.x || (a.x == b.x && a.y < b.y);
+    });
+  }
+  for (const Rec& r : recs) {
+    TThiessenPt* p = createDataPt(r.x, r.y, r.value);
+    if (p != nullptr) p->set_id(r.id.empty() ? stringify(r.n) : r.id);
   }
 }
 

@@ -410,8 +410,8 @@ class PointGrid {
     size = w > 0 && h > 0 ? std::sqrt(w * h * 2.0 / static_cast<double>(n))
                           : std::max(w, h) * 2.0 / static_cast<double>(n);
     if (!(size > 0) || !std::isfinite(size)) size = 1.0;
-    nx = std::min<long long>(static_cast<long long>(w / size) + 1, 4 * n + 1);
-    ny = std::min<long long>(static_cast<long long>(h / size) + 1, (4 * n + 1) / nx + 1);
+    nx = Buckets(w / size, static_cast<double>(4 * n + 1));
+    ny = Buckets(h / size, static_cast<double>((4 * n + 1) / nx + 1));
     // Bucket b holds items[start[b]..start[b+1]), in list order.
     start.assign(static_cast<std::size_t>(nx * ny) + 1, 0);
     std::vector<std::size_t> bucketOf(n);
@@ -475,18 +475,24 @@ class PointGrid {
     }
   }
 
-  long long Col(double x) const {
-    const double c = std::floor((x - x0) / size);
-    return c < 0 ? 0 : c >= static_cast<double>(nx) ? nx - 1 : static_cast<long long>(c);
-  }
-  long long Row(double y) const {
-    const double c = std::floor((y - y0) / size);
-    return c < 0 ? 0 : c >= static_cast<double>(ny) ? ny - 1 : static_cast<long long>(c);
-  }
+  long long Col(double x) const { return Clamp(std::floor((x - x0) / size), nx); }
+  long long Row(double y) const { return Clamp(std::floor((y - y0) / size), ny); }
   long long Cols() const { return nx; }
 
  private:
   std::size_t Index(long long c, long long r) const { return static_cast<std::size_t>(r * nx + c); }
+
+  // The buckets across a span of the given number of bucket sizes, at most
+  // cap; cap where the span is not finite.
+  static long long Buckets(double sizes, double cap) {
+    const double n = std::floor(sizes) + 1;
+    return static_cast<long long>(n >= 1 && n < cap ? n : cap);
+  }
+  // A bucket number within 0..count-1; 0 where c is not a number.
+  static long long Clamp(double c, long long count) {
+    if (!(c >= 0)) return 0;
+    return c >= static_cast<double>(count) ? count - 1 : static_cast<long long>(c);
+  }
 
   std::vector<TThiessenPt*> pts;
   std::vector<double> xs, ys;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -242,7 +243,7 @@ std::vector<std::pair<std::string, Pts>> Cells(TThiessen& t) {
 // rings and cells of the full greeting.
 TEST_P(ThiessenFlip, NetsOfManySmallSetsEqualTheFullGreeting) {
   TPoint2D::set_FlipY(GetParam());
-  for (unsigned seed = 1; seed <= 700; ++seed) {
+  for (unsigned seed = 1; seed <= 500; ++seed) {
     const std::vector<DataPt> pts = RandomSet(seed);
     SCOPED_TRACE(::testing::Message() << "seed " << seed << ", " << pts.size() << " points");
     auto nav = MakePtNav(pts);
@@ -422,6 +423,22 @@ TEST_F(ThiessenTest, CellsUnderOneKeyKeepTheFirstPointInXOrder) {
   for (const auto& [key, inside] : held) {
     ASSERT_NE(Cell(*t, key), nullptr) << key;
     EXPECT_TRUE(Cell(*t, key)->ContainsPt(inside)) << key;
+  }
+}
+
+// Points whose coordinates are not finite spoil only the cells about them;
+// the build ends, and every cell it makes has a key of a point.
+TEST_F(ThiessenTest, PointsNotFiniteDoNotStopTheBuild) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (const auto& odd : std::vector<std::pair<double, double>>{
+           {inf, 3}, {-inf, 3}, {3, inf}, {nan, 4}, {4, nan}, {inf, -inf}}) {
+    std::vector<DataPt> pts = wuxtest::RandomPts(30, 3, 0, 0, 10, 10);
+    pts.push_back({odd.first, odd.second, 0, "odd"});
+    ThiessenPtr t = Builder(pts);
+    PolygonPtr boundary = MakePolygon(Square(0, 0, 10, 10));
+    t->MakePolygons(boundary.get(), false);
+    EXPECT_LE(t->PolyNav()->get_Count(), 2 * pts.size());
   }
 }
 

@@ -475,6 +475,18 @@ class PointGrid {
     }
   }
 
+  // The box of the buckets within Chebyshev distance k of point i's bucket,
+  // open on the sides where it reaches the grid's edge (no point lies
+  // beyond): xa, xb, ya, yb.
+  void Block(std::size_t i, long long k, double box[4]) const {
+    const long long c = Col(xs[i]), r = Row(ys[i]);
+    const double inf = std::numeric_limits<double>::infinity();
+    box[0] = c - k <= 0 ? -inf : x0 + static_cast<double>(c - k) * size;
+    box[1] = c + k >= nx - 1 ? inf : x0 + static_cast<double>(c + k + 1) * size;
+    box[2] = r - k <= 0 ? -inf : y0 + static_cast<double>(r - k) * size;
+    box[3] = r + k >= ny - 1 ? inf : y0 + static_cast<double>(r + k + 1) * size;
+  }
+
   long long Col(double x) const { return Clamp(std::floor((x - x0) / size), nx); }
   long long Row(double y) const { return Clamp(std::floor((y - y0) / size), ny); }
   long long Cols() const { return nx; }
@@ -539,6 +551,17 @@ class CutRegion {
   void TakeDisc(const TPointXY0& p, double r) {
     discs.assign(1, {p.getX(), p.getY(), r});
     planes.clear();
+  }
+
+  // Whether the region lies within the box xa, xb, ya, yb.
+  bool Within(const double box[4]) const {
+    if (!planes.empty()) return false;
+    for (const Disc& d : discs) {
+      if (d.x - d.r < box[0] || d.x + d.r > box[1] || d.y - d.r < box[2] || d.y + d.r > box[3]) {
+        return false;
+      }
+    }
+    return true;
   }
 
   bool Holds(double x, double y) const {
@@ -635,8 +658,12 @@ class CellSweep {
         if (Unmet(j)) Meet(j);
       });
       GreetMet();
-      if (reach < kFar && 2 * reach <= static_cast<double>(k) * grid.Size()) return;
-      if (reach < kFar && k >= 1) break;
+      if (reach >= kFar || k == 0) continue;
+      // Every point that can cut the cell lies in the buckets greeted.
+      double box[4];
+      grid.Block(i, k, box);
+      if (region.Take(p, slack) && region.Within(box)) return;
+      break;
     }
     const bool bounded = region.Take(p, slack);
     if (!bounded && reach < kFar) region.TakeDisc(*p->get_pt(), 2 * reach + slack);

@@ -432,6 +432,8 @@ class PointGrid {
   double Size() const { return size; }
   // The distance across the points' box: the scale of the slack of tests.
   double Span() const { return std::hypot(x1 - x0, y1 - y0); }
+  // The greatest distance in y from y to a point.
+  double Height(double y) const { return std::max(std::fabs(y - y0), std::fabs(y1 - y)); }
 
   // Calls visit(j) for every point of the buckets in columns c0..c1 (each
   // clamped to the grid) and, in each column, the rows that rows(c, xa, xb,
@@ -531,18 +533,22 @@ class CutRegion {
     planes.clear();
     pt.CopyXY(*p->get_pt());
     margin = slack;
-    std::vector<TNeighborData*> gaps;
+    int gaps = 0;
+    TNeighborData* gap = nullptr;
     for (TNeighborData* e = p->FirstNeighbor(); e != nullptr; e = e->NextNeighbor()) {
-      if (e->IsOpen()) gaps.push_back(e);
+      if (e->IsOpen()) {
+        if (++gaps > 1) return false;
+        gap = e;
+      }
       if (e->vertexDist >= 0.0) {
         const double r = e->vertexDist * (1.0 + kRelSlack) + margin;
         discs.push_back({e->vertexPt.getX(), e->vertexPt.getY(), r});
       }
     }
-    if (discs.empty() || gaps.size() > 1) return false;
-    if (gaps.size() == 1) {
-      planes.push_back(Direction(gaps[0]->get_angle() + wux::kPi / 2));
-      planes.push_back(Direction(gaps[0]->CW_neighbor()->get_angle() - wux::kPi / 2));
+    if (discs.empty()) return false;
+    if (gap != nullptr) {
+      planes.push_back(Direction(gap->get_angle() + wux::kPi / 2));
+      planes.push_back(Direction(gap->CW_neighbor()->get_angle() - wux::kPi / 2));
     }
     return true;
   }
@@ -553,11 +559,13 @@ class CutRegion {
     planes.clear();
   }
 
-  // Whether the region lies within the box xa, xb, ya, yb.
+  // Whether the region lies within the box xa, xb, ya, yb, by the slack at
+  // least: a point on the box's edge may have been bucketed either side.
   bool Within(const double box[4]) const {
     if (!planes.empty()) return false;
     for (const Disc& d : discs) {
-      if (d.x - d.r < box[0] || d.x + d.r > box[1] || d.y - d.r < box[2] || d.y + d.r > box[3]) {
+      const double r = d.r + margin;
+      if (d.x - r < box[0] || d.x + r > box[1] || d.y - r < box[2] || d.y + r > box[3]) {
         return false;
       }
     }
@@ -598,7 +606,10 @@ class CutRegion {
             // Beyond the line: (x - px) h.x + (y - py) h.y > -margin.
             const double ua = (xa - pt.getX()) * h.x, ub = (xb - pt.getX()) * h.x;
             if (std::fabs(h.y) < kZero) {
-              if (std::max(ua, ub) <= -margin) return false;
+              // A line near upright: rows are not worth finding, but the
+              // column is passed by only when no height brings it over.
+              const double rise = std::fabs(h.y) * grid.Height(pt.getY());
+              if (std::max(ua, ub) + rise <= -margin) return false;
               *r0 = 0;
               *r1 = std::numeric_limits<long long>::max() / 2;
               return true;

@@ -13,6 +13,7 @@
 #include "SpatialTestUtils.h"
 #include "SurfaceTestUtils.h"
 #include "TPoint2D.h"
+#include "WuxConstants.h"
 #include "WuxSpatial_Intf.h"
 #include "WuxThiessens.h"
 
@@ -183,7 +184,9 @@ TEST_P(ThiessenFlip, RebuiltAndBoundedNetsEqualTheFullGreeting) {
 
 // Point sets of the shapes the net meets, small enough for the full
 // greeting: uniform in boxes from square to thin strips, clusters, columns
-// of points sharing an x, and points on a line with repeated places. Where
+// of points sharing an x, a ring (most cells open or reaching far), a dense
+// patch with a few points far about it, and points on a line with repeated
+// places. Where
 // four or more points lie on one circle the ring depends on the order of
 // greeting (which of two neighbours meeting at one vertex stays), so no set
 // here is made of such points.
@@ -195,7 +198,7 @@ std::vector<DataPt> RandomSet(unsigned seed) {
   };
   const int n = pick(2, 90);
   std::vector<DataPt> pts;
-  switch (seed % 5) {
+  switch (seed % 7) {
     case 0:
       return wuxtest::RandomPts(n, seed, 0, 0, 100, 100);
     case 1: {
@@ -215,6 +218,19 @@ std::vector<DataPt> RandomSet(unsigned seed) {
     }
     case 3:
       for (int i = 0; i < n; ++i) pts.push_back({10.0 * pick(0, 4), real(0, 100), 0, ""});
+      return pts;
+    case 4:
+      for (int i = 0; i < n; ++i) {
+        const double a = real(0, 2 * wux::kPi), r = real(40, 41);
+        pts.push_back({50 + r * std::cos(a), 50 + r * std::sin(a), 0, ""});
+      }
+      return pts;
+    case 5:
+      for (int i = 0; i < n; ++i) {
+        const bool far = i % 15 == 0;
+        pts.push_back(
+            {far ? real(0, 100) : real(49, 51), far ? real(0, 100) : real(49, 51), 0, ""});
+      }
       return pts;
     default: {
       const double dx = real(-1, 1), dy = real(-1, 1);

@@ -189,7 +189,7 @@ TEST_P(ThiessenFlip, RebuiltAndBoundedNetsEqualTheFullGreeting) {
 // places. Where
 // four or more points lie on one circle the ring depends on the order of
 // greeting (which of two neighbours meeting at one vertex stays), so no set
-// here is made of such points.
+// here is made of such points; their cells are compared further down.
 std::vector<DataPt> RandomSet(unsigned seed) {
   std::mt19937 gen(seed);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen); };
@@ -280,6 +280,46 @@ TEST_P(ThiessenFlip, NetsOfManySmallSetsEqualTheFullGreeting) {
     all.MakePolygons(boundary.get(), false);
     t->MakePolygons(boundary.get(), false);
     ASSERT_EQ(Cells(*t), Cells(all));
+  }
+}
+
+// Where four or more points share a circle (a lattice, whole-number
+// places), which of the neighbours meeting at one vertex stays in a ring
+// depends on the order of greeting, and a vertex may be reached through
+// another pair of bisectors: the cells keep the full greeting's keys and
+// vertices, equal but for the last bits.
+TEST_P(ThiessenFlip, CellsOfPointsOnCommonCirclesMatchTheFullGreeting) {
+  TPoint2D::set_FlipY(GetParam());
+  for (unsigned seed = 1; seed <= 200; ++seed) {
+    std::mt19937 gen(seed);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen); };
+    std::vector<DataPt> pts;
+    if (seed % 2 != 0) {
+      pts = wuxtest::GridPts(pick(1, 9), pick(1, 9), 1, 2, pick(1, 11), 0, seed);
+    } else {
+      for (int i = pick(2, 90); i > 0; --i) {
+        pts.push_back({1.0 * pick(0, 12), 1.0 * pick(0, 12), 0, ""});
+      }
+    }
+    SCOPED_TRACE(::testing::Message() << "seed " << seed << ", " << pts.size() << " points");
+    PolygonPtr boundary = MakePolygon(Square(-20, -20, 120, 120));
+    auto nav = MakePtNav(pts);
+    GreetAllThiessen all;
+    all.AddPtList(nav.get(), true);
+    all.MakePolygons(boundary.get(), false);
+    ThiessenPtr t = Builder(pts);
+    t->MakePolygons(boundary.get(), false);
+
+    const auto got = Cells(*t), expected = Cells(all);
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t k = 0; k < got.size(); ++k) {
+      ASSERT_EQ(got[k].first, expected[k].first);
+      ASSERT_EQ(got[k].second.size(), expected[k].second.size()) << got[k].first;
+      for (std::size_t v = 0; v < got[k].second.size(); ++v) {
+        EXPECT_NEAR(got[k].second[v].first, expected[k].second[v].first, 1e-9) << got[k].first;
+        EXPECT_NEAR(got[k].second[v].second, expected[k].second[v].second, 1e-9) << got[k].first;
+      }
+    }
   }
 }
 

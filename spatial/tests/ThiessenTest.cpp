@@ -14,6 +14,7 @@
 #include "SurfaceTestUtils.h"
 #include "TPoint2D.h"
 #include "WuxConstants.h"
+#include "WuxNumberText.h"
 #include "WuxSpatial_Intf.h"
 #include "WuxThiessens.h"
 
@@ -60,7 +61,9 @@ std::vector<Ring> Rings(TThiessen& t) {
 }
 
 // The net built by greeting every later point, as the first build of the
-// plain sweep does: the oracle for the bounded sweeps.
+// plain sweep does: the oracle for the bounded sweeps. Its points can be
+// made in the navigator's order and its cells added one by one as they are
+// made, as the plain builder does.
 class GreetAllThiessen : public TThiessen {
  public:
   GreetAllThiessen() : TThiessen(NoMessProc()) {}
@@ -70,6 +73,24 @@ class GreetAllThiessen : public TThiessen {
       p->NotifyNeighbors();
       SetGreatDist(p);
     }
+  }
+
+  void AddInNavigatorOrder(TRecordsNav0<TPtData0, std::string>* points) {
+    unsigned n = 1;
+    for (TPtData0* rec = points->GetFirst(); rec != nullptr; rec = points->GetNext(rec), ++n) {
+      TThiessenPt* p = createDataPt(rec->getX(), rec->getY(), rec->Value());
+      if (p == nullptr) continue;
+      const std::string id = rec->ID();
+      p->set_id(id.empty() ? stringify(n) : id);
+    }
+  }
+
+  // MakePolygons sets the boundary; the cells it gathered are dropped and
+  // made again one at a time.
+  void MakePolygonsOneByOne(TGisPolygon0* boundary) {
+    MakePolygons(boundary, false);
+    PolyNav()->DeleteAll();
+    for (TThiessenPt* p = get_FirstPt(); p != nullptr; p = p->NextPt()) MakeOnePolygon(p);
   }
 };
 
@@ -264,7 +285,7 @@ TEST_P(ThiessenFlip, NetsOfManySmallSetsEqualTheFullGreeting) {
     SCOPED_TRACE(::testing::Message() << "seed " << seed << ", " << pts.size() << " points");
     auto nav = MakePtNav(pts);
     GreetAllThiessen all;
-    all.AddPtList(nav.get(), true);
+    all.AddInNavigatorOrder(nav.get());
     all.SetNeighbors();
     const auto expected = Rings(all);
 
@@ -277,7 +298,7 @@ TEST_P(ThiessenFlip, NetsOfManySmallSetsEqualTheFullGreeting) {
 
     if (seed % 3 != 0) continue;
     PolygonPtr boundary = MakePolygon(Square(-20, -20, 120, 120));
-    all.MakePolygons(boundary.get(), false);
+    all.MakePolygonsOneByOne(boundary.get());
     t->MakePolygons(boundary.get(), false);
     ASSERT_EQ(Cells(*t), Cells(all));
   }

@@ -147,6 +147,10 @@ void FastTravel::Apply(bool popQueue) {
   }
   // Pre-order for the push queue, post-order for the pop queue; children in
   // link-ID order, which is the order of a node's connections.
+  pre.assign(nodes.size(), kNone);
+  end.assign(nodes.size(), 0);
+  std::uint32_t count = 0;
+  pre[root] = count++;
   std::vector<std::pair<std::uint32_t, TNetConn*>> stack;  // node, next child
   stack.emplace_back(root, NextChild(nodes[root]->get_connhead()));
   TNetNode* last = nodes[root];
@@ -155,14 +159,52 @@ void FastTravel::Apply(bool popQueue) {
     TNetConn* child = stack.back().second;
     if (child == nullptr) {
       if (popQueue && u != root) network->set_PopQueue(nodes[u]);
+      end[u] = count;
       stack.pop_back();
       continue;
     }
     stack.back().second = NextChild(child->nextConn());
     const std::uint32_t x = Index(child->conNode());
+    pre[x] = count++;
     last->set_pushQueue(nodes[x]);
     last = nodes[x];
     stack.emplace_back(x, NextChild(nodes[x]->get_connhead()));
   }
   last->set_pushQueue(nullptr);
+}
+
+void FastTravel::MarkRefusals(bool maxOn, double max) {
+  for (std::uint32_t u = 0; u < nodes.size(); ++u) {
+    if (settled[u] == 0) continue;
+    const bool expanded = u == root || !(maxOn && value[u] > max);
+    TNetConn* back = u != root ? in[u]->oppConn() : nullptr;
+    for (TNetConn* c = nodes[u]->get_connhead(); c != nullptr; c = c->nextConn()) {
+      if (c == back || !c->get_status()) continue;
+      const std::uint32_t x = Index(c->conNode());
+      // A node on the way back to the root is met, not refused; a child
+      // is entered.
+      if (pre[x] <= pre[u] && pre[u] < end[x]) continue;
+      if (in[x] == c && settled[x] != 0) continue;
+      if (!expanded) {
+        nodes[u]->set_pathMark(true);
+        break;
+      }
+      // Whether x has its last value by the time c is tried: it was entered
+      // for the last time before u, or below a child of u taken before c.
+      if (settled[x] == 0 || !(value[x] > 0.0)) continue;
+      TNetConn* nextChild = NextChild(c->nextConn());
+      const std::uint32_t tried = nextChild != nullptr ? pre[Index(nextChild->conNode())] : end[u];
+      if (pre[x] < tried && value[x] < value[u] + c->get_Link()->get_value() - kTolerance) {
+        nodes[u]->set_pathMark(true);
+        break;
+      }
+    }
+  }
+}
+
+void FastTravel::MarkWayBack(TNetNode* node) {
+  for (std::uint32_t u = Index(node); settled[u] != 0; u = parent[u]) {
+    nodes[u]->set_pathMark(true);
+    if (u == root) break;
+  }
 }

@@ -47,6 +47,14 @@ class FastTravel {
   // queue from the root in pre-order; with popQueue, appends the reached
   // nodes but the root to the network's pop queue in post-order.
   void Apply(bool popQueue);
+  // After Apply: the path marks the walk sets at each node's last entry,
+  // where a descent is refused: beyond the limit (maxOn, max as for Run)
+  // every way on to a node not on the way back, below it every way to a
+  // node that already holds a value lower than the way would give it.
+  void MarkRefusals(bool maxOn, double max);
+  // Path marks on a reached node and every node on its way back to the
+  // root, as a target found there leaves them.
+  void MarkWayBack(TNetNode* node);
 
  private:
   std::uint32_t Index(TNetNode* node);
@@ -69,6 +77,10 @@ class FastTravel {
   std::vector<std::uint32_t> parent;
   std::vector<std::uint32_t> depth;
   std::vector<char> settled;
+  // Position in the push queue, and the position after the node's last
+  // descendant there (kNone and 0 when not reached).
+  std::vector<std::uint32_t> pre;
+  std::vector<std::uint32_t> end;
   std::vector<char> target;
   TNetNode* nearestTarget = nullptr;
 };

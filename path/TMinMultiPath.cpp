@@ -321,7 +321,9 @@ void TMinMultiPath::ComputeRow(TNetNode* node) {
   for (TtargetNode* t = targets->GetFirst(); t != nullptr; t = targets->GetNext(t), ++position) {
     // Every reached node but the start has a positive value here.
     const double value = fast.Value(t->node);
-    if (!t->done && value > 0.0) Record(position, t, value);
+    if (t->done || !(value > 0.0)) continue;
+    Record(position, t, value);
+    fast.MarkWayBack(t->node);
   }
 }
 

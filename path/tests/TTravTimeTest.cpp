@@ -257,6 +257,7 @@ void CompareTravelValues(std::uint32_t seed, wuxtest::StateMatch match) {
     EXPECT_EQ(messages.texts(), expectedMessages);
     const auto states = wuxtest::NodeStates(net);
     EXPECT_EQ(wuxtest::StateDifference(states, oracle.States(), match), "") << "round " << round;
+    EXPECT_EQ(wuxtest::PopQueueIds(net), oracle.PopOrder()) << "round " << round;
     for (const auto& entry : states) marks += entry.second.mark ? 1 : 0;
   }
   // Limits and dearer ways refuse descents all the time.

@@ -150,6 +150,13 @@ class PathOracle {
     }
     return result;
   }
+  // The IDs of the pop queue since the last preparation, in the order of
+  // last pop.
+  std::vector<std::string> PopOrder() const {
+    std::vector<std::string> ids;
+    for (int n : popOrder) ids.push_back(nodes[n].id);
+    return ids;
+  }
   // The IDs of the nodes on the way the last search found, from its target
   // back to its root; empty when it found none.
   std::vector<std::string> LastWay() const {
@@ -259,7 +266,10 @@ class PathOracle {
     return -1;
   }
 
-  void Prepare() { mark.assign(nodes.size(), false); }
+  void Prepare() {
+    mark.assign(nodes.size(), false);
+    popOrder.clear();
+  }
   void SetMax(double value) {
     max = value;
     maxOn = value > 0.0;
@@ -356,6 +366,9 @@ class PathOracle {
       if (val[parent] > c) val[parent] = c;
     }
     BeforePop(n);
+    // A node popped again moves to the end of the pop queue.
+    popOrder.erase(std::remove(popOrder.begin(), popOrder.end(), n), popOrder.end());
+    popOrder.push_back(n);
     cur = val[parent];
     if (mode == Mode::kPath && mark[n]) mark[parent] = true;
     return parent;
@@ -533,6 +546,7 @@ class PathOracle {
   std::vector<bool> mark;
   std::vector<int> loop;
   std::vector<int> pushOrder;
+  std::vector<int> popOrder;
   int root = -1;
   double cur = 0.0;
   double max = 0.0;

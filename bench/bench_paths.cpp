@@ -1,7 +1,9 @@
 // Travel values and minimum paths on a road-like network of 25,000, 100,000
 // and 400,000 junctions against Boost.Graph's dijkstra_shortest_paths (on
 // an adjacency list built once, outside the timing; the library's runs
-// include rebuilding every link-end connection, as each search does).
+// include preparing the link-end connections, as each search does, which
+// builds them again only after a change; the first search after a change is
+// measured against Boost's build and search).
 // Each library run checks its result against Boost's: every node's travel
 // value within 1e-8 (counter "mismatches"), the path total ("total",
 // "boost_total").
@@ -154,8 +156,24 @@ void BM_TravTime_OneToAll(benchmark::State& state) {
 }
 BENCHMARK(BM_TravTime_OneToAll)->Apply(Sizes);
 
-// What every search spends on rebuilding the connections and clearing the
-// walk's state, before it starts.
+// The first search after a change of the network: each run first moves a
+// link end (to the node it already has), so the connections are built
+// again. Against Boost's build of its graph and its search.
+void BM_TravTime_OneToAllAfterAChange(benchmark::State& state) {
+  const RoadGrid& grid = Grid(static_cast<std::uint32_t>(state.range(0)));
+  wuxtest::TestNetwork& net = Network(grid);
+  TTravTime walk(&net, nullptr);
+  TwuxLink* link = net.LinkList()->GetFirst();
+  for (auto _ : state) {
+    link->set_node1(link->get_node1());
+    walk.MaxTravel(RoadGrid::NodeId(0), 0);
+  }
+  state.SetComplexityN(static_cast<std::int64_t>(grid.junctions.size()));
+}
+BENCHMARK(BM_TravTime_OneToAllAfterAChange)->Apply(Sizes);
+
+// What every search spends on preparing the connections (kept while the
+// network stays the same) and clearing the walk's state, before it starts.
 void BM_Network_PrepareAndReset(benchmark::State& state) {
   const RoadGrid& grid = Grid(static_cast<std::uint32_t>(state.range(0)));
   wuxtest::TestNetwork& net = Network(grid);

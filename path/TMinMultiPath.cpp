@@ -102,6 +102,7 @@ void TMinMultiPath::LoadPathArray(std::string to) {
   TPathSeg* first = stops->GetFirst();
   if (first == nullptr) return;
   loading = true;
+  Prepare();
   // The library's own class computes each row's least values at once; a
   // subclass may hook into the walk.
   const bool computed = typeid(*this) == typeid(TMinMultiPath) && FastTravel(Network()).Usable();
@@ -115,7 +116,6 @@ void TMinMultiPath::LoadPathArray(std::string to) {
     }
     EndRow(node);
   };
-  Prepare();
   searchRow(first->node);
   if (to != kNone) {
     if (TNetNode* end = getNode(to)) {

@@ -32,7 +32,9 @@ TNetConnList* TNetNode::ConnList() {
 void TNetNode::DeleteConns() {
   currused = nullptr;
   downconn = nullptr;
+  if (ConnList()->GetFirstM(conns.get()) == nullptr) return;
   ConnList()->DeleteAllM(conns.get());
+  if (TwuxNetData* net = get_network()) net->NoteChange();
 }
 
 bool TNetNode::DeleteOneConn(std::string linkId) {
@@ -40,6 +42,7 @@ bool TNetNode::DeleteOneConn(std::string linkId) {
   if (!ConnList()->SearchListM(conns.get(), linkId, &conn, nullptr)) return false;
   if (currused == conn) currused = nullptr;
   if (downconn == conn) downconn = nullptr;
+  if (TwuxNetData* net = get_network()) net->NoteChange();
   return ConnList()->DeleteOneM(conns.get(), std::move(linkId), false);
 }
 
@@ -72,8 +75,17 @@ void TNetNode::setfirstused() {
 }
 
 void TNetNode::InitForTraverse() {
-  DeleteConns();
   set_pathMark(false);
+  if (!get_network2()->KeepsConns()) {
+    DeleteConns();
+    return;
+  }
+  currused = nullptr;
+  downconn = nullptr;
+  for (TNetConn* conn = get_connhead(); conn != nullptr; conn = conn->nextConn()) {
+    conn->set_useflag(0);
+    conn->set_nextUsed(nullptr);
+  }
 }
 
 void TNetNode::ResetForTraverse() {
@@ -115,6 +127,7 @@ bool TNetNode::addConn(TNetConn* conn, TNetNode* farNode, TNetConn* oppConn) {
   if (conn == nullptr) return false;
   const bool listed =
       ConnList()->KeyIntoListM(conns.get(), conn, conn->get_Link()->linkid(), false);
+  if (TwuxNetData* net = get_network()) net->NoteChange();
   conn->set_conNode(farNode, oppConn);
   return listed;
 }

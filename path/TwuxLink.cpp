@@ -18,10 +18,12 @@ TwuxLink::~TwuxLink() {
 
 void TwuxLink::set_node1Ptr(TwuxNode* node) {
   node1 = node;
+  if (network != nullptr) network->NoteChange();
 }
 
 void TwuxLink::set_node2Ptr(TwuxNode* node) {
   node2 = node;
+  if (network != nullptr) network->NoteChange();
 }
 
 TwuxNode* TwuxLink::get_node1Ptr() {

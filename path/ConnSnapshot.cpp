@@ -35,7 +35,8 @@ ConnSnapshot::ConnSnapshot(TwuxNetwork* network) {
         links.push_back(link);
         listOrder = false;
       }
-      entries.push_back({Index(c->conNode()), link->netIndex, c, c == link->get_conna()});
+      entries.push_back(
+          {Index(c->conNode()), link->netIndex, c, c->oppConn(), c == link->get_conna()});
     }
   }
   first.push_back(static_cast<std::uint32_t>(entries.size()));
@@ -82,11 +83,11 @@ void ConnSnapshot::Add(TNetLink* link) {
   const std::uint32_t u2 = IndexOrAdd(node2);
   if (a->inList()) {
     owner.push_back(u1);
-    entries.push_back({u2, link->netIndex, a, true});
+    entries.push_back({u2, link->netIndex, a, b, true});
   }
   if (b->inList()) {
     owner.push_back(u2);
-    entries.push_back({u1, link->netIndex, b, false});
+    entries.push_back({u1, link->netIndex, b, a, false});
   }
 }
 

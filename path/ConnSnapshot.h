@@ -19,7 +19,8 @@ struct ConnSnapshot {
     std::uint32_t far;   // the far node's number
     std::uint32_t link;  // the link's number
     TNetConn* conn;
-    bool forward;  // the connection leads from the link's node 1 to its node 2
+    TNetConn* opp;  // the connection of the same link at the far node
+    bool forward;   // the connection leads from the link's node 1 to its node 2
   };
 
   // The connections the network's nodes hold now, read from their chains.

@@ -146,7 +146,7 @@ void FastTravel::Apply(bool popQueue) {
   for (std::uint32_t u = 0; u < nodes.size(); ++u) {
     if (settled[u] == 0) continue;
     nodes[u]->set_travVal(value[u]);
-    if (u != root) nodes[u]->set_downconn(net->entries[in[u]].conn->oppConn());
+    if (u != root) nodes[u]->set_downconn(net->entries[in[u]].opp);
   }
   // Pre-order for the push queue, post-order for the pop queue; children in
   // link-ID order, which is the order of a node's connections.
@@ -182,29 +182,32 @@ void FastTravel::MarkRefusals(bool maxOn, double max) {
   for (std::uint32_t u = 0; u < net->nodes.size(); ++u) {
     if (settled[u] == 0) continue;
     const bool expanded = u == root || !(maxOn && value[u] > max);
-    TNetConn* backConn = u != root ? entries[in[u]].conn->oppConn() : nullptr;
-    for (std::uint32_t e = net->first[u]; e < net->first[u + 1]; ++e) {
+    // The way back: the one entry of u along the link u was entered by.
+    const std::uint32_t backLink = u != root ? entries[in[u]].link : kNone;
+    // From the last entry back, so that the first child after each entry
+    // is known.
+    std::uint32_t nextChildPre = end[u];
+    bool refused = false;
+    for (std::uint32_t e = net->first[u + 1]; e-- > net->first[u];) {
       const Entry& c = entries[e];
-      if (c.conn == backConn || !Open(c) || c.far == kNone) continue;
       const std::uint32_t x = c.far;
-      // A node on the way back to the root is met, not refused; a child
-      // is entered.
+      if (x == kNone || x == u) continue;
+      const bool child = settled[x] != 0 && in[x] == e;
+      const std::uint32_t tried = nextChildPre;
+      if (child) nextChildPre = pre[x];
+      if (refused || child || c.link == backLink || !Open(c)) continue;
+      // A node on the way back to the root is met, not refused.
       if (pre[x] <= pre[u] && pre[u] < end[x]) continue;
-      if (in[x] == e && settled[x] != 0) continue;
       if (!expanded) {
-        net->nodes[u]->set_pathMark(true);
-        break;
+        refused = true;
+        continue;
       }
       // Whether x has its last value by the time c is tried: it was entered
       // for the last time before u, or below a child of u taken before c.
       if (settled[x] == 0 || !(value[x] > 0.0)) continue;
-      const std::uint32_t nextChild = NextChild(u, e + 1);
-      const std::uint32_t tried = nextChild != kNone ? pre[entries[nextChild].far] : end[u];
-      if (pre[x] < tried && value[x] < value[u] + linkValue[c.link] - kTolerance) {
-        net->nodes[u]->set_pathMark(true);
-        break;
-      }
+      if (pre[x] < tried && value[x] < value[u] + linkValue[c.link] - kTolerance) refused = true;
     }
+    if (refused) net->nodes[u]->set_pathMark(true);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ConnSnapshot.h"
 #include "TNetConn.h"
 #include "TNetLink.h"
 #include "TwuxList_base2.h"
@@ -74,6 +75,19 @@ void TNetNode::setfirstused() {
   set_currused(get_connhead());
 }
 
+template <class F>
+void TNetNode::EachConn(F f) {
+  // While the network is as its connections were built, its arrays hold
+  // this node's chain.
+  const ConnSnapshot* s = get_network2()->CurrentSnapshot();
+  const std::uint32_t u = s != nullptr ? s->Index(this) : ConnSnapshot::kNone;
+  if (u == ConnSnapshot::kNone) {
+    for (TNetConn* conn = get_connhead(); conn != nullptr; conn = conn->nextConn()) f(conn);
+    return;
+  }
+  for (std::uint32_t e = s->first[u]; e < s->first[u + 1]; ++e) f(s->entries[e].conn);
+}
+
 void TNetNode::InitForTraverse() {
   set_pathMark(false);
   if (!get_network2()->KeepsConns()) {
@@ -82,10 +96,10 @@ void TNetNode::InitForTraverse() {
   }
   currused = nullptr;
   downconn = nullptr;
-  for (TNetConn* conn = get_connhead(); conn != nullptr; conn = conn->nextConn()) {
+  EachConn([](TNetConn* conn) {
     conn->set_useflag(0);
     conn->set_nextUsed(nullptr);
-  }
+  });
 }
 
 void TNetNode::ResetForTraverse() {
@@ -94,8 +108,7 @@ void TNetNode::ResetForTraverse() {
   setfirstused();
   set_downconn(nullptr);
   set_pushQueue(nullptr);
-  for (TNetConn* conn = get_connhead(); conn != nullptr; conn = conn->nextConn())
-    conn->set_useflag(0);
+  EachConn([](TNetConn* conn) { conn->set_useflag(0); });
 }
 
 void TNetNode::advanceconn() {

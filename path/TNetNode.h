@@ -80,6 +80,10 @@ class WUXPATH_API TNetNode : public TwuxNode {
   void set_loopcount(std::int32_t count);
 
  private:
+  // f on every connection of the chain, in order.
+  template <class F>
+  void EachConn(F f);
+
   friend class TwuxNetwork;
   friend struct ConnSnapshot;
 

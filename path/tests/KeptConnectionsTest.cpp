@@ -9,12 +9,15 @@
 #include "PathOracle.h"
 #include "RandomNetworks.h"
 #include "RecordingMessenger.h"
+#include "TLoopTraverse.h"
 #include "TMinMultiPath.h"
 #include "TMinPath2.h"
 #include "TNetConn.h"
 #include "TTempNodeFuncs.h"
 #include "TTravTime.h"
+#include "TestLoopNetworks.h"
 #include "TestNetworks.h"
+#include "TwuxLoop.h"
 
 namespace {
 
@@ -32,6 +35,40 @@ class RebuildingNetwork : public TestNetwork {
     TestNetwork::setConns();
   }
 };
+
+// A loop network that builds every connection again for each search.
+class RebuildingLoopNetwork : public wuxtest::TestLoopNetwork {
+ public:
+  void setConns() override {
+    DeleteConns();
+    wuxtest::TestLoopNetwork::setConns();
+  }
+};
+
+// What the loop search leaves: every loop (segment, start and target node,
+// closing link, entry node, enclosing loop), every node's segment and
+// every link's loop.
+std::string LoopOutcome(TLoopTraverse& walk, TwuxNetwork& net) {
+  auto name = [](TNetNode* node) { return node != nullptr ? node->nodeid() : "-"; };
+  auto number = [](TwuxLoop* loop) {
+    return loop != nullptr ? std::to_string(loop->get_pathnum()) : "-";
+  };
+  std::string text;
+  TwuxLoopList* loops = walk.LoopList();
+  for (TwuxLoop* loop = loops->GetFirst(); loop != nullptr; loop = loops->GetNext(loop)) {
+    text += number(loop) + " s" + std::to_string(loop->get_segnum()) + " " +
+            name(loop->startNode()) + ">" + name(loop->targetNode()) + " " +
+            loop->closeConn()->get_Link()->linkid() + " e:" + name(loop->get_EntryNode()) +
+            " in:" + number(loop->get_Enclosed()) + "\n";
+  }
+  const TNetNodeList nodes = net.NetNodeList();
+  for (TNetNode* n = nodes.GetFirst(); n != nullptr; n = nodes.GetNext(n))
+    text += n->nodeid() + ":" + std::to_string(n->get_segnum()) + " ";
+  const TNetLinkList links = net.NetLinkList();
+  for (TNetLink* l = links.GetFirst(); l != nullptr; l = links.GetNext(l))
+    text += l->linkid() + ":" + number(l->get_loopPtr()) + " ";
+  return text;
+}
 
 // One network with its searches, which live through all the changes.
 struct Subject {
@@ -209,6 +246,58 @@ TEST(KeptConnections, SearchAsIfBuiltForEachSearch) {
   }
   EXPECT_GT(searches, 1000);
   EXPECT_GT(kept, 300);
+}
+
+// The loops of a network that keeps its connections equal those of one
+// that builds them for each search, through random changes of links and
+// their restrictions.
+TEST(KeptConnections, FindLoopsAsIfBuiltForEachSearch) {
+  std::mt19937 random(4201);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  int loopsFound = 0;
+  for (int round = 0; round < 100; ++round) {
+    wuxtest::TestLoopNetwork a;
+    RebuildingLoopNetwork b;
+    TLoopTraverse walkA(&a);
+    TLoopTraverse walkB(&b);
+    const int nodes = pick(3, 8);
+    int nextId = 1;
+    auto node = [&] { return "N" + std::to_string(pick(1, nodes)); };
+    for (int step = 0; step < 25; ++step) {
+      const int kind = pick(0, 6);
+      const Ids links = wuxtest::ListIds(a.LinkList());
+      const std::string some =
+          links.empty()
+              ? ""
+              : links[static_cast<std::size_t>(pick(0, static_cast<int>(links.size()) - 1))];
+      if (kind <= 1 || some.empty()) {
+        const std::string id = "L" + std::to_string(nextId++);
+        const std::string n1 = node();
+        const std::string n2 = node();
+        a.Connect(id, n1, n2);
+        b.Connect(id, n1, n2);
+      } else if (kind == 2) {
+        a.LinkList()->DeleteOne(some, false);
+        b.LinkList()->DeleteOne(some, false);
+      } else if (kind == 3) {
+        const std::int32_t code = pick(-1, 2);
+        a.LinkAt(some)->set_restrict(code);
+        b.LinkAt(some)->set_restrict(code);
+      } else if (kind == 4) {
+        const int end = pick(1, 2);
+        const std::string to = node();
+        a.LinkAt(some)->set_NodeByKey(end, to);
+        b.LinkAt(some)->set_NodeByKey(end, to);
+      } else {
+        walkA.CreateLoops();
+        walkB.CreateLoops();
+        ASSERT_EQ(LoopOutcome(walkA, a), LoopOutcome(walkB, b))
+            << "round " << round << " step " << step;
+        loopsFound += static_cast<int>(walkA.LoopList()->GetCount());
+      }
+    }
+  }
+  EXPECT_GT(loopsFound, 200);
 }
 
 }  // namespace

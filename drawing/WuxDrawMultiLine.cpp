@@ -1,11 +1,32 @@
 #include "WuxDrawMultiLine.h"
 
+#include <typeinfo>
+
+#include "TVertexNav.h"
 #include "Tvgintf.h"
+#include "WuxDrawPass.h"
 
 namespace {
 
 TMultiLine* NewPolygonLine() {
   return new TMultiLine(Create_VertexNav(), true);
+}
+
+using PlainNav = TVertexNav<TVertex0>;
+
+// The navigator is the plain vertex navigator over the plain manager, whose
+// step from a vertex to the next is the step along the node chain.
+bool ChainWalk(WuxDrawMultiLine::VertexNav* nav) {
+  if (typeid(*nav) != typeid(PlainNav)) return false;
+  PlainNav::Manager* manager = static_cast<PlainNav*>(nav)->ListMan();
+  return manager != nullptr && typeid(*manager) == typeid(PlainNav::Manager);
+}
+
+// The vertex after v along the node chain, as the plain navigator steps.
+TVertex0* ChainNext(TVertex0* v) {
+  TVertex_wux* node = v->WrapPtr();
+  auto* next = node != nullptr ? static_cast<TVertex_wux*>(node->GetNext()) : nullptr;
+  return next != nullptr ? next->DataPtr() : nullptr;
 }
 
 }  // namespace
@@ -55,8 +76,14 @@ void WuxDrawMultiLine::DrawEnt() {
   VertexNav* nav = PtNav();
   TVertex0* v = nav->GetFirst();
   if (v == nullptr) return;
-  startPath(v->getPtVal());
-  for (; v != nullptr; v = nav->GetNext(v)) DrawSeg(v->getPtVal());
+  // The vertices' coordinates pass through one point, rewritten at each.
+  WuxPlainPt at(v->getX(), v->getY());
+  startPath(at);
+  const bool chain = ChainWalk(nav);
+  for (; v != nullptr; v = chain ? ChainNext(v) : nav->GetNext(v)) {
+    at.Put(v->getX(), v->getY());
+    DrawSeg(at);
+  }
   if (get_close()) ClosePath();
 }
 
@@ -126,7 +153,7 @@ void WuxDrawMultiLine::DrawSeg(const TPointXY0& p) {
 }
 
 void WuxDrawMultiLine::ClosePath() {
-  get_vgintf()->close_path();
+  PassSurface()->close_path();
 }
 
 TMultiLine0* WuxDrawMultiLine::get_multiline() {

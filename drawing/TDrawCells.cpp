@@ -68,16 +68,25 @@ bool StartsWithDigit(const std::string& text) {
 // a grid of exactly this class rebuilds so (a derived grid may make its
 // lines and labels otherwise); the children left over are deleted when the
 // build ends. Builds run on one thread, as drawing does.
+struct Rebuild;
+
+// The build in progress.
+Rebuild* rebuild = nullptr;
+
 struct Rebuild {
-  Rebuild(TDrawCells* g, WuxDrawEnt* first) : grid(g), next(first) {}
+  Rebuild(TDrawCells* g, WuxDrawEnt* first) : grid(g), next(first), outer(rebuild) {
+    rebuild = this;
+  }
+  Rebuild(const Rebuild&) = delete;
+  Rebuild& operator=(const Rebuild&) = delete;
+  ~Rebuild() { rebuild = outer; }
 
   TDrawCells* grid;
   WuxDrawEnt* next;
+  Rebuild* outer;
   WuxDrawLine newLine;
   TwuxCadCellLabel newLabel{std::string(), TPointXY(0, 0), TPointXY(0, 0)};
 };
-
-Rebuild* rebuild = nullptr;
 
 // Points no other holder shares: setting them changes this child only.
 bool OwnPoints(WuxDrawEnt* e) {
@@ -359,11 +368,14 @@ bool TDrawCells::buildGrid() {
   // What deleteEnts(true) does, except deleting the children.
   displayed = nullptr;
   ResetExtents();
-  Rebuild taking(this, get_firstEnt());
-  rebuild = &taking;
-  const bool done = BuildGrid3();
-  rebuild = nullptr;
-  DropChildrenFrom(taking.next);
+  WuxDrawEnt* leftOver = nullptr;
+  bool done = false;
+  {
+    Rebuild taking(this, get_firstEnt());
+    done = BuildGrid3();
+    leftOver = taking.next;
+  }
+  DropChildrenFrom(leftOver);
   return done;
 }
 

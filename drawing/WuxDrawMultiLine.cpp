@@ -1,7 +1,5 @@
 #include "WuxDrawMultiLine.h"
 
-#include <typeinfo>
-
 #include "TVertexNav.h"
 #include "Tvgintf.h"
 #include "WuxDrawPass.h"
@@ -10,23 +8,6 @@ namespace {
 
 TMultiLine* NewPolygonLine() {
   return new TMultiLine(Create_VertexNav(), true);
-}
-
-using PlainNav = TVertexNav<TVertex0>;
-
-// The navigator is the plain vertex navigator over the plain manager, whose
-// step from a vertex to the next is the step along the node chain.
-bool ChainWalk(WuxDrawMultiLine::VertexNav* nav) {
-  if (typeid(*nav) != typeid(PlainNav)) return false;
-  PlainNav::Manager* manager = static_cast<PlainNav*>(nav)->ListMan();
-  return manager != nullptr && typeid(*manager) == typeid(PlainNav::Manager);
-}
-
-// The vertex after v along the node chain, as the plain navigator steps.
-TVertex0* ChainNext(TVertex0* v) {
-  TVertex_wux* node = v->WrapPtr();
-  auto* next = node != nullptr ? static_cast<TVertex_wux*>(node->GetNext()) : nullptr;
-  return next != nullptr ? next->DataPtr() : nullptr;
 }
 
 }  // namespace
@@ -79,7 +60,7 @@ void WuxDrawMultiLine::DrawEnt() {
   // The vertices' coordinates pass through one point, rewritten at each.
   WuxPlainPt at(v->getX(), v->getY());
   startPath(at);
-  const bool chain = ChainWalk(nav);
+  const bool chain = StepsAlongChain(nav);
   for (; v != nullptr; v = chain ? ChainNext(v) : nav->GetNext(v)) {
     at.Put(v->getX(), v->getY());
     DrawSeg(at);

@@ -244,7 +244,8 @@ bool TMultiLine::setExtents() {
   SegmentWalk walk(*this, true);
   if (!walk.First()) return false;
   if (!walk.Quiet()) {
-    extents.SetPoints(walk.Here(), walk.Here());
+    const TPointXY first = walk.Here();
+    extents.SetPoints(first, first);
     while (walk.Next()) extents.Expand(walk.Here());
   } else {
     double x = 0.0, y = 0.0;

@@ -77,7 +77,29 @@ void Fill(TMultiLine& line, unsigned seed) {
   if (count > 0) line.PtNav()->GotoPosition(static_cast<unsigned>(random() % count));
 }
 
+// A derived line that counts how often its current point is asked for.
+class AskedLine : public TMultiLine {
+ public:
+  TPointXY CurrPt() override {
+    ++asked;
+    return TMultiLine::CurrPt();
+  }
+  int asked = 0;
+};
+
 class ExtentsOracle : public wuxtest::PointSettingsTest {};
+
+TEST_F(ExtentsOracle, ADerivedLineIsAskedForEachPointOnceAsByTheLiteralWalk) {
+  for (unsigned seed = 1; seed <= 50; ++seed) {
+    AskedLine a, b;
+    Fill(a, seed);
+    Fill(b, seed);
+    a.asked = b.asked = 0;
+    Literal(a);
+    b.ExtentsValid();
+    EXPECT_EQ(b.asked, a.asked) << "seed " << seed;
+  }
+}
 
 TEST_F(ExtentsOracle, RandomLinesTakeTheExtentsOfTheLiteralWalk) {
   for (unsigned seed = 1; seed <= 400; ++seed) {

@@ -29,10 +29,9 @@ TPointXY PointAlong(double ax, double ay, double bx, double by, double s, double
   return TPointXY(ax + (bx - ax) * f, ay + (by - ay) * f);
 }
 
-// The point as a rectangle takes it into its frame (turned while the
-// rectangles are).
-void IntoRectFrame(double* x, double* y) {
-  if (!TCadRect::rotateFlag) return;
+// The point as a rectangle takes it into its frame while the rectangles
+// are turned.
+void IntoTurnedFrame(double* x, double* y) {
   const TPointXY q = PlaneRotated(*x, *y, TCadRect::cosine, TCadRect::sine);
   *x = q.getX();
   *y = q.getY();
@@ -248,13 +247,14 @@ bool TMultiLine::setExtents() {
     extents.SetPoints(first, first);
     while (walk.Next()) extents.Expand(walk.Here());
   } else {
+    const bool turned = TCadRect::rotateFlag;
     double x = 0.0, y = 0.0;
     walk.Point(&x, &y);
-    IntoRectFrame(&x, &y);
+    if (turned) IntoTurnedFrame(&x, &y);
     double minX = x, minY = y, maxX = x, maxY = y;
     while (walk.Next()) {
       walk.Point(&x, &y);
-      IntoRectFrame(&x, &y);
+      if (turned) IntoTurnedFrame(&x, &y);
       if (minX > x) minX = x;
       if (minY > y) minY = y;
       if (maxX < x) maxX = x;

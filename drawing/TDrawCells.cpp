@@ -67,11 +67,11 @@ bool StartsWithDigit(const std::string& text) {
 // line and a new label as the state each taken child is put back to. Only
 // a grid of exactly this class rebuilds so (a derived grid may make its
 // lines and labels otherwise); the children left over are deleted when the
-// build ends. Builds run on one thread, as drawing does.
+// build ends.
 struct Rebuild;
 
-// The build in progress.
-Rebuild* rebuild = nullptr;
+// The build in progress on this thread.
+thread_local Rebuild* rebuild = nullptr;
 
 struct Rebuild {
   Rebuild(TDrawCells* g, WuxDrawEnt* first) : grid(g), next(first), outer(rebuild) {

@@ -30,7 +30,7 @@ TPointXY Converted(const TPointXY0& p) {
 
 }  // namespace
 
-WuxDrawPass* WuxDrawPass::current = nullptr;
+WUX_PASS_TLS thread_local WuxDrawPass* WuxDrawPass::current = nullptr;
 
 short WuxDrawEnt::minPixels = 4;
 int WuxDrawEnt::containsPt_width = 5;

@@ -5,6 +5,14 @@
 class Tvgintf;
 class WuxDrawEnt;
 
+// Every path step reads the current pass: where the compiler allows, it is
+// read straight from the thread's block instead of through a call.
+#if defined(__GNUC__)
+#define WUX_PASS_TLS __attribute__((tls_model("initial-exec")))
+#else
+#define WUX_PASS_TLS
+#endif
+
 // A point the drawing steps rewrite in place, so that a path of many
 // vertices reaches the surface without a point object made per vertex.
 class WuxPlainPt final : public TPointXY {
@@ -23,8 +31,7 @@ class WuxPlainPt final : public TPointXY {
 // owners at every path step, and the point its path steps hand the surface.
 // The flip-y setting is read once too: it is not changed while drawing.
 // Passes nest (a composite's pass holds its children's) and the innermost
-// is current: drawing runs on one thread, as the process-wide pick settings
-// and the flip-y setting assume.
+// of the thread is current.
 class WuxDrawPass {
  public:
   WuxDrawPass(WuxDrawEnt* entity, Tvgintf* surface, bool flipY)
@@ -56,5 +63,5 @@ class WuxDrawPass {
   const WuxDrawEnt* const entity;
   WuxDrawPass* const outer;
 
-  static WuxDrawPass* current;
+  static WUX_PASS_TLS thread_local WuxDrawPass* current;
 };

@@ -247,7 +247,7 @@ inline bool StepsAlongChain(TRecordsNav0<TVertex0, TVertex0*>* nav) {
 
 // GetNext of such a navigator for its vertex v, taken along the node chain
 // without the navigator's and the manager's conversions.
-inline TVertex0* ChainNext(TVertex0* v) {
+inline TVertex0* ChainNextVertex(TVertex0* v) {
   TVertex_wux* node = v->WrapPtr();
   auto* next = node != nullptr ? static_cast<TVertex_wux*>(node->GetNext()) : nullptr;
   return next != nullptr ? next->DataPtr() : nullptr;

@@ -61,7 +61,7 @@ void WuxDrawMultiLine::DrawEnt() {
   WuxPlainPt at(v->getX(), v->getY());
   startPath(at);
   const bool chain = StepsAlongChain(nav);
-  for (; v != nullptr; v = chain ? ChainNext(v) : nav->GetNext(v)) {
+  for (; v != nullptr; v = chain ? ChainNextVertex(v) : nav->GetNext(v)) {
     at.Put(v->getX(), v->getY());
     DrawSeg(at);
   }

@@ -375,15 +375,6 @@ void TMultiLine::set_ExtentsValid(bool valid) {
   extentsValid = valid;
 }
 
-bool TMultiLine::setExtents() {
-  if (!PtNav()->GotoFirst()) return false;
-  const TPointXY first = CurrPt();
-  extents.SetPoints(first, first);
-  while (PtNav()->GotoNext()) extents.Expand(CurrPt());
-  const double tol = TPoint2D::get_distTolerance(false);
-  return !(extents.Width() < tol && extents.Height() < tol);
-}
-
 bool TMultiLine::ExtentsValid() {
   if (extentsValid) return true;
   extentsValid = setExtents();

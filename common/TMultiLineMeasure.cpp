@@ -10,6 +10,7 @@
 #include "TSharedPt.h"
 #include "TVertexNav.h"
 #include "WuxConstants.h"
+#include "WuxPlane.h"
 #include "WuxVgCalcs.h"
 
 namespace {
@@ -26,6 +27,14 @@ TPointXY PointAlong(double ax, double ay, double bx, double by, double s, double
   const double f = d / s;
   if (on != nullptr) *on = f < wux::kInfinity;
   return TPointXY(ax + (bx - ax) * f, ay + (by - ay) * f);
+}
+
+// The point as a rectangle takes it into its frame while the rectangles
+// are turned.
+void IntoTurnedFrame(double* x, double* y) {
+  const TPointXY q = PlaneRotated(*x, *y, TCadRect::cosine, TCadRect::sine);
+  *x = q.getX();
+  *y = q.getY();
 }
 
 }  // namespace
@@ -54,6 +63,7 @@ class TMultiLine::SegmentWalk {
         own(typeid(walked) == typeid(TMultiLine)),
         nav(walked.PtNav()),
         quiet(own && quietAllowed && QuietNav(nav)),
+        chain(quiet && StepsAlongChain(nav)),
         defaultRec(own ? nav->DefaultRec() : nullptr) {}
   SegmentWalk(const SegmentWalk&) = delete;
   SegmentWalk& operator=(const SegmentWalk&) = delete;
@@ -85,11 +95,14 @@ class TMultiLine::SegmentWalk {
   // To the next vertex; false from the last one.
   bool Next() {
     if (!quiet) return Arrived(nav->GotoNext());
-    TVertex0* v = endKnown ? after : nav->GetNext(cur);
+    TVertex0* v = endKnown ? after : Step(cur);
     return v != nullptr && Reached(v);
   }
 
   TVertex0* Vertex() { return own ? cur : line.CurrVertex(); }
+
+  // The walk leaves the cursor alone until it ends.
+  bool Quiet() const { return quiet; }
 
   // CurrPt.
   TPointXY Here() { return own ? TPointXY(ax, ay) : line.CurrPt(); }
@@ -151,6 +164,9 @@ class TMultiLine::SegmentWalk {
 
   bool Valid(TVertex0* v) const { return v != nullptr && v != defaultRec; }
 
+  // The navigator's GetNext, along the node chain where that is the same.
+  TVertex0* Step(TVertex0* v) { return chain ? ChainNextVertex(v) : nav->GetNext(v); }
+
   // After a move of the cursor: its new vertex.
   bool Arrived(bool moved) {
     if (moved && own) Reached(nav->GetData());
@@ -185,7 +201,7 @@ class TMultiLine::SegmentWalk {
     if (endKnown) return next;
     endKnown = true;
     next = nullptr;
-    after = nav->GetNext(cur);
+    after = Step(cur);
     if (!Valid(cur)) return nullptr;
     TVertex0* v = after;
     if (v == nullptr && line.closed) v = nav->GetFirst();
@@ -206,6 +222,7 @@ class TMultiLine::SegmentWalk {
   const bool own;
   TRecordsNav0<TVertex0, TVertex0*>* const nav;
   const bool quiet;
+  const bool chain;
   TVertex0* const defaultRec;
   TVertex0* cur = nullptr;
   // The vertex after the current one in the navigator, and the one that
@@ -216,6 +233,39 @@ class TMultiLine::SegmentWalk {
   bool endKnown = false;
   double ax = 0.0, ay = 0.0, bx = 0.0, by = 0.0;
 };
+
+// The box of the vertices in the rectangle frame, as SetPoints on the first
+// and Expand on each after it would grow it, taken through the walk of the
+// measurements: a line of exactly this class, on a cursor nobody hears,
+// grows it on plain coordinates and leaves the cursor on the last vertex as
+// the steps from the first one do.
+bool TMultiLine::setExtents() {
+  SegmentWalk walk(*this, true);
+  if (!walk.First()) return false;
+  if (!walk.Quiet()) {
+    const TPointXY first = walk.Here();
+    extents.SetPoints(first, first);
+    while (walk.Next()) extents.Expand(walk.Here());
+  } else {
+    const bool turned = TCadRect::rotateFlag;
+    double x = 0.0, y = 0.0;
+    walk.Point(&x, &y);
+    if (turned) IntoTurnedFrame(&x, &y);
+    double minX = x, minY = y, maxX = x, maxY = y;
+    while (walk.Next()) {
+      walk.Point(&x, &y);
+      if (turned) IntoTurnedFrame(&x, &y);
+      if (minX > x) minX = x;
+      if (minY > y) minY = y;
+      if (maxX < x) maxX = x;
+      if (maxY < y) maxY = y;
+    }
+    extents.MinPt()->SetXY(minX, minY);
+    extents.MaxPt()->SetXY(maxX, maxY);
+  }
+  const double tol = TPoint2D::get_distTolerance(false);
+  return !(extents.Width() < tol && extents.Height() < tol);
+}
 
 double TMultiLine::SegDistance() {
   TVertex0* next = NextPt(nullptr);

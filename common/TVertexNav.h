@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 
 #include "TRecordsNav.h"
 #include "TVertex.h"
@@ -234,3 +235,20 @@ class TVertexNav : public TRecordsNav0<V, V*> {
   Manager* manager;
   std::unique_ptr<TRecordsNav_wux<TVertex, TwuxNoKey*>> nav;
 };
+
+// The navigator is the plain vertex navigator over the plain manager, whose
+// step from a vertex to the next (GetNext) is the step along the node chain.
+inline bool StepsAlongChain(TRecordsNav0<TVertex0, TVertex0*>* nav) {
+  using Plain = TVertexNav<TVertex0>;
+  if (nav == nullptr || typeid(*nav) != typeid(Plain)) return false;
+  Plain::Manager* manager = static_cast<Plain*>(nav)->ListMan();
+  return manager != nullptr && typeid(*manager) == typeid(Plain::Manager);
+}
+
+// GetNext of such a navigator for its vertex v, taken along the node chain
+// without the navigator's and the manager's conversions.
+inline TVertex0* ChainNextVertex(TVertex0* v) {
+  TVertex_wux* node = v->WrapPtr();
+  auto* next = node != nullptr ? static_cast<TVertex_wux*>(node->GetNext()) : nullptr;
+  return next != nullptr ? next->DataPtr() : nullptr;
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <typeinfo>
 
 #include "TPoint2D.h"
 #include "WuxAsciiCase.h"
@@ -59,6 +60,40 @@ unsigned int LeadingDigits(const std::string& text) {
 
 bool StartsWithDigit(const std::string& text) {
   return !text.empty() && text[0] >= '0' && text[0] <= '9';
+}
+
+// The children of the grid's last build that the build in progress takes
+// over, in order, instead of deleting them and making new ones; with a new
+// line and a new label as the state each taken child is put back to. Only
+// a grid of exactly this class rebuilds so (a derived grid may make its
+// lines and labels otherwise); the children left over are deleted when the
+// build ends.
+struct Rebuild;
+
+// The build in progress on this thread.
+thread_local Rebuild* rebuild = nullptr;
+
+struct Rebuild {
+  Rebuild(TDrawCells* g, WuxDrawEnt* first) : grid(g), next(first), outer(rebuild) {
+    rebuild = this;
+  }
+  Rebuild(const Rebuild&) = delete;
+  Rebuild& operator=(const Rebuild&) = delete;
+  ~Rebuild() { rebuild = outer; }
+
+  TDrawCells* grid;
+  WuxDrawEnt* next;
+  Rebuild* outer;
+  WuxDrawLine newLine;
+  TwuxCadCellLabel newLabel{std::string(), TPointXY(0, 0), TPointXY(0, 0)};
+};
+
+// Points no other holder shares: setting them changes this child only.
+bool OwnPoints(WuxDrawEnt* e) {
+  for (unsigned int i = 0; i < e->getPtCount(); ++i) {
+    if (e->IsPtShared(i)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -329,7 +364,27 @@ bool TDrawCells::ExcessiveCells(cellrec* hi, cellrec* lo) {
 
 bool TDrawCells::buildGrid() {
   if (!cellData.InfinExtents() && built) return true;
+  if (typeid(*this) != typeid(TDrawCells) || get_noDelete()) return BuildGrid2();
+  // What deleteEnts(true) does, except deleting the children.
+  displayed = nullptr;
+  ResetExtents();
+  WuxDrawEnt* leftOver = nullptr;
+  bool done = false;
+  {
+    Rebuild taking(this, get_firstEnt());
+    done = BuildGrid3();
+    leftOver = taking.next;
+  }
+  DropChildrenFrom(leftOver);
+  return done;
+}
+
+bool TDrawCells::BuildGrid2() {
   deleteEnts(true);
+  return BuildGrid3();
+}
+
+bool TDrawCells::BuildGrid3() {
   initcells();
   TCadRect r = *cellData.GridExtents();
   if (r.InfinExtents()) {
@@ -515,6 +570,13 @@ std::string TDrawCells::PosToStr(int n, unsigned int width, bool noSign) {
 }
 
 void TDrawCells::DrawLine(const TPointXY0& a, const TPointXY0& b) {
+  if (auto* taken = static_cast<WuxDrawLine*>(TakeChild(typeid(WuxDrawLine)))) {
+    static_cast<WuxDrawEnt&>(*taken) = rebuild->newLine;
+    taken->setpoints(a, b);
+    taken->set_width(-1);
+    TakenAsAdded();
+    return;
+  }
   auto* line = new WuxDrawLine();
   line->setpoints(a, b);
   line->set_width(-1);
@@ -530,6 +592,19 @@ void TDrawCells::DrawExtLabels(std::string text, const TPointXY0& p, double h) {
 }
 
 void TDrawCells::DrawCellLabel(std::string text, const TPointXY0& p, double h) {
+  if (auto* taken = static_cast<TwuxCadCellLabel*>(TakeChild(typeid(TwuxCadCellLabel)))) {
+    // Everything a new label's constructor sets, in its order.
+    static_cast<WuxDrawEnt&>(*taken) = rebuild->newLabel;
+    *taken->FontInfo() = WuxFontInfo();
+    if (taken->get_horzFlag() != 1) taken->set_horzFlag(1);
+    if (taken->get_vertFlag() != 1) taken->set_vertFlag(1);
+    taken->set_AlwaysDraw(false);
+    taken->set_StartPt(TPointXY(0, 0));
+    taken->setpoints(p, TPointXY(1.3 * h, 0.5 * h), true);
+    taken->setStr(std::move(text));
+    TakenAsAdded();
+    return;
+  }
   auto* label = new TwuxCadCellLabel(std::move(text), p, TPointXY(1.3 * h, 0.5 * h));
   if (!AddEntity(label)) delete label;
 }
@@ -645,6 +720,36 @@ int TDrawCells::TotalWidth(const descrfield* fields) {
     total += letter ? 1 : std::max(0, fields[i].width);
   }
   return static_cast<int>(std::min<std::int64_t>(total, INT32_MAX));
+}
+
+WuxDrawEnt* TDrawCells::TakeChild(const std::type_info& kind) {
+  if (rebuild == nullptr || rebuild->grid != this || rebuild->next == nullptr) return nullptr;
+  WuxDrawEnt* e = rebuild->next;
+  // A child of another kind, or one that cannot be put back to a new one's
+  // state, ends the taking: it and those after it are deleted, and new
+  // children follow the ones taken.
+  if (typeid(*e) != kind || e->gradientExists() || e->getExcludeFirst() != nullptr ||
+      e->get_noDelete() || !OwnPoints(e) || HasMatrix(e)) {
+    DropChildrenFrom(e);
+    rebuild->next = nullptr;
+    return nullptr;
+  }
+  rebuild->next = e->NextEnt();
+  return e;
+}
+
+void TDrawCells::TakenAsAdded() {
+  // What adding a new child does to the grid.
+  ResetExtents();
+  set_NewEntFlag();
+}
+
+void TDrawCells::DropChildrenFrom(WuxDrawEnt* e) {
+  while (e != nullptr) {
+    WuxDrawEnt* after = e->NextEnt();
+    EntList()->DeleteOneM(children, e, false);
+    e = after;
+  }
 }
 
 TPointXY TDrawCells::ColumnStep() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 
 #include "TCellData.h"
 #include "WuxDrawGroup.h"
@@ -182,6 +183,16 @@ class WUXCAIRO_API TDrawCells : public WuxDrawGroup {
   TPointXY RowStep();
   // Leaves the covered rectangle's corners in order.
   void NormaliseExtents();
+  // buildGrid after the children are deleted, and its building steps.
+  bool BuildGrid2();
+  bool BuildGrid3();
+  // The next child of the last build for a rebuild to take over, when it
+  // is of the kind and can be put back to a new one's state; null.
+  WuxDrawEnt* TakeChild(const std::type_info& kind);
+  // A taken child counts as added again.
+  void TakenAsAdded();
+  // Deletes e and the children after it.
+  void DropChildrenFrom(WuxDrawEnt* e);
 };
 
 // A text used as a cell label: never picked, and not drawn when small or

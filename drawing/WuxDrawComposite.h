@@ -106,6 +106,8 @@ class WUXCAIRO_API WuxDrawComposite : public WuxDrawEnt {
   void PushDisplayed(WuxDrawEnt* e);
   // An earlier pick at the same place returned e.
   bool InDrillList(WuxDrawEnt* e);
+  // e holds a drawing matrix.
+  static bool HasMatrix(const WuxDrawEnt* e) { return e->matrix != nullptr; }
 
  private:
   // Appends copies of other's children.

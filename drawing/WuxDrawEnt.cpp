@@ -8,6 +8,7 @@
 #include "TSharedPt.h"
 #include "Tvgintf.h"
 #include "WuxDrawComposite.h"
+#include "WuxDrawPass.h"
 #include "WuxDrawing.h"
 #include "WuxPattern.h"
 
@@ -28,6 +29,8 @@ TPointXY Converted(const TPointXY0& p) {
 }
 
 }  // namespace
+
+WUX_PASS_TLS thread_local WuxDrawPass* WuxDrawPass::current = nullptr;
 
 short WuxDrawEnt::minPixels = 4;
 int WuxDrawEnt::containsPt_width = 5;
@@ -184,6 +187,11 @@ TPointXY0* WuxDrawEnt::SlotPt(unsigned int i) {
   return pt == &NullPt() ? nullptr : pt;
 }
 
+Tvgintf* WuxDrawEnt::PassSurface() {
+  WuxDrawPass* pass = WuxDrawPass::Of(this);
+  return pass != nullptr ? pass->surface : get_vgintf();
+}
+
 TPointXY0* WuxDrawEnt::createPt() {
   return new TPointXY(0.0, 0.0);
 }
@@ -203,7 +211,7 @@ void WuxDrawEnt::Draw_UsingMatrix() {
 void WuxDrawEnt::ApplyMatrix() {
   // The matrix turns the entity about the centre of its extents, on the
   // surface: the points stay as they are, and so do the extents.
-  Tvgintf* surface = get_vgintf();
+  Tvgintf* surface = PassSurface();
   surface->save_context();
   TPointXY mid;
   extents.MidPoint(&mid);
@@ -260,7 +268,7 @@ void WuxDrawEnt::DeletePts() {
 
 void WuxDrawEnt::startPath(const TPointXY0& p) {
   if (get_OnPath()) return;
-  Tvgintf* surface = get_vgintf();
+  Tvgintf* surface = PassSurface();
   surface->move_to(Converted(p));
   surface->set_PathStart(p);
 }
@@ -269,7 +277,7 @@ bool WuxDrawEnt::isSmall(TPointXY0* size, TPointXY0* deviceSize) {
   if (get_OnPath() || IsExclusion()) return false;
   const TCadRect r = GetExtents2();
   size->SetXY(r.Width(), r.Height());
-  deviceSize->CopyXY(get_vgintf()->user_to_device_distance(*size));
+  deviceSize->CopyXY(PassSurface()->user_to_device_distance(*size));
   return false;
 }
 
@@ -285,7 +293,7 @@ bool WuxDrawEnt::smallDraw() {
   const TPointXY q2(q1.getX() + 0.5 * size.getX(), q1.getY() + 0.5 * size.getY());
   TCadRect box;
   box.SetPoints(q1, q2);
-  if (box.valid()) get_vgintf()->draw_rectangle(box);
+  if (box.valid()) PassSurface()->draw_rectangle(box);
   return true;
 }
 
@@ -322,7 +330,7 @@ void WuxDrawEnt::CopyPts2(WuxDrawEnt* target, bool share) {
 
 void WuxDrawEnt::Stroke() {
   if (get_OnPath() || IsExclusion()) return;
-  Tvgintf* surface = get_vgintf();
+  Tvgintf* surface = PassSurface();
   surface->set_fill_rule(1);
   if (get_fill()) {
     surface->draw_fill();
@@ -339,7 +347,7 @@ void WuxDrawEnt::SetStrokeParams() {
   // composite's setter into its children.
   if (std::fabs(get_width()) < 1e-8 && drawing != nullptr) width = drawing->DefaultWidth();
   if (!use_containsPtWidth && drawing != nullptr) drawing->SetLineWidth(get_width());
-  Tvgintf* surface = get_vgintf();
+  Tvgintf* surface = PassSurface();
   if (dashes_use()) {
     const double zoom = drawing != nullptr ? drawing->ZoomFactor() : 1.0;
     TDashPattern* pattern = Dashes();
@@ -380,7 +388,7 @@ void WuxDrawEnt::ImplementColor() {
       if (ownerOk()) ownerEnt->ImplementColor();
       break;
     case cfOwnColor:
-      get_vgintf()->set_color(get_color());
+      PassSurface()->set_color(get_color());
       break;
     case cfGradient:
     case cfGradientKind: {
@@ -388,7 +396,7 @@ void WuxDrawEnt::ImplementColor() {
       TColorGradient converted;
       get_gradient()->Copy(&converted);
       for (int i = 0; i < 2; ++i) converted.setPoint(i, Converted(converted.getPoint(i)));
-      get_vgintf()->ImplementColorGradient(&converted);
+      PassSurface()->ImplementColorGradient(&converted);
       break;
     }
     case cfPattern:
@@ -400,9 +408,9 @@ void WuxDrawEnt::ImplementColor() {
 void WuxDrawEnt::ImplementPattern() {
   WuxPattern* p = Pattern();
   if (Pattern_OKtoUse(p)) {
-    get_vgintf()->ImplementPattern(p->Pattern(), p->Angle());
+    PassSurface()->ImplementPattern(p->Pattern(), p->Angle());
   } else {
-    get_vgintf()->set_color(get_color());
+    PassSurface()->set_color(get_color());
   }
 }
 
@@ -538,16 +546,16 @@ TPointXY WuxDrawEnt::get_StartPt() {
 }
 
 void WuxDrawEnt::set_OnPath(bool on) {
-  get_vgintf()->set_OnPath(on);
+  PassSurface()->set_OnPath(on);
 }
 
 bool WuxDrawEnt::get_OnPath() {
-  return get_vgintf()->OnPath();
+  return PassSurface()->OnPath();
 }
 
 TPointXY WuxDrawEnt::get_CurrentDrawPt() {
   TPointXY current;
-  get_vgintf()->get_current_point(&current);
+  PassSurface()->get_current_point(&current);
   current.setY(TPoint2D(current).ConvertY());
   return current;
 }
@@ -643,7 +651,9 @@ bool WuxDrawEnt::okToUse() {
 }
 
 bool WuxDrawEnt::Draw() {
-  return okToDraw() && Draw2();
+  if (!okToDraw()) return false;
+  WuxDrawPass pass(this, get_vgintf(), TPoint2D::get_FlipY());
+  return Draw2();
 }
 
 void WuxDrawEnt::Draw4() {
@@ -658,7 +668,8 @@ void WuxDrawEnt::DrawExclusions() {
 
 bool WuxDrawEnt::ContainsPt(const TPointXY0& p, bool fill_) {
   if (get_drawing() == nullptr || !okToDraw() || !ContainsPt_extents(p)) return false;
-  Tvgintf* surface = get_vgintf();
+  WuxDrawPass pass(this, get_vgintf(), TPoint2D::get_FlipY());
+  Tvgintf* surface = pass.surface;
   surface->new_path();
   const bool onPath = surface->OnPath();
   surface->set_OnPath(false);
@@ -964,7 +975,7 @@ void WuxDrawEnt::set_capStyle(char cap) {
 }
 
 char WuxDrawEnt::get_capStyle() {
-  return capStyle < 0 ? get_vgintf()->get_defaultCap() : capStyle;
+  return capStyle < 0 ? PassSurface()->get_defaultCap() : capStyle;
 }
 
 void WuxDrawEnt::set_joinStyle(char join) {
@@ -972,7 +983,7 @@ void WuxDrawEnt::set_joinStyle(char join) {
 }
 
 char WuxDrawEnt::get_joinStyle() {
-  return joinStyle < 0 ? get_vgintf()->get_MiterJoin() : joinStyle;
+  return joinStyle < 0 ? PassSurface()->get_MiterJoin() : joinStyle;
 }
 
 void WuxDrawEnt::set_sides(short) {}
@@ -1270,12 +1281,16 @@ bool WuxDrawEnt::geoPt(int) {
 }
 
 void WuxDrawEnt::line_to(const TPointXY0& p) {
-  get_vgintf()->line_to(Converted(p));
+  if (WuxDrawPass* pass = WuxDrawPass::Of(this)) {
+    pass->surface->line_to(pass->OnSurface(p));
+  } else {
+    get_vgintf()->line_to(Converted(p));
+  }
 }
 
 void WuxDrawEnt::draw_arc(const TPointXY0& centre, double radius, double angle1, double angle2,
                           bool negative) {
-  Tvgintf* surface = get_vgintf();
+  Tvgintf* surface = PassSurface();
   if (negative) {
     surface->draw_arc_neg(Converted(centre), radius, angle1, angle2);
   } else {
@@ -1284,7 +1299,7 @@ void WuxDrawEnt::draw_arc(const TPointXY0& centre, double radius, double angle1,
 }
 
 void WuxDrawEnt::draw_translate(const TPointXY0& p) {
-  get_vgintf()->draw_translate(Converted(p));
+  PassSurface()->draw_translate(Converted(p));
 }
 
 void WuxDrawEnt::set_Selectable(bool on) {

@@ -390,4 +390,7 @@ class WUXCAIRO_API WuxDrawEnt : public TwuxQueObj {
   // e is in a chain it cannot be taken out of: one without a real owner, an
   // exclusion chain, or e is protected (noDelete).
   static bool CannotLeaveChain(WuxDrawEnt* e);
+  // The surface of this entity's drawing pass (Draw, ContainsPt), asked of
+  // get_vgintf once when the pass started; get_vgintf outside a pass.
+  Tvgintf* PassSurface();
 };

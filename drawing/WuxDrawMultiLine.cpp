@@ -1,6 +1,8 @@
 #include "WuxDrawMultiLine.h"
 
+#include "TVertexNav.h"
 #include "Tvgintf.h"
+#include "WuxDrawPass.h"
 
 namespace {
 
@@ -55,8 +57,14 @@ void WuxDrawMultiLine::DrawEnt() {
   VertexNav* nav = PtNav();
   TVertex0* v = nav->GetFirst();
   if (v == nullptr) return;
-  startPath(v->getPtVal());
-  for (; v != nullptr; v = nav->GetNext(v)) DrawSeg(v->getPtVal());
+  // The vertices' coordinates pass through one point, rewritten at each.
+  WuxPlainPt at(v->getX(), v->getY());
+  startPath(at);
+  const bool chain = StepsAlongChain(nav);
+  for (; v != nullptr; v = chain ? ChainNextVertex(v) : nav->GetNext(v)) {
+    at.Put(v->getX(), v->getY());
+    DrawSeg(at);
+  }
   if (get_close()) ClosePath();
 }
 
@@ -126,7 +134,7 @@ void WuxDrawMultiLine::DrawSeg(const TPointXY0& p) {
 }
 
 void WuxDrawMultiLine::ClosePath() {
-  get_vgintf()->close_path();
+  PassSurface()->close_path();
 }
 
 TMultiLine0* WuxDrawMultiLine::get_multiline() {

@@ -17,6 +17,7 @@
 #include "WuxDrawComposite.h"
 #include "WuxDrawEnt.h"
 #include "WuxDrawText.h"
+#include "WuxDrawing.h"
 #include "WuxFontInfo.h"
 
 namespace {
@@ -99,6 +100,9 @@ TPointXY& WuxDrawEnt::NullPt() {
   return Startup().entityNullPt;
 }
 TwuxListS<TwuxColorName, std::string>* BasicColors() {
+  return Startup().basicColors.get();
+}
+TwuxListS<TwuxColorName, std::string>* WuxDrawing::BasicColors() {
   return Startup().basicColors.get();
 }
 TDefaultEnts& defaultEnts() {

@@ -5,6 +5,7 @@
 #include "TPoint2D.h"
 #include "Tvgintf.h"
 #include "WuxDrawing.h"
+#include "WuxPlane.h"
 
 short WuxDrawText::minTextPixels = 4;
 
@@ -28,7 +29,7 @@ WuxDrawText::~WuxDrawText() {
 }
 
 double WuxDrawText::Y(double y) {
-  return TPoint2D(0, y).ConvertY();
+  return TPoint2D::get_FlipY() ? -y : y;
 }
 
 bool WuxDrawText::setPointPtr(unsigned int index, TPointXY0* pt) {
@@ -348,7 +349,9 @@ void WuxDrawText::set_angle(double a) {
 }
 
 double WuxDrawText::get_angle() {
-  return TPoint2D(*centre).angle(*anglePoint, true);
+  // TPoint2D's angle with its flip rule, without a point handle.
+  return PlaneAngle(centre->getX(), centre->getY(), anglePoint->getX(), anglePoint->getY(),
+                    !TPoint2D::get_FlipY());
 }
 
 TPointXY WuxDrawText::get_midpt() {
@@ -396,7 +399,8 @@ TPointXY WuxDrawText::anglePt() {
 }
 
 TPointXY WuxDrawText::startPt(double a) {
-  return TPoint2D(*startOffset).RotatePt(TPointXY(0, 0), a, true);
+  return PlaneRotateAbout(startOffset->getX(), startOffset->getY(), 0, 0, a,
+                          !TPoint2D::get_FlipY());
 }
 
 std::string WuxDrawText::get_textStr() {

@@ -10,8 +10,10 @@
 
 namespace {
 
+// TPoint2D::Convert without a point handle, which copies its point on the
+// heap.
 TPointXY Converted(const TPointXY0& p) {
-  return TPoint2D(p).Convert();
+  return TPointXY(p.getX(), TPoint2D::get_FlipY() ? -p.getY() : p.getY());
 }
 
 struct BasicColor {

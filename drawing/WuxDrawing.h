@@ -161,6 +161,10 @@ class WUXCAIRO_API WuxDrawing : public WuxDrawComposite {
   const std::string& DrawingText() const { return drawingText; }
   void set_DrawingText(std::string text) { drawingText = std::move(text); }
   bool Drawn() const { return drawn; }
+
+  // The process-wide list of named colours SetBasicColors fills: the same
+  // list as the free BasicColors(), made on first use.
+  static TwuxListS<TwuxColorName, std::string>* BasicColors();
   bool RefreshNeeded() const { return refreshNeeded; }
 
  private:

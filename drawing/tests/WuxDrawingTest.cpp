@@ -292,7 +292,8 @@ TEST_F(Drawing, LayerAndDrawingColoursFollowTheBackground) {
 
 TEST_F(Drawing, TheTenBasicColoursAreThereOnce) {
   drawing.SetColors();
-  auto* colours = BasicColors();
+  auto* colours = WuxDrawing::BasicColors();
+  EXPECT_EQ(colours, BasicColors());
   EXPECT_EQ(colours->GetCount(), 10u);
   struct Case {
     const char* name;

@@ -1,0 +1,240 @@
+// The drawing and hit-test steps against a literal reference of the walk
+// they replace. The reference entities draw without a drawing pass: every
+// surface call asks get_vgintf through the owners again, every vertex is
+// read as a point value through the navigator, every path point is a new
+// converted point. Random small drawings of lines, poly-lines, polygons and
+// groups, drawn and picked both ways, leave the same record on the surface
+// and find the same entities.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "DrawingFixture.h"
+#include "TPoint2D.h"
+#include "WuxDrawGroup.h"
+#include "WuxDrawLine.h"
+#include "WuxDrawMultiLine.h"
+
+namespace {
+
+using wuxtest::RecordingSurface;
+
+TPointXY Converted(const TPointXY0& p) {
+  return TPoint2D(p).Convert();
+}
+
+// The literal steps of an entity of class Base: no pass, the surface asked
+// of the owners at every call.
+template <class Base>
+class Literal : public Base {
+ public:
+  bool Draw() override { return this->okToDraw() && this->Draw2(); }
+  void line_to(const TPointXY0& p) override { this->get_vgintf()->line_to(Converted(p)); }
+};
+
+// The same for an entity that is hit-tested by drawing it.
+template <class Base>
+class LiteralLeaf : public Literal<Base> {
+ public:
+  bool ContainsPt(const TPointXY0& p, bool fill) override {
+    if (this->get_drawing() == nullptr || !this->okToDraw() || !this->ContainsPt_extents(p)) {
+      return false;
+    }
+    Tvgintf* surface = this->get_vgintf();
+    surface->new_path();
+    const bool onPath = surface->OnPath();
+    surface->set_OnPath(false);
+    surface->set_Transparent();
+    this->Draw4();
+    surface->set_OnPath(onPath);
+    const TPointXY q = Converted(p);
+    bool hit = surface->in_stroke(q);
+    if (fill) hit = hit || surface->in_fill(q);
+    surface->draw_stroke();
+    const bool excluded = this->ContainsPt_exclude(p, fill);
+    return excluded || hit;
+  }
+};
+
+// The literal poly-line walk: each vertex a point value, each step through
+// the navigator.
+template <class Base>
+class LiteralPolyLine : public LiteralLeaf<Base> {
+ protected:
+  void DrawEnt() override {
+    auto* nav = this->PtNav();
+    TVertex0* v = nav->GetFirst();
+    if (v == nullptr) return;
+    this->startPath(v->getPtVal());
+    for (; v != nullptr; v = nav->GetNext(v)) this->DrawSeg(v->getPtVal());
+    if (this->get_close()) this->get_vgintf()->close_path();
+  }
+};
+
+// A poly-line that notes the points its segments are drawn to.
+class NotingSegments : public WuxDrawMultiLine {
+ public:
+  std::vector<TPointXY> seen;
+
+ protected:
+  void DrawSeg(const TPointXY0& p) override {
+    seen.emplace_back(p);
+    WuxDrawMultiLine::DrawSeg(p);
+  }
+};
+
+// How to make each kind of entity, by the library's classes or the literal
+// references.
+struct Maker {
+  virtual ~Maker() = default;
+  virtual WuxDrawLine* Line() = 0;
+  virtual WuxDrawMultiLine* PolyLine() = 0;
+  virtual WuxDrawMultiLine* Polygon() = 0;
+  virtual WuxDrawGroup* Group() = 0;
+};
+
+struct LibraryMaker : Maker {
+  WuxDrawLine* Line() override { return new WuxDrawLine(); }
+  WuxDrawMultiLine* PolyLine() override { return new WuxDrawMultiLine(); }
+  WuxDrawMultiLine* Polygon() override { return new WuxDrawPolygon(); }
+  WuxDrawGroup* Group() override { return new WuxDrawGroup(); }
+};
+
+struct LiteralMaker : Maker {
+  WuxDrawLine* Line() override { return new LiteralLeaf<WuxDrawLine>(); }
+  WuxDrawMultiLine* PolyLine() override { return new LiteralPolyLine<WuxDrawMultiLine>(); }
+  WuxDrawMultiLine* Polygon() override { return new LiteralPolyLine<WuxDrawPolygon>(); }
+  WuxDrawGroup* Group() override { return new Literal<WuxDrawGroup>(); }
+};
+
+// A drawing on a recording surface with its entities in the order made.
+struct Scene {
+  RecordingSurface surface;
+  WuxDrawing drawing{&surface, &NoMessenger};
+  std::vector<WuxDrawEnt*> entities;
+
+  int IndexOf(WuxDrawEnt* e) const {
+    for (std::size_t i = 0; i < entities.size(); ++i) {
+      if (entities[i] == e) return static_cast<int>(i);
+    }
+    return e == nullptr ? -1 : -2;
+  }
+};
+
+// Builds the same random drawing from the seed with either maker.
+void Build(unsigned seed, Maker& make, Scene& scene) {
+  std::mt19937 random(seed);
+  const auto uniform = [&](double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(random);
+  };
+  const auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  const auto point = [&] { return TPointXY(uniform(0, 500), uniform(-250, 500)); };
+  const int layers = 1 + below(3);
+  for (int l = 0; l < layers; ++l) {
+    WuxLayer* layer = scene.drawing.get_Layer("L" + std::to_string(l), true);
+    if (below(4) == 0) layer->set_ztype(WuxLayer::zBelow);
+    WuxDrawGroup* group = nullptr;
+    const int count = below(7);
+    for (int i = 0; i < count; ++i) {
+      WuxDrawEnt* e = nullptr;
+      const int kind = below(4);
+      if (kind == 0) {
+        WuxDrawLine* line = make.Line();
+        line->setpoints(point(), point());
+        e = line;
+      } else {
+        WuxDrawMultiLine* poly = kind == 1 ? make.PolyLine() : make.Polygon();
+        const int vertices = below(9);
+        TPointXY at = point();
+        for (int v = 0; v < vertices; ++v) {
+          poly->AddVertex(at);
+          at = TPointXY(at.getX() + uniform(-60, 60), at.getY() + uniform(-60, 60));
+        }
+        if (kind == 3 && below(2) == 0) poly->set_close(true);
+        e = poly;
+      }
+      e->set_color(0xFF000000u | static_cast<unsigned>(below(0xFFFFFF)), false);
+      e->set_width(static_cast<float>(below(4)));
+      if (below(8) == 0) e->set_hide(true);
+      if (below(8) == 0) {
+        const double a = uniform(-1, 1);
+        e->VgMatrix()->set_Values(std::cos(a), std::sin(a), -std::sin(a), std::cos(a), 0, 0);
+      }
+      scene.entities.push_back(e);
+      if (below(4) == 0) {
+        if (group == nullptr) {
+          group = make.Group();
+          scene.entities.push_back(group);
+          layer->AddEntity(group);
+        }
+        group->AddEntity(e);
+      } else {
+        layer->AddEntity(e);
+      }
+    }
+  }
+}
+
+void ExpectSameRecord(const RecordingSurface& got, const RecordingSurface& want, unsigned seed) {
+  ASSERT_EQ(got.calls().size(), want.calls().size()) << "seed " << seed;
+  for (std::size_t i = 0; i < got.calls().size(); ++i) {
+    const RecordingSurface::Call& a = got.calls()[i];
+    const RecordingSurface::Call& b = want.calls()[i];
+    ASSERT_EQ(a.name, b.name) << "seed " << seed << " call " << i;
+    ASSERT_EQ(a.args, b.args) << "seed " << seed << " call " << i << " " << a.name;
+    ASSERT_EQ(a.text, b.text) << "seed " << seed << " call " << i;
+  }
+}
+
+class DrawWalkOracle : public wuxtest::PointSettingsTest {
+ protected:
+  wuxtest::DrawingStaticsGuard statics;
+};
+
+TEST_F(DrawWalkOracle, RandomDrawingsDrawAndPickAsTheLiteralWalk) {
+  for (unsigned seed = 1; seed <= 300; ++seed) {
+    TPoint2D::set_FlipY(seed % 2 == 0);
+    LibraryMaker library;
+    LiteralMaker literal;
+    Scene got, want;
+    Build(seed, library, got);
+    Build(seed, literal, want);
+    const TCadRect window = got.drawing.CurrentWindow();
+    got.surface.clear();
+    want.surface.clear();
+    EXPECT_EQ(got.drawing.Draw_drawing(window), want.drawing.Draw_drawing(window));
+    ExpectSameRecord(got.surface, want.surface, seed);
+    std::mt19937 random(seed * 7919u);
+    std::uniform_real_distribution<double> coordinate(-20, 520);
+    for (int k = 0; k < 20; ++k) {
+      const TPointXY p(coordinate(random), coordinate(random) - 250);
+      got.surface.clear();
+      want.surface.clear();
+      const int a = got.IndexOf(got.drawing.GetEntity_extents(p, nullptr));
+      const int b = want.IndexOf(want.drawing.GetEntity_extents(p, nullptr));
+      ASSERT_EQ(a, b) << "seed " << seed << " pick " << k;
+      ExpectSameRecord(got.surface, want.surface, seed);
+    }
+  }
+}
+
+TEST_F(DrawWalkOracle, ASegmentStepOfASubclassSeesEveryVertexInOrder) {
+  RecordingSurface surface;
+  WuxDrawing drawing(&surface, &NoMessenger);
+  auto* e = new NotingSegments();
+  const std::vector<TPointXY> pts = {TPointXY(1, 2), TPointXY(3, 5), TPointXY(8, 13)};
+  for (const TPointXY& p : pts) e->AddVertex(p);
+  ASSERT_TRUE(drawing.get_Layer("Main", true)->AddEntity(e));
+  ASSERT_TRUE(e->Draw());
+  ASSERT_EQ(e->seen.size(), pts.size());
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    EXPECT_EQ(e->seen[i].getX(), pts[i].getX());
+    EXPECT_EQ(e->seen[i].getY(), pts[i].getY());
+  }
+}
+
+}  // namespace

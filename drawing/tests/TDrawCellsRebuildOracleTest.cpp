@@ -1,0 +1,163 @@
+// Rebuilding the cell grid by taking over the children of the last build,
+// against the literal rebuild that deletes them and makes new ones. A grid
+// of a derived class rebuilds literally, so the same frames drawn by the
+// drawing's own grid and by a derived one, with the view, the cells and
+// some children changed in between, leave the same record on the surface
+// and the same children.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "PointSettingsTest.h"
+#include "RecordingSurface.h"
+#include "TDrawCells.h"
+#include "TMessenger.h"
+#include "TPoint2D.h"
+#include "TSharedPt.h"
+#include "WuxDrawLine.h"
+#include "WuxDrawing.h"
+
+namespace {
+
+using wuxtest::RecordingSurface;
+
+// The literal rebuild: every child deleted, every line and label new.
+class LiteralGrid : public TDrawCells {};
+
+struct Frame {
+  RecordingSurface surface;
+  WuxDrawing drawing{&surface, &NoMessenger};
+};
+
+std::vector<WuxDrawEnt*> Children(TDrawCells& grid) {
+  std::vector<WuxDrawEnt*> all;
+  for (WuxDrawEnt* e = grid.get_firstEnt(); e != nullptr; e = e->NextEnt()) all.push_back(e);
+  return all;
+}
+
+void ExpectSameRecord(const RecordingSurface& got, const RecordingSurface& want,
+                      const std::string& where) {
+  ASSERT_EQ(got.calls().size(), want.calls().size()) << where;
+  for (std::size_t i = 0; i < got.calls().size(); ++i) {
+    const RecordingSurface::Call& a = got.calls()[i];
+    const RecordingSurface::Call& b = want.calls()[i];
+    ASSERT_EQ(a.name, b.name) << where << " call " << i;
+    ASSERT_EQ(a.args, b.args) << where << " call " << i << " " << a.name;
+    ASSERT_EQ(a.text, b.text) << where << " call " << i;
+  }
+}
+
+void ExpectSameChildren(TDrawCells& got, TDrawCells& want, const std::string& where) {
+  const std::vector<WuxDrawEnt*> a = Children(got), b = Children(want);
+  ASSERT_EQ(a.size(), b.size()) << where;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    ASSERT_EQ(a[i]->typeString(), b[i]->typeString()) << where << " child " << i;
+    ASSERT_EQ(a[i]->get_color(), b[i]->get_color()) << where << " child " << i;
+    ASSERT_EQ(a[i]->get_width(), b[i]->get_width()) << where << " child " << i;
+    ASSERT_EQ(a[i]->get_hide(), b[i]->get_hide()) << where << " child " << i;
+    for (unsigned int k = 0; k < a[i]->getPtCount(); ++k) {
+      ASSERT_EQ(a[i]->getPoint(k).getX(), b[i]->getPoint(k).getX()) << where << " child " << i;
+      ASSERT_EQ(a[i]->getPoint(k).getY(), b[i]->getPoint(k).getY()) << where << " child " << i;
+    }
+    auto* ta = dynamic_cast<WuxDrawText*>(a[i]);
+    auto* tb = dynamic_cast<WuxDrawText*>(b[i]);
+    ASSERT_EQ(ta == nullptr, tb == nullptr) << where << " child " << i;
+    if (ta != nullptr) {
+      ASSERT_EQ(ta->get_textStr(), tb->get_textStr()) << where << " child " << i;
+    }
+  }
+}
+
+// Changes a child as an application might between frames; the same change
+// on both grids.
+void Touch(WuxDrawEnt* a, WuxDrawEnt* b, int how) {
+  for (WuxDrawEnt* e : {a, b}) {
+    switch (how) {
+      case 0:
+        e->set_color(0xFF123456u, false);
+        break;
+      case 1:
+        e->set_hide(true);
+        break;
+      case 2:
+        e->set_width(3);
+        break;
+      case 3:
+        e->VgMatrix();
+        break;
+      case 4:
+        e->set_FontCode(2, false);
+        break;
+      default:
+        e->set_Selectable(false);
+        break;
+    }
+  }
+}
+
+class GridRebuildOracle : public wuxtest::PointSettingsTest {};
+
+TEST_F(GridRebuildOracle, FramesOfTheTakingRebuildMatchTheLiteralOne) {
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    std::mt19937 random(seed);
+    const auto uniform = [&](double lo, double hi) {
+      return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    const auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    TPoint2D::set_FlipY(seed % 2 == 0);
+    Frame got, want;
+    TDrawCells* own = got.drawing.DrawCells();
+    LiteralGrid literal;
+    literal.set_ownerEnt(&want.drawing);
+    literal.CellData()->set_InfinExtents(true);
+    for (int frame = 0; frame < 8; ++frame) {
+      const std::string where = "seed " + std::to_string(seed) + " frame " + std::to_string(frame);
+      const double side = uniform(20, 120);
+      const double angle = below(3) == 0 ? uniform(-60, 60) : 0.0;
+      const bool interior = below(4) != 0;
+      const double dx = uniform(-300, 300), dy = uniform(-300, 300);
+      for (TDrawCells* grid : {own, static_cast<TDrawCells*>(&literal)}) {
+        grid->CellData()->set_Dimensions(TPointXY(side, side));
+        grid->CellData()->set_angle(angle, true);
+        grid->CellData()->InteriorLabels = interior;
+      }
+      got.drawing.PanBy(TPointXY(dx, dy));
+      want.drawing.PanBy(TPointXY(dx, dy));
+      got.surface.clear();
+      want.surface.clear();
+      ASSERT_EQ(own->Draw(), literal.Draw()) << where;
+      ExpectSameRecord(got.surface, want.surface, where);
+      ExpectSameChildren(*own, literal, where);
+      const std::vector<WuxDrawEnt*> a = Children(*own), b = Children(literal);
+      for (int k = below(4); k > 0 && !a.empty(); --k) {
+        const auto i = static_cast<std::size_t>(below(static_cast<int>(a.size())));
+        Touch(a[i], b[i], below(6));
+      }
+    }
+  }
+}
+
+TEST_F(GridRebuildOracle, ASharedPointOfAChildIsNotWrittenByTheNextBuild) {
+  Frame got;
+  TDrawCells* grid = got.drawing.DrawCells();
+  grid->CellData()->set_Dimensions(TPointXY(100, 100));
+  ASSERT_TRUE(grid->Draw());
+  WuxDrawEnt* first = grid->get_firstEnt();
+  ASSERT_NE(first, nullptr);
+  WuxDrawLine other;
+  const TPointXY held = first->getPoint(0);
+  first->setPoint(0, held, 4242);
+  other.setPoint(0, held, 4242);
+  TSharedPt::ClearShareCodes();
+  ASSERT_TRUE(first->IsPtShared(0));
+  ASSERT_EQ(first->getPointPtr(0), other.getPointPtr(0));
+  got.drawing.PanBy(TPointXY(-1000, -1000));
+  ASSERT_TRUE(grid->Draw());
+  EXPECT_EQ(other.getPoint(0).getX(), held.getX());
+  EXPECT_EQ(other.getPoint(0).getY(), held.getY());
+}
+
+}  // namespace

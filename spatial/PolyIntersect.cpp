@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "NodedOverlay.h"
 #include "TPoint2D.h"
 #include "WuxNumberText.h"
 #include "WuxVgCalcs.h"
@@ -114,6 +115,25 @@ std::vector<TGisPolygon0*> TPolyIntersect::CallResults() {
                                     all.end());
 }
 
+bool TPolyIntersect::TakesNoded(TGisPolygon0* poly1, TGisPolygon0* poly2) {
+  return noded && wuxspatial::BoundariesMeet(poly1, poly2);
+}
+
+bool TPolyIntersect::KeepNoded(TGisPolygon0* poly1, TGisPolygon0* poly2,
+                               wuxspatial::OverlayKind kind) {
+  for (const wuxspatial::OverlayPolygon& rings : wuxspatial::NodedOverlay(poly1, poly2, kind)) {
+    TGisPolygon0* result = Create_GisPolygon(nullptr, true);
+    for (const TPointXY& p : rings.front()) result->AddPt(p);
+    for (std::size_t i = 1; i < rings.size(); ++i) {
+      TGisPolygon0* hole = Create_GisPolygon(nullptr, true);
+      for (const TPointXY& p : rings[i]) hole->AddPt(p);
+      result->AddExcludePoly(hole, std::string());
+    }
+    KeepResult(result);
+  }
+  return CallAdded();
+}
+
 void TPolyIntersect::ReplaceCallResults(PolygonNav* from) {
   for (TGisPolygon0* r : CallResults()) PolyNav()->DeleteOne(r->PolyID(), false);
   for (TGisPolygon0* p : PolygonsOf(from)) KeepResult(p->Copy(nullptr));
@@ -153,6 +173,9 @@ void TPolyIntersect::ExecutePolyListToPolyList(PolygonNav* list1, PolygonNav* li
 bool TPolyIntersect::MakeIntsectPoly(TGisPolygon0* poly1, TGisPolygon0* poly2, bool reset) {
   if (reset) ResetPolyList();
   BeginCall();
+  if (TakesNoded(poly1, poly2)) {
+    return KeepNoded(poly1, poly2, wuxspatial::OverlayKind::Intersection);
+  }
   if (!MakeIntsectPoly2(poly1, poly2)) return false;
   ProcessExcludes(poly1);
   ProcessExcludes(poly2);
@@ -303,6 +326,7 @@ bool TPolyMerge::MakeMergePoly(TGisPolygon0* poly1, TGisPolygon0* poly2, bool re
   if (reset) ResetPolyList();
   if (poly1 == nullptr || poly2 == nullptr) return false;
   BeginCall();
+  if (TakesNoded(poly1, poly2)) return KeepNoded(poly1, poly2, wuxspatial::OverlayKind::Union);
   MakeMergePoly2(poly1, poly2, 2);
   ProcessExcludes_merge(poly1, poly2);
   SetGreatPoly();
@@ -414,6 +438,9 @@ bool TPolySubtract::MakeSubtractPoly(TGisPolygon0* poly1, TGisPolygon0* poly2, b
   if (reset) ResetPolyList();
   if (poly1 == nullptr || poly2 == nullptr) return false;
   BeginCall();
+  if (TakesNoded(poly1, poly2)) {
+    return KeepNoded(poly1, poly2, wuxspatial::OverlayKind::Difference);
+  }
   MakeSubtractPoly2(poly1, poly2);
   ProcessExcludePolys1(poly1);
   ProcessExcludePolys2(poly2);

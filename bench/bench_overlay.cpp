@@ -9,6 +9,12 @@
 // The stars are 1000 units across, so that the sides of 100,000 vertices
 // stay far longer than the distance tolerance. The input areas, which the
 // polygons keep once computed, are computed before the timing.
+//
+// The grid pairs are neighbours: a star snapped to a grid of 0.01 units and
+// a copy of it whose vertices, four in every eight, are pushed out or in by
+// 4 units and snapped again. The two share most of their sides and meet at
+// their common vertices, which the overlays take by cutting both boundaries
+// against each other first.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -83,6 +89,31 @@ double GeosArea(const Coords& a, const Coords& b) {
 
 #endif
 
+constexpr double kGridStep = 0.01;
+constexpr double kBump = 4.0;
+
+Coords Snapped(Coords c) {
+  for (std::size_t i = 0; i < c.x.size(); ++i) {
+    c.x[i] = std::round(c.x[i] / kGridStep) * kGridStep;
+    c.y[i] = std::round(c.y[i] / kGridStep) * kGridStep;
+  }
+  return c;
+}
+
+// a with vertices 2 to 5 of every eight moved along their radius, out in
+// even blocks and in in odd ones, then snapped.
+Coords Bumped(const Coords& a) {
+  Coords b = a;
+  for (std::size_t i = 0; i < a.x.size(); ++i) {
+    if (i % 8 < 2 || i % 8 > 5) continue;
+    const double r = std::hypot(a.x[i], a.y[i]);
+    const double moved = r + ((i / 8) % 2 == 0 ? kBump : -kBump);
+    b.x[i] = a.x[i] * moved / r;
+    b.y[i] = a.y[i] * moved / r;
+  }
+  return Snapped(b);
+}
+
 void BM_Intersection_Wux(benchmark::State& state) {
   const Coords ca = Star(state.range(0), 0.0, 1);
   const Coords cb = Star(state.range(0), kOffset, 2);
@@ -107,6 +138,33 @@ void BM_Intersection_Wux(benchmark::State& state) {
 }
 BENCHMARK(BM_Intersection_Wux)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+void BM_GridIntersection_Wux(benchmark::State& state) {
+  const Coords ca = Snapped(Star(state.range(0), 0.0, 1));
+  const Coords cb = Bumped(ca);
+  std::unique_ptr<TGisPolygon0> a = MakePolygon(ca);
+  std::unique_ptr<TGisPolygon0> b = MakePolygon(cb);
+  std::unique_ptr<TPolyIntersect0> overlay(Create_PolyIntersect());
+  a->CalcArea();
+  b->CalcArea();
+  for (auto _ : state) overlay->Execute(a.get(), b.get(), true);
+  double area = 0.0;
+  for (TGisPolygon0* r = overlay->PolyNav()->GetFirst(); r != nullptr;
+       r = overlay->PolyNav()->GetNext(r)) {
+    area += r->CalcArea();
+  }
+  state.counters["results"] = overlay->PolyNav()->get_Count();
+  state.counters["area"] = area;
+#ifdef WUX_HAVE_GEOS
+  const double geos = GeosArea(ca, cb);
+  state.counters["vs_geos"] = (area - geos) / geos;
+#endif
+}
+BENCHMARK(BM_GridIntersection_Wux)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+
 #ifdef WUX_HAVE_GEOS
 
 void BM_Intersection_GEOS(benchmark::State& state) {
@@ -128,6 +186,31 @@ void BM_Intersection_GEOS(benchmark::State& state) {
   GEOS_finish_r(ctx);
 }
 BENCHMARK(BM_Intersection_GEOS)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_GridIntersection_GEOS(benchmark::State& state) {
+  GEOSContextHandle_t ctx = GEOS_init_r();
+  const Coords ca = Snapped(Star(state.range(0), 0.0, 1));
+  GEOSGeometry* a = MakeGeos(ctx, ca);
+  GEOSGeometry* b = MakeGeos(ctx, Bumped(ca));
+  GEOSGeometry* r = nullptr;
+  for (auto _ : state) {
+    GEOSGeom_destroy_r(ctx, r);
+    r = GEOSIntersection_r(ctx, a, b);
+  }
+  double area = 0.0;
+  GEOSArea_r(ctx, r, &area);
+  state.counters["results"] = GEOSGetNumGeometries_r(ctx, r);
+  state.counters["area"] = area;
+  GEOSGeom_destroy_r(ctx, r);
+  GEOSGeom_destroy_r(ctx, a);
+  GEOSGeom_destroy_r(ctx, b);
+  GEOS_finish_r(ctx);
+}
+BENCHMARK(BM_GridIntersection_GEOS)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 #endif
 

@@ -526,7 +526,9 @@ std::vector<Ring> ResultRings(const Faces& f, const std::vector<bool>& kept) {
       r.push_back(f.g.nodes[n]);
       onStack[n] = -1;
     }
-    rings.push_back(std::move(r));
+    // A walk that found no way on (covers judged against each other) does
+    // not close: it bounds nothing.
+    if (h >= 0) rings.push_back(std::move(r));
   }
   return rings;
 }

@@ -114,9 +114,9 @@ Coords Bumped(const Coords& a) {
   return Snapped(b);
 }
 
-void BM_Intersection_Wux(benchmark::State& state) {
-  const Coords ca = Star(state.range(0), 0.0, 1);
-  const Coords cb = Star(state.range(0), kOffset, 2);
+// The library's intersection of the two rings, timed; its area and the
+// relative difference from GEOS's as counters.
+void RunWux(benchmark::State& state, const Coords& ca, const Coords& cb) {
   std::unique_ptr<TGisPolygon0> a = MakePolygon(ca);
   std::unique_ptr<TGisPolygon0> b = MakePolygon(cb);
   std::unique_ptr<TPolyIntersect0> overlay(Create_PolyIntersect());
@@ -131,33 +131,19 @@ void BM_Intersection_Wux(benchmark::State& state) {
   state.counters["results"] = overlay->PolyNav()->get_Count();
   state.counters["area"] = area;
 #ifdef WUX_HAVE_GEOS
-  // Relative difference from GEOS's area of the same intersection.
   const double geos = GeosArea(ca, cb);
   state.counters["vs_geos"] = (area - geos) / geos;
 #endif
+}
+
+void BM_Intersection_Wux(benchmark::State& state) {
+  RunWux(state, Star(state.range(0), 0.0, 1), Star(state.range(0), kOffset, 2));
 }
 BENCHMARK(BM_Intersection_Wux)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_GridIntersection_Wux(benchmark::State& state) {
   const Coords ca = Snapped(Star(state.range(0), 0.0, 1));
-  const Coords cb = Bumped(ca);
-  std::unique_ptr<TGisPolygon0> a = MakePolygon(ca);
-  std::unique_ptr<TGisPolygon0> b = MakePolygon(cb);
-  std::unique_ptr<TPolyIntersect0> overlay(Create_PolyIntersect());
-  a->CalcArea();
-  b->CalcArea();
-  for (auto _ : state) overlay->Execute(a.get(), b.get(), true);
-  double area = 0.0;
-  for (TGisPolygon0* r = overlay->PolyNav()->GetFirst(); r != nullptr;
-       r = overlay->PolyNav()->GetNext(r)) {
-    area += r->CalcArea();
-  }
-  state.counters["results"] = overlay->PolyNav()->get_Count();
-  state.counters["area"] = area;
-#ifdef WUX_HAVE_GEOS
-  const double geos = GeosArea(ca, cb);
-  state.counters["vs_geos"] = (area - geos) / geos;
-#endif
+  RunWux(state, ca, Bumped(ca));
 }
 BENCHMARK(BM_GridIntersection_Wux)
     ->Arg(1000)
@@ -167,10 +153,11 @@ BENCHMARK(BM_GridIntersection_Wux)
 
 #ifdef WUX_HAVE_GEOS
 
-void BM_Intersection_GEOS(benchmark::State& state) {
+// GEOS's intersection of the same rings, timed.
+void RunGeos(benchmark::State& state, const Coords& ca, const Coords& cb) {
   GEOSContextHandle_t ctx = GEOS_init_r();
-  GEOSGeometry* a = MakeGeos(ctx, Star(state.range(0), 0.0, 1));
-  GEOSGeometry* b = MakeGeos(ctx, Star(state.range(0), kOffset, 2));
+  GEOSGeometry* a = MakeGeos(ctx, ca);
+  GEOSGeometry* b = MakeGeos(ctx, cb);
   GEOSGeometry* r = nullptr;
   for (auto _ : state) {
     GEOSGeom_destroy_r(ctx, r);
@@ -185,26 +172,15 @@ void BM_Intersection_GEOS(benchmark::State& state) {
   GEOSGeom_destroy_r(ctx, b);
   GEOS_finish_r(ctx);
 }
+
+void BM_Intersection_GEOS(benchmark::State& state) {
+  RunGeos(state, Star(state.range(0), 0.0, 1), Star(state.range(0), kOffset, 2));
+}
 BENCHMARK(BM_Intersection_GEOS)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_GridIntersection_GEOS(benchmark::State& state) {
-  GEOSContextHandle_t ctx = GEOS_init_r();
   const Coords ca = Snapped(Star(state.range(0), 0.0, 1));
-  GEOSGeometry* a = MakeGeos(ctx, ca);
-  GEOSGeometry* b = MakeGeos(ctx, Bumped(ca));
-  GEOSGeometry* r = nullptr;
-  for (auto _ : state) {
-    GEOSGeom_destroy_r(ctx, r);
-    r = GEOSIntersection_r(ctx, a, b);
-  }
-  double area = 0.0;
-  GEOSArea_r(ctx, r, &area);
-  state.counters["results"] = GEOSGetNumGeometries_r(ctx, r);
-  state.counters["area"] = area;
-  GEOSGeom_destroy_r(ctx, r);
-  GEOSGeom_destroy_r(ctx, a);
-  GEOSGeom_destroy_r(ctx, b);
-  GEOS_finish_r(ctx);
+  RunGeos(state, ca, Bumped(ca));
 }
 BENCHMARK(BM_GridIntersection_GEOS)
     ->Arg(1000)

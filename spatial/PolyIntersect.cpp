@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "NodedOverlay.h"
+#include "RingPoints.h"
 #include "TPoint2D.h"
 #include "WuxNumberText.h"
 #include "WuxVgCalcs.h"
@@ -12,6 +13,7 @@
 namespace {
 
 using PolygonNav = TRecordsNav0<TGisPolygon0, std::string>;
+using wuxspatial::RingPoints;
 
 // Read once, so that work on each (which re-targets the shared hole
 // navigator) visits each exactly once.
@@ -27,16 +29,6 @@ std::vector<TGisPolygon0*> PolygonsOf(PolygonNav* nav) {
   if (nav == nullptr) return out;
   for (TGisPolygon0* p = nav->GetFirst(); p != nullptr; p = nav->GetNext(p)) out.push_back(p);
   return out;
-}
-
-// The ring of vertices in list order, read without moving the cursor.
-std::vector<TPointXY> RingPoints(TGisPolygon0* p) {
-  std::vector<TPointXY> pts;
-  auto* nav = p->PtNavCW();
-  for (TVertex_cw* v = nav->GetFirst(); v != nullptr; v = nav->GetNext(v)) {
-    pts.push_back(v->getPtVal());
-  }
-  return pts;
 }
 
 bool OnRing(const std::vector<TPointXY>& ring, const TPointXY0& x) {

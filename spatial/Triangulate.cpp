@@ -10,6 +10,7 @@
 
 #include "PointMeasures.h"
 #include "PolygonFuncs.h"
+#include "RingPoints.h"
 #include "TPoint2D.h"
 #include "WuxSpatial_Intf.h"
 #include "WuxStrUtils.h"
@@ -19,6 +20,9 @@ namespace {
 
 using wuxspatial::ClockAngle;
 using wuxspatial::Dist;
+using wuxspatial::PlaneArea;
+using wuxspatial::PlaneRingHolds;
+using wuxspatial::RingPoints;
 
 constexpr double kPi = 3.141592653589793;
 // Rings with fewer vertices are searched by walking them.
@@ -651,40 +655,6 @@ bool TTriangulate::Triangulate(TGisPolygon0* p) {
 
 namespace {
 
-// The ring's points in list order.
-std::vector<TPointXY> RingOf(TGisPolygon0* polygon) {
-  std::vector<TPointXY> ring;
-  auto* nav = polygon->PtNavCW();
-  for (TVertex_cw* v = nav->GetFirst(); v != nullptr; v = nav->GetNext(v)) {
-    ring.push_back(v->getPtVal());
-  }
-  return ring;
-}
-
-double RingArea(const std::vector<TPointXY>& ring) {
-  double s = 0.0;
-  for (std::size_t i = 0; i < ring.size(); ++i) {
-    const TPointXY& p = ring[i];
-    const TPointXY& q = ring[(i + 1) % ring.size()];
-    s += p.getX() * q.getY() - q.getX() * p.getY();
-  }
-  return s / 2.0;
-}
-
-// Even-odd test of p against the ring in the plane of its coordinates.
-bool RingHolds(const std::vector<TPointXY>& ring, const TPointXY0& p) {
-  bool in = false;
-  for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
-    const double ax = ring[i].getX(), ay = ring[i].getY();
-    const double bx = ring[j].getX(), by = ring[j].getY();
-    if ((ay > p.getY()) != (by > p.getY()) &&
-        p.getX() < ax + (p.getY() - ay) * (bx - ax) / (by - ay)) {
-      in = !in;
-    }
-  }
-  return in;
-}
-
 bool SamePoint(const TPointXY0& a, const TPointXY0& b) {
   return a.getX() == b.getX() && a.getY() == b.getY();
 }
@@ -748,16 +718,16 @@ bool WalkedClockwise(TGisPolygon0* polygon, const std::vector<TPointXY>& ring) {
 
 bool TTriangulate::Tiled() {
   if (polygon == nullptr || !polygon->Closed() || polygon->HasRayPt()) return true;
-  const std::vector<TPointXY> ring = RingOf(polygon);
+  const std::vector<TPointXY> ring = RingPoints(polygon);
   if (ring.size() < 3 || !WalkedClockwise(polygon, ring)) return true;
-  const double area = std::fabs(RingArea(ring));
+  const double area = std::fabs(PlaneArea(ring));
   return std::fabs(planeSum - area) <= 1e-9 * std::max(area, planeSum);
 }
 
 bool TTriangulate::Retriangulate() {
-  std::vector<TPointXY> ring = RingOf(polygon);
+  std::vector<TPointXY> ring = RingPoints(polygon);
   Clean(&ring);
-  if (RingArea(ring) < 0.0) std::reverse(ring.begin(), ring.end());
+  if (PlaneArea(ring) < 0.0) std::reverse(ring.begin(), ring.end());
   while (ring.size() >= 3) {
     const std::size_t n = ring.size();
     bool cut = false;
@@ -848,7 +818,7 @@ bool TTriangulate_containsPt::ContainsPt(TGisPolygon0* polygon, const TPointXY0&
   }
   // Rounding can put a point a hair off the side two triangles share
   // outside both: near a triangle, the ring itself decides.
-  if (!found && near) found = RingHolds(RingOf(polygon), pt);
+  if (!found && near) found = PlaneRingHolds(RingPoints(polygon), pt);
   return found;
 }
 
@@ -970,7 +940,7 @@ struct TTriangleCache::Data {
     // The triangulation may settle the orientation, which clears this cache:
     // the result goes in afterwards.
     triangles = std::move(keep.kept);
-    ring = RingOf(polygon);
+    ring = RingPoints(polygon);
     settings = PointSettings();
     filled = true;
     if (triangles.empty()) return;
@@ -1028,7 +998,7 @@ struct TTriangleCache::Data {
       const TPointXY0* const corners[3] = {&t.p[0], &t.p[1], &t.p[2]};
       return TriangleHolds(t.ext, corners, t.m, pt, tol);
     });
-    return near && RingHolds(ring, pt);
+    return near && PlaneRingHolds(ring, pt);
   }
 };
 

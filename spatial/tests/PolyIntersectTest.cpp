@@ -660,6 +660,30 @@ INSTANTIATE_TEST_SUITE_P(Table, NeighbourTest,
                                                        0,
                                                        64}));
 
+// A side 3e-6 off the other's, within the distance tolerance, runs along
+// it: no sliver between the two, no hole along the outline.
+TEST_F(OverlayCallTest, ASideWithinTheToleranceOfTheOthersRunsAlongIt) {
+  struct Case {
+    std::function<TPolyIntersect0*()> make;
+    double area;
+  };
+  const Case cases[] = {{Create_PolyIntersect, 1}, {Create_PolySubtract, 3}, {Create_PolyMerge, 4}};
+  for (bool flipY : {false, true}) {
+    TPoint2D::set_FlipY(flipY);
+    for (const Case& c : cases) {
+      PolygonPtr a = MakePolygon(Rect(0, 0, 2, 2));
+      PolygonPtr b = MakePolygon({{0, 3e-6}, {0, 1}, {1, 1}, {1, 3e-6}});
+      OverlayPtr overlay(c.make());
+      overlay->Execute(a.get(), b.get(), true);
+      ASSERT_EQ(overlay->PolyNav()->get_Count(), 1u) << c.area;
+      TGisPolygon0* r = overlay->PolyNav()->GetFirst();
+      EXPECT_TRUE(HolesOf(*r).empty()) << c.area;
+      EXPECT_NEAR(NestedArea(r), c.area, 1e-5) << c.area;
+      EXPECT_NEAR(r->CalcArea(), NestedArea(r), 1e-9) << c.area;
+    }
+  }
+}
+
 // ---- What Execute returns ---------------------------------------------------
 
 struct ExecuteCase {

@@ -318,35 +318,9 @@ bool RingHolds(const Pts& ring, double x, double y) {
 // meeting itself, and further ears then overlap: area, centroid and
 // containment must still be the ring's, in every walk order.
 TEST_F(TriangulateTest, RingsWhoseEarsMeetOtherVerticesKeepTheirMeasures) {
-  const Pts rings[] = {
-      {{0, 1}, {0, 6}, {1, 6}, {1, 4}, {3, 4}, {3, 0}, {2, 0}, {2, 2}, {1, 2}, {1, 1}},
-      {{3, 2},
-       {6, 2},
-       {6, 3},
-       {5, 3},
-       {5, 4},
-       {6, 4},
-       {6, 6},
-       {3, 6},
-       {3, 4},
-       {4, 4},
-       {4, 3},
-       {3, 3}},
-      {{0, 0},
-       {3, 0},
-       {3, 1},
-       {2, 1},
-       {2, 2},
-       {3, 2},
-       {3, 4},
-       {0, 4},
-       {0, 2},
-       {1, 2},
-       {1, 1},
-       {0, 1}},
-      kGridRing,
-      kNotch,
-  };
+  std::vector<Pts> rings = wuxtest::AlignedGridRings();
+  rings.push_back(kGridRing);
+  rings.push_back(kNotch);
   for (const Pts& base : rings) {
     const double area = wuxtest::Shoelace(base);
     const auto [mx, my] = wuxtest::ShoelaceMoment(base);

@@ -280,8 +280,10 @@ std::string CheckOp(const Geos& geos, Op op, TGisPolygon0* a, TGisPolygon0* b,
   if (std::fabs(area - wanted) > 1e-9 * std::max(1.0, wanted)) {
     out << " area " << area << " GEOS " << wanted << ";";
   }
-  if (op == Op::Union && static_cast<int>(parts.size()) != geos.PolygonCount(want.get())) {
-    out << " " << parts.size() << " rings, GEOS " << geos.PolygonCount(want.get()) << ";";
+  // Union rings that share a side are one polygon; so are the pieces of an
+  // intersection or a difference.
+  if (static_cast<int>(parts.size()) != geos.PolygonCount(want.get())) {
+    out << " " << parts.size() << " polygons, GEOS " << geos.PolygonCount(want.get()) << ";";
   }
   const std::string text = out.str();
   return text.empty() ? text : std::string(Name(op)) + ":" + text;

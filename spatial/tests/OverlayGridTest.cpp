@@ -243,9 +243,18 @@ double NestedShoelace(TGisPolygon0* p) {
   return a;
 }
 
+// How closely a result must agree: the relative summed area, the relative
+// difference of each result's CalcArea from its shoelace area, and whether
+// the number of polygons must be GEOS's.
+struct Agreement {
+  double area;
+  double calcArea;
+  bool count;
+};
+
 // Failures of one pair and one operation, as text; empty when it agrees.
 std::string CheckOp(const Geos& geos, Op op, TGisPolygon0* a, TGisPolygon0* b,
-                    const GEOSGeometry* ga, const GEOSGeometry* gb) {
+                    const GEOSGeometry* ga, const GEOSGeometry* gb, const Agreement& agree) {
   auto free = [&geos](GEOSGeometry* g) { GEOSGeom_destroy_r(geos.ctx, g); };
   std::unique_ptr<TPolyIntersect0> overlay(op == Op::Intersection ? Create_PolyIntersect()
                                            : op == Op::Union      ? Create_PolyMerge()
@@ -264,7 +273,7 @@ std::string CheckOp(const Geos& geos, Op op, TGisPolygon0* a, TGisPolygon0* b,
     if (!geos.Valid(g)) out << " result " << r->PolyID() << " invalid: " << geos.Reason(g) << ";";
     const double shoelace = NestedShoelace(r);
     area += shoelace;
-    if (std::fabs(r->CalcArea() - shoelace) > 1e-9 * std::max(1.0, shoelace)) {
+    if (std::fabs(r->CalcArea() - shoelace) > agree.calcArea * std::max(1.0, shoelace)) {
       out << " result " << r->PolyID() << " CalcArea " << r->CalcArea() << " shoelace " << shoelace
           << ";";
     }
@@ -277,55 +286,99 @@ std::string CheckOp(const Geos& geos, Op op, TGisPolygon0* a, TGisPolygon0* b,
     out << " results overlap or share a side: " << geos.Reason(all.get()) << ";";
   }
   const double wanted = geos.Area(want.get());
-  if (std::fabs(area - wanted) > 1e-9 * std::max(1.0, wanted)) {
+  if (std::fabs(area - wanted) > agree.area * std::max(1.0, wanted)) {
     out << " area " << area << " GEOS " << wanted << ";";
   }
   // Union rings that share a side are one polygon; so are the pieces of an
   // intersection or a difference.
-  if (static_cast<int>(parts.size()) != geos.PolygonCount(want.get())) {
-    out << " " << parts.size() << " polygons, GEOS " << geos.PolygonCount(want.get()) << ";";
+  const int count = geos.PolygonCount(want.get());
+  if (agree.count && static_cast<int>(parts.size()) != count) {
+    out << " " << parts.size() << " polygons, GEOS " << count << ";";
   }
   const std::string text = out.str();
   return text.empty() ? text : std::string(Name(op)) + ":" + text;
 }
 
-class OverlayGridTest : public wuxtest::PointSettingsTest {};
+// Every vertex of b moved by up to shift in x and in y.
+Shape Shaken(Shape b, double shift, std::mt19937* gen) {
+  std::uniform_real_distribution<double> d(-shift, shift);
+  auto shake = [&](Pts& r) {
+    for (auto& [x, y] : r) {
+      x += d(*gen);
+      y += d(*gen);
+    }
+  };
+  shake(b.outer);
+  for (Pts& h : b.holes) shake(h);
+  return b;
+}
 
-TEST_F(OverlayGridTest, NeighboursOnAGridAgreeWithGeos) {
-  Geos geos;
-  auto free = [&geos](GEOSGeometry* g) { GEOSGeom_destroy_r(geos.ctx, g); };
-  ShapeMaker maker(20261212);
-  int pairs = 0, failures = 0, sharingSides = 0;
-  while (pairs < 2400) {
-    const Shape sa = maker.Make();
-    const Shape sb = maker.Related(sa);
-    GeosPtr ga(geos.Polygon(sa.outer, sa.holes), free);
-    GeosPtr gb(geos.Polygon(sb.outer, sb.holes), free);
-    if (!geos.Valid(ga.get()) || !geos.Valid(gb.get())) continue;
-    ++pairs;
-    if (geos.SharedLength(ga.get(), gb.get()) > 0.0) ++sharingSides;
-    for (bool flipY : {false, true}) {
-      TPoint2D::set_FlipY(flipY);
-      for (Op op : {Op::Intersection, Op::Union, Op::Difference}) {
-        PolygonPtr a(Create_GisPolygon(nullptr, true));
-        PolygonPtr b(Create_GisPolygon(nullptr, true));
-        wuxtest::AddAll(*a, sa.outer);
-        for (const Pts& h : sa.holes) a->AddExcludePoly(wuxtest::MakePolygon(h).release(), "");
-        wuxtest::AddAll(*b, sb.outer);
-        for (const Pts& h : sb.holes) b->AddExcludePoly(wuxtest::MakePolygon(h).release(), "");
-        const std::string failure = CheckOp(geos, op, a.get(), b.get(), ga.get(), gb.get());
-        if (failure.empty()) continue;
-        if (++failures <= 20) {
-          ADD_FAILURE() << "A " << Text(sa) << " B " << Text(sb) << " flip-y " << flipY << " "
-                        << failure;
+class OverlayGridTest : public wuxtest::PointSettingsTest {
+ protected:
+  // Runs the three overlays on pairs (the second input shaken by up to
+  // shift) in both flip-y settings; the number of pairs that failed.
+  int RunPairs(int count, double shift, const Agreement& agree) {
+    auto free = [this](GEOSGeometry* g) { GEOSGeom_destroy_r(geos.ctx, g); };
+    ShapeMaker maker(20261212);
+    std::mt19937 gen(7);
+    int failures = 0;
+    while (pairs < count) {
+      const Shape sa = maker.Make();
+      const Shape sb = Shaken(maker.Related(sa), shift, &gen);
+      GeosPtr ga(geos.Polygon(sa.outer, sa.holes), free);
+      GeosPtr gb(geos.Polygon(sb.outer, sb.holes), free);
+      if (!geos.Valid(ga.get()) || !geos.Valid(gb.get())) continue;
+      ++pairs;
+      if (geos.SharedLength(ga.get(), gb.get()) > 0.0) ++sharingSides;
+      bool failed = false;
+      for (bool flipY : {false, true}) {
+        TPoint2D::set_FlipY(flipY);
+        for (Op op : {Op::Intersection, Op::Union, Op::Difference}) {
+          PolygonPtr a = Build(sa);
+          PolygonPtr b = Build(sb);
+          const std::string failure =
+              CheckOp(geos, op, a.get(), b.get(), ga.get(), gb.get(), agree);
+          if (failure.empty()) continue;
+          failed = true;
+          if (failures < 20) {
+            ADD_FAILURE() << "A " << Text(sa) << " B " << Text(sb) << " flip-y " << flipY << " "
+                          << failure;
+          }
         }
       }
+      if (failed) ++failures;
     }
+    return failures;
   }
-  EXPECT_EQ(failures, 0);
+
+  static PolygonPtr Build(const Shape& s) {
+    PolygonPtr p(Create_GisPolygon(nullptr, true));
+    wuxtest::AddAll(*p, s.outer);
+    for (const Pts& h : s.holes) p->AddExcludePoly(wuxtest::MakePolygon(h).release(), "");
+    return p;
+  }
+
+  Geos geos;
+  int pairs = 0;
+  int sharingSides = 0;
+};
+
+TEST_F(OverlayGridTest, NeighboursOnAGridAgreeWithGeos) {
+  EXPECT_EQ(RunPairs(2400, 0.0, {1e-9, 1e-9, true}), 0);
   // The grid makes neighbours: many pairs have sides or parts of sides in
   // common.
   EXPECT_GT(sharingSides, pairs / 2);
+}
+
+// Vertices of the second input a little off the grid, by less than the
+// distance tolerance: sides that nearly coincide are taken as one, so the
+// slivers between them that GEOS keeps are no part of the results, and
+// pieces that GEOS joins or parts by a sliver may be parted or joined. The
+// triangle areas, measured from slopes, are out by a little on sides that
+// are nearly but not quite upright.
+TEST_F(OverlayGridTest, NeighboursOffTheGridWithinTheToleranceAgreeWithGeos) {
+  const double shift = 0.4 * TPoint2D::get_distTolerance(true);
+  EXPECT_EQ(RunPairs(600, shift, {1e-4, 1e-6, false}), 0);
 }
 
 }  // namespace

@@ -547,8 +547,10 @@ bool BoundariesMeet(TGisPolygon0* a, TGisPolygon0* b) {
   CollectRings(a, &rings);
   CollectRings(b, &rings);
   std::vector<Side> sides;
+  std::vector<std::size_t> first;
   for (std::size_t r = 0; r < rings.size(); ++r) {
     const Ring& ring = rings[r];
+    first.push_back(sides.size());
     for (std::size_t i = 0; ring.size() > 1 && i < ring.size(); ++i) {
       sides.push_back({ring[i], ring[(i + 1) % ring.size()], static_cast<int>(r)});
     }
@@ -556,11 +558,18 @@ bool BoundariesMeet(TGisPolygon0* a, TGisPolygon0* b) {
   const double tol = Tolerance();
   SideGrid grid(sides, tol);
   for (std::size_t r = 0; r < rings.size(); ++r) {
-    for (const XY& p : rings[r]) {
+    const std::size_t n = rings[r].size();
+    for (std::size_t k = 0; k < n; ++k) {
+      const XY& p = rings[r][k];
+      // Vertex k begins side k and ends side k - 1 of its own ring.
+      auto apart = [&](int i) {
+        if (sides[i].ring != static_cast<int>(r)) return true;
+        const std::size_t side = static_cast<std::size_t>(i) - first[r];
+        return side != k && side != (k + n - 1) % n;
+      };
       bool meets = false;
       grid.Visit(p.x - tol, p.y - tol, p.x + tol, p.y + tol, [&](int i) {
-        if (!meets && sides[i].ring != static_cast<int>(r) &&
-            SegmentDist2(sides[i].p, sides[i].q, p) < tol * tol) {
+        if (!meets && apart(i) && SegmentDist2(sides[i].p, sides[i].q, p) < tol * tol) {
           meets = true;
         }
       });

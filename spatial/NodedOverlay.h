@@ -29,7 +29,9 @@ using OverlayPolygon = std::vector<OverlayRing>;
 
 // True when a vertex of a ring of either polygon lies within the tolerance
 // of a side of another ring of them (the other polygon's, or its own
-// outline against its holes). Open lines and unbounded polygons never do.
+// outline against its holes) or of a side of its own ring other than the
+// two it joins (a ring that touches itself). Open lines and unbounded
+// polygons never do.
 bool BoundariesMeet(TGisPolygon0* a, TGisPolygon0* b);
 
 // a op b (for the difference a minus b) as polygons with holes, in no

@@ -305,9 +305,8 @@ class Arrangement {
                     const double dx1 = s.q.x - s.p.x, dy1 = s.q.y - s.p.y;
                     const double dx2 = o.q.x - o.p.x, dy2 = o.q.y - o.p.y;
                     const double den = dx1 * dy2 - dy1 * dx2;
-                    if (std::fabs(den) <= 1e-14 * std::hypot(dx1, dy1) * std::hypot(dx2, dy2)) {
-                      return;
-                    }
+                    const double lengths2 = (dx1 * dx1 + dy1 * dy1) * (dx2 * dx2 + dy2 * dy2);
+                    if (den * den <= 1e-28 * lengths2) return;
                     const double ex = o.p.x - s.p.x, ey = o.p.y - s.p.y;
                     const double ts = (ex * dy2 - ey * dx2) / den;
                     const double to = (ex * dy1 - ey * dx1) / den;

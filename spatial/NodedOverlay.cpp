@@ -34,6 +34,12 @@ double FootParam(const XY& a, const XY& b, const XY& p, double* dist2) {
   return t;
 }
 
+// Whether p lies within tol of the box of a-b.
+bool NearBox(const XY& a, const XY& b, const XY& p, double tol) {
+  return p.x >= std::min(a.x, b.x) - tol && p.x <= std::max(a.x, b.x) + tol &&
+         p.y >= std::min(a.y, b.y) - tol && p.y <= std::max(a.y, b.y) + tol;
+}
+
 // Squared distance from p to the segment a-b.
 double SegmentDist2(const XY& a, const XY& b, const XY& p) {
   double d2 = 0.0;
@@ -331,6 +337,7 @@ class Arrangement {
       const XY p = nodes[n];
       grid->Visit(p.x - tol, p.y - tol, p.x + tol, p.y + tol, [&](int i) {
         if (ends[i].first == n || ends[i].second == n) return;
+        if (!NearBox(sides[i].p, sides[i].q, p, tol)) return;
         double d2 = 0.0;
         const double t = FootParam(sides[i].p, sides[i].q, p, &d2);
         if (t <= 0.0 || t >= 1.0 || d2 >= tol * tol) return;
@@ -568,7 +575,9 @@ bool BoundariesMeet(TGisPolygon0* a, TGisPolygon0* b) {
       };
       bool meets = false;
       grid.Visit(p.x - tol, p.y - tol, p.x + tol, p.y + tol, [&](int i) {
-        if (!meets && apart(i) && SegmentDist2(sides[i].p, sides[i].q, p) < tol * tol) {
+        const Side& side = sides[i];
+        if (!meets && NearBox(side.p, side.q, p, tol) && apart(i) &&
+            SegmentDist2(side.p, side.q, p) < tol * tol) {
           meets = true;
         }
       });

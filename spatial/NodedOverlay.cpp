@@ -552,6 +552,16 @@ bool BoundariesMeet(TGisPolygon0* a, TGisPolygon0* b) {
   std::vector<Ring> rings;
   CollectRings(a, &rings);
   CollectRings(b, &rings);
+  const double tol = Tolerance();
+  // A point repeated in a row is no touch: it starts no side of its own.
+  for (Ring& ring : rings) {
+    Ring kept;
+    for (const XY& p : ring) {
+      if (kept.empty() || Dist2(kept.back(), p) >= tol * tol) kept.push_back(p);
+    }
+    while (kept.size() > 1 && Dist2(kept.front(), kept.back()) < tol * tol) kept.pop_back();
+    ring = std::move(kept);
+  }
   std::vector<Side> sides;
   std::vector<std::size_t> first;
   for (std::size_t r = 0; r < rings.size(); ++r) {
@@ -561,7 +571,6 @@ bool BoundariesMeet(TGisPolygon0* a, TGisPolygon0* b) {
       sides.push_back({ring[i], ring[(i + 1) % ring.size()], static_cast<int>(r)});
     }
   }
-  const double tol = Tolerance();
   SideGrid grid(sides, tol);
   for (std::size_t r = 0; r < rings.size(); ++r) {
     const std::size_t n = rings[r].size();

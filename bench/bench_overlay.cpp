@@ -9,6 +9,12 @@
 // The stars are 1000 units across, so that the sides of 100,000 vertices
 // stay far longer than the distance tolerance. The input areas, which the
 // polygons keep once computed, are computed before the timing.
+//
+// The grid pairs are neighbours: a star snapped to a grid of 0.01 units and
+// a copy of it whose vertices, four in every eight, are pushed out or in by
+// 4 units and snapped again. The two share most of their sides and meet at
+// their common vertices, which the overlays take by cutting both boundaries
+// against each other first.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -83,9 +89,34 @@ double GeosArea(const Coords& a, const Coords& b) {
 
 #endif
 
-void BM_Intersection_Wux(benchmark::State& state) {
-  const Coords ca = Star(state.range(0), 0.0, 1);
-  const Coords cb = Star(state.range(0), kOffset, 2);
+constexpr double kGridStep = 0.01;
+constexpr double kBump = 4.0;
+
+Coords Snapped(Coords c) {
+  for (std::size_t i = 0; i < c.x.size(); ++i) {
+    c.x[i] = std::round(c.x[i] / kGridStep) * kGridStep;
+    c.y[i] = std::round(c.y[i] / kGridStep) * kGridStep;
+  }
+  return c;
+}
+
+// a with vertices 2 to 5 of every eight moved along their radius, out in
+// even blocks and in in odd ones, then snapped.
+Coords Bumped(const Coords& a) {
+  Coords b = a;
+  for (std::size_t i = 0; i < a.x.size(); ++i) {
+    if (i % 8 < 2 || i % 8 > 5) continue;
+    const double r = std::hypot(a.x[i], a.y[i]);
+    const double moved = r + ((i / 8) % 2 == 0 ? kBump : -kBump);
+    b.x[i] = a.x[i] * moved / r;
+    b.y[i] = a.y[i] * moved / r;
+  }
+  return Snapped(b);
+}
+
+// The library's intersection of the two rings, timed; its area and the
+// relative difference from GEOS's as counters.
+void RunWux(benchmark::State& state, const Coords& ca, const Coords& cb) {
   std::unique_ptr<TGisPolygon0> a = MakePolygon(ca);
   std::unique_ptr<TGisPolygon0> b = MakePolygon(cb);
   std::unique_ptr<TPolyIntersect0> overlay(Create_PolyIntersect());
@@ -100,19 +131,33 @@ void BM_Intersection_Wux(benchmark::State& state) {
   state.counters["results"] = overlay->PolyNav()->get_Count();
   state.counters["area"] = area;
 #ifdef WUX_HAVE_GEOS
-  // Relative difference from GEOS's area of the same intersection.
   const double geos = GeosArea(ca, cb);
   state.counters["vs_geos"] = (area - geos) / geos;
 #endif
 }
+
+void BM_Intersection_Wux(benchmark::State& state) {
+  RunWux(state, Star(state.range(0), 0.0, 1), Star(state.range(0), kOffset, 2));
+}
 BENCHMARK(BM_Intersection_Wux)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_GridIntersection_Wux(benchmark::State& state) {
+  const Coords ca = Snapped(Star(state.range(0), 0.0, 1));
+  RunWux(state, ca, Bumped(ca));
+}
+BENCHMARK(BM_GridIntersection_Wux)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 #ifdef WUX_HAVE_GEOS
 
-void BM_Intersection_GEOS(benchmark::State& state) {
+// GEOS's intersection of the same rings, timed.
+void RunGeos(benchmark::State& state, const Coords& ca, const Coords& cb) {
   GEOSContextHandle_t ctx = GEOS_init_r();
-  GEOSGeometry* a = MakeGeos(ctx, Star(state.range(0), 0.0, 1));
-  GEOSGeometry* b = MakeGeos(ctx, Star(state.range(0), kOffset, 2));
+  GEOSGeometry* a = MakeGeos(ctx, ca);
+  GEOSGeometry* b = MakeGeos(ctx, cb);
   GEOSGeometry* r = nullptr;
   for (auto _ : state) {
     GEOSGeom_destroy_r(ctx, r);
@@ -127,7 +172,21 @@ void BM_Intersection_GEOS(benchmark::State& state) {
   GEOSGeom_destroy_r(ctx, b);
   GEOS_finish_r(ctx);
 }
+
+void BM_Intersection_GEOS(benchmark::State& state) {
+  RunGeos(state, Star(state.range(0), 0.0, 1), Star(state.range(0), kOffset, 2));
+}
 BENCHMARK(BM_Intersection_GEOS)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_GridIntersection_GEOS(benchmark::State& state) {
+  const Coords ca = Snapped(Star(state.range(0), 0.0, 1));
+  RunGeos(state, ca, Bumped(ca));
+}
+BENCHMARK(BM_GridIntersection_GEOS)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 #endif
 

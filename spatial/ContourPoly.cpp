@@ -6,25 +6,18 @@
 
 #include "PointMeasures.h"
 #include "PolyIntersect.h"
+#include "RingPoints.h"
 #include "WuxNumberUtils.h"
 #include "WuxStrUtils.h"
 
 namespace {
 
 using PolygonNavT = TRecordsNav0<TGisPolygon0, std::string>;
+using wuxspatial::RingPoints;
 
 std::vector<TGisPolygon0*> PolygonsOf(PolygonNavT* nav) {
   std::vector<TGisPolygon0*> out;
   for (TGisPolygon0* p = nav->GetFirst(); p != nullptr; p = nav->GetNext(p)) out.push_back(p);
-  return out;
-}
-
-std::vector<TPointXY> PointsOf(TGisPolygon0* p) {
-  std::vector<TPointXY> out;
-  auto* nav = p->PtNavCW();
-  for (TVertex_cw* v = nav->GetFirst(); v != nullptr; v = nav->GetNext(v)) {
-    out.push_back(v->getPtVal());
-  }
   return out;
 }
 
@@ -174,8 +167,8 @@ void TContourPoly::JoinRingEnds(const std::vector<TGisPolygon0*>& pieces) {
     if (!OnBoundary(nav->GetLast()->getPtVal())) inside.push_back({p, false});
   }
   if (inside.size() != 2 || inside[0].piece == inside[1].piece) return;
-  std::vector<TPointXY> a = PointsOf(inside[0].piece);
-  std::vector<TPointXY> b = PointsOf(inside[1].piece);
+  std::vector<TPointXY> a = RingPoints(inside[0].piece);
+  std::vector<TPointXY> b = RingPoints(inside[1].piece);
   if (inside[0].first) std::reverse(a.begin(), a.end());
   if (!inside[1].first) std::reverse(b.begin(), b.end());
   TGisPolygon0* kept = inside[0].piece;

@@ -4,6 +4,8 @@
 #include <memory>
 #include <utility>
 
+#include "NodedOverlay.h"
+#include "RingPoints.h"
 #include "TPoint2D.h"
 #include "WuxNumberText.h"
 #include "WuxVgCalcs.h"
@@ -11,6 +13,7 @@
 namespace {
 
 using PolygonNav = TRecordsNav0<TGisPolygon0, std::string>;
+using wuxspatial::RingPoints;
 
 // Read once, so that work on each (which re-targets the shared hole
 // navigator) visits each exactly once.
@@ -26,16 +29,6 @@ std::vector<TGisPolygon0*> PolygonsOf(PolygonNav* nav) {
   if (nav == nullptr) return out;
   for (TGisPolygon0* p = nav->GetFirst(); p != nullptr; p = nav->GetNext(p)) out.push_back(p);
   return out;
-}
-
-// The ring of vertices in list order, read without moving the cursor.
-std::vector<TPointXY> RingPoints(TGisPolygon0* p) {
-  std::vector<TPointXY> pts;
-  auto* nav = p->PtNavCW();
-  for (TVertex_cw* v = nav->GetFirst(); v != nullptr; v = nav->GetNext(v)) {
-    pts.push_back(v->getPtVal());
-  }
-  return pts;
 }
 
 bool OnRing(const std::vector<TPointXY>& ring, const TPointXY0& x) {
@@ -114,6 +107,25 @@ std::vector<TGisPolygon0*> TPolyIntersect::CallResults() {
                                     all.end());
 }
 
+bool TPolyIntersect::TakesNoded(TGisPolygon0* poly1, TGisPolygon0* poly2) {
+  return noded && wuxspatial::BoundariesMeet(poly1, poly2);
+}
+
+bool TPolyIntersect::KeepNoded(TGisPolygon0* poly1, TGisPolygon0* poly2,
+                               wuxspatial::OverlayKind kind) {
+  for (const wuxspatial::OverlayPolygon& rings : wuxspatial::NodedOverlay(poly1, poly2, kind)) {
+    TGisPolygon0* result = Create_GisPolygon(nullptr, true);
+    for (const TPointXY& p : rings.front()) result->AddPt(p);
+    for (std::size_t i = 1; i < rings.size(); ++i) {
+      TGisPolygon0* hole = Create_GisPolygon(nullptr, true);
+      for (const TPointXY& p : rings[i]) hole->AddPt(p);
+      result->AddExcludePoly(hole, std::string());
+    }
+    KeepResult(result);
+  }
+  return CallAdded();
+}
+
 void TPolyIntersect::ReplaceCallResults(PolygonNav* from) {
   for (TGisPolygon0* r : CallResults()) PolyNav()->DeleteOne(r->PolyID(), false);
   for (TGisPolygon0* p : PolygonsOf(from)) KeepResult(p->Copy(nullptr));
@@ -153,6 +165,9 @@ void TPolyIntersect::ExecutePolyListToPolyList(PolygonNav* list1, PolygonNav* li
 bool TPolyIntersect::MakeIntsectPoly(TGisPolygon0* poly1, TGisPolygon0* poly2, bool reset) {
   if (reset) ResetPolyList();
   BeginCall();
+  if (TakesNoded(poly1, poly2)) {
+    return KeepNoded(poly1, poly2, wuxspatial::OverlayKind::Intersection);
+  }
   if (!MakeIntsectPoly2(poly1, poly2)) return false;
   ProcessExcludes(poly1);
   ProcessExcludes(poly2);
@@ -303,6 +318,7 @@ bool TPolyMerge::MakeMergePoly(TGisPolygon0* poly1, TGisPolygon0* poly2, bool re
   if (reset) ResetPolyList();
   if (poly1 == nullptr || poly2 == nullptr) return false;
   BeginCall();
+  if (TakesNoded(poly1, poly2)) return KeepNoded(poly1, poly2, wuxspatial::OverlayKind::Union);
   MakeMergePoly2(poly1, poly2, 2);
   ProcessExcludes_merge(poly1, poly2);
   SetGreatPoly();
@@ -414,6 +430,9 @@ bool TPolySubtract::MakeSubtractPoly(TGisPolygon0* poly1, TGisPolygon0* poly2, b
   if (reset) ResetPolyList();
   if (poly1 == nullptr || poly2 == nullptr) return false;
   BeginCall();
+  if (TakesNoded(poly1, poly2)) {
+    return KeepNoded(poly1, poly2, wuxspatial::OverlayKind::Difference);
+  }
   MakeSubtractPoly2(poly1, poly2);
   ProcessExcludePolys1(poly1);
   ProcessExcludePolys2(poly2);

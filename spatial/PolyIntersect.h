@@ -6,6 +6,10 @@
 #include "PolyIntersect2.h"
 #include "WuxSpatialExport.h"
 
+namespace wuxspatial {
+enum class OverlayKind;
+}
+
 // The intersection overlay and the allocation of values built on it: the
 // common area of two polygons (holes cut out, islands in holes made results
 // of their own), results keyed "1", "2", ... with parents and allocation
@@ -59,9 +63,18 @@ class WUXSPATIAL_API TPolyIntersect : public TPolyIntersect2 {
   // Starts an operation: the results now in the list are left alone.
   void BeginCall() { callStart = PolyNav()->get_Count(); }
   bool CallAdded() { return PolyNav()->get_Count() > callStart; }
+  // Inputs whose boundaries run along each other or touch are overlaid by
+  // cutting both boundaries against each other first; the crossing walk
+  // takes those in general position.
+  bool TakesNoded(TGisPolygon0* poly1, TGisPolygon0* poly2);
+  // Keeps the results of the cut boundaries' overlay; true when it added one.
+  bool KeepNoded(TGisPolygon0* poly1, TGisPolygon0* poly2, wuxspatial::OverlayKind kind);
+  // The split walks a line, which the cut boundaries do not take.
+  void set_Noded(bool on) { noded = on; }
 
  private:
   unsigned callStart = 0;
+  bool noded = true;
 };
 
 // The union overlay: the outline around both inputs; rings inside other
@@ -131,7 +144,7 @@ class WUXSPATIAL_API TPolySubtract : public TPolyIntersect {
 // same pieces in the other order. The closed flag is left as it was.
 class WUXSPATIAL_API TPolySplit : public TPolyIntersect {
  public:
-  TPolySplit() = default;
+  TPolySplit() { set_Noded(false); }
 
   bool Execute(TGisPolygon0* line, TGisPolygon0* poly, bool reset) override;
   void SetPolygonsCW(TGisPolygon0* line, TGisPolygon0* poly) override;

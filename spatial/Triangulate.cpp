@@ -10,6 +10,7 @@
 
 #include "PointMeasures.h"
 #include "PolygonFuncs.h"
+#include "RingPoints.h"
 #include "TPoint2D.h"
 #include "WuxSpatial_Intf.h"
 #include "WuxStrUtils.h"
@@ -19,10 +20,19 @@ namespace {
 
 using wuxspatial::ClockAngle;
 using wuxspatial::Dist;
+using wuxspatial::PlaneArea;
+using wuxspatial::PlaneRingHolds;
+using wuxspatial::RingPoints;
 
 constexpr double kPi = 3.141592653589793;
 // Rings with fewer vertices are searched by walking them.
 constexpr unsigned kIndexedRing = 24;
+
+// (b - a) x (c - a).
+double PlaneCross(const TPointXY0& a, const TPointXY0& b, const TPointXY0& c) {
+  return (b.getX() - a.getX()) * (c.getY() - a.getY()) -
+         (b.getY() - a.getY()) * (c.getX() - a.getX());
+}
 
 double SlopeOf(const TPointXY0& a, const TPointXY0& b) {
   return slope_xy(a.getX(), a.getY(), b.getX(), b.getY());
@@ -608,6 +618,9 @@ bool TTriangulate::CheckTriPts() {
   TPolyTri tri;
   if (!tri.setPolyTri(Polygon(), PtNav()->GetData())) return true;
   if (tri.get_IntAngle() > kPi && !PtsInTri2(&tri)) {
+    planeSum += std::fabs(PlaneCross(tri.Vertex(0)->getPtVal(), tri.Vertex(1)->getPtVal(),
+                                     tri.Vertex(2)->getPtVal())) /
+                2.0;
     OnNewTriangle(&tri);
     return true;
   }
@@ -624,6 +637,7 @@ bool TTriangulate::Triangulate(TGisPolygon0* p) {
   polygon = p;
   if (polygon == nullptr) return false;
   usedCount = 0;
+  planeSum = 0.0;
   TPolygon_utils(polygon).MakeClockwise();
   index.reset();
   if (polygon->Closed() && polygon->PtNavCW()->get_Count() >= kIndexedRing) {
@@ -637,6 +651,111 @@ bool TTriangulate::Triangulate(TGisPolygon0* p) {
   return result;
 }
 
+// ---- Checking the triangles --------------------------------------------------
+
+namespace {
+
+bool SamePoint(const TPointXY0& a, const TPointXY0& b) {
+  return a.getX() == b.getX() && a.getY() == b.getY();
+}
+
+// The corner b of a-b-c does not bend: the ring runs straight on or turns
+// back there.
+bool Straight(const TPointXY0& a, const TPointXY0& b, const TPointXY0& c) {
+  const double la = std::hypot(b.getX() - a.getX(), b.getY() - a.getY());
+  const double lc = std::hypot(c.getX() - b.getX(), c.getY() - b.getY());
+  return std::fabs(PlaneCross(a, b, c)) <= 1e-12 * la * lc;
+}
+
+// p lies in the closed triangle a-b-c, which turns counter-clockwise.
+bool InClosedTriangle(const TPointXY0& a, const TPointXY0& b, const TPointXY0& c,
+                      const TPointXY0& p) {
+  return PlaneCross(a, b, p) >= 0.0 && PlaneCross(b, c, p) >= 0.0 && PlaneCross(c, a, p) >= 0.0;
+}
+
+// Leaves out repeated points and corners that do not bend, until none is
+// left.
+void Clean(std::vector<TPointXY>* ring) {
+  bool changed = true;
+  while (changed && ring->size() >= 3) {
+    changed = false;
+    for (std::size_t i = 0; i < ring->size() && ring->size() >= 3; ++i) {
+      const std::size_t n = ring->size();
+      const TPointXY& a = (*ring)[(i + n - 1) % n];
+      const TPointXY& b = (*ring)[i];
+      const TPointXY& c = (*ring)[(i + 1) % n];
+      if (SamePoint(a, b) || Straight(a, b, c)) {
+        ring->erase(ring->begin() + static_cast<std::ptrdiff_t>(i));
+        changed = true;
+      }
+    }
+  }
+}
+
+// Whether a walk round the ring in the order the orientation flag gives
+// turns clockwise, judged at its lowest leftmost corner, which always bends
+// the way the ring turns. A ring walked against its turn (an orientation
+// inverted on purpose) is never cut into ears.
+bool WalkedClockwise(TGisPolygon0* polygon, const std::vector<TPointXY>& ring) {
+  const std::size_t n = ring.size();
+  std::size_t k = 0;
+  for (std::size_t i = 1; i < n; ++i) {
+    const TPointXY& p = ring[i];
+    const TPointXY& m = ring[k];
+    if (p.getX() < m.getX() || (p.getX() == m.getX() && p.getY() < m.getY())) k = i;
+  }
+  std::size_t before = (k + n - 1) % n, after = (k + 1) % n;
+  while (before != k && SamePoint(ring[before], ring[k])) before = (before + n - 1) % n;
+  while (after != k && SamePoint(ring[after], ring[k])) after = (after + 1) % n;
+  if (before == k || after == k) return false;
+  if (!polygon->IsCW()) std::swap(before, after);
+  const double turn =
+      VgCalcs()->ClockDiff(ClockAngle(ring[k], ring[before]), ClockAngle(ring[k], ring[after]));
+  return turn > kPi;
+}
+
+}  // namespace
+
+bool TTriangulate::Tiled() {
+  if (polygon == nullptr || !polygon->Closed() || polygon->HasRayPt()) return true;
+  const std::vector<TPointXY> ring = RingPoints(polygon);
+  if (ring.size() < 3 || !WalkedClockwise(polygon, ring)) return true;
+  const double area = std::fabs(PlaneArea(ring));
+  return std::fabs(planeSum - area) <= 1e-9 * std::max(area, planeSum);
+}
+
+bool TTriangulate::Retriangulate() {
+  std::vector<TPointXY> ring = RingPoints(polygon);
+  Clean(&ring);
+  if (PlaneArea(ring) < 0.0) std::reverse(ring.begin(), ring.end());
+  while (ring.size() >= 3) {
+    const std::size_t n = ring.size();
+    bool cut = false;
+    for (std::size_t i = 0; i < n && !cut; ++i) {
+      const TPointXY& a = ring[(i + n - 1) % n];
+      const TPointXY& b = ring[i];
+      const TPointXY& c = ring[(i + 1) % n];
+      if (PlaneCross(a, b, c) <= 0.0) continue;
+      bool empty = true;
+      for (std::size_t k = 0; k < n && empty; ++k) {
+        const TPointXY& p = ring[k];
+        if (SamePoint(p, a) || SamePoint(p, b) || SamePoint(p, c)) continue;
+        empty = !InClosedTriangle(a, b, c, p);
+      }
+      if (!empty) continue;
+      std::unique_ptr<TGisPolygon0> corners(Create_GisPolygon(nullptr, true));
+      for (const TPointXY* p : {&a, &b, &c}) corners->AddPt(*p);
+      TPolyTri tri;
+      if (tri.setPolyTri(corners.get(), FirstCW(corners.get()))) OnNewTriangle2(&tri);
+      ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(i));
+      Clean(&ring);
+      cut = true;
+    }
+    if (!cut) return false;
+  }
+  return true;
+}
+
 // ---- The hooks --------------------------------------------------------------
 
 bool TTriangulate_area::OnNewTriangle2(TPolyTri* tri) {
@@ -646,7 +765,10 @@ bool TTriangulate_area::OnNewTriangle2(TPolyTri* tri) {
 
 bool TTriangulate_area::Triangulate(TGisPolygon0* polygon) {
   areaSum = 0.0;
-  return TTriangulate::Triangulate(polygon);
+  const bool result = TTriangulate::Triangulate(polygon);
+  if (Tiled()) return result;
+  areaSum = 0.0;
+  return Retriangulate();
 }
 
 bool TTriangulate_centroid::OnNewTriangle2(TPolyTri* tri) {
@@ -660,7 +782,12 @@ bool TTriangulate_centroid::OnNewTriangle2(TPolyTri* tri) {
 bool TTriangulate_centroid::Triangulate(TGisPolygon0* polygon) {
   moment.CopyXY(TPoint2D::NullPt());
   areaSum = 0.0;
-  const bool result = TTriangulate::Triangulate(polygon);
+  bool result = TTriangulate::Triangulate(polygon);
+  if (!Tiled()) {
+    moment.CopyXY(TPoint2D::NullPt());
+    areaSum = 0.0;
+    result = Retriangulate();
+  }
   // No triangle, no centroid: it stays at the null point.
   if (areaSum != 0.0) {
     centroid = TPoint2D(moment) / areaSum;
@@ -671,14 +798,27 @@ bool TTriangulate_centroid::Triangulate(TGisPolygon0* polygon) {
 }
 
 bool TTriangulate_containsPt::OnNewTriangle2(TPolyTri* tri) {
-  if (tri->ContainsPt(point, 0.0)) found = true;
+  if (tri->ContainsPt(point, 0.0)) {
+    found = true;
+  } else if (tri->ContainsPt(point, TPoint2D::get_distTolerance(false))) {
+    near = true;
+  }
   return true;
 }
 
 bool TTriangulate_containsPt::ContainsPt(TGisPolygon0* polygon, const TPointXY0& pt) {
   point.CopyXY(pt);
   found = false;
+  near = false;
   Triangulate(polygon);
+  if (!Tiled()) {
+    found = false;
+    near = false;
+    Retriangulate();
+  }
+  // Rounding can put a point a hair off the side two triangles share
+  // outside both: near a triangle, the ring itself decides.
+  if (!found && near) found = PlaneRingHolds(RingPoints(polygon), pt);
   return found;
 }
 
@@ -773,6 +913,14 @@ class TTriangulate_keep : public TTriangulate {
     kept.push_back(std::move(k));
     return true;
   }
+  // The triangles of a full triangulation, cut again when they do not
+  // cover the ring.
+  void Fill(TGisPolygon0* polygon) {
+    Triangulate(polygon);
+    if (Tiled()) return;
+    kept.clear();
+    Retriangulate();
+  }
   std::vector<KeptTriangle> kept;
 };
 
@@ -782,15 +930,17 @@ struct TTriangleCache::Data {
   bool filled = false;
   PointSettings settings;
   std::vector<KeptTriangle> triangles;
+  std::vector<TPointXY> ring;
   CellGrid grid;
   bool plane = false;
 
   void Fill(TGisPolygon0* polygon) {
     TTriangulate_keep keep;
-    keep.Triangulate(polygon);
+    keep.Fill(polygon);
     // The triangulation may settle the orientation, which clears this cache:
     // the result goes in afterwards.
     triangles = std::move(keep.kept);
+    ring = RingPoints(polygon);
     settings = PointSettings();
     filled = true;
     if (triangles.empty()) return;
@@ -838,7 +988,17 @@ struct TTriangleCache::Data {
       *lo = *hi = x;
       return true;
     };
-    return grid.AnyIn(y, y, at, [&](std::uint32_t i) { return triangles[i].Holds(pt, plane); });
+    if (grid.AnyIn(y, y, at, [&](std::uint32_t i) { return triangles[i].Holds(pt, plane); })) {
+      return true;
+    }
+    // As TTriangulate_containsPt: near a triangle, the ring decides.
+    const double tol = TPoint2D::get_distTolerance(false);
+    const bool near = grid.AnyIn(y, y, at, [&](std::uint32_t i) {
+      const KeptTriangle& t = triangles[i];
+      const TPointXY0* const corners[3] = {&t.p[0], &t.p[1], &t.p[2]};
+      return TriangleHolds(t.ext, corners, t.m, pt, tol);
+    });
+    return near && PlaneRingHolds(ring, pt);
   }
 };
 

@@ -107,6 +107,16 @@ class WUXSPATIAL_API TTriangulate {
   // The vertex search of PtsInTri2 as a walk round the ring; long rings are
   // searched through an index that finds the same vertices.
   bool PtsInTri2_walk(TPolyTri* tri);
+  // Whether the triangles of the last Triangulate cover the ring's area in
+  // the plane of its coordinates. Ears cut across a ring that meets itself
+  // (a vertex on another side, a pinch) overlap one another or leave part
+  // of it out; the sums of such triangles are wrong.
+  bool Tiled();
+  // Cuts the ring again, without the vertices where it runs straight on or
+  // back on itself, taking as ear only a corner whose triangle holds no other
+  // vertex, not even on its sides; each triangle goes to OnNewTriangle2.
+  // True when the ring was used up.
+  bool Retriangulate();
 
  private:
   struct VertexIndex;
@@ -118,6 +128,8 @@ class WUXSPATIAL_API TTriangulate {
   bool PtsInTri2_index(TPolyTri* tri);
 
   int usedCount = 0;
+  // Area of the triangles reported, from plain coordinates.
+  double planeSum = 0.0;
   double tolerance = 0.005;
   TwuxQueueOrStackS<TPolyTri>* triList;
   TGisPolygon0* polygon = nullptr;
@@ -158,10 +170,13 @@ class WUXSPATIAL_API TTriangulate_containsPt : public TTriangulate {
  public:
   bool OnNewTriangle2(TPolyTri* tri) override;
   // Triangulates the whole ring; true when pt lies in one of its triangles.
+  // A point that rounding leaves outside every triangle but within the
+  // distance tolerance of one is judged against the ring.
   virtual bool ContainsPt(TGisPolygon0* polygon, const TPointXY0& pt);
 
  private:
   bool found = false;
+  bool near = false;
   TPointXY point;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -161,7 +162,7 @@ const std::vector<Pair>& Pairs() {
       {"a corner touching a side from inside",
        {{{3, 3}, {2, 6}, {-1, 3}, {2, 0}}, {}},
        {{{3, 2}, {1, 5}, {-1, 2}, {1, -1}}, {}},
-       {1, 2, 1, 0, 0, 0}},
+       {1, 3, 1, 0, 0, 0}},
       {"holes and islands",
        {Rect(0, 0, 10, 10), {{Rect(2, 2, 8, 8), {{Rect(4, 4, 6, 6), {}}}}}},
        {Rect(5, 1, 15, 9), {{Rect(11, 3, 13, 7), {}}}},
@@ -170,16 +171,16 @@ const std::vector<Pair>& Pairs() {
        {Rect(0, 0, 10, 10), {{Rect(6, 6, 8, 8), {}}, {Rect(2, 2, 8, 4), {}}}},
        {Rect(5, 1, 15, 9), {}},
        {1, 1, 1, 1, 0, 1}},
+      // Sides that run along each other: a notch, not a hole along the
+      // outline; one outline round rings side by side.
       {"nested, sharing an edge",
        {Rect(0, 0, 8, 8), {}},
        {Rect(0, 2, 4, 6), {}},
-       {1, 1, 1, 0, 1, 0}},
-      // Without crossings the outlines stay apart where they only touch:
-      // two rings side by side, or a hole touching its ring's outline.
+       {1, 1, 1, 0, 0, 0}},
       {"sharing part of an edge",
        {Rect(0, 0, 4, 4), {}},
        {Rect(4, 1, 8, 3), {}},
-       {0, 1, 2, 0, 0, 0}},
+       {0, 1, 1, 0, 0, 0}},
       {"nested, a corner in the other's corner",
        {Rect(0, 0, 8, 8), {}},
        {{{0, 0}, {2, 5}, {5, 2}}, {}},
@@ -192,7 +193,7 @@ const std::vector<Pair>& Pairs() {
        {Rect(0, 0, 4, 4), {}},
        {{{4, 4}, {4, 0}, {0, 0}, {0, 4}}, {}},
        {1, 0, 1, 0, 0, 0}},
-      {"one half of the other", {Rect(0, 0, 4, 4), {}}, {Rect(2, 0, 4, 4), {}}, {1, 1, 1, 0, 1, 0}},
+      {"one half of the other", {Rect(0, 0, 4, 4), {}}, {Rect(2, 0, 4, 4), {}}, {1, 1, 1, 0, 0, 0}},
       {"subtrahend with a hole reaching past the minuend",
        {Rect(0, 0, 10, 10), {}},
        {Rect(5, -2, 16, 12), {{Rect(6, 2, 14, 8), {}}}},
@@ -486,7 +487,8 @@ TEST_F(OverlayCallTest, UnionOfAListWithResetKeepsEveryPolygonsResults) {
   OverlayPtr overlay(Create_PolyMerge());
   overlay->ExecutePolyListToPoly(list.get(), poly.get(), true);
   EXPECT_EQ(Keys(*overlay), (std::vector<std::string>{"1", "2"}));
-  EXPECT_EQ(Areas(*overlay), (std::vector<double>{150, 150}));
+  // The squares share their top and bottom sides with poly's.
+  for (double area : Areas(*overlay)) EXPECT_NEAR(area, 150, 1e-9);
 }
 
 // Each polygon of list1 minus all of list2: the bar Q1 cuts a corner of both
@@ -509,6 +511,130 @@ TEST_F(OverlayCallTest, DifferenceOfTwoListsTakesAllOfList2FromEachOfList1) {
   EXPECT_DOUBLE_EQ(list1->GetFirst()->CalcArea(), 100);
   overlay->ExecutePolyListToPolyList(list1.get(), list2.get(), false);
   EXPECT_EQ(Keys(*overlay), (std::vector<std::string>{"1", "2", "3", "4"}));
+}
+
+// ---- Neighbours: sides and vertices in common ------------------------------
+
+struct NeighbourCase {
+  const char* name;
+  std::function<TPolyIntersect0*()> make;
+  Shape a, b;
+  unsigned results;
+  std::size_t holes;
+  double area;
+};
+
+void PrintTo(const NeighbourCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const Pts kU = {{0, 0}, {0, 3}, {1, 3}, {1, 1}, {2, 1}, {2, 3}, {3, 3}, {3, 0}};
+const Pts kSmallL = {{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}};
+// Two unit squares corner to corner, walked as one ring through (1, 1) twice.
+const Pts kTouchingItself = {{0, 0}, {0, 1}, {1, 1}, {1, 2}, {2, 2}, {2, 1}, {1, 1}, {1, 0}};
+
+class NeighbourTest : public wuxtest::PointSettingsTestP<NeighbourCase> {};
+
+// Every result is a clean ring: no vertex twice, its area as its rings
+// enclose, in both orientations and both flip-y settings.
+TEST_P(NeighbourTest, ResultsAreCleanRingsWithTheRightArea) {
+  const NeighbourCase& c = GetParam();
+  for (bool flipY : {false, true}) {
+    for (bool reverse : {false, true}) {
+      TPoint2D::set_FlipY(flipY);
+      PolygonPtr a(Build(c.a, reverse));
+      PolygonPtr b(Build(c.b, !reverse));
+      OverlayPtr overlay(c.make());
+      const std::string where =
+          std::string(c.name) + (flipY ? " flip-y" : "") + (reverse ? " reversed" : "");
+      EXPECT_EQ(overlay->Execute(a.get(), b.get(), true), c.results > 0) << where;
+      EXPECT_EQ(overlay->PolyNav()->get_Count(), c.results) << where;
+      std::size_t holes = 0;
+      double area = 0.0;
+      for (TGisPolygon0* r : Results(*overlay)) {
+        holes += HolesOf(*r).size();
+        area += NestedArea(r);
+        EXPECT_NEAR(r->CalcArea(), NestedArea(r), 1e-9) << where;
+        std::vector<TGisPolygon0*> rings;
+        CollectRings(r, &rings);
+        for (TGisPolygon0* ring : rings) {
+          Pts pts = wuxtest::Coords(*ring);
+          std::sort(pts.begin(), pts.end());
+          EXPECT_EQ(std::adjacent_find(pts.begin(), pts.end()), pts.end()) << where;
+        }
+      }
+      EXPECT_EQ(holes, c.holes) << where;
+      EXPECT_NEAR(area, c.area, 1e-9) << where;
+    }
+  }
+}
+
+// Results, holes among them and their area.
+// clang-format off
+const NeighbourCase kNeighbours[] = {
+    {"strip_out_of_the_middle", Create_PolySubtract,
+     {Rect(0, 0, 3, 3), {}}, {Rect(1, 0, 2, 3), {}}, 2, 0, 6},
+    {"bar_less_the_U_it_closes", Create_PolySubtract,
+     {Rect(0, 3, 3, 4), {}}, {kU, {}}, 1, 0, 3},
+    {"square_less_an_overlapping_half", Create_PolySubtract,
+     {Rect(0, 0, 2, 2), {}}, {Rect(1, 0, 3, 2), {}}, 1, 0, 2},
+    {"L_and_the_square_in_its_notch", Create_PolyIntersect,
+     {kSmallL, {}}, {Rect(1, 1, 2, 2), {}}, 0, 0, 0},
+    {"square_less_its_corner", Create_PolySubtract,
+     {Rect(0, 0, 2, 2), {}}, {Rect(0, 0, 1, 1), {}}, 1, 0, 3},
+    {"squares_sharing_half_a_side", Create_PolyMerge,
+     {Rect(0, 0, 1, 1), {}}, {Rect(1, 0.5, 2, 1.5), {}}, 1, 0, 2},
+    {"U_and_the_bar_that_closes_it", Create_PolyMerge,
+     {kU, {}}, {Rect(0, 3, 3, 4), {}}, 1, 1, 10},
+    {"identical_intersection", Create_PolyIntersect,
+     {Rect(0, 0, 3, 3), {}}, {Rect(0, 0, 3, 3), {}}, 1, 0, 9},
+    {"identical_difference", Create_PolySubtract,
+     {Rect(0, 0, 3, 3), {}}, {Rect(0, 0, 3, 3), {}}, 0, 0, 0},
+    {"hole_along_the_other_intersection", Create_PolyIntersect,
+     {Rect(0, 0, 4, 4), {{Rect(1, 1, 2, 2), {}}}}, {Rect(2, 0, 4, 4), {}}, 1, 0, 8},
+    {"hole_along_the_other_difference", Create_PolySubtract,
+     {Rect(0, 0, 4, 4), {{Rect(1, 1, 2, 2), {}}}}, {Rect(2, 0, 4, 4), {}}, 1, 0, 7},
+    {"hole_along_the_other_union", Create_PolyMerge,
+     {Rect(0, 0, 4, 4), {{Rect(1, 1, 2, 2), {}}}}, {Rect(2, 0, 4, 4), {}}, 1, 1, 15},
+    {"ring_inside_along_a_side_union", Create_PolyMerge,
+     {Rect(0, 0, 8, 8), {}}, {Rect(0, 2, 4, 6), {}}, 1, 0, 64},
+    {"ring_touching_itself_intersection", Create_PolyIntersect,
+     {kTouchingItself, {}}, {Rect(0, 0, 2, 2), {}}, 2, 0, 2},
+    {"square_less_a_ring_touching_itself", Create_PolySubtract,
+     {Rect(0, 0, 2, 2), {}}, {kTouchingItself, {}}, 2, 0, 2},
+    {"ring_touching_itself_union", Create_PolyMerge,
+     {kTouchingItself, {}}, {Rect(0, 0, 2, 2), {}}, 1, 0, 4},
+    {"ring_touching_itself_crossed_intersection", Create_PolyIntersect,
+     {kTouchingItself, {}}, {Rect(0.5, 0.5, 1.5, 1.5), {}}, 2, 0, 0.5},
+    {"ring_touching_itself_crossed_union", Create_PolyMerge,
+     {kTouchingItself, {}}, {Rect(0.5, 0.5, 1.5, 1.5), {}}, 1, 0, 2.5},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Table, NeighbourTest, testing::ValuesIn(kNeighbours));
+
+// A side 3e-6 off the other's, within the distance tolerance, runs along
+// it: no sliver between the two, no hole along the outline.
+TEST_F(OverlayCallTest, ASideWithinTheToleranceOfTheOthersRunsAlongIt) {
+  struct Case {
+    std::function<TPolyIntersect0*()> make;
+    double area;
+  };
+  const Case cases[] = {{Create_PolyIntersect, 1}, {Create_PolySubtract, 3}, {Create_PolyMerge, 4}};
+  for (bool flipY : {false, true}) {
+    TPoint2D::set_FlipY(flipY);
+    for (const Case& c : cases) {
+      PolygonPtr a = MakePolygon(Rect(0, 0, 2, 2));
+      PolygonPtr b = MakePolygon({{0, 3e-6}, {0, 1}, {1, 1}, {1, 3e-6}});
+      OverlayPtr overlay(c.make());
+      overlay->Execute(a.get(), b.get(), true);
+      ASSERT_EQ(overlay->PolyNav()->get_Count(), 1u) << c.area;
+      TGisPolygon0* r = overlay->PolyNav()->GetFirst();
+      EXPECT_TRUE(HolesOf(*r).empty()) << c.area;
+      EXPECT_NEAR(NestedArea(r), c.area, 1e-5) << c.area;
+      EXPECT_NEAR(r->CalcArea(), NestedArea(r), 1e-9) << c.area;
+    }
+  }
 }
 
 // ---- What Execute returns ---------------------------------------------------

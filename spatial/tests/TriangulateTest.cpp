@@ -303,6 +303,59 @@ TEST_F(TriangulateTest, IndexedVertexSearchAgreesWithTheWalkWhereTheRingMeetsIts
   }
 }
 
+// Even-odd test of a point against a ring, for points off its sides.
+bool RingHolds(const Pts& ring, double x, double y) {
+  bool in = false;
+  for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+    const auto [ax, ay] = ring[i];
+    const auto [bx, by] = ring[j];
+    if ((ay > y) != (by > y) && x < ax + (y - ay) * (bx - ax) / (by - ay)) in = !in;
+  }
+  return in;
+}
+
+// Orthogonal rings where ears cut through another vertex leave the ring
+// meeting itself, and further ears then overlap: area, centroid and
+// containment must still be the ring's, in every walk order.
+TEST_F(TriangulateTest, RingsWhoseEarsMeetOtherVerticesKeepTheirMeasures) {
+  std::vector<Pts> rings = wuxtest::AlignedGridRings();
+  rings.push_back(kGridRing);
+  rings.push_back(kNotch);
+  for (const Pts& base : rings) {
+    const double area = wuxtest::Shoelace(base);
+    const auto [mx, my] = wuxtest::ShoelaceMoment(base);
+    for (bool flip : {false, true}) {
+      for (bool rev : {false, true}) {
+        for (std::size_t start = 0; start < base.size(); ++start) {
+          TPoint2D::set_FlipY(flip);
+          Pts ring = rev ? Reversed(base) : base;
+          std::rotate(ring.begin(), ring.begin() + start, ring.end());
+          const std::string where = "(" + std::to_string(ring[0].first) + "," +
+                                    std::to_string(ring[0].second) + ") flip " +
+                                    std::to_string(flip) + " rev " + std::to_string(rev);
+          PolygonPtr p = MakePolygon(ring);
+          EXPECT_NEAR(p->CalcArea(), area, 1e-9) << where;
+          TPointXY centroid;
+          ASSERT_TRUE(p->CalcCentroid(&centroid)) << where;
+          EXPECT_PT_NEAR(centroid, mx / area, my / area, 1e-9);
+          TTriangulate_area tri;
+          tri.Triangulate(p.get());
+          EXPECT_NEAR(tri.AreaSum(), area, 1e-9) << where;
+          for (double x = -0.25; x < 9; x += 0.5) {
+            for (double y = -0.75; y < 9; y += 0.5) {
+              const bool inside = RingHolds(ring, x, y);
+              EXPECT_EQ(p->ContainsPt(TPointXY(x, y)), inside) << where << " at " << x << "," << y;
+              if (start != 0) continue;
+              EXPECT_EQ(TTriangulate_containsPt().ContainsPt(p.get(), TPointXY(x, y)), inside)
+                  << where << " at " << x << "," << y;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST_F(TriangulateTest, TriangleListIsFilledOnlyOnRequestAndFreed) {
   struct Keeping : TTriangulate {
     bool OnNewTriangle2(TPolyTri* tri) override { return CreateTriangle(tri); }

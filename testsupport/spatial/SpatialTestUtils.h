@@ -107,6 +107,40 @@ inline Pts Star(int n, unsigned seed) {
   return pts;
 }
 
+// Orthogonal rings on a grid of unit cells with corners that line up with
+// other corners: an ear cut along such a line passes through a vertex and
+// leaves the ring meeting itself.
+inline const std::vector<Pts>& AlignedGridRings() {
+  static const std::vector<Pts> rings = {
+      {{0, 1}, {0, 6}, {1, 6}, {1, 4}, {3, 4}, {3, 0}, {2, 0}, {2, 2}, {1, 2}, {1, 1}},
+      {{3, 2},
+       {6, 2},
+       {6, 3},
+       {5, 3},
+       {5, 4},
+       {6, 4},
+       {6, 6},
+       {3, 6},
+       {3, 4},
+       {4, 4},
+       {4, 3},
+       {3, 3}},
+      {{0, 0},
+       {3, 0},
+       {3, 1},
+       {2, 1},
+       {2, 2},
+       {3, 2},
+       {3, 4},
+       {0, 4},
+       {0, 2},
+       {1, 2},
+       {1, 1},
+       {0, 1}},
+  };
+  return rings;
+}
+
 // The holes of a polygon, read through their chain.
 inline std::vector<TGisPolygon0*> HolesOf(TGisPolygon0& p) {
   std::vector<TGisPolygon0*> out;

@@ -102,45 +102,17 @@ TPtGroup* TGisData::ReadPtGroup(std::string id, TPtGroup_gis* group, bool clear)
   return group;
 }
 
-TPolyGroup_gis* TGisData::ReadPolyGroup(int, TPolyGroup_gis*, bool) {
-  return nullptr;
-}
-
-TPolyGroup_gis* TGisData::ReadPolyGroup(std::string, TPolyGroup_gis*, bool) {
-  return nullptr;
-}
-
-TPolyGroup_gis* TGisData::ReadLineGroup(std::string, TPolyGroup_gis*, bool) {
-  return nullptr;
-}
-
-bool TGisData::ReadPolyGroupParams(std::string, TPolyGroup_gis*) {
-  return false;
-}
-
-bool TGisData::ReadPolyGroupParams(int, TPolyGroup_gis*) {
-  return false;
-}
-
-bool TGisData::WritePolyGroup(TPolyGroup_gis*) {
-  return false;
-}
-
-bool TGisData::WritePolyGroupParams(TPolyGroup_gis*) {
-  return false;
-}
-
-int TGisData::CodeToWrite(int code, int existing) {
+int TGisData::CodeToWrite(TTableWux* table, int code, int existing) {
   if (existing != 0) return existing;
   if (code > 0) {
     // A kept code another group of this file holds would merge the two.
     Tsql_stmt2 taken(db, messenger);
-    taken.Sql = "SELECT Code FROM " + PtOwner->TableName() + " WHERE Code = ?";
+    taken.Sql = "SELECT Code FROM " + table->TableName() + " WHERE Code = ?";
     taken.Prepare2();
     taken.Write_Int(1, code);
     if (!taken.Step()) return code;
   }
-  return SqlUtils_GetNewCode(db, PtOwner->TableName(), "Code", messenger, "", false);
+  return SqlUtils_GetNewCode(db, table->TableName(), "Code", messenger, "", false);
 }
 
 bool TGisData::WritePts(TPtGroup_gis* group) {
@@ -153,7 +125,7 @@ bool TGisData::WritePts(TPtGroup_gis* group) {
       savepoint.Release();
       return false;
     }
-    const int code = CodeToWrite(group->GroupCode(), existing);
+    const int code = CodeToWrite(PtOwner, group->GroupCode(), existing);
     DeletePtData(existing);
     Tsql_stmt owner(messenger);
     if (!SqlUtils_InsertSql(&owner, db, PtOwner->TableName(), PtOwner->FieldCount()))
@@ -176,24 +148,12 @@ bool TGisData::WritePts(TPtGroup_gis* group) {
   }
 }
 
-int TGisData::getGroupCode(std::string, GisDataTypes) {
-  return 0;
-}
-
 std::string TGisData::get_CRSstr() {
   return crsStr;
 }
 
 std::string TGisData::getGroupDescription(GisDataTypes, std::string) {
   return "";
-}
-
-bool TGisData::getPolyParents(int, std::string*, std::string*) {
-  return false;
-}
-
-bool TGisData::WriteLineGroup(TPolyGroup_gis*) {
-  return false;
 }
 
 void TGisData::SaveOptions(std::string, TvgData_gis*, TCadDrawingData*) {}
@@ -250,16 +210,6 @@ bool TGisData::DeletePtGroup(std::string id) {
   }
 }
 
-void TGisData::DeletePolyGroup(int) {}
-
-bool TGisData::DeletePolyGroup(std::string) {
-  return false;
-}
-
-bool TGisData::DeleteLineGroup(std::string) {
-  return false;
-}
-
 int TGisData::getVersion(std::string) {
   return 0;
 }
@@ -271,22 +221,6 @@ void TGisData::ReadOptions(TvgData_gis*, TCadRect*, TCadDrawingData*, TCellData*
 void TGisData::ReadOptions2(Tsql_stmt*, TvgData_gis*, TCadRect*, TCadDrawingData*, TCellData*) {}
 
 void TGisData::Read_lonlat(TvgData_gis*) {}
-
-int TGisData::getLineCode(std::string, std::string) {
-  return 0;
-}
-
-int TGisData::getLineCode(std::string, int) {
-  return 0;
-}
-
-int TGisData::getPolyCode(std::string, std::string) {
-  return 0;
-}
-
-int TGisData::getPolyCode(std::string, int) {
-  return 0;
-}
 
 void TGisData::UpdateOption(std::string, std::string, std::string) {}
 
@@ -359,8 +293,6 @@ void TGisData::ReadPtData(int code, TPtGroup* group) {
   }
 }
 
-void TGisData::HandleContour(TGisPolygon0*) {}
-
 void TGisData::StartUp() {
   PtData = new TTableWux("PtData", &tableList, "User_ID", db);
   PtOwner = new TTableWux("PtOwner", &tableList, "ID", db);
@@ -383,44 +315,6 @@ void TGisData::DeletePtData(int code) {
 void TGisData::DeleteData(TTableWux* table, std::string field, int code) {
   sqlUtils->DeleteCodedData(table, std::move(field), code, "");
 }
-
-void TGisData::ReadPolyPts(int, TGisPolygon0*) {}
-
-TGisPolygon0* TGisData::ReadPolygon(Tsql_stmt*, int, TGisPolygon0*, GisDataTypes) {
-  return nullptr;
-}
-
-TGisPolygon0* TGisData::ReadPolygon2(Tsql_stmt*, int, GisDataTypes) {
-  return nullptr;
-}
-
-void TGisData::WritePolyPts(TGisPolygon0*, int) {}
-
-void TGisData::WritePoly(TGisPolygon0*, int, int) {}
-
-void TGisData::WriteOnePoly(TGisPolygon0*, std::string, int) {}
-
-void TGisData::WriteOnePolyPt(Tsql_stmt*, int, TPointXY0*, int) {}
-
-void TGisData::DeletePoly(int) {}
-
-void TGisData::DeletePolys(int) {}
-
-void TGisData::addVertex_share(TGisPolygon0*, TPointXY0&, unsigned) {}
-
-unsigned TGisData::getShareCode(TPointXY0*) {
-  return 0;
-}
-
-bool TGisData::WritePolys(TPolyGroup_gis*) {
-  return false;
-}
-
-void TGisData::WriteExcludePolys(TGisPolygon0*, int) {}
-
-void TGisData::DeleteExcludes(int) {}
-
-void TGisData::ReadExcludePolys(TGisPolygon0*, int) {}
 
 void TGisData::WriteProjectPoint(TPointXY0&) {}
 

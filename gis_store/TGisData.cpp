@@ -102,8 +102,9 @@ TPtGroup* TGisData::ReadPtGroup(std::string id, TPtGroup_gis* group, bool clear)
   return group;
 }
 
-int TGisData::CodeToWrite(TTableWux* table, int code, int existing) {
-  if (existing != 0) return existing;
+int TGisData::CodeToWrite(TTableWux* table, const std::string& id, int code, int* existing) {
+  *existing = OwnerIDExists(id, table, "");
+  if (*existing != 0) return *existing == code ? code : 0;
   if (code > 0) {
     // A kept code another group of this file holds would merge the two.
     Tsql_stmt2 taken(db, messenger);
@@ -120,12 +121,12 @@ bool TGisData::WritePts(TPtGroup_gis* group) {
   const std::string id = RemoveApostrophes(group->get_id());
   try {
     TSqlSavepoint savepoint(db, "writepts", messenger);
-    const int existing = OwnerIDExists(id, PtOwner, "");
-    if (existing != 0 && existing != group->GroupCode()) {
+    int existing = 0;
+    const int code = CodeToWrite(PtOwner, id, group->GroupCode(), &existing);
+    if (code == 0) {
       savepoint.Release();
       return false;
     }
-    const int code = CodeToWrite(PtOwner, group->GroupCode(), existing);
     DeletePtData(existing);
     Tsql_stmt owner(messenger);
     if (!SqlUtils_InsertSql(&owner, db, PtOwner->TableName(), PtOwner->FieldCount()))

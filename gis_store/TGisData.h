@@ -187,10 +187,11 @@ class WUXGIS_API TGisData {
   // The PtData rows of the points, on one prepared insert; raises
   // TSqlError.
   void InsertPoints(int code, TRecordsNav0<TPtData0, std::string>* points);
-  // A code for a group of table about to be written under id, stored as
-  // existing (0 when new): code itself unless it is 0 or less, or, for a new
-  // id, held by another group.
-  int CodeToWrite(TTableWux* table, int code, int existing);
+  // The code a group of table with code is written under as id; existing
+  // gets the stored code of id (0 when new). 0 when id belongs to another
+  // stored group. Otherwise code itself unless it is 0 or less, or, for a
+  // new id, held by another group.
+  int CodeToWrite(TTableWux* table, const std::string& id, int code, int* existing);
 
   // The prepared statements of one polygon-group operation, shared by the
   // operations it calls; polyIo points at them while one runs.

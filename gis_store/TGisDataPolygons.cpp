@@ -278,12 +278,12 @@ bool TGisData::WritePolyGroupParams(TPolyGroup_gis* group) {
   const std::string id = RemoveApostrophes(group->GroupID());
   try {
     TSqlSavepoint savepoint(db, "WritePolyGroupParams", messenger);
-    const int existing = OwnerIDExists(id, PolygonGroups, "");
-    if (existing != 0 && existing != group->GroupCode()) {
+    int existing = 0;
+    const int code = CodeToWrite(PolygonGroups, id, group->GroupCode(), &existing);
+    if (code == 0) {
       savepoint.Release();
       return false;
     }
-    const int code = CodeToWrite(PolygonGroups, group->GroupCode(), existing);
     DeletePolyGroup(existing);
     Tsql_stmt insert(messenger);
     if (!SqlUtils_InsertSql(&insert, db, PolygonGroups->TableName(), PolygonGroups->FieldCount()))

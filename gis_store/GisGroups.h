@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "WuxGISExport.h"
 #include "WuxSpatial_Groups.h"
@@ -60,6 +61,10 @@ class WUXGIS_API TPolyGroup_gis : public TPolyGroup {
   virtual void set_Fill(bool on);
   virtual void set_GroupCode(int code);
   virtual int GroupCode();
+
+  // The history text, which the GIS store keeps beside the group.
+  std::string History() const { return history; }
+  void set_History(std::string text) { history = std::move(text); }
 
  private:
   // AddPoly, deleting a polygon it refuses.

@@ -102,45 +102,18 @@ TPtGroup* TGisData::ReadPtGroup(std::string id, TPtGroup_gis* group, bool clear)
   return group;
 }
 
-TPolyGroup_gis* TGisData::ReadPolyGroup(int, TPolyGroup_gis*, bool) {
-  return nullptr;
-}
-
-TPolyGroup_gis* TGisData::ReadPolyGroup(std::string, TPolyGroup_gis*, bool) {
-  return nullptr;
-}
-
-TPolyGroup_gis* TGisData::ReadLineGroup(std::string, TPolyGroup_gis*, bool) {
-  return nullptr;
-}
-
-bool TGisData::ReadPolyGroupParams(std::string, TPolyGroup_gis*) {
-  return false;
-}
-
-bool TGisData::ReadPolyGroupParams(int, TPolyGroup_gis*) {
-  return false;
-}
-
-bool TGisData::WritePolyGroup(TPolyGroup_gis*) {
-  return false;
-}
-
-bool TGisData::WritePolyGroupParams(TPolyGroup_gis*) {
-  return false;
-}
-
-int TGisData::CodeToWrite(int code, int existing) {
-  if (existing != 0) return existing;
+int TGisData::CodeToWrite(TTableWux* table, const std::string& id, int code, int* existing) {
+  *existing = OwnerIDExists(id, table, "");
+  if (*existing != 0) return *existing == code ? code : 0;
   if (code > 0) {
     // A kept code another group of this file holds would merge the two.
     Tsql_stmt2 taken(db, messenger);
-    taken.Sql = "SELECT Code FROM " + PtOwner->TableName() + " WHERE Code = ?";
+    taken.Sql = "SELECT Code FROM " + table->TableName() + " WHERE Code = ?";
     taken.Prepare2();
     taken.Write_Int(1, code);
     if (!taken.Step()) return code;
   }
-  return SqlUtils_GetNewCode(db, PtOwner->TableName(), "Code", messenger, "", false);
+  return SqlUtils_GetNewCode(db, table->TableName(), "Code", messenger, "", false);
 }
 
 bool TGisData::WritePts(TPtGroup_gis* group) {
@@ -148,12 +121,12 @@ bool TGisData::WritePts(TPtGroup_gis* group) {
   const std::string id = RemoveApostrophes(group->get_id());
   try {
     TSqlSavepoint savepoint(db, "writepts", messenger);
-    const int existing = OwnerIDExists(id, PtOwner, "");
-    if (existing != 0 && existing != group->GroupCode()) {
+    int existing = 0;
+    const int code = CodeToWrite(PtOwner, id, group->GroupCode(), &existing);
+    if (code == 0) {
       savepoint.Release();
       return false;
     }
-    const int code = CodeToWrite(group->GroupCode(), existing);
     DeletePtData(existing);
     Tsql_stmt owner(messenger);
     if (!SqlUtils_InsertSql(&owner, db, PtOwner->TableName(), PtOwner->FieldCount()))
@@ -176,24 +149,12 @@ bool TGisData::WritePts(TPtGroup_gis* group) {
   }
 }
 
-int TGisData::getGroupCode(std::string, GisDataTypes) {
-  return 0;
-}
-
 std::string TGisData::get_CRSstr() {
   return crsStr;
 }
 
 std::string TGisData::getGroupDescription(GisDataTypes, std::string) {
   return "";
-}
-
-bool TGisData::getPolyParents(int, std::string*, std::string*) {
-  return false;
-}
-
-bool TGisData::WriteLineGroup(TPolyGroup_gis*) {
-  return false;
 }
 
 void TGisData::SaveOptions(std::string, TvgData_gis*, TCadDrawingData*) {}
@@ -250,16 +211,6 @@ bool TGisData::DeletePtGroup(std::string id) {
   }
 }
 
-void TGisData::DeletePolyGroup(int) {}
-
-bool TGisData::DeletePolyGroup(std::string) {
-  return false;
-}
-
-bool TGisData::DeleteLineGroup(std::string) {
-  return false;
-}
-
 int TGisData::getVersion(std::string) {
   return 0;
 }
@@ -271,22 +222,6 @@ void TGisData::ReadOptions(TvgData_gis*, TCadRect*, TCadDrawingData*, TCellData*
 void TGisData::ReadOptions2(Tsql_stmt*, TvgData_gis*, TCadRect*, TCadDrawingData*, TCellData*) {}
 
 void TGisData::Read_lonlat(TvgData_gis*) {}
-
-int TGisData::getLineCode(std::string, std::string) {
-  return 0;
-}
-
-int TGisData::getLineCode(std::string, int) {
-  return 0;
-}
-
-int TGisData::getPolyCode(std::string, std::string) {
-  return 0;
-}
-
-int TGisData::getPolyCode(std::string, int) {
-  return 0;
-}
 
 void TGisData::UpdateOption(std::string, std::string, std::string) {}
 
@@ -359,8 +294,6 @@ void TGisData::ReadPtData(int code, TPtGroup* group) {
   }
 }
 
-void TGisData::HandleContour(TGisPolygon0*) {}
-
 void TGisData::StartUp() {
   PtData = new TTableWux("PtData", &tableList, "User_ID", db);
   PtOwner = new TTableWux("PtOwner", &tableList, "ID", db);
@@ -383,44 +316,6 @@ void TGisData::DeletePtData(int code) {
 void TGisData::DeleteData(TTableWux* table, std::string field, int code) {
   sqlUtils->DeleteCodedData(table, std::move(field), code, "");
 }
-
-void TGisData::ReadPolyPts(int, TGisPolygon0*) {}
-
-TGisPolygon0* TGisData::ReadPolygon(Tsql_stmt*, int, TGisPolygon0*, GisDataTypes) {
-  return nullptr;
-}
-
-TGisPolygon0* TGisData::ReadPolygon2(Tsql_stmt*, int, GisDataTypes) {
-  return nullptr;
-}
-
-void TGisData::WritePolyPts(TGisPolygon0*, int) {}
-
-void TGisData::WritePoly(TGisPolygon0*, int, int) {}
-
-void TGisData::WriteOnePoly(TGisPolygon0*, std::string, int) {}
-
-void TGisData::WriteOnePolyPt(Tsql_stmt*, int, TPointXY0*, int) {}
-
-void TGisData::DeletePoly(int) {}
-
-void TGisData::DeletePolys(int) {}
-
-void TGisData::addVertex_share(TGisPolygon0*, TPointXY0&, unsigned) {}
-
-unsigned TGisData::getShareCode(TPointXY0*) {
-  return 0;
-}
-
-bool TGisData::WritePolys(TPolyGroup_gis*) {
-  return false;
-}
-
-void TGisData::WriteExcludePolys(TGisPolygon0*, int) {}
-
-void TGisData::DeleteExcludes(int) {}
-
-void TGisData::ReadExcludePolys(TGisPolygon0*, int) {}
 
 void TGisData::WriteProjectPoint(TPointXY0&) {}
 

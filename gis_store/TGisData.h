@@ -30,9 +30,9 @@ class TwuxDb;
 // never clears. Every multi-row write runs in a savepoint and is undone
 // whole when any of its statements fails.
 //
-// Polygon and line groups, options, displays, project points and the
-// maintenance operations are declared and answer "not found" (null, 0, an
-// empty text, false) and write nothing so far.
+// Options, displays, project points and the maintenance operations are
+// declared and answer "not found" (null, 0, an empty text, false) and write
+// nothing so far.
 class WUXGIS_API TGisData {
  public:
   explicit TGisData(TMessenger0* messenger);
@@ -187,8 +187,19 @@ class WUXGIS_API TGisData {
   // The PtData rows of the points, on one prepared insert; raises
   // TSqlError.
   void InsertPoints(int code, TRecordsNav0<TPtData0, std::string>* points);
-  // A code for a group about to be written under id, stored as existing (0
-  // when new): code itself unless it is 0 or less, or, for a new id, held by
-  // another group.
-  int CodeToWrite(int code, int existing);
+  // The code a group of table with code is written under as id; existing
+  // gets the stored code of id (0 when new). 0 when id belongs to another
+  // stored group. Otherwise code itself unless it is 0 or less, or, for a
+  // new id, held by another group.
+  int CodeToWrite(TTableWux* table, const std::string& id, int code, int* existing);
+
+  // The prepared statements of one polygon-group operation, shared by the
+  // operations it calls; polyIo points at them while one runs.
+  class PolyStatements;
+  class PolyScope;
+  PolyStatements* polyIo = nullptr;
+  // The group row, then the polygons, all or none.
+  bool WriteWholeGroup(TPolyGroup_gis* group);
+  // The code of the polygon id of the group code; raises TSqlError.
+  int PolyCodeOf(const std::string& id, int groupCode);
 };

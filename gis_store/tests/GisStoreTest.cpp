@@ -89,19 +89,9 @@ TEST_F(GisStoreTest, OwnerIdLookupStripsApostrophes) {
 }
 
 TEST_F(GisStoreTest, OperationsNotYetStoredAnswerNotFound) {
-  TPolyGroup_gis group(gdtPolygons, nullptr, true);
-  group.set_id("Parcels");
-  EXPECT_FALSE(store.WritePolyGroup(&group));
-  EXPECT_FALSE(store.WriteLineGroup(&group));
-  EXPECT_EQ(store.ReadPolyGroup("Parcels", &group, true), nullptr);
-  EXPECT_EQ(store.ReadLineGroup("Parcels", nullptr, true), nullptr);
-  EXPECT_FALSE(store.ReadPolyGroupParams("Parcels", &group));
-  EXPECT_FALSE(store.DeletePolyGroup("Parcels"));
-  EXPECT_EQ(store.getPolyCode("a", "Parcels"), 0);
   EXPECT_EQ(store.getVersion(path), 0);
   EXPECT_EQ(store.get_ProjectCRS(), "");
   EXPECT_TRUE(store.get_PolyGroupStrings().empty());
-  EXPECT_EQ(reader.count("SELECT 1 FROM PolygonGroups"), 0u);
 }
 
 TEST(GisStoreClosed, ReadsFindNothingAndWritesFailWithoutAFile) {

@@ -179,6 +179,11 @@ void TWriteCad::SetIndexes() {
       "Create Index If Not Exists OwnerCodeIndex On " + Entities->TableName() + " (OwnerCode)",
       "Create Index If Not Exists EntCodeIndex On " + Entities->TableName() +
           " (DrawingCode, EntCode)",
+      // Without it the index above, matching DrawingCode alone, wins over
+      // OwnerCodeIndex for lookups by drawing and owner and scans the
+      // drawing's entities each time.
+      "Create Index If Not Exists OwnerDrawingIndex On " + Entities->TableName() +
+          " (DrawingCode, OwnerCode)",
       "Create Index If Not Exists PointsEntIndex On " + Points->TableName() +
           " (DrawingCode, EntCode, PtIndex)",
       "Create Index If Not Exists OptionStrsEntIndex On " + OptionStrs->TableName() +

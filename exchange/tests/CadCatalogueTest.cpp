@@ -214,7 +214,7 @@ TEST_F(CadStoreTest, IndexesAreMadeOnceTheFileIsUsed) {
   for (const auto& row : names) indexes.push_back(row[0].text);
   EXPECT_EQ(indexes,
             (std::vector<std::string>{"EntCodeIndex", "OptionStrsEntIndex", "OwnerCodeIndex",
-                                      "PointsEntIndex", "TextEntIndex"}));
+                                      "OwnerDrawingIndex", "PointsEntIndex", "TextEntIndex"}));
 }
 
 TEST(CadStoreLifeTest, AReplacedDatabaseObjectStaysTheCallers) {

@@ -239,3 +239,29 @@ TEST(CadStoreLifeTest, AReplacedDatabaseObjectStaysTheCallers) {
 
 }  // namespace
 }  // namespace cadtest
+
+namespace cadtest {
+namespace {
+
+TEST_F(CadStoreTest, AGivenDatabaseObjectTakesEveryStatement) {
+  wuxtest::TempDir otherDir;
+  const std::string otherPath = wuxtest::CopyStructureFile(otherDir, wuxtest::kCadStructure);
+  TwuxDb other;
+  ASSERT_EQ(other.OpenExisting(otherPath, false), 1);
+  TwuxDb* made = store.CadDb();
+  store.set_CadDb(&other);
+  ASSERT_TRUE(store.SetDrawCode("elsewhere", true));
+  store.set_CadDb(made);
+  wuxtest::StoreReader otherReader(otherPath);
+  EXPECT_EQ(otherReader.count("SELECT * FROM Drawings WHERE DrawingName = 'elsewhere'"), 1u);
+  EXPECT_EQ(otherReader.count("SELECT * FROM OptionStrs"), 4u);
+  EXPECT_EQ(reader.count("SELECT * FROM Drawings"), 0u);
+  EXPECT_EQ(reader.count("SELECT * FROM OptionStrs"), 0u);
+  // Handed back, the object it made is the caller's: the fixture's store
+  // no longer deletes it.
+  store.set_CadDb(&other);
+  delete made;
+}
+
+}  // namespace
+}  // namespace cadtest

@@ -6,6 +6,7 @@
 
 #include "CadStoreFixture.h"
 #include "StoreFailures.h"
+#include "TTableWux.h"
 #include "TestConnection.h"
 #include "TvgOptions.h"
 
@@ -41,6 +42,18 @@ TEST_F(CadStoreTest, StartsWithoutADrawing) {
   EXPECT_EQ(store.SqlUtils(), &utils);
   EXPECT_EQ(store.DrawingIntf(), &drawing);
   EXPECT_FALSE(store.ErrorFlag());
+}
+
+TEST_F(CadStoreTest, DeletesADrawingFromItsTablesInListOrder) {
+  std::vector<std::string> names;
+  std::vector<std::string> filters;
+  for (TTableWux* table = store.tableList; table != nullptr; table = table->NextTable()) {
+    names.push_back(table->TableName());
+    filters.push_back(table->DeleteFilter);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Images", "OptionStrs", "Notes", "Text", "Points",
+                                             "Entities", "Layers", "Drawings"}));
+  EXPECT_EQ(filters, (std::vector<std::string>{" And ImageType <> 2", "", "", "", "", "", "", ""}));
 }
 
 TEST_F(CadStoreTest, ListsNamesLetterCaseIgnoredTiesInByteOrderTheSameEachTime) {

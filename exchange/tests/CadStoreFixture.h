@@ -36,6 +36,7 @@ class TestWriteCad : public TWriteCad {
   using TWriteCad::MaxEntCode;
   using TWriteCad::set_BackGrndColor;
   using TWriteCad::SetSelected;
+  using TWriteCad::tableList;
 };
 
 // The objects of one open drawing on a recording surface, the point and pick

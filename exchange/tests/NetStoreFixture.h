@@ -116,31 +116,18 @@ inline void ExpectSamePoint(const TPointXY0& a, const TPointXY0& b, const std::s
   EXPECT_EQ(a.getY(), b.getY()) << what;
 }
 
-// Every stored field of the two networks equal.
-inline void ExpectSameNetwork(StoredNetwork& a, StoredNetwork& b) {
-  EXPECT_EQ(a.net.get_id(), b.net.get_id());
-  EXPECT_EQ(a.net.get_description(), b.net.get_description());
-  EXPECT_EQ(a.net.storedValue1, b.net.storedValue1);
-  EXPECT_EQ(a.net.storedValue2, b.net.storedValue2);
-  EXPECT_EQ(a.net.storedValue3, b.net.storedValue3);
-  EXPECT_EQ(a.net.Proj4SourceStr, b.net.Proj4SourceStr);
-  EXPECT_EQ(a.net.get_CRS(), b.net.get_CRS());
-  EXPECT_EQ(a.net.travTimeFlag, b.net.travTimeFlag);
-  EXPECT_EQ(a.net.get_speedUnits(), b.net.get_speedUnits());
-  EXPECT_EQ(a.net.get_unitSpeed(), b.net.get_unitSpeed());
-  EXPECT_EQ(a.net.get_defaultSpeed(), b.net.get_defaultSpeed());
-  EXPECT_EQ(a.net.get_timeUnits(), b.net.get_timeUnits());
-
-  ASSERT_EQ(a.net.linkGroups->GetCount(), b.net.linkGroups->GetCount());
-  for (TLinkGroup *g = a.net.linkGroups->GetFirst(), *h = b.net.linkGroups->GetFirst();
-       g != nullptr; g = a.net.linkGroups->GetNext(g), h = b.net.linkGroups->GetNext(h)) {
+// The same groups, nodes and links, every stored field of each equal.
+inline void ExpectSameContent(TGisNetwork& a, TGisNetwork& b) {
+  ASSERT_EQ(a.linkGroups->GetCount(), b.linkGroups->GetCount());
+  for (TLinkGroup *g = a.linkGroups->GetFirst(), *h = b.linkGroups->GetFirst(); g != nullptr;
+       g = a.linkGroups->GetNext(g), h = b.linkGroups->GetNext(h)) {
     EXPECT_EQ(g->get_id(), h->get_id());
     EXPECT_EQ(g->color.get_int(), h->color.get_int()) << g->get_id();
     EXPECT_EQ(g->get_status(), h->get_status()) << g->get_id();
   }
 
-  TGisNodeList an = a.net.GisNodeList();
-  TGisNodeList bn = b.net.GisNodeList();
+  TGisNodeList an = a.GisNodeList();
+  TGisNodeList bn = b.GisNodeList();
   ASSERT_EQ(an.GetCount(), bn.GetCount());
   for (TGisNode *n = an.GetFirst(), *m = bn.GetFirst(); n != nullptr;
        n = an.GetNext(n), m = bn.GetNext(m)) {
@@ -148,8 +135,8 @@ inline void ExpectSameNetwork(StoredNetwork& a, StoredNetwork& b) {
     ExpectSamePoint(n->get_pt(), m->get_pt(), n->nodeid());
   }
 
-  TGisLinkList al = a.net.GisLinkList();
-  TGisLinkList bl = b.net.GisLinkList();
+  TGisLinkList al = a.GisLinkList();
+  TGisLinkList bl = b.GisLinkList();
   ASSERT_EQ(al.GetCount(), bl.GetCount());
   for (TGisLink *l = al.GetFirst(), *k = bl.GetFirst(); l != nullptr;
        l = al.GetNext(l), k = bl.GetNext(k)) {
@@ -169,6 +156,24 @@ inline void ExpectSameNetwork(StoredNetwork& a, StoredNetwork& b) {
     ASSERT_EQ(ls.size(), ks.size()) << id;
     for (std::size_t i = 0; i < ls.size(); ++i) ExpectSamePoint(ls[i], ks[i], id);
   }
+}
+
+// Every stored field of the two networks equal.
+inline void ExpectSameNetwork(StoredNetwork& a, StoredNetwork& b) {
+  EXPECT_EQ(a.net.get_id(), b.net.get_id());
+  EXPECT_EQ(a.net.get_description(), b.net.get_description());
+  EXPECT_EQ(a.net.storedValue1, b.net.storedValue1);
+  EXPECT_EQ(a.net.storedValue2, b.net.storedValue2);
+  EXPECT_EQ(a.net.storedValue3, b.net.storedValue3);
+  EXPECT_EQ(a.net.Proj4SourceStr, b.net.Proj4SourceStr);
+  EXPECT_EQ(a.net.get_CRS(), b.net.get_CRS());
+  EXPECT_EQ(a.net.travTimeFlag, b.net.travTimeFlag);
+  EXPECT_EQ(a.net.get_speedUnits(), b.net.get_speedUnits());
+  EXPECT_EQ(a.net.get_unitSpeed(), b.net.get_unitSpeed());
+  EXPECT_EQ(a.net.get_defaultSpeed(), b.net.get_defaultSpeed());
+  EXPECT_EQ(a.net.get_timeUnits(), b.net.get_timeUnits());
+
+  ExpectSameContent(a.net, b.net);
 
   EXPECT_EQ(a.cells.GridFlag, b.cells.GridFlag);
   EXPECT_EQ(a.cells.InteriorLabels, b.cells.InteriorLabels);

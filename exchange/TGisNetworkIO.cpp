@@ -52,25 +52,48 @@ std::string Flag(bool on) {
 
 }  // namespace
 
+// One insert statement of a write, prepared on its table for the first row
+// and reused for every other.
+class PreparedInsert {
+ public:
+  explicit PreparedInsert(TMessenger0* messenger) : stmt(messenger) {}
+
+  // Binds one row through fill, steps and resets. False on a failure (sent
+  // to the messenger by the statement), the statement then ready again.
+  template <class Fill>
+  bool Row(TTableWux* table, Fill&& fill) {
+    try {
+      if (!prepared) {
+        stmt.Insert(table);
+        prepared = true;
+      }
+      fill(stmt);
+      stmt.Step();
+      stmt.Reset();
+      return true;
+    } catch (const TSqlError&) {
+      stmt.Reset();
+      return false;
+    }
+  }
+
+ private:
+  Tsql_stmt stmt;
+  bool prepared = false;
+};
+
 // The statements and lookups one write prepares once and reuses for every
 // row: a save, a link-only save or a standalone row write.
 struct TGisNetworkIO::WriteState {
   WriteState(TMessenger0* messenger, std::uint32_t failures)
-      : failuresAtStart(failures),
-        ptsInsert(messenger),
-        linesInsert(messenger),
-        layersInsert(messenger) {}
+      : failuresAtStart(failures), pts(messenger), lines(messenger), layers(messenger) {}
 
   // The first failure abandons the rest of the write: rows after it are
   // not tried.
   std::uint32_t failuresAtStart;
-
-  Tsql_stmt ptsInsert;
-  bool ptsPrepared = false;
-  Tsql_stmt linesInsert;
-  bool linesPrepared = false;
-  Tsql_stmt layersInsert;
-  bool layersPrepared = false;
+  PreparedInsert pts;
+  PreparedInsert lines;
+  PreparedInsert layers;
   // New link codes of one network.
   std::unique_ptr<TSqlCodeAllocator> linkCodes;
   int linkCodesOf = 0;
@@ -226,44 +249,26 @@ bool TGisNetworkIO::WriteAbandoned() const {
   return writing != nullptr && writing->failuresAtStart != failures;
 }
 
-Tsql_stmt& TGisNetworkIO::PtsInsert() {
-  if (!writing->ptsPrepared) {
-    writing->ptsInsert.Insert(pts);
-    writing->ptsPrepared = true;
-  }
-  return writing->ptsInsert;
-}
-
 void TGisNetworkIO::WriteOnePoint(int owner, TPointXY0& point, int& index) {
   StateScope<WriteState> scope(writing, messenger, failures);
-  if (WriteAbandoned()) {
-    ++index;
-    return;
-  }
-  try {
-    Tsql_stmt& stmt = PtsInsert();
+  const bool written = WriteAbandoned() || writing->pts.Row(pts, [&](Tsql_stmt& stmt) {
     stmt.Write_Int(1, netCode);
     stmt.Write_Int(2, owner);
     stmt.Write_Int(3, index);
     stmt.Write_Double(4, point.getX());
     stmt.Write_Double(5, point.getY());
     stmt.Write_Double(6, 0.0);
-    stmt.Step();
-    stmt.Reset();
-  } catch (const TSqlError&) {
-    writing->ptsInsert.Reset();
-    Failed(true);
-  }
+  });
+  if (!written) Failed(true);
   ++index;
 }
 
 void TGisNetworkIO::writePoints(TMultiLine0* line, int owner) {
   if (line == nullptr) return;
   StateScope<WriteState> scope(writing, messenger, failures);
-  const std::uint32_t before = failures;
   auto* nav = line->PtNav();
   int index = 0;
-  for (bool more = nav->GotoFirst(); more && failures == before; more = nav->GotoNext()) {
+  for (bool more = nav->GotoFirst(); more && !WriteAbandoned(); more = nav->GotoNext()) {
     TPointXY point = nav->GetData()->getPtVal();
     WriteOnePoint(owner, point, index);
   }
@@ -283,13 +288,12 @@ void TGisNetworkIO::writeZoom(int owner, TvgData* view, int& index) {
 
 void TGisNetworkIO::WriteNodes(TGisNetwork* network) {
   if (network == nullptr) return;
-  try {
-    Tsql_stmt stmt(messenger);
-    stmt.Insert(nodes);
-    TGisNodeList list = network->GisNodeList();
-    int counter = 1;
-    for (TGisNode* node = list.GetFirst(); node != nullptr; node = list.GetNext(node)) {
-      const TPointXY pt = node->get_pt();
+  PreparedInsert insert(messenger);
+  TGisNodeList list = network->GisNodeList();
+  int counter = 1;
+  for (TGisNode* node = list.GetFirst(); node != nullptr; node = list.GetNext(node)) {
+    const TPointXY pt = node->get_pt();
+    const bool written = insert.Row(nodes, [&](Tsql_stmt& stmt) {
       stmt.Write_Int(1, netCode);
       stmt.writeText(2, node->nodeid());
       stmt.Write_Int(3, counter);
@@ -297,13 +301,12 @@ void TGisNetworkIO::WriteNodes(TGisNetwork* network) {
       stmt.Write_Double(5, pt.getY());
       stmt.Write_Double(6, 0.0);
       stmt.Write_Double(7, 0.0);
-      stmt.Step();
-      stmt.Reset();
-      node->set_Code(counter);
-      ++counter;
+    });
+    if (!written) {
+      Failed(true);
+      break;
     }
-  } catch (const TSqlError&) {
-    Failed(true);
+    node->set_Code(counter++);
   }
   nodesWritten = 1;
 }
@@ -339,6 +342,7 @@ void TGisNetworkIO::WriteOneLink(TGisLink* link) {
   if (link == nullptr) return;
   StateScope<WriteState> scope(writing, messenger, failures);
   if (WriteAbandoned()) return;
+  int code = 0;
   try {
     if (writing->linkCodes == nullptr || writing->linkCodesOf != netCode) {
       writing->linkCodes =
@@ -346,12 +350,12 @@ void TGisNetworkIO::WriteOneLink(TGisLink* link) {
                                               " Where Network_Code = " + stringify(netCode));
       writing->linkCodesOf = netCode;
     }
-    const int code = writing->linkCodes->NextCode(false);
-    if (!writing->linesPrepared) {
-      writing->linesInsert.Insert(netLines);
-      writing->linesPrepared = true;
-    }
-    Tsql_stmt& stmt = writing->linesInsert;
+    code = writing->linkCodes->NextCode(false);
+  } catch (const TSqlError&) {
+    Failed(true);
+    return;
+  }
+  const bool written = writing->lines.Row(netLines, [&](Tsql_stmt& stmt) {
     stmt.Write_Int(1, netCode);
     stmt.writeText(2, link->linkid());
     stmt.Write_Int(3, code);
@@ -362,26 +366,24 @@ void TGisNetworkIO::WriteOneLink(TGisLink* link) {
     stmt.Write_Int(8, GroupIndex(link));
     stmt.Write_Double(9, static_cast<double>(link->speed));
     stmt.Write_Int(10, link->get_speedUnits());
-    stmt.Step();
-    stmt.Reset();
-    writePoints(link->get_multiline(), code);
-  } catch (const TSqlError&) {
-    writing->linesInsert.Reset();
+  });
+  if (!written) {
     Failed(true);
+    return;
   }
+  writePoints(link->get_multiline(), code);
 }
 
 void TGisNetworkIO::WriteLinks(TGisNetwork* network) {
   if (network == nullptr) return;
   StateScope<WriteState> scope(writing, messenger, failures);
-  const std::uint32_t before = failures;
   try {
     TSqlSavepoint savepoint(netDb, "writelinelist", messenger);
     TGisLinkList list = network->GisLinkList();
-    for (TGisLink* link = list.GetFirst(); link != nullptr && failures == before;
+    for (TGisLink* link = list.GetFirst(); link != nullptr && !WriteAbandoned();
          link = list.GetNext(link))
       WriteOneLink(link);
-    if (failures == before) savepoint.Release();
+    if (!WriteAbandoned()) savepoint.Release();
   } catch (const TSqlError&) {
     Failed(true);
   }
@@ -390,32 +392,21 @@ void TGisNetworkIO::WriteLinks(TGisNetwork* network) {
 void TGisNetworkIO::WriteOneLinkGroup(TLinkGroup* group, int layerCode) {
   if (group == nullptr) return;
   StateScope<WriteState> scope(writing, messenger, failures);
-  if (WriteAbandoned()) return;
-  try {
-    if (!writing->layersPrepared) {
-      writing->layersInsert.Insert(layers);
-      writing->layersPrepared = true;
-    }
-    Tsql_stmt& stmt = writing->layersInsert;
+  const bool written = WriteAbandoned() || writing->layers.Row(layers, [&](Tsql_stmt& stmt) {
     stmt.Write_Int(1, netCode);
     stmt.writeText(2, group->get_id());
     stmt.Write_Int(3, layerCode);
     stmt.Write_Int(4, static_cast<int>(group->color.get_int()));
     stmt.Write_Int(5, group->get_status());
-    stmt.Step();
-    stmt.Reset();
-  } catch (const TSqlError&) {
-    writing->layersInsert.Reset();
-    Failed(true);
-  }
+  });
+  if (!written) Failed(true);
 }
 
 void TGisNetworkIO::WriteLinkGroups(TGisNetwork* network) {
   if (network == nullptr) return;
   StateScope<WriteState> scope(writing, messenger, failures);
-  const std::uint32_t before = failures;
   int counter = 0;
-  for (TLinkGroup* group = network->linkGroups->GetFirst(); group != nullptr && failures == before;
+  for (TLinkGroup* group = network->linkGroups->GetFirst(); group != nullptr && !WriteAbandoned();
        group = network->linkGroups->GetNext(group))
     WriteOneLinkGroup(group, counter++);
 }

@@ -150,7 +150,6 @@ class WUXOGR_API TGisNetworkIO final {
   void EnsureIndexes();
   // True once a failure has abandoned the write in progress.
   bool WriteAbandoned() const;
-  Tsql_stmt& PtsInsert();
   int GroupIndex(TGisLink* link);
   // The Code of the network of that name; raises on failure.
   int StoredNetworkCode(const std::string& name);

@@ -269,6 +269,22 @@ TEST_F(GisNetworkTest, DeletingAGroupMovesItsLinksToTheDefaultGroup) {
   EXPECT_EQ(GroupNames(net), (std::vector<std::string>{"default", "Roads"}));
 }
 
+TEST_F(GisNetworkTest, DeletedGroupMovesOnlyLinksNamingItInTheSameCase) {
+  TGisLink* a = AddLink(net, "a", 1);
+  TGisLink* b = AddLink(net, "b", 1);
+  a->set_LinkGroup("Rail", &net);
+  // A group of the same name in other letters, kept outside the list.
+  auto* loose = new TLinkGroup(&net);
+  ASSERT_TRUE(loose->set_id("RAIL"));
+  b->set_LinkGroupPtr(loose);
+  ASSERT_TRUE(net.linkGroups->DeleteOne("Rail", false));
+  EXPECT_EQ(a->get_LinkGroupName(), "default");
+  EXPECT_EQ(b->LinkGroup(), loose);
+  delete loose;
+  EXPECT_EQ(b->get_LinkGroupName(), "default");
+  EXPECT_EQ(b->LinkGroup(), a->LinkGroup());
+}
+
 TEST_F(GisNetworkTest, TemporaryClosureFollowsGroupStatusAndKeepsOtherCodes) {
   TGisLink* a = AddLink(net, "a", 1);
   TGisLink* b = AddLink(net, "b", 1);

@@ -10,6 +10,7 @@
 #include "ScriptedUiUtils.h"
 #include "TDrawCells.h"
 #include "TPoint2D.h"
+#include "TvgOptions.h"
 #include "WuxDrawArrow.h"
 #include "WuxDrawCircle.h"
 #include "WuxDrawCurve.h"
@@ -250,6 +251,23 @@ TEST(CadData2Test, OwnsItsNotesAndHandsOutTheLegendDialog) {
   EXPECT_FALSE(data.CreateEnt(20, nullptr, &created));
   std::unique_ptr<WuxDrawEnt> made(created);
   EXPECT_EQ(created->TypeCode(), cetLine);
+}
+
+}  // namespace
+}  // namespace cadtest
+
+namespace cadtest {
+namespace {
+
+TEST_F(CadDataTest, ResetRestoresTheViewOptionsAndEmptiesTheDrawing) {
+  vgData.get_vgOptions()->SnapOn = true;
+  vgData.get_vgOptions()->set_WhiteBkgrnd(true);
+  ASSERT_NE(drawing.get_Layer("walls", true), nullptr);
+  const int layers = drawing.get_LayerCount();
+  cadData.Reset();
+  EXPECT_FALSE(vgData.get_vgOptions()->SnapOn);
+  EXPECT_FALSE(vgData.get_vgOptions()->WhiteBkgrnd());
+  EXPECT_EQ(drawing.get_LayerCount(), layers - 1);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "ScriptedUiUtils.h"
 #include "TDrawCells.h"
 #include "TPoint2D.h"
+#include "TSharedPt.h"
 #include "TvgOptions.h"
 #include "WuxDrawArrow.h"
 #include "WuxDrawCircle.h"
@@ -268,6 +269,28 @@ TEST_F(CadDataTest, ResetRestoresTheViewOptionsAndEmptiesTheDrawing) {
   EXPECT_FALSE(vgData.get_vgOptions()->SnapOn);
   EXPECT_FALSE(vgData.get_vgOptions()->WhiteBkgrnd());
   EXPECT_EQ(drawing.get_LayerCount(), layers - 1);
+}
+
+}  // namespace
+}  // namespace cadtest
+
+namespace cadtest {
+namespace {
+
+TEST_F(CadDataTest, MakeRectangleMovesOnlyItsOwnPointTwo) {
+  TSharedPt::ClearShareCodes();
+  WuxDrawParallel rect;
+  rect.setpoints(TPointXY(2, 3), TPointXY(6, 3), TPointXY(6, 7));
+  WuxDrawLine line;
+  line.setPoint(0, TPointXY(6, 7), 5);
+  rect.setPoint(2, TPointXY(6, 7), 5);
+  TSharedPt::ClearShareCodes();
+  ASSERT_TRUE(rect.IsPtShared(2));
+  wuxtest::ScriptedUiUtils ui;
+  ui.QueueText("1, 1");
+  cadData.MakeRectangle(&rect);
+  EXPECT_EQ(XY(rect.getPoint(2)), XY(TPoint2D(2, 3) + TPoint2D(TPointXY(1, 1)).Convert()));
+  EXPECT_EQ(XY(line.getPoint(0)), XY(TPointXY(6, 7)));
 }
 
 }  // namespace

@@ -391,13 +391,12 @@ void TWriteCad::WriteDrawTable(std::string name) {
 }
 
 void TWriteCad::writeOptionStr(long code, std::string text, int index) {
-  Tsql_stmt insert(messenger);
-  if (!insert.Insert(OptionStrs)) return;
-  insert.Write_Int(1, drawCode);
-  insert.Write_Int(2, static_cast<int>(code));
-  insert.Write_Int(3, index);
-  insert.writeText(4, text);
-  insert.Step();
+  InsertRow(OptionStrs, [&](Tsql_stmt& row) {
+    row.Write_Int(1, drawCode);
+    row.Write_Int(2, static_cast<int>(code));
+    row.Write_Int(3, index);
+    row.writeText(4, text);
+  });
 }
 
 void TWriteCad::writeFontInfo(WuxFontInfo* fontInfo, long code, int index) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "WuxOGRExport.h"
 #include "WuxStrCode2ListS.h"
 
+class CadStatement;
+class CadStatementPool;
 class TCellData;
 class TDashPattern;
 class TDrawCells;
@@ -332,4 +335,41 @@ class WUXOGR_API TWriteCad {
   std::string indexedPath;
   // The deleter of the entity walk in progress, if any.
   EntityDeleter* deleter = nullptr;
+
+  // ---- Saving and reading -------------------------------------------------------------------
+  // One row inserted into table on the statement of the save in progress
+  // (prepared once, rebound per row); false, with the error flag set, when
+  // the table is missing from the file or the insert fails.
+  bool InsertRow(TTableWux* table, const std::function<void(Tsql_stmt&)>& bind);
+  // The per-type value of the Options column: pixel radius, sides, join,
+  // ellipse flags or close flag; 0 for the other types.
+  int OptionsOf(WuxDrawEnt* ent);
+  // The share code stored for a point's code: 0 stays 0, others are moved
+  // above the codes a layer save finds in the drawing.
+  std::uint32_t StoredShareCode(std::uint32_t code);
+  // The Options column of ent's row: the row being read when it is ent's,
+  // else read from the file.
+  int RowOptions(WuxDrawEnt* ent);
+  // The entity read is held: in a chain, a layer in a layer list or handed
+  // to a fill pattern. The reader deletes what nothing holds.
+  bool Held(WuxDrawEnt* ent);
+  // The description, configuration text and view window of the stored
+  // drawing of the current code, kept across its replacement.
+  struct KeptDrawing;
+  KeptDrawing KeepDrawing(const std::string& name);
+  void RestoreDrawing(const std::string& name, const KeptDrawing& kept);
+  // The largest share code of the current drawing's points; 0 for none.
+  std::uint32_t MaxShareCode();
+
+  // The statements of the save or read in progress; null outside one.
+  CadStatementPool* pool = nullptr;
+  // The point query PreparePoints opened; null when none is open.
+  CadStatement* pointRows = nullptr;
+  std::uint32_t shareOffset = 0;
+  // Options of the entity row being read.
+  std::int32_t rowOptionsCode = 0;
+  std::int32_t rowOptions = 0;
+  bool rowOptionsValid = false;
+  // Layers read in this read and handed to fill patterns.
+  std::vector<const WuxDrawEnt*> patternLayers;
 };

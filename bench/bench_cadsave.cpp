@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFiles.h"
 #include "CadFileGenerator.h"
 #include "NullSurface.h"
 #include "StructureFiles.h"
@@ -33,6 +34,8 @@
 
 namespace {
 
+using wuxbench::Exec;
+
 constexpr const char* kDrawing = "bench";
 constexpr int kOtherDrawings = 5;
 constexpr int kOtherSize = 5000;
@@ -40,15 +43,6 @@ const char* const kTables[] = {"Drawings", "Layers",     "Entities", "Points",
                                "Text",     "OptionStrs", "Images"};
 
 enum Method { kStoreSave, kRawSave, kStoreRead, kRawRead };
-
-void Exec(sqlite3* db, const std::string& sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-    const std::string message = error != nullptr ? error : "unknown error";
-    sqlite3_free(error);
-    throw std::runtime_error(message + " in " + sql);
-  }
-}
 
 WuxDrawLine* Line(double x, double y) {
   auto* line = new WuxDrawLine();
@@ -221,21 +215,10 @@ class CadFile {
   std::vector<TableRows> stored;
 };
 
-CadFile& FileOf(int entities) {
-  static std::unique_ptr<CadFile> file;
-  static int built = 0;
-  if (built != entities) {
-    file.reset();
-    file = std::make_unique<CadFile>(entities);
-    built = entities;
-  }
-  return *file;
-}
-
 void BM_CadSaveRead(benchmark::State& state) {
   const int entities = static_cast<int>(state.range(0));
   const auto method = static_cast<Method>(state.range(1));
-  CadFile& file = FileOf(entities);
+  CadFile& file = wuxbench::FileOfSize<CadFile>(entities);
   long long rows = 0;
   for (auto _ : state) {
     switch (method) {

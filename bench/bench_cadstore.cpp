@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "BenchFiles.h"
 #include "CadFileGenerator.h"
 #include "NullSurface.h"
 #include "StructureFiles.h"
@@ -29,6 +30,8 @@
 #include "WuxDrawing.h"
 
 namespace {
+
+using wuxbench::Exec;
 
 // The store with its orphan delete in reach.
 class BenchWriteCad : public TWriteCad {
@@ -46,15 +49,6 @@ constexpr int kLostDrawing = 3;
 constexpr int kLostLayerDrawing = 4;
 
 enum Method { kStoreLayer, kPlainLayer, kStoreOrphans, kPlainOrphans };
-
-void Exec(sqlite3* db, const std::string& sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-    const std::string message = error != nullptr ? error : "unknown error";
-    sqlite3_free(error);
-    throw std::runtime_error(message + " in " + sql);
-  }
-}
 
 // A file of six drawings, each with one layer "Layer1" of the size, and a
 // CAD store open on it. One file at a time: the largest holds some 24
@@ -94,17 +88,6 @@ class CadFile {
   // drawing from 1.
   int layerCode = 0;
 };
-
-CadFile& FileOf(int entities) {
-  static std::unique_ptr<CadFile> file;
-  static int built = 0;
-  if (built != entities) {
-    file.reset();
-    file = std::make_unique<CadFile>(entities);
-    built = entities;
-  }
-  return *file;
-}
 
 // The entity codes of drawing d under the root code into the temporary
 // table tree, the root included; with exclusions also those of every entity
@@ -157,7 +140,7 @@ void PlainOrphanDelete(sqlite3* db, int layer) {
 void BM_CadDelete(benchmark::State& state) {
   const int entities = static_cast<int>(state.range(0));
   const auto method = static_cast<Method>(state.range(1));
-  CadFile& file = FileOf(entities);
+  CadFile& file = wuxbench::FileOfSize<CadFile>(entities);
   sqlite3* db = file.Db();
   long long rows = 0;
   for (auto _ : state) {

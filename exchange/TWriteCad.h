@@ -64,9 +64,16 @@ class WuxStrCode2;
 // layer or the orphans runs in a savepoint and, on any failure, is undone
 // whole and sets the error flag.
 //
-// Saving, reading, points and option strings, patterns, dashes and fonts
-// are declared and do nothing so far: their reads answer "nothing" (false,
-// null, 0, an empty text) and they write nothing.
+// A save runs in the savepoint "savenet" and a read in "ReadDrawing", each
+// on statements prepared once for it; a failed save is undone whole and
+// reported as "Data not saved due to database insert error". Every object a
+// read makes ends in the drawing or is deleted. Saving again keeps the
+// stored description, configuration text and view window; a layer save
+// numbers its shared points above the drawing's.
+//
+// Patterns, dashes and fonts are declared and do nothing so far: their
+// reads answer "nothing" (false, null, 0, an empty text) and they write
+// nothing.
 class WUXOGR_API TWriteCad {
  public:
   // messenger receives the SQL error texts; null takes the process-wide

@@ -223,5 +223,25 @@ TEST_F(CadReadTest, DrawingAsLayerMovesTheLegend) {
   EXPECT_FALSE(later.store.getDrawingAsLayer(&later.drawing, "missing"));
 }
 
+TEST_F(CadReadTest, FailedPointQueriesEndTheReadReleasedAndLeakNothing) {
+  WuxLayer* layer = OneLineLayer("L");
+  auto* line = new WuxDrawMultiLine();
+  line->AddVertex(TPointXY(0, 0));
+  line->AddVertex(TPointXY(1, 1));
+  ASSERT_TRUE(layer->AddEntity(line));
+  auto* text = new WuxDrawText();
+  text->setStr("t");
+  ASSERT_TRUE(layer->AddEntity(text));
+  ASSERT_TRUE(store.SaveDrawing("d"));
+  Run("DROP TABLE Points");
+  messenger.clear();
+  EXPECT_FALSE(later.store.ReadDrawing("d", true));
+  EXPECT_TRUE(later.store.ErrorFlag());
+  EXPECT_FALSE(messenger.texts().empty());
+  EXPECT_NE(sqlite3_get_autocommit(later.store.CadDb()->get_Db()), 0);
+  // What was read before the failure stays in the drawing.
+  EXPECT_EQ(later.drawing.get_LayerCount(), 1);
+}
+
 }  // namespace
 }  // namespace cadtest

@@ -34,6 +34,7 @@ class SaveWriteCad : public TestWriteCad {
   using TWriteCad::configData;
   using TWriteCad::findArrowLine;
   using TWriteCad::getOptions;
+  using TWriteCad::readFontInfo;
   using TWriteCad::readOptionStr;
   using TWriteCad::ReadPt;
   using TWriteCad::ReadPtZ;

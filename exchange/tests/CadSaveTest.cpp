@@ -261,5 +261,20 @@ TEST_F(CadSaveTest, UpdatedPointsKeepEveryDigit) {
   EXPECT_EQ(store.readTextEnt(2, 0), "");
 }
 
+TEST_F(CadSaveTest, OptionStringsReadTheLastRowAndMissingFontsAsZero) {
+  OneLineLayer("Layer1");
+  ASSERT_TRUE(store.SaveDrawing("d"));
+  Conn(path, Conn::Mode::ReadWrite)
+      .run("INSERT INTO OptionStrs VALUES (" + std::to_string(store.DrawCode()) +
+           ", 0, 7, 'first'), (" + std::to_string(store.DrawCode()) + ", 0, 7, 'second')");
+  EXPECT_EQ(store.readOptionStr(0, 7), "second");
+  EXPECT_EQ(store.readOptionStr(0, 8), "");
+  WuxFontInfo font;
+  store.readFontInfo(&font, 99, 1);
+  EXPECT_EQ(font.get_FontCode(), 0);
+  EXPECT_EQ(font.get_Style(), 0);
+  EXPECT_EQ(font.get_Weight(), 0);
+}
+
 }  // namespace
 }  // namespace cadtest

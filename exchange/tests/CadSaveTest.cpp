@@ -227,6 +227,9 @@ TEST_F(CadSaveTest, SaveLayerAsksAgainForATakenName) {
     EXPECT_FALSE(store.SaveLayer("d", mine));
     EXPECT_EQ(ui.textsOf(wuxtest::ScriptedUiUtils::Kind::Text).size(), 2u);
   }
+  // The generic interface answers every question with its default.
+  WuxLayer* taken = drawing.get_Layer("Taken", false);
+  EXPECT_FALSE(store.SaveLayer("d", taken));
   {
     // An empty answer ends it too.
     wuxtest::ScriptedUiUtils ui;

@@ -252,7 +252,13 @@ bool TWriteCad::SetDrawCode(std::string name, bool create) {
     if (FindDrawCode(name)) return true;
     if (!create) return false;
     TSqlSavepoint savepoint(cadDb, "SetDrawCode", messenger);
+    // The drawing's option strings report a failed row through the flag.
+    errorFlag = false;
     WriteDrawTable(name);
+    if (errorFlag) {
+      drawCode = 0;
+      return false;
+    }
     savepoint.Release();
     return true;
   } catch (const TSqlError&) {

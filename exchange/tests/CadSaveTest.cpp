@@ -279,5 +279,17 @@ TEST_F(CadSaveTest, OptionStringsReadTheLastRowAndMissingFontsAsZero) {
   EXPECT_EQ(font.get_Weight(), 0);
 }
 
+TEST_F(CadSaveTest, SaveLayerIntoANewDrawingWritesItsRowWhole) {
+  WuxLayer* layer = OneLineLayer("Mine");
+  wuxtest::RaiseOnInsert(path, "OptionStrs", 2);
+  wuxtest::ScriptedUiUtils ui;
+  EXPECT_FALSE(store.SaveLayer("new one", layer));
+  EXPECT_EQ(store.DrawCode(), 0);
+  EXPECT_EQ(reader.count("SELECT * FROM Drawings"), 0u);
+  EXPECT_EQ(reader.count("SELECT * FROM OptionStrs"), 0u);
+  EXPECT_TRUE(ui.records().empty());
+  EXPECT_TRUE(Autocommit());
+}
+
 }  // namespace
 }  // namespace cadtest

@@ -59,10 +59,21 @@ TEST_F(CadSaveTest, TemporaryLayersAndUnusableEntitiesLeaveNoRow) {
   WuxLayer* temp = OneLineLayer("Temp");
   temp->set_temp(true);
   ASSERT_TRUE(drawing.get_Layer("Kept", false)->AddEntity(new WuxDrawGroup()));
+  drawing.get_Layer("Empty", true);
   ASSERT_TRUE(store.SaveDrawing("d"));
-  EXPECT_EQ(reader.count("SELECT * FROM Layers"), 1u);
+  EXPECT_EQ(Column(reader.rows("SELECT LayerName FROM Layers ORDER BY rowid"), 0).size(), 2u);
+  EXPECT_EQ(reader.count("SELECT * FROM Layers WHERE LayerName = 'Temp'"), 0u);
   EXPECT_EQ(reader.count("SELECT * FROM Entities WHERE EntType = 6"), 0u);
   EXPECT_EQ(reader.count("SELECT * FROM Entities WHERE EntType = 2"), 1u);
+  // A layer without entities keeps its Layers row and font text only, and
+  // is not read back.
+  const long long empty =
+      reader.value("SELECT LayerCode FROM Layers WHERE LayerName = 'Empty'").integer;
+  EXPECT_EQ(reader.count("SELECT * FROM Entities WHERE EntCode = ?", {empty}), 0u);
+  EXPECT_EQ(reader.count("SELECT * FROM OptionStrs WHERE EntCode = ?", {empty}), 1u);
+  Reader later(path, &messenger);
+  ASSERT_TRUE(later.store.ReadDrawing("d", false));
+  EXPECT_EQ(later.drawing.get_LayerCount(), 1);
 }
 
 // A failure of any insert leaves the file as it was, reports, and the next

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "CadStatements.h"
 #include "SqlError.h"
 #include "TAngleDisplayOptions.h"
 #include "TCellData.h"
@@ -74,6 +75,8 @@ void TWriteCad::DeleteTables() {
 }
 
 TWriteCad::~TWriteCad() {
+  // A point query a caller opened outside a save or read and left open.
+  delete pointRows;
   delete pointStmt;
   DeleteTables();
 }

@@ -14,6 +14,7 @@
 #include "TSqlSavepoint.h"
 #include "TSqlUtils.h"
 #include "TTableWux.h"
+#include "TransactionEnd.h"
 #include "Tsql_stmt.h"
 #include "TwuxDb.h"
 #include "WuxStrText.h"
@@ -33,6 +34,7 @@ void TGisData::DeleteOrphans() {
                                      "Code", " Union Select 0"),
       sqlUtils->FindOrphans_OneTable("Delete", PtData->TableName(), "OwnerCode",
                                      PtOwner->TableName(), "Code", "")};
+  TransactionEnd end(db);
   try {
     TSqlSavepoint savepoint(db, "compress", messenger);
     // A removed polygon orphans its holes only for the next pass, and those

@@ -534,16 +534,37 @@ TEST_F(ProjectPoints, WrittenAtTheIndexAndReplacedThere) {
 }
 
 TEST_F(ProjectPoints, FailedWriteKeepsTheOldPoint) {
-  TPointXY a(1, 2);
-  store.WriteProjectPoint(a);
-  wuxtest::RaiseOnInsert(path, "PolygonPt", 1);
-  ProjectStore again(&messenger);
-  ASSERT_TRUE(again.SetDb(path));
-  TPointXY b(3, 4);
-  again.WriteProjectPoint(b);
-  EXPECT_TRUE(again.ErrorFlag());
-  EXPECT_EQ(reader.rows("SELECT X, Y FROM PolygonPt"), (std::vector<SqlRow>{{Real(1), Real(2)}}));
-  EXPECT_TRUE(sqlite3_get_autocommit(again.GisDb()->get_Db()) != 0);
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<wuxtest::TestConnection>(const std::string&)> inject;
+  };
+  const Case cases[] = {{"file read elsewhere",
+                         [](const std::string& file) {
+                           auto other = std::make_unique<wuxtest::TestConnection>(
+                               file, wuxtest::TestConnection::Mode::ReadOnly);
+                           other->run("Begin; Select count(*) From PolygonPt;");
+                           return other;
+                         }},
+                        // Last: the trigger stays in the file.
+                        {"insert raises", [](const std::string& file) {
+                           wuxtest::RaiseOnInsert(file, "PolygonPt", 1);
+                           return std::unique_ptr<wuxtest::TestConnection>();
+                         }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sql("Delete From PolygonPt");
+    Sql("Insert Into PolygonPt Values (0, 0, 1, 2, 0, 0)");
+    ProjectStore again(&messenger);
+    ASSERT_TRUE(again.SetDb(path));
+    TPointXY b(3, 4);
+    {
+      auto held = c.inject(path);
+      again.WriteProjectPoint(b);
+      EXPECT_TRUE(sqlite3_get_autocommit(again.GisDb()->get_Db()) != 0);
+    }
+    EXPECT_TRUE(again.ErrorFlag());
+    EXPECT_EQ(reader.rows("SELECT X, Y FROM PolygonPt"), (std::vector<SqlRow>{{Real(1), Real(2)}}));
+  }
 }
 
 }  // namespace

@@ -25,26 +25,34 @@ using wuxsql::Quoted;
 void TGisData::DeleteOrphans() {
   const std::string polygons = Polygons->TableName();
   // Hole rows point at their polygon by the negative of its code, polygons
-  // outside any group carry group code 0, project points owner code 0: their
-  // owners are added to the owner lists so that they stay.
-  const std::string statements[] = {
+  // outside any group carry group code 0, project points owner code 0: those
+  // whose owner is there stay. The owners are looked up through the
+  // polygons' code index rather than added to the owner lists, which would
+  // copy every polygon code on each pass.
+  const std::string orphanPolygons =
       sqlUtils->FindOrphans_OneTable("Delete", polygons, "Group_Code", PolygonGroups->TableName(),
-                                     "Code", " Union Select 0 Union Select -Code From " + polygons),
+                                     "Code", " Union Select 0") +
+      " And -Group_Code Not In (Select Code From " + polygons + ")";
+  const std::string orphanVertices =
       sqlUtils->FindOrphans_OneTable("Delete", PolygonPt->TableName(), "OwnerCode", polygons,
-                                     "Code", " Union Select 0"),
-      sqlUtils->FindOrphans_OneTable("Delete", PtData->TableName(), "OwnerCode",
-                                     PtOwner->TableName(), "Code", "")};
+                                     "Code", "") +
+      " And OwnerCode <> 0";
+  const std::string orphanPoints = sqlUtils->FindOrphans_OneTable(
+      "Delete", PtData->TableName(), "OwnerCode", PtOwner->TableName(), "Code", "");
   TransactionEnd end(db);
   try {
     TSqlSavepoint savepoint(db, "compress", messenger);
     // A removed polygon orphans its holes only for the next pass, and those
-    // holes their own holes and vertices: passes go on until one removes
-    // nothing.
+    // their own holes. Only the polygons depend on a pass before: they are
+    // removed until a pass removes none, then the vertices and the points
+    // once, which leaves what repeating all three statements would.
     for (;;) {
       const int before = sqlite3_total_changes(db->get_Db());
-      for (const std::string& sql : statements) wuxsql::Run(db, sql, messenger);
+      wuxsql::Run(db, orphanPolygons, messenger);
       if (sqlite3_total_changes(db->get_Db()) == before) break;
     }
+    wuxsql::Run(db, orphanVertices, messenger);
+    wuxsql::Run(db, orphanPoints, messenger);
     savepoint.Release();
   } catch (const TSqlError&) {
     errorFlag = true;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,71 @@ TEST_F(Orphans, AFailedPassLeavesEveryRow) {
   EXPECT_EQ(Polygons(), (std::vector<long long>{1, 2, 3, 4, 5, 6, 7}));
   EXPECT_EQ(reader.count("SELECT 1 FROM PolygonPt"), 16u);
   EXPECT_TRUE(Autocommit());
+}
+
+// The removal as first stated: the three statements, polygons, vertices,
+// points, repeated until a pass removes nothing, on plain SQL.
+void OrphansByRepeatedPasses(const std::string& file) {
+  wuxtest::TestConnection db(file, wuxtest::TestConnection::Mode::ReadWrite);
+  for (;;) {
+    const int before = sqlite3_total_changes(db.handle());
+    db.run(
+        "Delete From Polygons Where Group_Code Not In (Select Code From PolygonGroups "
+        "Union Select 0 Union Select -Code From Polygons);"
+        "Delete From PolygonPt Where OwnerCode Not In (Select Code From Polygons Union "
+        "Select 0);"
+        "Delete From PtData Where OwnerCode Not In (Select Code From PtOwner);");
+    if (sqlite3_total_changes(db.handle()) == before) return;
+  }
+}
+
+TEST(OrphanOracle, SameRowsAsRepeatedPassesOnRandomFiles) {
+  std::mt19937 random(31);
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE(round);
+    wuxtest::TempDir dir;
+    const std::string path = wuxtest::CopyStructureFile(dir, wuxtest::kGisStructure);
+    std::uniform_int_distribution<int> small(0, 6);
+    std::string sql;
+    for (int g = 1; g <= 4; ++g) {
+      const std::string c = std::to_string(g);
+      if (small(random) < 5)
+        sql += "Insert Into PolygonGroups (ID, Code) Values ('g" + c + "', " + c + ");";
+      if (small(random) < 5)
+        sql += "Insert Into PtOwner (ID, Code) Values ('o" + c + "', " + c + ");";
+    }
+    // Polygons in groups -1..5 (0 and missing groups among them) and holes of
+    // any polygon code, holes of holes included.
+    const int polygons = 1 + small(random) * 2;
+    for (int code = 1; code <= polygons; ++code) {
+      const int group = small(random) < 4 ? small(random) - 1 : -(1 + small(random) % polygons);
+      sql += "Insert Into Polygons (ID, Code, Group_Code) Values ('p', " + std::to_string(code) +
+             ", " + std::to_string(group) + ");";
+    }
+    for (int i = 0; i < 20; ++i) {
+      sql += "Insert Into PolygonPt (OwnerCode, PtIndex) Values (" +
+             std::to_string(small(random) % (polygons + 2)) + ", " + std::to_string(i) + ");";
+      sql += "Insert Into PtData (OwnerCode, User_ID) Values (" + std::to_string(small(random)) +
+             ", 'x');";
+    }
+    wuxtest::TestConnection(path, wuxtest::TestConnection::Mode::ReadWrite)
+        .run("Begin;" + sql + "Commit;");
+    const std::string oracle = dir.file("oracle.sqlite");
+    std::filesystem::copy_file(path, oracle);
+
+    wuxtest::RecordingMessenger messenger;
+    gistest::ProjectStore store(&messenger);
+    ASSERT_TRUE(store.SetDb(path));
+    store.DeleteOrphans();
+    EXPECT_FALSE(store.ErrorFlag());
+    OrphansByRepeatedPasses(oracle);
+    for (const char* query :
+         {"SELECT * FROM Polygons ORDER BY rowid", "SELECT * FROM PolygonPt ORDER BY rowid",
+          "SELECT * FROM PtData ORDER BY rowid"}) {
+      EXPECT_EQ(wuxtest::StoreReader(path).rows(query), wuxtest::StoreReader(oracle).rows(query))
+          << query;
+    }
+  }
 }
 
 class Compaction : public ProjectStoreTest {

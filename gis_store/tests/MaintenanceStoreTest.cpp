@@ -14,22 +14,15 @@
 
 #include "ProjectStoreFixture.h"
 #include "SqlError.h"
+#include "SqlValues.h"
 #include "StoreFailures.h"
 
 namespace {
 
+using gistest::Int;
 using gistest::ProjectStoreTest;
 using wuxtest::SqlRow;
 using wuxtest::SqlValue;
-
-SqlValue Int(long long v) {
-  SqlValue value;
-  value.type = SQLITE_INTEGER;
-  value.integer = v;
-  value.real = static_cast<double>(v);
-  value.text = std::to_string(v);
-  return value;
-}
 
 std::vector<long long> Column(const std::vector<SqlRow>& rows) {
   std::vector<long long> out;

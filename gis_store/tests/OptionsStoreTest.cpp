@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ProjectStoreFixture.h"
+#include "SqlValues.h"
 #include "StoreFailures.h"
 #include "TAngleDisplayOptions.h"
 #include "TCadRect.h"
@@ -25,44 +26,13 @@
 
 namespace {
 
+using gistest::Int;
 using gistest::ProjectStore;
 using gistest::ProjectStoreTest;
+using gistest::Real;
+using gistest::Text;
 using wuxtest::SqlRow;
 using wuxtest::SqlValue;
-
-SqlValue Int(long long v) {
-  SqlValue value;
-  value.type = SQLITE_INTEGER;
-  value.integer = v;
-  value.real = static_cast<double>(v);
-  value.text = std::to_string(v);
-  return value;
-}
-
-SqlValue Real(double v) {
-  SqlValue value;
-  value.type = SQLITE_FLOAT;
-  value.real = v;
-  value.integer = static_cast<long long>(v);
-  return value;
-}
-
-SqlValue Text(const std::string& v) {
-  SqlValue value;
-  value.type = SQLITE_TEXT;
-  value.text = v;
-  return value;
-}
-
-// SqlValue's text of a real is SQLite's; compare reals by value.
-void ExpectStored(const SqlValue& stored, const SqlValue& expected) {
-  EXPECT_EQ(stored.type, expected.type);
-  if (expected.type == SQLITE_FLOAT) {
-    EXPECT_EQ(stored.real, expected.real);
-  } else {
-    EXPECT_EQ(stored, expected);
-  }
-}
 
 // Settings with a value in every place a save writes, none of them a
 // default.
@@ -141,7 +111,7 @@ TEST_F(OptionsStore, SavedRowOnASecondConnection) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.column);
-    ExpectStored(reader.value(std::string("SELECT ") + c.column + " FROM Options"), c.stored);
+    EXPECT_EQ(reader.value(std::string("SELECT ") + c.column + " FROM Options"), c.stored);
   }
   EXPECT_TRUE(reader.value("SELECT version FROM Options").isNull());
   EXPECT_FALSE(store.ErrorFlag());
@@ -247,8 +217,8 @@ TEST_F(OptionsStore, LongLatToleranceGoesBackIntoTheLongLatTolerance) {
   TPoint2D::distTolerance_cordlonlat = 2.5e-7;
   TPoint2D::set_distTolerance(0.75);
   store.SaveOptions("", &settings.view, &settings.cad);
-  ExpectStored(reader.value("SELECT DistTolerance FROM Options"), Real(2.5e-7));
-  ExpectStored(reader.value("SELECT LongLat FROM Options"), Int(1));
+  EXPECT_EQ(reader.value("SELECT DistTolerance FROM Options"), Real(2.5e-7));
+  EXPECT_EQ(reader.value("SELECT LongLat FROM Options"), Int(1));
 
   TPoint2D::set_longlat(false);
   TPoint2D::distTolerance_cordlonlat = 1e-8;

@@ -22,6 +22,21 @@
 using wuxsql::CheckedField;
 using wuxsql::Quoted;
 
+namespace {
+
+// Deletes the rows of table whose "OwnerCode" is no "Code" of ownerTable
+// and that keep, trusted code text, also selects. Each owner code is looked
+// up once, not once per row, and its rows are found through the table's
+// owner index.
+std::string OrphanRows(const std::string& table, const std::string& ownerTable,
+                       const std::string& keep) {
+  return "Delete From " + table +
+         " Where OwnerCode In (Select OwnerCode From (Select Distinct OwnerCode From " + table +
+         ") Where OwnerCode Not In (Select Code From " + ownerTable + ")" + keep + ")";
+}
+
+}  // namespace
+
 void TGisData::DeleteOrphans() {
   const std::string polygons = Polygons->TableName();
   // Hole rows point at their polygon by the negative of its code, polygons
@@ -34,11 +49,8 @@ void TGisData::DeleteOrphans() {
                                      "Code", " Union Select 0") +
       " And -Group_Code Not In (Select Code From " + polygons + ")";
   const std::string orphanVertices =
-      sqlUtils->FindOrphans_OneTable("Delete", PolygonPt->TableName(), "OwnerCode", polygons,
-                                     "Code", "") +
-      " And OwnerCode <> 0";
-  const std::string orphanPoints = sqlUtils->FindOrphans_OneTable(
-      "Delete", PtData->TableName(), "OwnerCode", PtOwner->TableName(), "Code", "");
+      OrphanRows(PolygonPt->TableName(), polygons, " And OwnerCode <> 0");
+  const std::string orphanPoints = OrphanRows(PtData->TableName(), PtOwner->TableName(), "");
   TransactionEnd end(db);
   try {
     TSqlSavepoint savepoint(db, "compress", messenger);

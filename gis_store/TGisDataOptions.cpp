@@ -240,9 +240,13 @@ void TGisData::ClearDisplays() {
 }
 
 void TGisData::writeOneLayer(TDisplayData layer) {
+  Tsql_stmt insert(messenger);
   try {
-    Tsql_stmt insert(messenger);
     if (!SqlUtils_InsertSql(&insert, db, Displays->TableName(), Displays->FieldCount())) return;
+  } catch (const TSqlError&) {
+    return;  // reported; no insert, no colour
+  }
+  try {
     insert.Write_Int(1, layer.type);
     insert.writeText(2, layer.name);
     insert.Write_Int(3, layer.displayFlag);
@@ -250,6 +254,7 @@ void TGisData::writeOneLayer(TDisplayData layer) {
   } catch (const TSqlError&) {
     errorFlag = true;
   }
+  insert.Finalize();
   const int color = static_cast<std::int32_t>(layer.color);
   if (layer.type == 0) {
     UpdatePtGroupColor(layer.name, color);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -580,5 +581,154 @@ void BM_ReadPolyGroup_rawSqlite(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_ReadPolyGroup_rawSqlite)->Apply(PolygonSizes);
+
+}  // namespace
+
+// Compress against a plain VACUUM, on files of 1,000, 10,000 and 100,000
+// polygons: ten polygon groups whose polygons have eight vertices and every
+// fourth one a hole of four, and ten point groups of four points per
+// polygon, project points beside them. Two polygon groups and two point
+// groups lose their group row to plain SQL first, so Compress has orphan
+// polygons, holes, vertices and points to remove before it vacuums. Each run
+// works on a fresh copy of the file; the baseline vacuums the same copy
+// through a plain connection.
+namespace {
+
+void CompressSizes(benchmark::internal::Benchmark* b) {
+  b->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+void Prepared(sqlite3* db, const char* sql, sqlite3_stmt** stmt) {
+  sqlite3_prepare_v2(db, sql, -1, stmt, nullptr);
+}
+
+void StepReset(sqlite3_stmt* stmt) {
+  sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+}
+
+// The rows of the polygons, their holes and vertices, the point groups and
+// their points, written with plain SQLite in one transaction.
+void WriteGroups(sqlite3* db, int polygons) {
+  constexpr int kGroups = 10;
+  Exec(db, "BEGIN");
+  sqlite3_stmt *group = nullptr, *polygon = nullptr, *vertex = nullptr, *owner = nullptr,
+               *point = nullptr;
+  Prepared(db, "INSERT INTO PolygonGroups VALUES (?,?,'history','','',1,0,'',1,'',0)", &group);
+  Prepared(db, "INSERT INTO Polygons VALUES (?,?,1,1,0,?,'','',0,0,1,0,0,0)", &polygon);
+  Prepared(db, "INSERT INTO PolygonPt VALUES (?,?,?,?,0,0)", &vertex);
+  Prepared(db, "INSERT INTO PtOwner VALUES (?,?,'points',0,'','')", &owner);
+  Prepared(db, "INSERT INTO PtData VALUES (?,?,?,?,0,1,'a')", &point);
+  for (int g = 1; g <= kGroups; ++g) {
+    const std::string id = "group" + std::to_string(g);
+    for (sqlite3_stmt* s : {group, owner}) {
+      sqlite3_bind_text(s, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int(s, 2, g);
+      StepReset(s);
+    }
+  }
+  auto addPolygon = [&](int code, int groupCode, int corners, double x, double y) {
+    const std::string id = "poly" + std::to_string(code);
+    sqlite3_bind_text(polygon, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(polygon, 2, code);
+    sqlite3_bind_int(polygon, 3, groupCode);
+    StepReset(polygon);
+    for (int v = 0; v < corners; ++v) {
+      sqlite3_bind_int(vertex, 1, code);
+      sqlite3_bind_int(vertex, 2, v);
+      sqlite3_bind_double(vertex, 3, x + v);
+      sqlite3_bind_double(vertex, 4, y + v * 0.5);
+      StepReset(vertex);
+    }
+  };
+  int code = 0;
+  for (int i = 0; i < polygons; ++i) {
+    const int own = ++code;
+    addPolygon(own, 1 + i % kGroups, 8, i * 10.0, i * 5.0);
+    if (i % 4 == 0) addPolygon(++code, -own, 4, i * 10.0 + 1, i * 5.0 + 1);
+  }
+  for (int i = 0; i < 4 * polygons; ++i) {
+    const std::string id = "pt" + std::to_string(i);
+    sqlite3_bind_int(point, 1, 1 + i % kGroups);
+    sqlite3_bind_text(point, 2, id.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_double(point, 3, i * 0.5);
+    sqlite3_bind_double(point, 4, i * 0.25);
+    StepReset(point);
+  }
+  for (int index = 0; index < 4; ++index) {
+    sqlite3_bind_int(vertex, 1, 0);
+    sqlite3_bind_int(vertex, 2, index);
+    sqlite3_bind_double(vertex, 3, index);
+    sqlite3_bind_double(vertex, 4, index);
+    StepReset(vertex);
+  }
+  for (sqlite3_stmt* s : {group, polygon, vertex, owner, point}) sqlite3_finalize(s);
+  Exec(db, "COMMIT");
+  Exec(db, "DELETE FROM PolygonGroups WHERE Code IN (3, 7)");
+  Exec(db, "DELETE FROM PtOwner WHERE Code IN (2, 9)");
+}
+
+// The file of a size, made once per size.
+const std::string& CompressFile(int polygons) {
+  static std::unique_ptr<StoredGroup> stored;
+  static int storedN = 0;
+  if (stored && storedN == polygons) return stored->path;
+  stored = std::make_unique<StoredGroup>();
+  stored->path = FreshFile(stored->dir);
+  sqlite3* db = nullptr;
+  sqlite3_open(stored->path.c_str(), &db);
+  WriteGroups(db, polygons);
+  sqlite3_close(db);
+  storedN = polygons;
+  return stored->path;
+}
+
+std::string FreshCopy(const wuxtest::TempDir& dir, const std::string& from) {
+  const std::string path = dir.file("copy.sqlite");
+  std::filesystem::copy_file(from, path, std::filesystem::copy_options::overwrite_existing);
+  return path;
+}
+
+void BM_Compress(benchmark::State& state) {
+  const std::string& file = CompressFile(static_cast<int>(state.range(0)));
+  wuxtest::TempDir dir;
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      const std::string path = FreshCopy(dir, file);
+      wuxtest::RecordingMessenger messenger;
+      TGisData store(&messenger);
+      store.SetDb(path);
+      state.ResumeTiming();
+      store.Compress();
+      state.PauseTiming();
+      if (store.ErrorFlag()) state.SkipWithError("Compress failed");
+    }
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_Compress)->Apply(CompressSizes);
+
+void BM_Compress_plainVacuum(benchmark::State& state) {
+  const std::string& file = CompressFile(static_cast<int>(state.range(0)));
+  wuxtest::TempDir dir;
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      const std::string path = FreshCopy(dir, file);
+      sqlite3* db = nullptr;
+      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+      state.ResumeTiming();
+      if (sqlite3_exec(db, "VACUUM", nullptr, nullptr, nullptr) != SQLITE_OK)
+        state.SkipWithError("VACUUM failed");
+      state.PauseTiming();
+      sqlite3_close(db);
+    }
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_Compress_plainVacuum)->Apply(CompressSizes);
 
 }  // namespace

@@ -153,12 +153,6 @@ std::string TGisData::get_CRSstr() {
   return crsStr;
 }
 
-std::string TGisData::getGroupDescription(GisDataTypes, std::string) {
-  return "";
-}
-
-void TGisData::SaveOptions(std::string, TvgData_gis*, TCadDrawingData*) {}
-
 int TGisData::OwnerIDExists(std::string id, TTableWux* table, std::string extraCondition) {
   return sqlUtils->OwnerIDExists(RemoveApostrophes(id), table, "Code", std::move(extraCondition));
 }
@@ -191,8 +185,6 @@ void TGisData::WritePtData(int code, TRecordsNav0<TPtData0, std::string>* points
   }
 }
 
-void TGisData::getTableChoices(std::vector<std::string>*, std::string, TTableWux*, std::string) {}
-
 TMessenger0* TGisData::sqlmessproc() {
   return messenger;
 }
@@ -211,53 +203,13 @@ bool TGisData::DeletePtGroup(std::string id) {
   }
 }
 
-int TGisData::getVersion(std::string) {
-  return 0;
-}
-
-void TGisData::Compress() {}
-
-void TGisData::ReadOptions(TvgData_gis*, TCadRect*, TCadDrawingData*, TCellData*) {}
-
-void TGisData::ReadOptions2(Tsql_stmt*, TvgData_gis*, TCadRect*, TCadDrawingData*, TCellData*) {}
-
-void TGisData::Read_lonlat(TvgData_gis*) {}
-
-void TGisData::UpdateOption(std::string, std::string, std::string) {}
-
-void TGisData::UpdatePolyGroupColor(std::string, int) {}
-
-void TGisData::UpdatePtGroupColor(std::string, int) {}
-
-void TGisData::UpdatePolyGroupID(std::string, std::string) {}
-
-void TGisData::UpdatePtGroupID(std::string, std::string) {}
-
-void TGisData::ClearDisplays() {}
-
-void TGisData::writeOneLayer(TDisplayData) {}
-
-void TGisData::ReadDisplays_start(Tsql_stmt*) {}
-
-bool TGisData::ReadDisplays_next(Tsql_stmt*, std::string*, int*, int*) {
-  return false;
-}
-
 bool TGisData::get_longlat() {
   return TPoint2D::get_longlat();
 }
 
-void TGisData::FillPolyGroupStrings() {}
-
 std::vector<std::string> TGisData::get_PolyGroupStrings() {
   return polyGroupNames;
 }
-
-std::string TGisData::get_ProjectCRS() {
-  return "";
-}
-
-void TGisData::set_ProjectCRS(std::string) {}
 
 TSqlUtils* TGisData::SqlUtils() {
   return sqlUtils;
@@ -317,30 +269,3 @@ void TGisData::DeleteData(TTableWux* table, std::string field, int code) {
   sqlUtils->DeleteCodedData(table, std::move(field), code, "");
 }
 
-void TGisData::WriteProjectPoint(TPointXY0&) {}
-
-void TGisData::DeleteProjectPoint(int) {}
-
-void TGisData::UpdateField(TTableWux*, std::string, std::string, std::string) {}
-
-bool TGisData::CheckOptionsRec(TwuxDb*) {
-  return false;
-}
-
-void TGisData::saveCurrZoom(TCadRect) {}
-
-void TGisData::WriteExtents(TCadRect) {}
-
-void TGisData::WriteImageExtents(Timagedata*) {}
-
-void TGisData::ReadExtents(TCadRect*) {}
-
-bool TGisData::ReadProjectPoint(TPointXY0*) {
-  return false;
-}
-
-std::string TGisData::get_ProjectCRS2(TTableWux*) {
-  return "";
-}
-
-void TGisData::DeleteOrphans() {}

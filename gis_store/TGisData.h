@@ -30,9 +30,9 @@ class TwuxDb;
 // never clears. Every multi-row write runs in a savepoint and is undone
 // whole when any of its statements fails.
 //
-// Options, displays, project points and the maintenance operations are
-// declared and answer "not found" (null, 0, an empty text, false) and write
-// nothing so far.
+// Options are read from and saved to the file's one Options row; a save
+// runs on a connection of its own, its three updates all or none. Project
+// points keep the image extents at indexes 0-1 and the current zoom at 2-3.
 class WUXGIS_API TGisData {
  public:
   explicit TGisData(TMessenger0* messenger);
@@ -68,6 +68,9 @@ class WUXGIS_API TGisData {
   virtual std::string getGroupDescription(GisDataTypes type, std::string id);
   virtual bool getPolyParents(int code, std::string* parent1, std::string* parent2);
   virtual bool WriteLineGroup(TPolyGroup_gis* group);
+  // Writes the settings into the Options row of the existing file at path
+  // (the store's file when empty), all or nothing; a failed write sets the
+  // error flag.
   virtual void SaveOptions(std::string path, TvgData_gis* view, TCadDrawingData* cad);
   // The code of the row of table whose key field equals id (apostrophes
   // removed) and that extraCondition, trusted code text, also selects; 0
@@ -87,7 +90,11 @@ class WUXGIS_API TGisData {
  public:
   virtual bool DeletePolyGroup(std::string id);
   virtual bool DeleteLineGroup(std::string id);
+  // The Options "version" of the file at path: -1 when it cannot be opened
+  // (a missing file is not created), 0 without table or row.
   virtual int getVersion(std::string path);
+  // Removes orphan rows, then vacuums the file; a failure of either sets the
+  // error flag.
   virtual void Compress();
   virtual void ReadOptions(TvgData_gis* view, TCadRect* extents, TCadDrawingData* cad,
                            TCellData* cells);
@@ -101,8 +108,11 @@ class WUXGIS_API TGisData {
   virtual void UpdateOption(std::string field, std::string value, std::string condition);
   virtual void UpdatePolyGroupColor(std::string id, int color);
   virtual void UpdatePtGroupColor(std::string id, int color);
-  virtual void UpdatePolyGroupID(std::string oldId, std::string newId);
-  virtual void UpdatePtGroupID(std::string oldId, std::string newId);
+  // Renames a stored group (ids without apostrophes); false, nothing
+  // changed, when oldId is not stored, newId belongs to another group or the
+  // update failed.
+  virtual bool UpdatePolyGroupID(std::string oldId, std::string newId);
+  virtual bool UpdatePtGroupID(std::string oldId, std::string newId);
   virtual void ClearDisplays();
   virtual void writeOneLayer(TDisplayData layer);
   virtual void ReadDisplays_start(Tsql_stmt* query);
@@ -142,7 +152,10 @@ class WUXGIS_API TGisData {
   virtual void ReadExcludePolys(TGisPolygon0* polygon, int code);
   virtual void WriteProjectPoint(TPointXY0& point);
   virtual void DeleteProjectPoint(int index);
+  // Sets field of the row whose key equals id (apostrophes removed);
+  // raises TSqlError.
   virtual void UpdateField(TTableWux* table, std::string id, std::string field, std::string value);
+  // Raises TSqlError when the file cannot be read or the row not added.
   virtual bool CheckOptionsRec(TwuxDb* db);
   virtual void saveCurrZoom(TCadRect extents);
   virtual void WriteExtents(TCadRect extents);
@@ -184,6 +197,9 @@ class WUXGIS_API TGisData {
   std::vector<std::string> polyGroupNames;
 
  private:
+  bool RenameGroup(TTableWux* table, std::string oldId, std::string newId);
+  // A stored group's colour; a group not stored is left alone.
+  void SetGroupColor(TTableWux* table, std::string id, int color);
   // The PtData rows of the points, on one prepared insert; raises
   // TSqlError.
   void InsertPoints(int code, TRecordsNav0<TPtData0, std::string>* points);

@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "GisStoreFixture.h"
+#include "SqlValues.h"
 #include "StoreFailures.h"
 #include "TPointXY.h"
 
 namespace {
 
 using gistest::GisStoreTest;
+using gistest::Int;
 using gistest::TestStore;
 using wuxtest::SqlRow;
 using wuxtest::SqlValue;
@@ -39,15 +41,6 @@ std::vector<PointSpec> PointsOf(TPtGroup& group) {
   for (TPtData0* p = nav->GetFirst(); p != nullptr; p = nav->GetNext(p))
     out.emplace_back(p->ID(), p->getX(), p->getY(), p->Value(), p->AllocatedTo());
   return out;
-}
-
-SqlValue Int(long long v) {
-  SqlValue value;
-  value.type = SQLITE_INTEGER;
-  value.integer = v;
-  value.real = static_cast<double>(v);
-  value.text = std::to_string(v);
-  return value;
 }
 
 const std::vector<PointSpec> kWells = {{"w1", 10.5, -3.25, 7.0, "north"},

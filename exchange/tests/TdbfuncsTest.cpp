@@ -136,37 +136,6 @@ TEST_F(UpgradeTest, DropsATempcopyLeftBehind) {
   EXPECT_EQ(Tables(targetPath()), std::vector<std::string>{"Same"});
 }
 
-// Fails the copy of one table after its rows have gone in.
-class FailingCopy : public Tdbfuncs {
- public:
-  FailingCopy(TSqlUtils* utils, TMessenger0* m, std::string table)
-      : Tdbfuncs(utils, m), failing(std::move(table)) {}
-
-  void CopyData2(std::string table, std::string fromTable, std::string newSql, std::string oldSql,
-                 TwuxDb* db) override {
-    Tdbfuncs::CopyData2(table, fromTable, newSql, oldSql, db);
-    if (table == failing) throw TSqlError("copy failed");
-  }
-
- private:
-  std::string failing;
-};
-
-// Makes the target read-only just before the table is created or rebuilt.
-class ReadOnlyTarget : public Tdbfuncs {
- public:
-  ReadOnlyTarget(TSqlUtils* utils, TMessenger0* m, std::string table)
-      : Tdbfuncs(utils, m), failing(std::move(table)) {}
-
-  bool CopyOrRestructure(std::string table, std::string structSql, TwuxDb* target) override {
-    if (table == failing) wuxtest::SetQueryOnly(target->get_Db(), true);
-    return Tdbfuncs::CopyOrRestructure(table, structSql, target);
-  }
-
- private:
-  std::string failing;
-};
-
 TEST_F(UpgradeTest, AFailedTableIsPutBackAndEarlierTablesKeepTheirRows) {
   for (const bool readOnly : {false, true}) {
     SCOPED_TRACE(readOnly ? "read-only target" : "failed copy");

@@ -64,20 +64,6 @@ void TWriteCad::writeTextEnt(WuxDrawText*) {}
 
 void TWriteCad::writeHeart(WuxDrawHeart*) {}
 
-void TWriteCad::WritePatterns() {}
-
-void TWriteCad::WritePatterns2() {}
-
-void TWriteCad::WriteOnePattern(WuxPattern*) {}
-
-void TWriteCad::WritePattern_Bitmap(WuxPattern*) {}
-
-void TWriteCad::SetPatternCodes() {}
-
-void TWriteCad::writeOneDash(TDashPattern*) {}
-
-void TWriteCad::deleteDashes(std::string) {}
-
 void TWriteCad::setEntCode(WuxDrawEnt*, long) {}
 
 long TWriteCad::getEntCode() {
@@ -166,14 +152,6 @@ void TWriteCad::ReadVgEnts() {}
 
 void TWriteCad::ReadOneVgEnt(Tsql_stmt*, CadEntTypes) {}
 
-void TWriteCad::HandlePatternLayer(int, WuxLayer*, std::string) {}
-
-void TWriteCad::ReadPattern_Bitmap(WuxPattern*) {}
-
-void TWriteCad::ReadDrawingPatterns() {}
-
-void TWriteCad::ReadPatterns() {}
-
 bool TWriteCad::SaveOneLayer(WuxLayer*, std::string) {
   return false;
 }
@@ -212,27 +190,11 @@ void TWriteCad::readFontInfo(WuxFontInfo*, long, int) {}
 
 void TWriteCad::ReadDrawing2(bool) {}
 
-void TWriteCad::writeDashes() {}
-
-void TWriteCad::readDashes(bool) {}
-
-void TWriteCad::ReadProjectPatterns() {}
-
 bool TWriteCad::ReadDrawing(std::string, bool) {
   return false;
 }
 
 void TWriteCad::ReadDrawingData(TvgData*) {}
-
-void TWriteCad::SaveConfigData(std::string) {}
-
-void TWriteCad::writeOneFont(WuxStrCode2*) {}
-
-void TWriteCad::writeFonts() {}
-
-void TWriteCad::DeleteFonts(std::string) {}
-
-void TWriteCad::readFonts() {}
 
 void TWriteCad::saveZoom(TCadRect) {}
 
@@ -243,8 +205,6 @@ bool TWriteCad::SaveDrawing(std::string) {
 bool TWriteCad::SaveLayer(std::string, WuxLayer*) {
   return false;
 }
-
-void TWriteCad::CopyPatterns() {}
 
 void TWriteCad::writeRect(TCadRect, int, int*) {}
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -95,6 +96,11 @@ class RecordingSurface : public Tvgintf {
   void* SetPattern(TCadRect bounds, const TPointXY0& offset) override;
   void ImplementPattern(void* pattern, double angle) override;
   void destroy_pattern(void** pattern) override;
+  // A bitmap pattern keeps a copy of its pixels, four bytes a pixel; a
+  // pattern made from a drawing has a 2 x 2 bitmap of bytes 0, 1, 2, ...
+  // get_PatternData hands either out (null for an unknown handle).
+  unsigned char* get_PatternData(void* pattern, void** surface, int* width, int* height,
+                                 int* stride) override;
   void* SetPatternFromBitmap(unsigned char* pixels, void** surface, int width, int height,
                              const TPointXY0& offset) override;
   void set_color(unsigned int colour) override;
@@ -137,6 +143,12 @@ class RecordingSurface : public Tvgintf {
   unsigned int background = 0xFFFFFFFFu;
   char textStartPos = 1;
   int patternsAlive = 0;
+  struct Bitmap {
+    int width;
+    int height;
+    std::vector<unsigned char> bytes;
+  };
+  std::map<const void*, Bitmap> bitmaps;
 };
 
 }  // namespace wuxtest

@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "BenchSql.h"
 #include "CadFileGenerator.h"
 #include "NullSurface.h"
 #include "StructureFiles.h"
@@ -47,14 +48,7 @@ constexpr int kLostLayerDrawing = 4;
 
 enum Method { kStoreLayer, kPlainLayer, kStoreOrphans, kPlainOrphans };
 
-void Exec(sqlite3* db, const std::string& sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-    const std::string message = error != nullptr ? error : "unknown error";
-    sqlite3_free(error);
-    throw std::runtime_error(message + " in " + sql);
-  }
-}
+using wuxbench::Exec;
 
 // A file of six drawings, each with one layer "Layer1" of the size, and a
 // CAD store open on it. One file at a time: the largest holds some 24

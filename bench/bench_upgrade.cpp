@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "BenchSql.h"
 #include "StructureFiles.h"
 #include "TMessenger.h"
 #include "TSqlUtils.h"
@@ -26,14 +27,7 @@ namespace fs = std::filesystem;
 
 enum Method { kRestructure, kPlain };
 
-void Exec(sqlite3* db, const std::string& sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-    const std::string message = error != nullptr ? error : "unknown error";
-    sqlite3_free(error);
-    throw std::runtime_error(message + " in " + sql);
-  }
-}
+using wuxbench::Exec;
 
 sqlite3* Open(const std::string& path) {
   sqlite3* db = nullptr;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CadStoreFixture.h"
+#include "SqlValues.h"
 #include "StoreFailures.h"
 #include "TDashPattern.h"
 #include "TestConnection.h"
@@ -79,17 +80,7 @@ class CadResourcesTest : public CadStoreTest {
   }
 
   static SqlRow DashRow(long long code, const std::string& name, const std::string& dashes) {
-    SqlValue c;
-    c.type = SQLITE_INTEGER;
-    c.integer = code;
-    c.real = static_cast<double>(code);
-    c.text = std::to_string(code);
-    SqlValue n;
-    n.type = SQLITE_TEXT;
-    n.text = name;
-    SqlValue d = n;
-    d.text = dashes;
-    return {c, n, d};
+    return {wuxvalues::Int(code), wuxvalues::Text(name), wuxvalues::Text(dashes)};
   }
 };
 

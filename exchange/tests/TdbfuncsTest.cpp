@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "SqlError.h"
+#include "SqlValues.h"
 #include "StoreFailures.h"
 #include "StructureFiles.h"
 #include "TwuxDb.h"
@@ -16,28 +17,9 @@ namespace {
 using wuxtest::SqlRow;
 using wuxtest::SqlValue;
 
-SqlValue Int(long long v) {
-  SqlValue value;
-  value.type = SQLITE_INTEGER;
-  value.integer = v;
-  value.real = static_cast<double>(v);
-  value.text = std::to_string(v);
-  return value;
-}
-
-SqlValue Text(const std::string& v) {
-  SqlValue value;
-  value.type = SQLITE_TEXT;
-  value.text = v;
-  return value;
-}
-
-SqlValue Blob(const std::string& bytes) {
-  SqlValue value;
-  value.type = SQLITE_BLOB;
-  value.text = bytes;
-  return value;
-}
+using wuxvalues::Blob;
+using wuxvalues::Int;
+using wuxvalues::Text;
 
 const SqlValue Null;
 

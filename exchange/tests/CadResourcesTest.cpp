@@ -107,6 +107,23 @@ TEST_F(CadResourcesTest, NewDashCodesFollowTheLargestAndUsedRowsStay) {
   EXPECT_TRUE(Autocommit());
 }
 
+TEST_F(CadResourcesTest, AFailedDashWriteLeavesTheRowsAsTheyWere) {
+  ASSERT_NO_FATAL_FAILURE(
+      Exec("INSERT INTO DashPatterns VALUES (1, 'a', '1', 0, ''), "
+           "(7, 'unused', '7', 0, '')"));
+  const auto before = Dashes();
+  wuxtest::RaiseOnInsert(path, "DashPatterns", 2);
+  AddDash("one", 1, "4, 2");
+  AddDash("two", 2, "3");
+
+  res.writeDashes();
+
+  EXPECT_TRUE(res.ErrorFlag());
+  EXPECT_TRUE(Autocommit());
+  EXPECT_EQ(Dashes(), before);
+  EXPECT_EQ(messenger.lastText(), wuxtest::kInjectedFailure);
+}
+
 TEST_F(CadResourcesTest, AnotherDrawingsSaveKeepsTheDashesInUse) {
   res.set_DrawCode(1);
   AddDash("dot", 1, "1, 1");

@@ -375,7 +375,7 @@ unsigned char* RecordingSurface::get_PatternData(void* pattern, void**, int* wid
   if (width != nullptr) *width = bitmap.width;
   if (height != nullptr) *height = bitmap.height;
   if (stride != nullptr) *stride = 4 * bitmap.width;
-  return bitmap.bytes.data();
+  return bitmap.pixels != nullptr ? bitmap.pixels : bitmap.bytes.data();
 }
 
 void* RecordingSurface::SetPatternFromBitmap(unsigned char* pixels, void**, int width, int height,
@@ -387,8 +387,7 @@ void* RecordingSurface::SetPatternFromBitmap(unsigned char* pixels, void**, int 
   Bitmap& bitmap = bitmaps[handle];
   bitmap.width = width;
   bitmap.height = height;
-  if (pixels != nullptr && width > 0 && height > 0)
-    bitmap.bytes.assign(pixels, pixels + static_cast<std::size_t>(4) * width * height);
+  bitmap.pixels = pixels;
   return handle;
 }
 

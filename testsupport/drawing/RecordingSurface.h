@@ -96,9 +96,11 @@ class RecordingSurface : public Tvgintf {
   void* SetPattern(TCadRect bounds, const TPointXY0& offset) override;
   void ImplementPattern(void* pattern, double angle) override;
   void destroy_pattern(void** pattern) override;
-  // A bitmap pattern keeps a copy of its pixels, four bytes a pixel; a
-  // pattern made from a drawing has a 2 x 2 bitmap of bytes 0, 1, 2, ...
-  // get_PatternData hands either out (null for an unknown handle).
+  // get_PatternData hands out a pattern's pixels, four bytes a pixel: for a
+  // bitmap pattern the pixels it was made from (which the caller keeps
+  // alive and which must hold 4 x width x height bytes), for a pattern made
+  // from a drawing a 2 x 2 bitmap of bytes 0, 1, 2, ...; null for an
+  // unknown handle.
   unsigned char* get_PatternData(void* pattern, void** surface, int* width, int* height,
                                  int* stride) override;
   void* SetPatternFromBitmap(unsigned char* pixels, void** surface, int width, int height,
@@ -147,6 +149,7 @@ class RecordingSurface : public Tvgintf {
     int width;
     int height;
     std::vector<unsigned char> bytes;
+    unsigned char* pixels = nullptr;
   };
   std::map<const void*, Bitmap> bitmaps;
 };

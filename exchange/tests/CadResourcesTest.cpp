@@ -9,6 +9,7 @@
 #include "StoreFailures.h"
 #include "TDashPattern.h"
 #include "TestConnection.h"
+#include "Tsql_stmt.h"
 #include "Tvgintf.h"
 #include "WuxDrawing_pattern.h"
 #include "WuxLayer.h"
@@ -28,6 +29,7 @@ class ResourceWriteCad : public TestWriteCad {
   using TWriteCad::CopyPatterns;
   using TWriteCad::HandlePatternLayer;
   using TWriteCad::ReadPattern_Bitmap;
+  using TWriteCad::ReadPatterns;
   using TWriteCad::SetPatternCodes;
   using TWriteCad::WriteOnePattern;
   using TWriteCad::WritePatterns;
@@ -40,6 +42,14 @@ class ResourceWriteCad : public TestWriteCad {
     *index += 2;
   }
   std::string readEntOptStr(long) override { return storedText; }
+  WuxDrawEnt* ReadOneEnt(Tsql_stmt* stmt, WuxDrawEnt*, WuxDrawEnt*) override {
+    reads.push_back("entity " + std::to_string(stmt->Column_Int(1)) + " of " +
+                    std::to_string(DrawCode()));
+    return nullptr;
+  }
+  void ReadEnts(WuxDrawComposite*, int owner, std::string extra) override {
+    reads.push_back("owner " + std::to_string(owner) + extra + " of " + std::to_string(DrawCode()));
+  }
   TCadRect ReadRect(long, int* index) override {
     *index += 2;
     return storedRect;
@@ -47,6 +57,7 @@ class ResourceWriteCad : public TestWriteCad {
 
   std::vector<std::pair<std::string, long>> optionTexts;
   std::vector<TCadRect> rects;
+  std::vector<std::string> reads;
   std::string storedText;
   TCadRect storedRect;
 };
@@ -353,6 +364,23 @@ TEST_F(CadPatternTest, ReadPatternLayerBecomesAPattern) {
   EXPECT_DOUBLE_EQ(p->Offset().getY(), 3);
   EXPECT_DOUBLE_EQ(p->BoundRect()->MaxY(), 6);
   EXPECT_NE(p->Pattern(), nullptr) << "its bitmap was read";
+}
+
+TEST_F(CadPatternTest, ReadPatternsReplacesEveryPatternProjectFirst) {
+  ASSERT_NO_FATAL_FAILURE(
+      Exec("INSERT INTO Entities (DrawingCode, EntCode, OwnerCode, EntType) "
+           "VALUES (-1, 20, 0, 1), (-1, 21, 20, 2), (3, 22, 0, 1), "
+           "(-1, 23, 0, 1)"));
+  AddPattern("old", false, 1);
+  AddPattern("oldProject", true, 16000);
+  res.set_DrawCode(3);
+
+  res.ReadPatterns();
+
+  EXPECT_EQ(patterns.PatternList()->GetCount(), 0u);
+  EXPECT_EQ(res.reads, (std::vector<std::string>{"entity 20 of -1", "entity 23 of -1",
+                                                 "owner 0 And PatternCode > 0 of 3"}));
+  EXPECT_EQ(res.DrawCode(), 3);
 }
 
 TEST_F(CadPatternTest, CopyPatternsKeepsEveryPattern) {

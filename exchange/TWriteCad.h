@@ -71,9 +71,10 @@ class WuxStrCode2;
 // stored description, configuration text and view window; a layer save
 // numbers its shared points above the drawing's.
 //
-// Patterns, dashes and fonts are declared and do nothing so far: their
-// reads answer "nothing" (false, null, 0, an empty text) and they write
-// nothing.
+// Dash patterns and fonts belong to the file: a save adds or replaces them
+// by code, deletes no font and deletes a dash row only when no entity of any
+// drawing uses its code. Fill patterns of the project are kept under the
+// drawing code -1 and seen by every drawing.
 class WUXOGR_API TWriteCad {
  public:
   // messenger receives the SQL error texts; null takes the process-wide

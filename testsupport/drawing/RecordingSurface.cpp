@@ -345,7 +345,12 @@ void* RecordingSurface::SetPattern(TCadRect bounds, const TPointXY0& offset) {
   Record("SetPattern", {bounds.MinX(), bounds.MinY(), bounds.MaxX(), bounds.MaxY(), offset.getX(),
                         offset.getY()});
   ++patternsAlive;
-  return new int(patternsAlive);
+  int* handle = new int(patternsAlive);
+  Bitmap& bitmap = bitmaps[handle];
+  bitmap = {2, 2, std::vector<unsigned char>(16)};
+  for (std::size_t i = 0; i < bitmap.bytes.size(); ++i)
+    bitmap.bytes[i] = static_cast<unsigned char>(i);
+  return handle;
 }
 
 void RecordingSurface::ImplementPattern(void*, double angle) {
@@ -355,17 +360,35 @@ void RecordingSurface::ImplementPattern(void*, double angle) {
 void RecordingSurface::destroy_pattern(void** pattern) {
   Record("destroy_pattern", {});
   if (pattern == nullptr || *pattern == nullptr) return;
+  bitmaps.erase(*pattern);
   delete static_cast<int*>(*pattern);
   *pattern = nullptr;
   --patternsAlive;
 }
 
-void* RecordingSurface::SetPatternFromBitmap(unsigned char*, void**, int width, int height,
+unsigned char* RecordingSurface::get_PatternData(void* pattern, void**, int* width, int* height,
+                                                 int* stride) {
+  Record("get_PatternData", {});
+  const auto found = bitmaps.find(pattern);
+  if (found == bitmaps.end()) return nullptr;
+  Bitmap& bitmap = found->second;
+  if (width != nullptr) *width = bitmap.width;
+  if (height != nullptr) *height = bitmap.height;
+  if (stride != nullptr) *stride = 4 * bitmap.width;
+  return bitmap.pixels != nullptr ? bitmap.pixels : bitmap.bytes.data();
+}
+
+void* RecordingSurface::SetPatternFromBitmap(unsigned char* pixels, void**, int width, int height,
                                              const TPointXY0& offset) {
   Record("SetPatternFromBitmap",
          {static_cast<double>(width), static_cast<double>(height), offset.getX(), offset.getY()});
   ++patternsAlive;
-  return new int(patternsAlive);
+  int* handle = new int(patternsAlive);
+  Bitmap& bitmap = bitmaps[handle];
+  bitmap.width = width;
+  bitmap.height = height;
+  bitmap.pixels = pixels;
+  return handle;
 }
 
 void RecordingSurface::set_color(unsigned int colour) {

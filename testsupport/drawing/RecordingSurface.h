@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -95,6 +96,13 @@ class RecordingSurface : public Tvgintf {
   void* SetPattern(TCadRect bounds, const TPointXY0& offset) override;
   void ImplementPattern(void* pattern, double angle) override;
   void destroy_pattern(void** pattern) override;
+  // get_PatternData hands out a pattern's pixels, four bytes a pixel: for a
+  // bitmap pattern the pixels it was made from (which the caller keeps
+  // alive and which must hold 4 x width x height bytes), for a pattern made
+  // from a drawing a 2 x 2 bitmap of bytes 0, 1, 2, ...; null for an
+  // unknown handle.
+  unsigned char* get_PatternData(void* pattern, void** surface, int* width, int* height,
+                                 int* stride) override;
   void* SetPatternFromBitmap(unsigned char* pixels, void** surface, int width, int height,
                              const TPointXY0& offset) override;
   void set_color(unsigned int colour) override;
@@ -137,6 +145,13 @@ class RecordingSurface : public Tvgintf {
   unsigned int background = 0xFFFFFFFFu;
   char textStartPos = 1;
   int patternsAlive = 0;
+  struct Bitmap {
+    int width;
+    int height;
+    std::vector<unsigned char> bytes;
+    unsigned char* pixels = nullptr;
+  };
+  std::map<const void*, Bitmap> bitmaps;
 };
 
 }  // namespace wuxtest

@@ -1,0 +1,323 @@
+// The CAD store's dash patterns, fonts, fill patterns and configuration
+// text. Dash patterns and fonts belong to the whole file: a save adds or
+// replaces the rows of the codes it holds and never takes away a row that
+// another drawing may use. Fill patterns belong to a drawing or, under the
+// project code, to every drawing.
+
+#include <sqlite3.h>
+
+#include <string>
+
+#include "SqlError.h"
+#include "TDashPattern.h"
+#include "TPoint2D.h"
+#include "TSqlSavepoint.h"
+#include "TSqlUtils.h"
+#include "TTableWux.h"
+#include "TWriteCad.h"
+#include "Tsql_stmt.h"
+#include "Tvgintf.h"
+#include "TwuxDb.h"
+#include "WuxDrawing.h"
+#include "WuxLayer.h"
+#include "WuxNumberText.h"
+#include "WuxPattern.h"
+#include "WuxStrUtils.h"
+
+namespace {
+
+constexpr int kLayerType = 1;
+constexpr int kPatternImage = 1;
+
+// Restores the store's drawing code when it goes, however the work ends.
+class DrawCodeKeeper {
+ public:
+  DrawCodeKeeper(std::int32_t* code, std::int32_t during) : code(code), kept(*code) {
+    *code = during;
+  }
+  DrawCodeKeeper(const DrawCodeKeeper&) = delete;
+  DrawCodeKeeper& operator=(const DrawCodeKeeper&) = delete;
+  ~DrawCodeKeeper() { *code = kept; }
+
+ private:
+  std::int32_t* code;
+  std::int32_t kept;
+};
+
+std::string Number(double value) {
+  return stringify(value, 1e-20);
+}
+
+}  // namespace
+
+// ---- Dash patterns --------------------------------------------------------------------------
+
+void TWriteCad::writeOneDash(TDashPattern* dash) {
+  try {
+    Tsql_stmt insert(messenger);
+    if (!insert.Insert(DashPatterns)) return;
+    insert.Write_Int(1, dash->Code());
+    insert.writeText(2, dash->KeyStr());
+    insert.writeText(3, dash->GetDashStr());
+    insert.Write_Double(4, dash->Offset());
+    insert.writeText(5, dash->Note());
+    insert.Step();
+  } catch (const TSqlError&) {
+    errorFlag = true;
+  }
+}
+
+void TWriteCad::deleteDashes(std::string condition) {
+  Run("Delete FROM " + DashPatterns->TableName() + condition);
+}
+
+void TWriteCad::writeDashes() {
+  WuxStrCode2ListS<TDashPattern>* list = DashList();
+  if (list == nullptr) return;
+  const bool failedBefore = errorFlag;
+  errorFlag = false;
+  try {
+    TSqlSavepoint savepoint(cadDb, "WriteDashes", messenger);
+    std::string kept;
+    // Those with a code first, so that new codes come after them.
+    for (const bool coded : {true, false}) {
+      for (TDashPattern* dash = list->GetFirst(); dash != nullptr; dash = list->GetNext(dash)) {
+        if ((dash->Code() >= 0) != coded) continue;
+        if (!coded)
+          dash->set_Code(SqlUtils_GetNewCode(cadDb, DashPatterns->TableName(), "DashCode",
+                                             messenger, "", true));
+        deleteDashes(" Where DashCode = " + std::to_string(dash->Code()));
+        writeOneDash(dash);
+        if (errorFlag) throw TSqlError("dash pattern not written");
+        kept += (kept.empty() ? "" : ", ") + std::to_string(dash->Code());
+      }
+    }
+    // A row goes only when no drawing's entity uses its code.
+    deleteDashes(" Where DashCode Not In (Select DashCode From " + Entities->TableName() +
+                 " Where DashCode Is Not Null)" +
+                 (kept.empty() ? std::string() : " And DashCode Not In (" + kept + ")"));
+    savepoint.Release();
+  } catch (const TSqlError&) {
+    errorFlag = true;
+  }
+  errorFlag = errorFlag || failedBefore;
+}
+
+void TWriteCad::readDashes(bool readCodes) {
+  WuxStrCode2ListS<TDashPattern>* list = DashList();
+  if (list == nullptr) return;
+  try {
+    Tsql_stmt2 stmt(cadDb, messenger);
+    stmt.Sql = "SELECT * FROM " + DashPatterns->TableName();
+    stmt.Prepare2();
+    while (stmt.Step()) {
+      auto* dash = new TDashPattern();
+      dash->setPattern(stmt.Column_Text(2));
+      dash->set_Note(stmt.Column_Text(4));
+      // A name the list holds already stays as it is.
+      if (!list->KeyIntoList(dash, stmt.Column_Text(1), false)) {
+        delete dash;
+        continue;
+      }
+      // After the list has given it a code of its own: the stored code, or
+      // none, so that the next writeDashes numbers it.
+      dash->set_Code(readCodes ? stmt.Column_Int(0) : -1);
+    }
+  } catch (const TSqlError&) {
+    // Reported; the patterns read so far stay.
+  }
+}
+
+// ---- Fonts ----------------------------------------------------------------------------------
+
+void TWriteCad::writeOneFont(WuxStrCode2* font) {
+  try {
+    Tsql_stmt insert(messenger);
+    if (!insert.Insert(Fonts)) return;
+    insert.Write_Int(1, font->Code());
+    insert.writeText(2, font->KeyStr());
+    insert.Step();
+  } catch (const TSqlError&) {
+    // Reported; the font is not stored.
+  }
+}
+
+void TWriteCad::writeFonts() {
+  WuxStrCode2ListS<WuxStrCode2>* list = FontList();
+  if (list == nullptr) return;
+  try {
+    for (WuxStrCode2* font = list->GetFirst(); font != nullptr; font = list->GetNext(font)) {
+      if (font->Code() < 0) continue;
+      DeleteFonts(" Where Code = " + std::to_string(font->Code()));
+      writeOneFont(font);
+    }
+  } catch (const TSqlError&) {
+    // Reported; the fonts written so far stay.
+  }
+}
+
+void TWriteCad::DeleteFonts(std::string condition) {
+  Run("Delete from " + Fonts->TableName() + condition);
+}
+
+void TWriteCad::readFonts() {
+  try {
+    Tsql_stmt2 stmt(cadDb, messenger);
+    stmt.Sql = "SELECT * FROM " + Fonts->TableName();
+    stmt.Prepare2();
+    while (stmt.Step()) VgIntf()->AddLocalFont(stmt.Column_Text(1), stmt.Column_Int(0));
+  } catch (const TSqlError&) {
+    // Reported; the fonts read so far stay.
+  }
+}
+
+// ---- Configuration --------------------------------------------------------------------------
+
+void TWriteCad::SaveConfigData(std::string text) {
+  try {
+    TSqlSavepoint savepoint(cadDb, "ConfigData", messenger);
+    saveZoom(DrawingIntf()->CurrentWindow());
+    Run("Delete FROM " + OptionStrs->TableName() +
+        " WHERE DrawingCode = " + std::to_string(drawCode) + " and EntCode = 0 and TxtIndex = 3");
+    writeOptionStr(0, text, 3);
+    savepoint.Release();
+  } catch (const TSqlError&) {
+    errorFlag = true;
+  }
+}
+
+// ---- Fill patterns --------------------------------------------------------------------------
+
+void TWriteCad::SetPatternCodes() {
+  WuxDrawing* drawing = DrawingIntf();
+  int counter = 1;
+  for (WuxPattern* p = drawing->FirstPattern(); p != nullptr; p = p->NextPattern()) {
+    if (p->ProjFlag()) {
+      if (p->Code() < drawing->MinPatternCode()) p->set_Code(drawing->GetPatternCode());
+    } else {
+      p->set_Code(counter++);
+    }
+    if (p->Layer() != nullptr) p->Layer()->set_PatternCode(p->Code());
+  }
+}
+
+void TWriteCad::WritePatterns() {
+  SetPatternCodes();
+  WritePatterns2();
+  try {
+    DrawCodeKeeper project(&drawCode, patternDrawCode);
+    DeleteDrawing2(false);
+    WritePatterns2();
+  } catch (const TSqlError&) {
+    errorFlag = true;
+  }
+}
+
+void TWriteCad::WritePatterns2() {
+  const bool project = drawCode == patternDrawCode;
+  for (WuxPattern* p = DrawingIntf()->FirstPattern(); p != nullptr; p = p->NextPattern())
+    if (p->ProjFlag() == project) WriteOnePattern(p);
+}
+
+void TWriteCad::WriteOnePattern(WuxPattern* pattern) {
+  WuxLayer* layer = pattern->Layer();
+  if (layer == nullptr) return;
+  WriteOneLayer(layer, pattern->KeyStr());
+  const TPointXY offset = pattern->Offset();
+  writeEntOptionsStr(Number(pattern->Scale()) + ", " + Number(pattern->Angle()) + ", " +
+                         Number(offset.getX()) + ", " + Number(offset.getY()),
+                     layer->EntCode);
+  int index = 0;
+  writeRect(*pattern->BoundRect(), layer->EntCode, &index);
+  if (DrawingIntf()->Pattern_OKtoUse(pattern)) WritePattern_Bitmap(pattern);
+}
+
+void TWriteCad::WritePattern_Bitmap(WuxPattern* pattern) {
+  int width = 0;
+  int height = 0;
+  int stride = 0;
+  const unsigned char* bytes = pattern->GetBitMap(&width, &height, &stride);
+  if (bytes == nullptr || height < 1 || stride < 1) return;
+  try {
+    Tsql_stmt insert(messenger);
+    if (!insert.Insert(Images)) return;
+    insert.Write_Int(1, drawCode);
+    insert.writeText(2, pattern->KeyStr());
+    insert.Write_Int(3, kPatternImage);
+    insert.Write_Int(4, width);
+    insert.Write_Int(5, height);
+    insert.writeBlob(6, reinterpret_cast<const char*>(bytes), height * stride);
+    insert.Step();
+  } catch (const TSqlError&) {
+    errorFlag = true;
+  }
+}
+
+void TWriteCad::ReadPatterns() {
+  DrawingIntf()->DeletePatterns(true);
+  ReadProjectPatterns();
+  ReadDrawingPatterns();
+}
+
+void TWriteCad::ReadProjectPatterns() {
+  try {
+    DrawCodeKeeper project(&drawCode, patternDrawCode);
+    Tsql_stmt2 stmt(cadDb, messenger);
+    stmt.Sql = "SELECT * From " + Entities->TableName() +
+               " WHERE DrawingCode = " + std::to_string(patternDrawCode) +
+               " and EntType = " + std::to_string(kLayerType);
+    stmt.Prepare2();
+    while (stmt.Step()) ReadOneEnt(&stmt, nullptr, nullptr);
+  } catch (const TSqlError&) {
+    errorFlag = true;
+  }
+}
+
+void TWriteCad::ReadDrawingPatterns() {
+  ReadEnts(DrawingIntf(), 0, " And PatternCode > 0");
+}
+
+void TWriteCad::HandlePatternLayer(int code, WuxLayer* layer, std::string name) {
+  WuxDrawing* drawing = DrawingIntf();
+  WuxPattern* pattern = drawing->CreatePattern(layer);
+  if (pattern == nullptr) return;
+  drawing->AddPattern(pattern, name, true);
+  std::string text = readEntOptStr(layer->EntCode);
+  pattern->set_Scale(GetDoubleField(&text, ",", 0));
+  pattern->set_Angle(GetDoubleField(&text, ",", 0));
+  pattern->set_Offset(TPoint2D::FromStr(&text, ""));
+  pattern->set_ProjFlag(drawCode == patternDrawCode);
+  pattern->set_Code(code);
+  int index = 0;
+  const TCadRect rect = ReadRect(layer->EntCode, &index);
+  if (rect.valid()) pattern->BoundRect()->setRect(rect);
+  ReadPattern_Bitmap(pattern);
+}
+
+void TWriteCad::ReadPattern_Bitmap(WuxPattern* pattern) {
+  try {
+    Tsql_stmt2 stmt(cadDb, messenger);
+    stmt.Sql =
+        "SELECT * From " + Images->TableName() +
+        " WHERE DrawingCode = ? and ImageID = ? and ImageType = " + std::to_string(kPatternImage);
+    stmt.Prepare2();
+    stmt.Write_Int(1, drawCode);
+    stmt.writeText(2, pattern->KeyStr());
+    while (stmt.Step())
+      pattern->SetPattern_FromBitmap(static_cast<const unsigned char*>(stmt.Column_Blob(5)),
+                                     stmt.Column_Size(5), stmt.Column_Int(3), stmt.Column_Int(4));
+  } catch (const TSqlError&) {
+    errorFlag = true;
+  }
+}
+
+void TWriteCad::CopyPatterns() {
+  WuxDrawing* drawing = DrawingIntf();
+  WuxPattern* next = nullptr;
+  for (WuxPattern* p = drawing->FirstPattern(); p != nullptr; p = next) {
+    next = p->NextPattern();
+    const std::string name = p->KeyStr();
+    drawing->DeletePattern(name, true);
+    drawing->AddPattern(p, name, false);
+  }
+}

@@ -268,4 +268,3 @@ void TGisData::DeletePtData(int code) {
 void TGisData::DeleteData(TTableWux* table, std::string field, int code) {
   sqlUtils->DeleteCodedData(table, std::move(field), code, "");
 }
-

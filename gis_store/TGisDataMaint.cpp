@@ -14,7 +14,6 @@
 #include "TSqlSavepoint.h"
 #include "TSqlUtils.h"
 #include "TTableWux.h"
-#include "TransactionEnd.h"
 #include "Tsql_stmt.h"
 #include "TwuxDb.h"
 #include "WuxStrText.h"
@@ -51,7 +50,6 @@ void TGisData::DeleteOrphans() {
   const std::string orphanVertices =
       OrphanRows(PolygonPt->TableName(), polygons, " And OwnerCode <> 0");
   const std::string orphanPoints = OrphanRows(PtData->TableName(), PtOwner->TableName(), "");
-  TransactionEnd end(db);
   try {
     TSqlSavepoint savepoint(db, "compress", messenger);
     // A removed polygon orphans its holes only for the next pass, and those

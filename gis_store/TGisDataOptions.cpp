@@ -14,7 +14,6 @@
 #include "TSqlSavepoint.h"
 #include "TSqlUtils.h"
 #include "TTableWux.h"
-#include "TransactionEnd.h"
 #include "Tsql_stmt.h"
 #include "TvgData.h"
 #include "TvgOptions.h"
@@ -299,7 +298,6 @@ std::string DeleteProjectPointSql(const std::string& table, int index) {
 
 void TGisData::WriteProjectPoint(TPointXY0& point) {
   const int index = projectPtIndex++;
-  TransactionEnd end(db);
   try {
     // The old point goes only when the new one is in.
     TSqlSavepoint savepoint(db, "ProjectPoint", messenger);

@@ -9,7 +9,10 @@
 #include "TwuxDb.h"
 
 TSqlSavepoint::TSqlSavepoint(TwuxDb* database, std::string savepoint, TMessenger0* m)
-    : db(database), name(std::move(savepoint)), messenger(m) {
+    : db(database),
+      name(std::move(savepoint)),
+      messenger(m),
+      outermost(db->get_Db() != nullptr && sqlite3_get_autocommit(db->get_Db()) != 0) {
   wuxsql::Run(db, "Savepoint " + name, messenger);
 }
 
@@ -30,4 +33,8 @@ TSqlSavepoint::~TSqlSavepoint() {
   } catch (const TSqlError&) {
     // Reported; a destructor raises nothing.
   }
+  // A release that cannot commit leaves the transaction open even after the
+  // savepoint's changes are undone.
+  if (outermost && sqlite3_get_autocommit(connection) == 0)
+    sqlite3_exec(connection, "Rollback", nullptr, nullptr, nullptr);
 }

@@ -12,7 +12,10 @@ class TwuxDb;
 // object goes ("Rollback To " + name, then "Release " + name), so a write
 // abandoned by a failure leaves the file as it was. The name is trusted code
 // text. Failures are reported through the messenger and raised, except
-// while undoing, where they are only reported.
+// while undoing, where they are only reported. An outermost savepoint is
+// the transaction: when its release cannot commit (another connection reads
+// the file), undoing it ends the transaction too, so the connection never
+// keeps its lock after a failed write.
 class WUXGIS_API TSqlSavepoint {
  public:
   TSqlSavepoint(TwuxDb* db, std::string name, TMessenger0* messenger);
@@ -26,5 +29,7 @@ class WUXGIS_API TSqlSavepoint {
   TwuxDb* db;
   std::string name;
   TMessenger0* messenger;
+  // True when the savepoint began the transaction.
+  bool outermost;
   bool released = false;
 };

@@ -257,4 +257,22 @@ TEST_F(SqlFile, ReleaseRefusedByALockIsRolledBackByTheGuard) {
   EXPECT_EQ(messenger.records().size(), 1u);
 }
 
+TEST_F(SqlFile, GuardEndsTheTransactionWhileAReaderStillHoldsTheFile) {
+  Sql("Create Table T (a integer); Insert Into T Values (1)");
+  wuxtest::TestConnection other(path, wuxtest::TestConnection::Mode::ReadOnly);
+  {
+    TSqlSavepoint savepoint(&db, "held", &messenger);
+    Sql("Insert Into T Values (2)");
+    other.run("Begin; Select * From T");
+    EXPECT_THROW(savepoint.Release(), TSqlError);
+  }
+  // The reader is still there: the writer's connection must not keep the
+  // transaction, and with it the lock, open behind it.
+  EXPECT_NE(sqlite3_get_autocommit(db.get_Db()), 0);
+  other.run("Commit");
+  EXPECT_EQ(Rows("Select a From T"), Strings{"1"});
+  Sql("Insert Into T Values (3)");
+  EXPECT_EQ(Rows("Select a From T"), (Strings{"1", "3"}));
+}
+
 }  // namespace

@@ -159,7 +159,9 @@ class WUXOGR_API TGisNetworkIO final {
   void LoadGroupCodes();
   void LoadNodeCodes();
   TGisNode* NodeOfCode(double storedCode, TGisNetwork* network);
-  std::string GroupOfCode(double storedCode, TGisNetwork* network);
+  // Gives link the group of a stored group index: the group of that code
+  // in the stored groups, the default group for any other.
+  void SetGroupOfCode(TGisLink* link, double storedCode, TGisNetwork* network);
 
   TSqlUtils* sqlUtils = nullptr;
   TwuxDb* netDb = nullptr;

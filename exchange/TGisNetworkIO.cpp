@@ -1,7 +1,5 @@
 #include "TGisNetworkIO.h"
 
-#include <sqlite3.h>
-
 #include <cmath>
 #include <unordered_map>
 #include <unordered_set>
@@ -49,8 +47,8 @@ bool ExactCode(Tsql_stmt& row, int column, std::int64_t* code) {
 // A column as the test whether a query comparing it with a whole number
 // could find it: a number without a fraction (not NULL, not a text).
 std::string WholeNumber(const std::string& column) {
-  return "(typeof(" + column + ") = 'integer' Or (typeof(" + column + ") = 'real' And " + column +
-         " = Round(" + column + ")))";
+  return "Case typeof(" + column + ") When 'integer' Then 1 When 'real' Then " + column +
+         " = Round(" + column + ") Else 0 End";
 }
 
 std::string Flag(bool on) {

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "TCadRect.h"
@@ -163,6 +162,9 @@ class WUXOGR_API TGisNetworkIO final {
   // in the stored groups, the default group for any other.
   void SetGroupOfCode(TGisLink* link, double storedCode, TGisNetwork* network);
 
+  // Owned, as are the selection record and the table descriptors: made by
+  // the constructor and StartUp, freed by the destructor. Plain pointers,
+  // since the inline constructor sees their classes only declared.
   TSqlUtils* sqlUtils = nullptr;
   TwuxDb* netDb = nullptr;
   std::int32_t programVersion = 0;

@@ -1,0 +1,451 @@
+#include "TGisData.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "AlphanumComp.h"
+#include "SqlError.h"
+#include "TCadRect.h"
+#include "TPoint2D.h"
+#include "TSqlSavepoint.h"
+#include "TSqlUtils.h"
+#include "TTableWux.h"
+#include "Tsql_stmt.h"
+#include "TuiUtils.h"
+#include "TwuxDb.h"
+#include "WuxSpatial_Intf.h"
+#include "WuxStrText.h"
+
+namespace {
+
+constexpr std::uint32_t kDataVersion = 210917;
+
+// A PtData row as read, before its point is made.
+struct PointRow {
+  std::string id;
+  double x, y, value;
+  std::string allocatedTo;
+};
+
+bool KeyBefore(const PointRow& a, const PointRow& b) {
+  return alphanumcomp_nocase(a.id.c_str(), b.id.c_str()) == 1;
+}
+
+}  // namespace
+
+TGisData::TGisData(TMessenger0* messenger)
+    : messenger(messenger), db(new TwuxDb()), sqlUtils(new TSqlUtils(messenger)) {
+  StartUp();
+}
+
+TGisData::~TGisData() {
+  for (TTableWux* table : {PtData, PtOwner, Queries, Options, Displays, PolygonPt, Polygons,
+                           PolygonGroups, LinePolygons, LineGroups})
+    delete table;
+  delete sqlUtils;
+  delete db;
+}
+
+TwuxDb* TGisData::GisDb() {
+  return db;
+}
+
+TwuxDb** TGisData::GisDb_ptr() {
+  return &db;
+}
+
+bool TGisData::SetDb(std::string path) {
+  if (!UiUtils()->FileExists(path)) {
+    UiUtils()->MessageBox_ok("File does not exist: " + path, "", false);
+    return false;
+  }
+  if (db->set_Db(path) == 0) return false;
+  // Lookups of vertices, polygons and points by owner; the last two serve
+  // polygon reads by code and by group and id.
+  const std::string indexes[] = {
+      "Create Index If Not Exists PtOwnerIndex On " + PolygonPt->TableName() + " (OwnerCode)",
+      "Create Index If Not Exists PolyGroupIndex On " + Polygons->TableName() + " (Group_Code)",
+      "Create Index If Not Exists PtGroupIndex On " + PtData->TableName() + " (OwnerCode)",
+      "Create Index If Not Exists PolyCodeIndex On " + Polygons->TableName() + " (Code)",
+      "Create Index If Not Exists PolyGroupIdIndex On " + Polygons->TableName() +
+          " (Group_Code, ID)"};
+  for (const std::string& sql : indexes) {
+    Tsql_stmt2 stmt(db, messenger);
+    stmt.Sql = sql;
+    stmt.Execute2();
+  }
+  return true;
+}
+
+TPtGroup* TGisData::ReadPtGroup(std::string id, TPtGroup_gis* group, bool clear) {
+  if (group != nullptr && clear) group->PtNav()->DeleteAll();
+  const int code = OwnerIDExists(id, PtOwner, "");
+  if (code == 0) return nullptr;
+  if (group == nullptr) group = new TPtGroup_gis();
+  try {
+    Tsql_stmt2 stmt(db, messenger);
+    stmt.Sql = "SELECT * FROM " + PtOwner->TableName() + " WHERE Code = ?";
+    stmt.Prepare2();
+    stmt.Write_Int(1, code);
+    if (stmt.Step()) {
+      group->set_id(stmt.Column_Text(0));
+      group->set_Description(stmt.Column_Text(2));
+      group->set_Color(static_cast<std::uint32_t>(stmt.Column_Int(3)));
+      group->set_AllocatedTo(stmt.Column_Text(4));
+      group->set_CRSstr(stmt.Column_Text(5));
+      group->set_GroupCode(code);
+    }
+  } catch (const TSqlError&) {
+    errorFlag = true;
+  }
+  ReadPtData(code, group);
+  return group;
+}
+
+TPolyGroup_gis* TGisData::ReadPolyGroup(int, TPolyGroup_gis*, bool) {
+  return nullptr;
+}
+
+TPolyGroup_gis* TGisData::ReadPolyGroup(std::string, TPolyGroup_gis*, bool) {
+  return nullptr;
+}
+
+TPolyGroup_gis* TGisData::ReadLineGroup(std::string, TPolyGroup_gis*, bool) {
+  return nullptr;
+}
+
+bool TGisData::ReadPolyGroupParams(std::string, TPolyGroup_gis*) {
+  return false;
+}
+
+bool TGisData::ReadPolyGroupParams(int, TPolyGroup_gis*) {
+  return false;
+}
+
+bool TGisData::WritePolyGroup(TPolyGroup_gis*) {
+  return false;
+}
+
+bool TGisData::WritePolyGroupParams(TPolyGroup_gis*) {
+  return false;
+}
+
+int TGisData::CodeToWrite(int code, int existing) {
+  if (existing != 0) return existing;
+  if (code > 0) {
+    // A kept code another group of this file holds would merge the two.
+    Tsql_stmt2 taken(db, messenger);
+    taken.Sql = "SELECT Code FROM " + PtOwner->TableName() + " WHERE Code = ?";
+    taken.Prepare2();
+    taken.Write_Int(1, code);
+    if (!taken.Step()) return code;
+  }
+  return SqlUtils_GetNewCode(db, PtOwner->TableName(), "Code", messenger, "", false);
+}
+
+bool TGisData::WritePts(TPtGroup_gis* group) {
+  if (group == nullptr) return false;
+  const std::string id = RemoveApostrophes(group->get_id());
+  try {
+    TSqlSavepoint savepoint(db, "writepts", messenger);
+    const int existing = OwnerIDExists(id, PtOwner, "");
+    if (existing != 0 && existing != group->GroupCode()) {
+      savepoint.Release();
+      return false;
+    }
+    const int code = CodeToWrite(group->GroupCode(), existing);
+    DeletePtData(existing);
+    Tsql_stmt owner(messenger);
+    if (!SqlUtils_InsertSql(&owner, db, PtOwner->TableName(), PtOwner->FieldCount()))
+      throw TSqlError("no table " + PtOwner->TableName());
+    owner.writeText(1, id);
+    owner.Write_Int(2, code);
+    owner.writeText(3, group->Description());
+    owner.Write_Int(4, static_cast<std::int32_t>(group->Color()));
+    owner.writeText(5, group->AllocatedTo());
+    owner.writeText(6, group->get_CRSdescription());
+    owner.Step();
+    owner.Finalize();
+    InsertPoints(code, group->PtNav());
+    savepoint.Release();
+    group->set_GroupCode(code);
+    return true;
+  } catch (const TSqlError&) {
+    errorFlag = true;
+    return false;
+  }
+}
+
+int TGisData::getGroupCode(std::string, GisDataTypes) {
+  return 0;
+}
+
+std::string TGisData::get_CRSstr() {
+  return crsStr;
+}
+
+std::string TGisData::getGroupDescription(GisDataTypes, std::string) {
+  return "";
+}
+
+bool TGisData::getPolyParents(int, std::string*, std::string*) {
+  return false;
+}
+
+bool TGisData::WriteLineGroup(TPolyGroup_gis*) {
+  return false;
+}
+
+void TGisData::SaveOptions(std::string, TvgData_gis*, TCadDrawingData*) {}
+
+int TGisData::OwnerIDExists(std::string id, TTableWux* table, std::string extraCondition) {
+  return sqlUtils->OwnerIDExists(RemoveApostrophes(id), table, "Code", std::move(extraCondition));
+}
+
+void TGisData::InsertPoints(int code, TRecordsNav0<TPtData0, std::string>* points) {
+  if (points == nullptr) return;
+  Tsql_stmt insert(messenger);
+  if (!SqlUtils_InsertSql(&insert, db, PtData->TableName(), PtData->FieldCount()))
+    throw TSqlError("no table " + PtData->TableName());
+  for (TPtData0* p = points->GetFirst(); p != nullptr; p = points->GetNext(p)) {
+    insert.Write_Int(1, code);
+    insert.writeText(2, RemoveApostrophes(p->ID()));
+    insert.Write_Double(3, p->getX());
+    insert.Write_Double(4, p->getY());
+    insert.Write_Double(5, 0.0);
+    insert.Write_Double(6, p->Value());
+    insert.writeText(7, p->AllocatedTo());
+    insert.Step();
+    insert.Reset();
+  }
+}
+
+void TGisData::WritePtData(int code, TRecordsNav0<TPtData0, std::string>* points) {
+  try {
+    TSqlSavepoint savepoint(db, "writepts", messenger);
+    InsertPoints(code, points);
+    savepoint.Release();
+  } catch (const TSqlError&) {
+    errorFlag = true;
+  }
+}
+
+void TGisData::getTableChoices(std::vector<std::string>*, std::string, TTableWux*, std::string) {}
+
+TMessenger0* TGisData::sqlmessproc() {
+  return messenger;
+}
+
+bool TGisData::DeletePtGroup(std::string id) {
+  const int code = OwnerIDExists(id, PtOwner, "");
+  if (code == 0) return false;
+  try {
+    TSqlSavepoint savepoint(db, "DeletePtGroup", messenger);
+    DeletePtData(code);
+    savepoint.Release();
+    return true;
+  } catch (const TSqlError&) {
+    errorFlag = true;
+    return false;
+  }
+}
+
+void TGisData::DeletePolyGroup(int) {}
+
+bool TGisData::DeletePolyGroup(std::string) {
+  return false;
+}
+
+bool TGisData::DeleteLineGroup(std::string) {
+  return false;
+}
+
+int TGisData::getVersion(std::string) {
+  return 0;
+}
+
+void TGisData::Compress() {}
+
+void TGisData::ReadOptions(TvgData_gis*, TCadRect*, TCadDrawingData*, TCellData*) {}
+
+void TGisData::ReadOptions2(Tsql_stmt*, TvgData_gis*, TCadRect*, TCadDrawingData*, TCellData*) {}
+
+void TGisData::Read_lonlat(TvgData_gis*) {}
+
+int TGisData::getLineCode(std::string, std::string) {
+  return 0;
+}
+
+int TGisData::getLineCode(std::string, int) {
+  return 0;
+}
+
+int TGisData::getPolyCode(std::string, std::string) {
+  return 0;
+}
+
+int TGisData::getPolyCode(std::string, int) {
+  return 0;
+}
+
+void TGisData::UpdateOption(std::string, std::string, std::string) {}
+
+void TGisData::UpdatePolyGroupColor(std::string, int) {}
+
+void TGisData::UpdatePtGroupColor(std::string, int) {}
+
+void TGisData::UpdatePolyGroupID(std::string, std::string) {}
+
+void TGisData::UpdatePtGroupID(std::string, std::string) {}
+
+void TGisData::ClearDisplays() {}
+
+void TGisData::writeOneLayer(TDisplayData) {}
+
+void TGisData::ReadDisplays_start(Tsql_stmt*) {}
+
+bool TGisData::ReadDisplays_next(Tsql_stmt*, std::string*, int*, int*) {
+  return false;
+}
+
+bool TGisData::get_longlat() {
+  return TPoint2D::get_longlat();
+}
+
+void TGisData::FillPolyGroupStrings() {}
+
+std::vector<std::string> TGisData::get_PolyGroupStrings() {
+  return polyGroupNames;
+}
+
+std::string TGisData::get_ProjectCRS() {
+  return "";
+}
+
+void TGisData::set_ProjectCRS(std::string) {}
+
+TSqlUtils* TGisData::SqlUtils() {
+  return sqlUtils;
+}
+
+void TGisData::ReadPtData(int code, TPtGroup* group) {
+  if (group == nullptr) return;
+  auto* nav = group->PtNav();
+  nav->DeleteAll();
+  std::vector<PointRow> rows;
+  try {
+    Tsql_stmt2 stmt(db, messenger);
+    stmt.Sql = "SELECT * FROM " + PtData->TableName() + " WHERE OwnerCode = ?";
+    stmt.Prepare2();
+    stmt.Write_Int(1, code);
+    while (stmt.Step()) {
+      rows.push_back({stmt.Column_Text(1), stmt.Column_Double(2), stmt.Column_Double(3),
+                      stmt.Column_Double(5), stmt.Column_Text(6)});
+    }
+  } catch (const TSqlError&) {
+    errorFlag = true;
+  }
+  // The list takes keys in its own order cheaply, one by one otherwise: rows
+  // stored in another order are put in order first. Stable, so of two rows
+  // of one id the first stored is kept.
+  if (!std::is_sorted(rows.begin(), rows.end(), KeyBefore))
+    std::stable_sort(rows.begin(), rows.end(), KeyBefore);
+  for (PointRow& row : rows) {
+    TPtData0* point = Create_PtData(nullptr, false);
+    point->SetXY(row.x, row.y);
+    point->set_Value(row.value);
+    point->set_AllocatedTo(std::move(row.allocatedTo));
+    if (!AddRec_orRefuse(nav, point, row.id)) delete point;
+  }
+}
+
+void TGisData::HandleContour(TGisPolygon0*) {}
+
+void TGisData::StartUp() {
+  PtData = new TTableWux("PtData", &tableList, "User_ID", db);
+  PtOwner = new TTableWux("PtOwner", &tableList, "ID", db);
+  Polygons = new TTableWux("Polygons", &tableList, "ID", db);
+  PolygonPt = new TTableWux("PolygonPt", &tableList, "PtIndex", db);
+  PolygonGroups = new TTableWux("PolygonGroups", &tableList, "ID", db);
+  LinePolygons = new TTableWux("Polygons", &tableList, "ID", db);
+  LineGroups = new TTableWux("PolygonGroups", &tableList, "ID", db);
+  Queries = new TTableWux("Queries", &tableList, "Query_ID", db);
+  Options = new TTableWux("Options", &tableList, "", db);
+  Displays = new TTableWux("Displays", &tableList, "", db);
+  dataVersion = kDataVersion;
+}
+
+void TGisData::DeletePtData(int code) {
+  DeleteData(PtData, "OwnerCode", code);
+  DeleteData(PtOwner, "Code", code);
+}
+
+void TGisData::DeleteData(TTableWux* table, std::string field, int code) {
+  sqlUtils->DeleteCodedData(table, std::move(field), code, "");
+}
+
+void TGisData::ReadPolyPts(int, TGisPolygon0*) {}
+
+TGisPolygon0* TGisData::ReadPolygon(Tsql_stmt*, int, TGisPolygon0*, GisDataTypes) {
+  return nullptr;
+}
+
+TGisPolygon0* TGisData::ReadPolygon2(Tsql_stmt*, int, GisDataTypes) {
+  return nullptr;
+}
+
+void TGisData::WritePolyPts(TGisPolygon0*, int) {}
+
+void TGisData::WritePoly(TGisPolygon0*, int, int) {}
+
+void TGisData::WriteOnePoly(TGisPolygon0*, std::string, int) {}
+
+void TGisData::WriteOnePolyPt(Tsql_stmt*, int, TPointXY0*, int) {}
+
+void TGisData::DeletePoly(int) {}
+
+void TGisData::DeletePolys(int) {}
+
+void TGisData::addVertex_share(TGisPolygon0*, TPointXY0&, unsigned) {}
+
+unsigned TGisData::getShareCode(TPointXY0*) {
+  return 0;
+}
+
+bool TGisData::WritePolys(TPolyGroup_gis*) {
+  return false;
+}
+
+void TGisData::WriteExcludePolys(TGisPolygon0*, int) {}
+
+void TGisData::DeleteExcludes(int) {}
+
+void TGisData::ReadExcludePolys(TGisPolygon0*, int) {}
+
+void TGisData::WriteProjectPoint(TPointXY0&) {}
+
+void TGisData::DeleteProjectPoint(int) {}
+
+void TGisData::UpdateField(TTableWux*, std::string, std::string, std::string) {}
+
+bool TGisData::CheckOptionsRec(TwuxDb*) {
+  return false;
+}
+
+void TGisData::saveCurrZoom(TCadRect) {}
+
+void TGisData::WriteExtents(TCadRect) {}
+
+void TGisData::WriteImageExtents(Timagedata*) {}
+
+void TGisData::ReadExtents(TCadRect*) {}
+
+bool TGisData::ReadProjectPoint(TPointXY0*) {
+  return false;
+}
+
+std::string TGisData::get_ProjectCRS2(TTableWux*) {
+  return "";
+}
+
+void TGisData::DeleteOrphans() {}

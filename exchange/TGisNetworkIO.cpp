@@ -1,7 +1,5 @@
 #include "TGisNetworkIO.h"
 
-#include <sqlite3.h>
-
 #include <cmath>
 #include <unordered_map>
 #include <unordered_set>
@@ -44,6 +42,13 @@ bool ExactCode(Tsql_stmt& row, int column, std::int64_t* code) {
   if (!std::isfinite(value) || std::trunc(value) != value) return false;
   *code = wuxsql::CodeOf(value);
   return true;
+}
+
+// A column as the test whether a query comparing it with a whole number
+// could find it: a number without a fraction (not NULL, not a text).
+std::string WholeNumber(const std::string& column) {
+  return "Case typeof(" + column + ") When 'integer' Then 1 When 'real' Then " + column +
+         " = Round(" + column + ") Else 0 End";
 }
 
 std::string Flag(bool on) {
@@ -106,13 +111,23 @@ struct TGisNetworkIO::WriteState {
 // the first stored node of each code, the group name of each stored group
 // code and, once asked for, the shape points of every owner.
 struct TGisNetworkIO::ReadState {
+  // A stored node code: the identifier of its first row and, once looked
+  // up, the node listed under it.
+  struct NodeEntry {
+    std::string id;
+    TGisNode* node = nullptr;
+    bool found = false;
+  };
+
   int code = 0;
   bool nodesRead = false;
-  std::unordered_map<std::int64_t, std::string> nodeIdOfCode;
+  std::unordered_map<std::int64_t, NodeEntry> nodes;
   bool groupsRead = false;
   std::unordered_map<std::int64_t, std::string> groupOfCode;
+  // The group each stored group index gave its first link (-1: default).
+  std::unordered_map<std::int64_t, TLinkGroup*> groups;
   bool pointsRead = false;
-  std::vector<TPointXY> points;
+  std::vector<std::pair<double, double>> points;
   // Owner code -> first position in points and count.
   std::unordered_map<std::int64_t, std::pair<std::size_t, std::size_t>> pointsOf;
 };
@@ -779,7 +794,8 @@ void TGisNetworkIO::ReadNodes(TGisNetwork* network) {
       if (!list->KeyIntoList(node, id, false)) delete node;
       std::int64_t code = 0;
       // The first row of a code is the one a lookup by code finds.
-      if (state != nullptr && ExactCode(stmt, 2, &code)) state->nodeIdOfCode.emplace(code, id);
+      if (state != nullptr && ExactCode(stmt, 2, &code))
+        state->nodes.emplace(code, ReadState::NodeEntry{id});
     }
   } catch (const TSqlError&) {
     Failed(true);
@@ -822,27 +838,43 @@ void TGisNetworkIO::readLinkPoints(int owner, TMultiLine0* line) {
 void TGisNetworkIO::ReadAllLinkPoints() {
   ReadState& state = *reading;
   state.pointsRead = true;
-  // One row of an owner's points: the index as a query takes it and, when
-  // the stored index is an exact whole number, the one a lookup finds.
+  // One row of an owner's points: the index a query takes it as and, when
+  // the stored index is a whole number, the one a lookup by index finds.
   struct Row {
     std::int64_t index;
-    bool exact;
+    bool whole;
     std::int64_t stored;
-    TPointXY point;
+    double x;
+    double y;
   };
   std::vector<Row> group;
   std::int64_t groupOwner = 0;
   std::unordered_map<std::int64_t, std::size_t> firstOf;
   auto flush = [&]() {
     if (group.empty()) return;
-    firstOf.clear();
-    for (std::size_t i = 0; i < group.size(); ++i) {
-      if (group[i].exact) firstOf.emplace(group[i].stored, i);
+    // Usually every index is a whole number and each comes once: each row
+    // is then its own point.
+    bool plain = true;
+    for (std::size_t i = 0; i < group.size() && plain; ++i)
+      plain = group[i].whole && (i == 0 || group[i].stored > group[i - 1].stored);
+    if (!plain) {
+      firstOf.clear();
+      for (std::size_t i = 0; i < group.size(); ++i) {
+        if (group[i].whole) firstOf.emplace(group[i].stored, i);
+      }
     }
     const std::size_t start = state.points.size();
     for (const Row& row : group) {
+      if (plain) {
+        state.points.emplace_back(row.x, row.y);
+        continue;
+      }
       const auto found = firstOf.find(row.index);
-      state.points.push_back(found == firstOf.end() ? TPointXY() : group[found->second].point);
+      if (found == firstOf.end()) {
+        state.points.emplace_back(0.0, 0.0);
+      } else {
+        state.points.emplace_back(group[found->second].x, group[found->second].y);
+      }
     }
     state.pointsOf.emplace(groupOwner, std::make_pair(start, group.size()));
     group.clear();
@@ -851,19 +883,18 @@ void TGisNetworkIO::ReadAllLinkPoints() {
     // The rows of each owner in the order of their indexes, and among rows
     // of one index the first stored first: what a query per point finds.
     Tsql_stmt stmt(messenger);
-    stmt.Prepare(netDb, "SELECT OwnerCode, PtIndex, xcord, ycord FROM " + pts->TableName() +
+    stmt.Prepare(netDb, "SELECT OwnerCode, PtIndex, xcord, ycord, " + WholeNumber("OwnerCode") +
+                            ", " + WholeNumber("PtIndex") + " FROM " + pts->TableName() +
                             " WHERE Network_Code = ? Order By OwnerCode, PtIndex, rowid");
     stmt.Write_Int(1, netCode);
     while (stmt.Step()) {
-      std::int64_t owner = 0;
-      if (!ExactCode(stmt, 0, &owner)) continue;
+      if (stmt.Column_Int(4) == 0) continue;
+      const std::int64_t owner = wuxsql::CodeOf(stmt.Column_Double(0));
       if (!group.empty() && owner != groupOwner) flush();
       groupOwner = owner;
-      Row row;
-      row.index = Truncated(stmt, 1);
-      row.exact = ExactCode(stmt, 1, &row.stored);
-      row.point = TPointXY(stmt.Column_Double(2), stmt.Column_Double(3));
-      group.push_back(row);
+      const double index = stmt.Column_Double(1);
+      group.push_back({static_cast<int>(wuxsql::CodeOf(index)), stmt.Column_Int(5) != 0,
+                       wuxsql::CodeOf(index), stmt.Column_Double(2), stmt.Column_Double(3)});
     }
     flush();
   } catch (const TSqlError&) {
@@ -873,16 +904,27 @@ void TGisNetworkIO::ReadAllLinkPoints() {
 
 TGisNode* TGisNetworkIO::NodeOfCode(double storedCode, TGisNetwork* network) {
   const std::int64_t code = static_cast<int>(wuxsql::CodeOf(storedCode));
-  const auto found = reading->nodeIdOfCode.find(code);
-  if (found == reading->nodeIdOfCode.end()) return nullptr;
-  return network->GisNodeList().Find(found->second);
+  const auto found = reading->nodes.find(code);
+  if (found == reading->nodes.end()) return nullptr;
+  ReadState::NodeEntry& entry = found->second;
+  if (!entry.found) {
+    entry.node = network->GisNodeList().Find(entry.id);
+    entry.found = true;
+  }
+  return entry.node;
 }
 
-std::string TGisNetworkIO::GroupOfCode(double storedCode, TGisNetwork* network) {
-  const std::int64_t code = static_cast<int>(wuxsql::CodeOf(storedCode));
-  if (code < 0) return network->get_defaultLinkGroup();
-  const auto found = reading->groupOfCode.find(code);
-  return found == reading->groupOfCode.end() ? network->get_defaultLinkGroup() : found->second;
+void TGisNetworkIO::SetGroupOfCode(TGisLink* link, double storedCode, TGisNetwork* network) {
+  std::int64_t code = static_cast<int>(wuxsql::CodeOf(storedCode));
+  const auto name = reading->groupOfCode.find(code);
+  if (code < 0 || name == reading->groupOfCode.end()) code = -1;
+  const auto given = reading->groups.find(code);
+  if (given != reading->groups.end()) {
+    link->set_LinkGroupPtr(given->second);
+    return;
+  }
+  link->set_LinkGroup(code < 0 ? network->get_defaultLinkGroup() : name->second, network);
+  reading->groups.emplace(code, link->LinkGroup());
 }
 
 void TGisNetworkIO::LoadGroupCodes() {
@@ -902,7 +944,8 @@ void TGisNetworkIO::LoadNodeCodes() {
   stmt.Write_Int(1, netCode);
   while (stmt.Step()) {
     std::int64_t code = 0;
-    if (ExactCode(stmt, 0, &code)) reading->nodeIdOfCode.emplace(code, stmt.Column_Text(1));
+    if (ExactCode(stmt, 0, &code))
+      reading->nodes.emplace(code, ReadState::NodeEntry{stmt.Column_Text(1)});
   }
   reading->nodesRead = true;
 }
@@ -929,7 +972,7 @@ void TGisNetworkIO::ReadLinks(TGisNetwork* network) {
       link->set_node2(NodeOfCode(stmt.Column_Double(4), network));
       link->set_Direction(stmt.Column_Int(5));
       link->set_value(stmt.Column_Double(6));
-      link->set_LinkGroup(GroupOfCode(stmt.Column_Double(7), network), network);
+      SetGroupOfCode(link, stmt.Column_Double(7), network);
       link->speed = static_cast<float>(stmt.Column_Double(8));
       link->set_speedUnits(stmt.Column_Int(9));
       if (!list->KeyIntoList(link, id, false)) {
@@ -943,7 +986,8 @@ void TGisNetworkIO::ReadLinks(TGisNetwork* network) {
       if (points == reading->pointsOf.end()) continue;
       TMultiLine* line = link->get_multiline();
       const auto [start, count] = points->second;
-      for (std::size_t i = start; i < start + count; ++i) line->AddPt(reading->points[i]);
+      for (std::size_t i = start; i < start + count; ++i)
+        line->AddPt(reading->points[i].first, reading->points[i].second);
     }
   } catch (const TSqlError&) {
     Failed(true);

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "TCadRect.h"
@@ -159,8 +158,13 @@ class WUXOGR_API TGisNetworkIO final {
   void LoadGroupCodes();
   void LoadNodeCodes();
   TGisNode* NodeOfCode(double storedCode, TGisNetwork* network);
-  std::string GroupOfCode(double storedCode, TGisNetwork* network);
+  // Gives link the group of a stored group index: the group of that code
+  // in the stored groups, the default group for any other.
+  void SetGroupOfCode(TGisLink* link, double storedCode, TGisNetwork* network);
 
+  // Owned, as are the selection record and the table descriptors: made by
+  // the constructor and StartUp, freed by the destructor. Plain pointers,
+  // since the inline constructor sees their classes only declared.
   TSqlUtils* sqlUtils = nullptr;
   TwuxDb* netDb = nullptr;
   std::int32_t programVersion = 0;

@@ -1,7 +1,9 @@
 // Travel values and minimum paths on a road-like network of 25,000, 100,000
 // and 400,000 junctions against Boost.Graph's dijkstra_shortest_paths (on
 // an adjacency list built once, outside the timing; the library's runs
-// include rebuilding every link-end connection, as each search does).
+// include preparing the link-end connections, as each search does, which
+// builds them again only after a change; the first search after a change is
+// measured against Boost's build and search).
 // Each library run checks its result against Boost's: every node's travel
 // value within 1e-8 (counter "mismatches"), the path total ("total",
 // "boost_total").
@@ -9,17 +11,25 @@
 // Equal values: unit grids of 15 x 15, 60 x 60 and 240 x 240 junctions,
 // where least paths tie everywhere; growth should be near n log n.
 //
+// Memory: the heap bytes a node, a link and a link-end connection take, in
+// a road-like network of 25,000 junctions (this program counts every
+// allocation).
+//
 // Temporary nodes: one request per iteration (a node placed at a random
 // point of the network, then every temporary node removed again), after a
 // first request outside the timing that finds the links' cells; 10,000
 // requests take 10,000 times the time given.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <memory>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -35,6 +45,26 @@
 #include <boost/graph/dijkstra_shortest_paths.hpp>
 #define WUX_BENCH_BOOST_GRAPH 1
 #endif
+
+// The heap in use, counted by every allocation of this program.
+std::atomic<std::int64_t> heapInUse{0};
+
+void* operator new(std::size_t size) {
+  void* p = std::malloc(size != 0 ? size : 1);
+  if (p == nullptr) throw std::bad_alloc();
+  heapInUse += static_cast<std::int64_t>(malloc_usable_size(p));
+  return p;
+}
+
+void operator delete(void* p) noexcept {
+  if (p == nullptr) return;
+  heapInUse -= static_cast<std::int64_t>(malloc_usable_size(p));
+  std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept {
+  operator delete(p);
+}
 
 namespace {
 
@@ -154,8 +184,26 @@ void BM_TravTime_OneToAll(benchmark::State& state) {
 }
 BENCHMARK(BM_TravTime_OneToAll)->Apply(Sizes);
 
-// What every search spends on rebuilding the connections and clearing the
-// walk's state, before it starts.
+// The first search after a change of the network: each run first takes a
+// link out of the list and lists it again, so the connections are built
+// again. Against Boost's build of its graph and its search.
+void BM_TravTime_OneToAllAfterAChange(benchmark::State& state) {
+  const RoadGrid& grid = Grid(static_cast<std::uint32_t>(state.range(0)));
+  wuxtest::TestNetwork& net = Network(grid);
+  TTravTime walk(&net, nullptr);
+  TwuxLink* link = net.LinkList()->GetFirst();
+  const std::string id = link->linkid();
+  for (auto _ : state) {
+    net.LinkList()->DeleteOne(id, true);
+    net.LinkList()->KeyIntoList(link, id, false);
+    walk.MaxTravel(RoadGrid::NodeId(0), 0);
+  }
+  state.SetComplexityN(static_cast<std::int64_t>(grid.junctions.size()));
+}
+BENCHMARK(BM_TravTime_OneToAllAfterAChange)->Apply(Sizes);
+
+// What every search spends on preparing the connections (kept while the
+// network stays the same) and clearing the walk's state, before it starts.
 void BM_Network_PrepareAndReset(benchmark::State& state) {
   const RoadGrid& grid = Grid(static_cast<std::uint32_t>(state.range(0)));
   wuxtest::TestNetwork& net = Network(grid);
@@ -200,6 +248,37 @@ BENCHMARK(BM_TravTime_UnitGrid)
     ->Arg(240)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
+
+// The bytes each node, link and connection adds to the heap: the nodes
+// placed first, then the links, then the connections built.
+void BM_Network_BytesPerObject(benchmark::State& state) {
+  const RoadGrid& grid = Grid(static_cast<std::uint32_t>(state.range(0)));
+  double perNode = 0;
+  double perLink = 0;
+  double perConn = 0;
+  for (auto _ : state) {
+    auto net = std::make_unique<wuxtest::TestNetwork>();
+    const std::int64_t empty = heapInUse;
+    for (std::uint32_t j = 0; j < grid.junctions.size(); ++j)
+      net->Place(RoadGrid::NodeId(j), grid.junctions[j].getX(), grid.junctions[j].getY());
+    const std::int64_t withNodes = heapInUse;
+    for (std::size_t k = 0; k < grid.roads.size(); ++k) {
+      const RoadGrid::Road& road = grid.roads[k];
+      net->Connect(RoadGrid::LinkId(k), RoadGrid::NodeId(road.from), RoadGrid::NodeId(road.to),
+                   road.length, road.restriction);
+    }
+    const std::int64_t withLinks = heapInUse;
+    net->setConns();
+    const std::int64_t withConns = heapInUse;
+    perNode = static_cast<double>(withNodes - empty) / grid.junctions.size();
+    perLink = static_cast<double>(withLinks - withNodes) / grid.roads.size();
+    perConn = static_cast<double>(withConns - withLinks) / (2.0 * grid.roads.size());
+  }
+  state.counters["bytes_per_node"] = perNode;
+  state.counters["bytes_per_link"] = perLink;
+  state.counters["bytes_per_connection"] = perConn;
+}
+BENCHMARK(BM_Network_BytesPerObject)->Arg(25000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One temporary node at a random point of the network, then removed.
 void BM_TempNode_PlaceAndRemove(benchmark::State& state) {

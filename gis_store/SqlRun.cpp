@@ -25,10 +25,13 @@ std::string Quoted(const std::string& name) {
 std::string CheckedField(TwuxDb* db, const std::string& table, const std::string& field,
                          TMessenger0* messenger) {
   Tsql_stmt stmt(messenger);
-  stmt.Prepare(db, "Select count(*) From pragma_table_info(?) Where name = ? Collate NoCase");
-  stmt.writeText(1, table);
-  stmt.writeText(2, field);
-  if (!stmt.Step() || stmt.Column_Int(0) < 1) Raise(messenger, "no such column: " + field);
+  stmt.Prepare(db,
+               "Select count(*), coalesce(sum(name = ?1 Collate NoCase), 0) From "
+               "pragma_table_info(?2)");
+  stmt.writeText(1, field);
+  stmt.writeText(2, table);
+  if (!stmt.Step() || stmt.Column_Int(0) < 1) Raise(messenger, "no such table: " + table);
+  if (stmt.Column_Int(1) < 1) Raise(messenger, "no such column: " + field);
   return Quoted(field);
 }
 

@@ -19,7 +19,8 @@ namespace wuxsql {
 std::string Quoted(const std::string& name);
 
 // The quoted field when table has a column of that name (letter case
-// ignored); otherwise reports "no such column: " + field and raises. A
+// ignored); otherwise reports "no such table: " + table or "no such
+// column: " + field and raises. A
 // quoted name that is no column would read as a text literal, so every
 // caller-given field goes through here.
 std::string CheckedField(TwuxDb* db, const std::string& table, const std::string& field,

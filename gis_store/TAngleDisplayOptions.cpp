@@ -5,6 +5,7 @@
 
 #include "WuxConstants.h"
 #include "WuxNumberText.h"
+#include "WuxPlane.h"
 #include "WuxStrCase.h"
 #include "WuxStrText.h"
 #include "WuxVgCalcs.h"
@@ -94,8 +95,7 @@ double TAngleDisplayOptions::set_Bearing(std::string text) {
 
 std::string TAngleDisplayOptions::AngleStr(double angle, int precision) {
   const double a = VgCalcs()->Angle_Normalize(angle);
-  if (AngleMode != kBearingMode)
-    return AngleStr2(VgCalcs()->CartToAzi(a, origin, ClockWise()), precision);
+  if (AngleMode != kBearingMode) return AngleStr2(FromOrigin(a), precision);
   const double bearing = get_Bearing(a);
   return AngleStr2(bearing, precision) + " " + quadrant;
 }
@@ -124,7 +124,7 @@ bool TAngleDisplayOptions::Degrees() {
 
 double TAngleDisplayOptions::set_Angle(std::string text) {
   if (AngleMode == kBearingMode) return set_Bearing(std::move(text));
-  return VgCalcs()->AziToCart(set_Angle2(std::move(text)), origin, ClockWise());
+  return ToCartesian(set_Angle2(std::move(text)));
 }
 
 double TAngleDisplayOptions::set_Angle2(std::string text) {
@@ -132,6 +132,18 @@ double TAngleDisplayOptions::set_Angle2(std::string text) {
   if (format == fmt_DegMinSec || format == fmt_DegMin)
     return VgCalcs()->DegreeToRad(VgCalcs()->DegreeMStoDec(std::move(text), format == fmt_DegMin));
   return VgCalcs()->DegreeToRad(StrToD(text));
+}
+
+double TAngleDisplayOptions::FromOrigin(double angle) {
+  // Counted counter-clockwise, the origin itself reads 0: the angle less the
+  // origin.
+  if (!ClockWise()) return NormalizeAngle(angle - origin, true);
+  return VgCalcs()->CartToAzi(angle, origin, true);
+}
+
+double TAngleDisplayOptions::ToCartesian(double value) {
+  if (!ClockWise()) return NormalizeAngle(value + origin, true);
+  return VgCalcs()->AziToCart(value, origin, true);
 }
 
 bool TAngleDisplayOptions::ClockWise() {

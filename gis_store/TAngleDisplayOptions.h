@@ -19,7 +19,8 @@ enum orgCh : std::int32_t { org_East = 0, org_North = 1, org_West = 2, org_South
 
 // Turns plane angles (radians, counter-clockwise from east) into the text a
 // user reads and back: counted clockwise or counter-clockwise from an
-// origin, or as quadrant bearings ("45.0 NE"), in the chosen format.
+// origin (which itself reads 0 either way), or as quadrant bearings
+// ("45.0 NE"), in the chosen format.
 // Writing and reading a bearing also keeps its quadrant letters.
 //
 // Bearing text is a number in the current format followed by the quadrant
@@ -64,6 +65,11 @@ class WUXGIS_API TAngleDisplayOptions final {
   virtual angFormat get_Format();
 
  private:
+  // The angle from the origin in the current direction, 0 to below 2 pi,
+  // and back.
+  double FromOrigin(double angle);
+  double ToCartesian(double value);
+
   double origin;
   std::string quadrant;
   angFormat format = fmt_Degrees;

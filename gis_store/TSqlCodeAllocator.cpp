@@ -13,12 +13,14 @@ TSqlCodeAllocator::TSqlCodeAllocator(TwuxDb* database, std::string table, std::s
       messenger(m),
       fieldName(wuxsql::CheckedField(db, table, field, messenger)),
       from(" FROM " + wuxsql::Quoted(table) + condition) {
+  // Count and maximum apart: each alone is answered from the table's
+  // b-tree or an index on the field, without reading every row.
   Tsql_stmt stmt(messenger);
-  stmt.Prepare(db,
-               "SELECT Count (*), Max (" + fieldName + "), typeof(Max (" + fieldName + "))" + from);
+  stmt.Prepare(db, "SELECT Count (*)" + from);
+  if (stmt.Step()) count = wuxsql::CodeOf(stmt.Column_Double(0));
+  stmt.Prepare(db, "SELECT typeof(m), m FROM (SELECT Max (" + fieldName + ") AS m" + from + ")");
   if (!stmt.Step()) return;
-  count = wuxsql::CodeOf(stmt.Column_Double(0));
-  const std::string type = stmt.Column_Text(2);
+  const std::string type = stmt.Column_Text(0);
   if (type == "null") return;
   maxKind = type == "integer" || type == "real" ? MaxKind::Number : MaxKind::Fixed;
   maxValue = stmt.Column_Double(1);
@@ -61,7 +63,8 @@ int TSqlCodeAllocator::GapCode() {
 
 void TSqlCodeAllocator::LoadCodes() {
   Tsql_stmt stmt(messenger);
-  stmt.Prepare(db, "SELECT " + fieldName + from);
+  // In the field's order, so that an index on it gives the codes sorted.
+  stmt.Prepare(db, "SELECT " + fieldName + from + " Order By " + fieldName);
   while (stmt.Step()) {
     const std::int64_t code = wuxsql::CodeOf(stmt.Column_Double(0));
     if (code >= 1) used.push_back(code);

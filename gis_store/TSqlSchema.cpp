@@ -41,7 +41,7 @@ void TSqlUtils::EnsureOneRec(TwuxDb* db, std::string table) {
 void TSqlUtils::Write_OneDb(std::FILE* file, std::string path) {
   if (file == nullptr) return;
   TwuxDb db;
-  if (db.OpenExisting(path, true) == 0) return;
+  if (db.OpenExisting(path, false) == 0) return;
   try {
     Tsql_stmt stmt(messenger);
     stmt.Prepare(&db, "Select sql From sqlite_master Where type = 'table'");

@@ -5,7 +5,6 @@
 #include <queue>
 #include <utility>
 
-#include "AlphanumComp.h"
 #include "TNetConn.h"
 #include "TNetLink.h"
 #include "TNetNode.h"
@@ -15,56 +14,56 @@ namespace {
 
 // The walk's tolerance: values closer than this are equal.
 constexpr double kTolerance = 1e-8;
-constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
-
-// Whether the link of a sorts after the link of b in a node's chain.
-bool LinkAfter(TNetConn* a, TNetConn* b) {
-  return alphanumcomp_nocase(a->get_Link()->linkid().c_str(), b->get_Link()->linkid().c_str()) == 2;
-}
 
 }  // namespace
 
-FastTravel::FastTravel(TwuxNetwork* network) : network(network) {}
-
-FastTravel::~FastTravel() {
-  for (TNetNode* node : nodes) node->set_segnum(0);
+FastTravel::FastTravel(TwuxNetwork* network) : network(network) {
+  net = network->CurrentSnapshot();
+  if (net == nullptr) {
+    own = std::make_unique<ConnSnapshot>(network);
+    net = own.get();
+  }
+  const std::size_t m = net->links.size();
+  linkValue.resize(m);
+  forward.resize(m);
+  back.resize(m);
+  for (std::size_t k = 0; k < m; ++k) {
+    TNetLink* link = net->links[k];
+    forward[k] = link->get_status(true) ? 1 : 0;
+    back[k] = link->get_status(false) ? 1 : 0;
+    linkValue[k] = link->get_value();
+    if ((forward[k] != 0 || back[k] != 0) && !(linkValue[k] > kTolerance)) usable = false;
+  }
 }
+
+FastTravel::~FastTravel() = default;
 
 bool FastTravel::Usable() {
-  const TNetLinkList links = network->NetLinkList();
-  for (TNetLink* link = links.GetFirst(); link != nullptr; link = links.GetNext(link)) {
-    if (!link->get_status(true) && !link->get_status(false)) continue;
-    if (!(link->get_value() > kTolerance)) return false;
-  }
-  return true;
-}
-
-std::uint32_t FastTravel::Index(TNetNode* node) {
-  return node->get_segnum() - 1;
+  return usable;
 }
 
 void FastTravel::Run(TNetNode* start, bool maxOn, double max,
                      const std::vector<TNetNode*>& targets) {
-  const TNetNodeList list = network->NetNodeList();
-  for (TNetNode* node = list.GetFirst(); node != nullptr; node = list.GetNext(node))
-    nodes.push_back(node);
-  if (TwuxNode* def = network->DefaultNodeIfMade()) nodes.push_back(static_cast<TNetNode*>(def));
-  for (std::uint32_t i = 0; i < nodes.size(); ++i) nodes[i]->set_segnum(i + 1);
-
-  const std::size_t n = nodes.size();
+  const std::size_t n = net->nodes.size();
   dist.assign(n, std::numeric_limits<double>::infinity());
   value.assign(n, 0.0);
-  in.assign(n, nullptr);
+  in.assign(n, kNone);
   parent.assign(n, kNone);
   depth.assign(n, 0);
   settled.assign(n, 0);
   target.assign(n, 0);
-  for (TNetNode* t : targets) target[Index(t)] = 1;
-  root = Index(start);
+  for (TNetNode* t : targets) {
+    const std::uint32_t x = net->Index(t);
+    if (x != kNone) target[x] = 1;
+  }
+  root = net->Index(start);
+  nearestTarget = nullptr;
+  if (root == kNone) return;
   dist[root] = 0.0;
 
-  using Entry = std::pair<double, std::uint32_t>;
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> heap;
+  const std::vector<Entry>& entries = net->entries;
+  using Item = std::pair<double, std::uint32_t>;
+  std::priority_queue<Item, std::vector<Item>, std::greater<Item>> heap;
   heap.emplace(0.0, root);
   double nearest = std::numeric_limits<double>::infinity();
   std::uint32_t best = kNone;
@@ -75,7 +74,7 @@ void FastTravel::Run(TNetNode* start, bool maxOn, double max,
     if (d > nearest + kTolerance) break;
     settled[u] = 1;
     if (u != root) {
-      value[u] = value[parent[u]] + in[u]->get_Link()->get_value();
+      value[u] = value[parent[u]] + linkValue[entries[in[u]].link];
       depth[u] = depth[parent[u]] + 1;
       if (target[u] != 0) {
         if (best == kNone) nearest = d;
@@ -84,43 +83,44 @@ void FastTravel::Run(TNetNode* start, bool maxOn, double max,
       }
       if (maxOn && value[u] > max) continue;
     }
-    for (TNetConn* c = nodes[u]->get_connhead(); c != nullptr; c = c->nextConn()) {
-      if (!c->get_status()) continue;
-      const std::uint32_t x = Index(c->conNode());
-      if (x == u || settled[x] != 0) continue;
-      const double s = d + c->get_Link()->get_value();
+    for (std::uint32_t e = net->first[u]; e < net->first[u + 1]; ++e) {
+      const Entry& c = entries[e];
+      if (!Open(c)) continue;
+      const std::uint32_t x = c.far;
+      if (x == kNone || x == u || settled[x] != 0) continue;
+      const double s = d + linkValue[c.link];
       if (s < dist[x] - kTolerance) {
         dist[x] = s;
-      } else if (!(s <= dist[x] + kTolerance && Later(u, c, parent[x], in[x]))) {
+      } else if (!(s <= dist[x] + kTolerance && Later(u, e, parent[x], in[x]))) {
         continue;
       }
-      in[x] = c;
+      in[x] = e;
       parent[x] = u;
       if (s < dist[x]) dist[x] = s;
       heap.emplace(dist[x], x);
     }
   }
-  nearestTarget = best != kNone ? nodes[best] : nullptr;
+  nearestTarget = best != kNone ? net->nodes[best] : nullptr;
 }
 
-bool FastTravel::Later(std::uint32_t u1, TNetConn* c1, std::uint32_t u2, TNetConn* c2) {
+bool FastTravel::Later(std::uint32_t u1, std::uint32_t e1, std::uint32_t u2, std::uint32_t e2) {
   // Up to the node where the two paths part, keeping the link each takes
   // from it.
   while (depth[u1] > depth[u2]) {
-    c1 = in[u1];
+    e1 = in[u1];
     u1 = parent[u1];
   }
   while (depth[u2] > depth[u1]) {
-    c2 = in[u2];
+    e2 = in[u2];
     u2 = parent[u2];
   }
   while (u1 != u2) {
-    c1 = in[u1];
+    e1 = in[u1];
     u1 = parent[u1];
-    c2 = in[u2];
+    e2 = in[u2];
     u2 = parent[u2];
   }
-  return LinkAfter(c1, c2);
+  return net->rank[net->entries[e1].link] > net->rank[net->entries[e2].link];
 }
 
 TNetNode* FastTravel::NearestTarget() {
@@ -128,41 +128,94 @@ TNetNode* FastTravel::NearestTarget() {
 }
 
 double FastTravel::Value(TNetNode* node) {
-  return value[Index(node)];
+  const std::uint32_t u = net->Index(node);
+  return u != kNone && u < value.size() ? value[u] : 0.0;
 }
 
-TNetConn* FastTravel::NextChild(TNetConn* from) {
-  for (TNetConn* c = from; c != nullptr; c = c->nextConn()) {
-    const std::uint32_t x = Index(c->conNode());
-    if (settled[x] != 0 && in[x] == c) return c;
+std::uint32_t FastTravel::NextChild(std::uint32_t u, std::uint32_t from) const {
+  for (std::uint32_t e = from; e < net->first[u + 1]; ++e) {
+    const std::uint32_t x = net->entries[e].far;
+    if (x != kNone && settled[x] != 0 && in[x] == e) return e;
   }
-  return nullptr;
+  return kNone;
 }
 
 void FastTravel::Apply(bool popQueue) {
+  if (root == kNone) return;
+  const std::vector<TNetNode*>& nodes = net->nodes;
   for (std::uint32_t u = 0; u < nodes.size(); ++u) {
     if (settled[u] == 0) continue;
     nodes[u]->set_travVal(value[u]);
-    if (u != root) nodes[u]->set_downconn(in[u]->oppConn());
+    if (u != root) nodes[u]->set_downconn(net->entries[in[u]].opp);
   }
   // Pre-order for the push queue, post-order for the pop queue; children in
   // link-ID order, which is the order of a node's connections.
-  std::vector<std::pair<std::uint32_t, TNetConn*>> stack;  // node, next child
-  stack.emplace_back(root, NextChild(nodes[root]->get_connhead()));
+  pre.assign(nodes.size(), kNone);
+  end.assign(nodes.size(), 0);
+  std::uint32_t count = 0;
+  pre[root] = count++;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> stack;  // node, next child
+  stack.emplace_back(root, NextChild(root, net->first[root]));
   TNetNode* last = nodes[root];
   while (!stack.empty()) {
     const std::uint32_t u = stack.back().first;
-    TNetConn* child = stack.back().second;
-    if (child == nullptr) {
+    const std::uint32_t child = stack.back().second;
+    if (child == kNone) {
       if (popQueue && u != root) network->set_PopQueue(nodes[u]);
+      end[u] = count;
       stack.pop_back();
       continue;
     }
-    stack.back().second = NextChild(child->nextConn());
-    const std::uint32_t x = Index(child->conNode());
+    stack.back().second = NextChild(u, child + 1);
+    const std::uint32_t x = net->entries[child].far;
+    pre[x] = count++;
     last->set_pushQueue(nodes[x]);
     last = nodes[x];
-    stack.emplace_back(x, NextChild(nodes[x]->get_connhead()));
+    stack.emplace_back(x, NextChild(x, net->first[x]));
   }
   last->set_pushQueue(nullptr);
+}
+
+void FastTravel::MarkRefusals(bool maxOn, double max) {
+  if (root == kNone) return;
+  const std::vector<Entry>& entries = net->entries;
+  for (std::uint32_t u = 0; u < net->nodes.size(); ++u) {
+    if (settled[u] == 0) continue;
+    const bool expanded = u == root || !(maxOn && value[u] > max);
+    // The way back: the one entry of u along the link u was entered by.
+    const std::uint32_t backLink = u != root ? entries[in[u]].link : kNone;
+    // From the last entry back, so that the first child after each entry
+    // is known.
+    std::uint32_t nextChildPre = end[u];
+    bool refused = false;
+    for (std::uint32_t e = net->first[u + 1]; e-- > net->first[u];) {
+      const Entry& c = entries[e];
+      const std::uint32_t x = c.far;
+      if (x == kNone || x == u) continue;
+      const bool child = settled[x] != 0 && in[x] == e;
+      const std::uint32_t tried = nextChildPre;
+      if (child) nextChildPre = pre[x];
+      if (refused || child || c.link == backLink || !Open(c)) continue;
+      // A node on the way back to the root is met, not refused.
+      if (pre[x] <= pre[u] && pre[u] < end[x]) continue;
+      if (!expanded) {
+        refused = true;
+        continue;
+      }
+      // Whether x has its last value by the time c is tried: it was entered
+      // for the last time before u, or below a child of u taken before c.
+      if (settled[x] == 0 || !(value[x] > 0.0)) continue;
+      if (pre[x] < tried && value[x] < value[u] + linkValue[c.link] - kTolerance) refused = true;
+    }
+    if (refused) net->nodes[u]->set_pathMark(true);
+  }
+}
+
+void FastTravel::MarkWayBack(TNetNode* node) {
+  std::uint32_t u = net->Index(node);
+  if (u == kNone || root == kNone) return;
+  for (; settled[u] != 0; u = parent[u]) {
+    net->nodes[u]->set_pathMark(true);
+    if (u == root) break;
+  }
 }

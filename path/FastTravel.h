@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-class TNetConn;
+#include "ConnSnapshot.h"
+
 class TNetNode;
 class TwuxNetwork;
 
@@ -21,8 +23,9 @@ class TwuxNetwork;
 // and whose post-order is the pop queue. A value limit leaves the nodes
 // beyond it unexpanded; an open target is never passed through.
 //
-// While it lives it numbers the nodes in their visit-number field, which
-// the walk leaves 0.
+// It works on the network's connection arrays (made again when the network
+// changed since its connections were built) and reads every link's value
+// and statuses once, when made. The connections must be free.
 class FastTravel {
  public:
   explicit FastTravel(TwuxNetwork* network);
@@ -30,11 +33,11 @@ class FastTravel {
   FastTravel& operator=(const FastTravel&) = delete;
   ~FastTravel();
 
-  // False when some link value is not above the tolerance: then only the
-  // walk gives the walk's results.
+  // False when some usable link value is not above the tolerance: then
+  // only the walk gives the walk's results.
   bool Usable();
-  // The search from root over the free, permitted connections. Nodes whose
-  // value exceeds max (when maxOn) are not expanded, nor are targets; with
+  // The search from root over the permitted connections. Nodes whose value
+  // exceeds max (when maxOn) are not expanded, nor are targets; with
   // targets, the search ends once every node as near as the nearest target
   // is settled.
   void Run(TNetNode* root, bool maxOn, double max, const std::vector<TNetNode*>& targets);
@@ -47,28 +50,53 @@ class FastTravel {
   // queue from the root in pre-order; with popQueue, appends the reached
   // nodes but the root to the network's pop queue in post-order.
   void Apply(bool popQueue);
+  // After Apply: the path marks the walk sets at each node's last entry,
+  // where a descent is refused: beyond the limit (maxOn, max as for Run)
+  // every way on to a node not on the way back, below it every way to a
+  // node that already holds a value lower than the way would give it.
+  void MarkRefusals(bool maxOn, double max);
+  // Path marks on a reached node and every node on its way back to the
+  // root, as a target found there leaves them.
+  void MarkWayBack(TNetNode* node);
 
  private:
-  std::uint32_t Index(TNetNode* node);
-  // Whether the path to u1 and on along c1 comes after the path to u2 and
-  // on along c2 in the walk's order.
-  bool Later(std::uint32_t u1, TNetConn* c1, std::uint32_t u2, TNetConn* c2);
-  // The first connection of a node's chain from `from` on whose far node
-  // hangs from the node by that very connection (a child in the tree), or
-  // null.
-  TNetConn* NextChild(TNetConn* from);
+  using Entry = ConnSnapshot::Entry;
+
+  bool Open(const Entry& e) const { return e.forward ? forward[e.link] != 0 : back[e.link] != 0; }
+  // Whether the path to u1 and on along entry e1 comes after the path to
+  // u2 and on along e2 in the walk's order.
+  bool Later(std::uint32_t u1, std::uint32_t e1, std::uint32_t u2, std::uint32_t e2);
+  // The first entry of u from `from` on whose far node hangs from u by that
+  // very entry (a child in the tree), or kNone.
+  std::uint32_t NextChild(std::uint32_t u, std::uint32_t from) const;
+
+  static constexpr std::uint32_t kNone = ConnSnapshot::kNone;
 
   TwuxNetwork* network;
-  std::vector<TNetNode*> nodes;
+  // The network's arrays, or arrays of this search's own when the network
+  // changed since its connections were built.
+  ConnSnapshot* net = nullptr;
+  std::unique_ptr<ConnSnapshot> own;
+  // Each link's value and whether it may be travelled from node 1 to node 2
+  // (forward) and back, read when made.
+  std::vector<double> linkValue;
+  std::vector<char> forward;
+  std::vector<char> back;
+  bool usable = true;
+
   std::uint32_t root = 0;
   std::vector<double> dist;
   std::vector<double> value;
-  // The connection that led into the node (held by its parent); null when
-  // not reached and for the root.
-  std::vector<TNetConn*> in;
+  // The entry that led into the node (held by its parent); kNone when not
+  // reached and for the root.
+  std::vector<std::uint32_t> in;
   std::vector<std::uint32_t> parent;
   std::vector<std::uint32_t> depth;
   std::vector<char> settled;
   std::vector<char> target;
+  // Position in the push queue, and the position after the node's last
+  // descendant there (kNone and 0 when not reached).
+  std::vector<std::uint32_t> pre;
+  std::vector<std::uint32_t> end;
   TNetNode* nearestTarget = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "AlphanumComp.h"
 #include "TCadRect.h"
@@ -93,47 +94,33 @@ void LinkGrid::Take(TwuxLink* link) {
   placed.erase(it);
 }
 
-TwuxLink* LinkGrid::Nearest(const TPointXY0& pt, const std::function<double(TwuxLink*)>& measure,
-                            double* distance) {
+std::vector<TwuxLink*> LinkGrid::Near(const TPointXY0& pt, double reach) {
   if (!built) Build();
   for (TwuxLink* link : pending) Place(link);
   pending.clear();
-  if (bounds[2] < bounds[0]) return nullptr;
-
-  TwuxLink* best = nullptr;
-  double bestD = 0.0;
+  std::vector<TwuxLink*> found;
+  if (bounds[2] < bounds[0]) return found;
+  // A little more than the reach, so that rounding never leaves out a link
+  // whose extents the caller's test holds.
+  const double x = pt.getX();
+  const double y = pt.getY();
+  const double r = reach + 1e-9 * (std::fabs(x) + std::fabs(y) + reach + 1.0);
+  const std::int32_t x0 = std::max(bounds[0], CellOf(x - r));
+  const std::int32_t x1 = std::min(bounds[2], CellOf(x + r));
+  const std::int32_t y0 = std::max(bounds[1], CellOf(y - r));
+  const std::int32_t y1 = std::min(bounds[3], CellOf(y + r));
   std::unordered_set<TwuxLink*> seen;
-  auto weigh = [&](std::int32_t x, std::int32_t y) {
-    auto it = cells.find(Key(x, y));
-    if (it == cells.end()) return;
-    for (TwuxLink* link : it->second) {
-      if (!seen.insert(link).second) continue;
-      const double d = measure(link);
-      if (d < 0) continue;
-      const bool first = best != nullptr && d == bestD &&
-                         alphanumcomp_nocase(link->linkid().c_str(), best->linkid().c_str()) == 1;
-      if (best == nullptr || d < bestD || first) {
-        best = link;
-        bestD = d;
+  for (std::int32_t cx = x0; cx <= x1; ++cx) {
+    for (std::int32_t cy = y0; cy <= y1; ++cy) {
+      auto it = cells.find(Key(cx, cy));
+      if (it == cells.end()) continue;
+      for (TwuxLink* link : it->second) {
+        if (seen.insert(link).second) found.push_back(link);
       }
     }
-  };
-  const std::int32_t cx = CellOf(pt.getX());
-  const std::int32_t cy = CellOf(pt.getY());
-  for (std::int64_t r = 0;; ++r) {
-    // Every cell of ring r lies at least (r - 1) cells from the point.
-    if (best != nullptr && (r - 1) * cell > bestD) break;
-    if (cx - r < bounds[0] && cx + r > bounds[2] && cy - r < bounds[1] && cy + r > bounds[3]) break;
-    const auto r32 = static_cast<std::int32_t>(r);
-    for (std::int32_t x = cx - r32; x <= cx + r32; ++x) {
-      weigh(x, cy - r32);
-      if (r32 > 0) weigh(x, cy + r32);
-    }
-    for (std::int32_t y = cy - r32 + 1; y <= cy + r32 - 1; ++y) {
-      weigh(cx - r32, y);
-      weigh(cx + r32, y);
-    }
   }
-  if (distance != nullptr) *distance = bestD;
-  return best;
+  std::sort(found.begin(), found.end(), [](TwuxLink* a, TwuxLink* b) {
+    return alphanumcomp_nocase(a->linkid().c_str(), b->linkid().c_str()) == 1;
+  });
+  return found;
 }

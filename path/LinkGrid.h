@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -14,7 +13,7 @@ class TPointXY0;
 class TwuxLink;
 
 // Inside the library only: the links of a network by square cells of their
-// extents, for finding the link nearest a point without measuring every
+// extents, for finding the links near a point without going through every
 // link. It watches the link list: a link listed is placed at the next
 // search (its ends may still be set after it is listed), a link leaving
 // the list leaves the cells at once. A link whose geometry changes while it
@@ -27,11 +26,9 @@ class LinkGrid : public TwuxListNotify<TwuxLink> {
   LinkGrid& operator=(const LinkGrid&) = delete;
   ~LinkGrid() override;
 
-  // The link of least measure (distance from pt; negative: not a
-  // candidate), the first in ID order of equal ones; null when none. Only
-  // links near enough to matter are measured.
-  TwuxLink* Nearest(const TPointXY0& pt, const std::function<double(TwuxLink*)>& measure,
-                    double* distance);
+  // Every link whose extents may come within reach of pt (more may be
+  // given, none is missed), each once, in ID order.
+  std::vector<TwuxLink*> Near(const TPointXY0& pt, double reach);
   // Forgets the cells: every link is placed again at the next search.
   void Rebuild();
 

@@ -102,6 +102,7 @@ void TMinMultiPath::LoadPathArray(std::string to) {
   TPathSeg* first = stops->GetFirst();
   if (first == nullptr) return;
   loading = true;
+  Prepare();
   // The library's own class computes each row's least values at once; a
   // subclass may hook into the walk.
   const bool computed = typeid(*this) == typeid(TMinMultiPath) && FastTravel(Network()).Usable();
@@ -115,7 +116,6 @@ void TMinMultiPath::LoadPathArray(std::string to) {
     }
     EndRow(node);
   };
-  Prepare();
   searchRow(first->node);
   if (to != kNone) {
     if (TNetNode* end = getNode(to)) {
@@ -321,7 +321,9 @@ void TMinMultiPath::ComputeRow(TNetNode* node) {
   for (TtargetNode* t = targets->GetFirst(); t != nullptr; t = targets->GetNext(t), ++position) {
     // Every reached node but the start has a positive value here.
     const double value = fast.Value(t->node);
-    if (!t->done && value > 0.0) Record(position, t, value);
+    if (t->done || !(value > 0.0)) continue;
+    Record(position, t, value);
+    fast.MarkWayBack(t->node);
   }
 }
 

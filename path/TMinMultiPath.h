@@ -74,7 +74,8 @@ class WUXPATH_API TPathSegList : public TwuxQueueOrStackS<TPathSeg> {
 // negative), which finds the order the exhaustive search finds.
 //
 // This class computes the table's rows and the legs in O(m log n) each
-// when every usable link value is above the tolerance; a subclass walks
+// when every usable link value is above the tolerance, marking each target
+// a row reaches and the nodes back to the row's stop; a subclass walks
 // them.
 //
 // The table and the stops live only during findMinMultiPath.

@@ -112,6 +112,7 @@ bool TMinPath::findPath(TNetNode* node) {
       fast.Run(node, maxOn, max, open);
       fast.Apply(false);
       TNetNode* reached = fast.NearestTarget();
+      if (reached != nullptr) fast.MarkWayBack(reached);
       // Beyond a bound no target counts.
       if (reached != nullptr && !(maxOn && fast.Value(reached) > max + kValueTolerance)) {
         foundTarget = InTargetNodes(reached);

@@ -44,8 +44,12 @@ using TTargetList = TwuxQueueOrStackS<TtargetNode>;
 // "[None]" means no end leg, "[Nearest]" stop at the first target reached.
 // This class (and the library's TMinPath2 and TMinMultiPath) computes each
 // search's result in O(m log n) when every usable link value is above the
-// tolerance; node values and queues then hold that computation's, not the
-// bounded walk's. Other subclasses walk.
+// tolerance. The target found and every node on its way back to the start
+// are then left as the walk leaves them: marked, with the walk's values and
+// ways back. Elsewhere the values and queues are that computation's; the
+// walk would also leave values at nodes it entered before the bound
+// tightened, and marks where it refused dearer ways. Other subclasses
+// walk.
 //
 // The path list refers to the network's nodes and links: it is good until
 // the network changes.

@@ -34,6 +34,7 @@ TNetNode* TNetLink::get_node2Net() {
 
 void TNetLink::set_conna(TNetConn* conn) {
   conna = conn;
+  if (TwuxNetData* net = get_network()) net->NoteChange();
 }
 
 TNetConn* TNetLink::get_conna() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "TwuxLink.h"
 #include "WuxPathExport.h"
 
@@ -41,5 +43,9 @@ class WUXPATH_API TNetLink : public TwuxLink {
   virtual TwuxLoop* get_loopPtr();
 
  private:
+  friend struct ConnSnapshot;
+
   TNetConn* conna = nullptr;
+  // The link's number in the network's connection arrays.
+  std::uint32_t netIndex = 0xffffffffu;
 };

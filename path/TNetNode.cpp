@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ConnSnapshot.h"
 #include "TNetConn.h"
 #include "TNetLink.h"
 #include "TwuxList_base2.h"
@@ -32,7 +33,9 @@ TNetConnList* TNetNode::ConnList() {
 void TNetNode::DeleteConns() {
   currused = nullptr;
   downconn = nullptr;
+  if (ConnList()->GetFirstM(conns.get()) == nullptr) return;
   ConnList()->DeleteAllM(conns.get());
+  if (TwuxNetData* net = get_network()) net->NoteChange();
 }
 
 bool TNetNode::DeleteOneConn(std::string linkId) {
@@ -40,6 +43,7 @@ bool TNetNode::DeleteOneConn(std::string linkId) {
   if (!ConnList()->SearchListM(conns.get(), linkId, &conn, nullptr)) return false;
   if (currused == conn) currused = nullptr;
   if (downconn == conn) downconn = nullptr;
+  if (TwuxNetData* net = get_network()) net->NoteChange();
   return ConnList()->DeleteOneM(conns.get(), std::move(linkId), false);
 }
 
@@ -71,9 +75,31 @@ void TNetNode::setfirstused() {
   set_currused(get_connhead());
 }
 
+template <class F>
+void TNetNode::EachConn(F f) {
+  // While the network is as its connections were built, its arrays hold
+  // this node's chain.
+  const ConnSnapshot* s = get_network2()->CurrentSnapshot();
+  const std::uint32_t u = s != nullptr ? s->Index(this) : ConnSnapshot::kNone;
+  if (u == ConnSnapshot::kNone) {
+    for (TNetConn* conn = get_connhead(); conn != nullptr; conn = conn->nextConn()) f(conn);
+    return;
+  }
+  for (std::uint32_t e = s->first[u]; e < s->first[u + 1]; ++e) f(s->entries[e].conn);
+}
+
 void TNetNode::InitForTraverse() {
-  DeleteConns();
   set_pathMark(false);
+  if (!get_network2()->KeepsConns()) {
+    DeleteConns();
+    return;
+  }
+  currused = nullptr;
+  downconn = nullptr;
+  EachConn([](TNetConn* conn) {
+    conn->set_useflag(0);
+    conn->set_nextUsed(nullptr);
+  });
 }
 
 void TNetNode::ResetForTraverse() {
@@ -82,8 +108,7 @@ void TNetNode::ResetForTraverse() {
   setfirstused();
   set_downconn(nullptr);
   set_pushQueue(nullptr);
-  for (TNetConn* conn = get_connhead(); conn != nullptr; conn = conn->nextConn())
-    conn->set_useflag(0);
+  EachConn([](TNetConn* conn) { conn->set_useflag(0); });
 }
 
 void TNetNode::advanceconn() {
@@ -115,6 +140,7 @@ bool TNetNode::addConn(TNetConn* conn, TNetNode* farNode, TNetConn* oppConn) {
   if (conn == nullptr) return false;
   const bool listed =
       ConnList()->KeyIntoListM(conns.get(), conn, conn->get_Link()->linkid(), false);
+  if (TwuxNetData* net = get_network()) net->NoteChange();
   conn->set_conNode(farNode, oppConn);
   return listed;
 }

@@ -46,7 +46,9 @@ class WUXPATH_API TNetNode : public TwuxNode {
   // The chain anchor.
   virtual TwuxOwner<TNetConn>* FirstConn();
   virtual void setfirstused();
-  // Deletes the connections and clears the path mark.
+  // Deletes the connections and clears the path mark. While the network
+  // keeps the connections it built (nothing they were built from changed),
+  // they stay, as good as new: free, with no cursor or way back into them.
   virtual void InitForTraverse();
   // Clears the state of one walk: travel value, visit number, cursor (back
   // to the first connection), way back, push-queue link and use flags.
@@ -78,7 +80,12 @@ class WUXPATH_API TNetNode : public TwuxNode {
   void set_loopcount(std::int32_t count);
 
  private:
+  // f on every connection of the chain, in order.
+  template <class F>
+  void EachConn(F f);
+
   friend class TwuxNetwork;
+  friend struct ConnSnapshot;
 
   TNetConn* downconn = nullptr;
   TNetConn* currused = nullptr;
@@ -91,4 +98,6 @@ class WUXPATH_API TNetNode : public TwuxNode {
   // and the queue it was appended to.
   TNetNode* popPrev = nullptr;
   std::uint32_t popQueueNumber = 0;
+  // The node's number in the network's connection arrays.
+  std::uint32_t netIndex = 0xffffffffu;
 };

@@ -11,18 +11,13 @@ TwuxNetwork* TNetTraverse::Network() {
 }
 
 void TNetTraverse::resetNodes() {
-  const TNetNodeList nodes = Network()->NetNodeList();
-  for (TNetNode* node = nodes.GetFirst(); node != nullptr; node = nodes.GetNext(node))
-    node->ResetForTraverse();
-  // The default node carries the connections of unset link ends.
-  if (TwuxNode* def = Network()->DefaultNodeIfMade())
-    static_cast<TNetNode*>(def)->ResetForTraverse();
+  // The default node, which carries the connections of unset link ends,
+  // too.
+  Network()->EachNode([](TNetNode* node) { node->ResetForTraverse(); });
 }
 
 void TNetTraverse::resetLinks() {
-  const TNetLinkList links = Network()->NetLinkList();
-  for (TNetLink* link = links.GetFirst(); link != nullptr; link = links.GetNext(link))
-    link->ResetForTraverse();
+  Network()->EachLink([](TNetLink* link) { link->ResetForTraverse(); });
 }
 
 TNetNode* TNetTraverse::pushnode(TNetNode* node, TNetConn* conn) {

@@ -2,8 +2,10 @@
 
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 #include "LinkGrid.h"
+#include "TCadRect.h"
 #include "TPoint2D.h"
 #include "TwuxLink.h"
 #include "TwuxList_base2.h"
@@ -106,27 +108,35 @@ TwuxNode* TTempNodeFuncs::FindCordNode(const TPointXY0& pt) {
 
 TwuxLink* TTempNodeFuncs::FindCordLink(const TPointXY0& pt) {
   FindCordNode(pt);
+  const double nodeDist = searchDist;
   TwuxLink* best = nullptr;
   TwuxLinkList* links = network->LinkList();
-  if (links != nullptr && typeid(*this) == typeid(TTempNodeFuncs) && !TPoint2D::get_longlat()) {
-    if (grid == nullptr) grid = std::make_unique<LinkGrid>(links);
-    double d = 0.0;
-    best = grid->Nearest(
-        pt,
-        [&pt](TwuxLink* link) {
-          return Usable(link) ? PointDistance(pt, link->NearestPt(pt)) : -1.0;
-        },
-        &d);
-    if (best != nullptr) {
-      searchDist = d;
-      splitPt = best->NearestPt(pt);
-    }
+  if (links == nullptr) return nullptr;
+  if (typeid(*this) != typeid(TTempNodeFuncs) || TPoint2D::get_longlat()) {
+    for (TwuxLink* link = links->GetFirst(); link != nullptr; link = links->GetNext(link))
+      WeighLink(link, pt, &best);
     return best;
   }
-  for (TwuxLink* link = links != nullptr ? links->GetFirst() : nullptr; link != nullptr;
-       link = links->GetNext(link))
-    CheckOneLink(link, pt, &best);
-  return best;
+  if (grid == nullptr) grid = std::make_unique<LinkGrid>(links);
+  // The links the scan would weigh, in ID order: before a first best, those
+  // within the nearest node's distance; after it, those within the best's
+  // distance, which may be the larger.
+  for (double reach = nodeDist;;) {
+    best = nullptr;
+    searchDist = nodeDist;
+    double firstDist = 0.0;
+    for (TwuxLink* link : grid->Near(pt, reach)) {
+      const bool none = best == nullptr;
+      WeighLink(link, pt, &best);
+      if (none && best != nullptr) firstDist = searchDist;
+    }
+    if (best == nullptr || !(firstDist > reach)) return best;
+    reach = firstDist;
+  }
+}
+
+void TTempNodeFuncs::WeighLink(TwuxLink* link, const TPointXY0& pt, TwuxLink** best) {
+  if (link->getExtents().ContainsPt(pt, searchDist)) CheckOneLink(link, pt, best);
 }
 
 bool TTempNodeFuncs::Usable(TwuxLink* link) {

@@ -18,10 +18,14 @@ class TwuxNode;
 // temporary halves and nodes. A split that falls on a temporary half splits
 // it again, and one RemoveTempNodes undoes both.
 //
-// This class finds the nearest link through cells of the links' extents
-// (in plane coordinates), which follow links listed and unlisted; a link
-// whose geometry is changed in place must be unlisted and listed again to
-// be seen at its new place. Subclasses and long-lat mode measure every
+// Only links near the point are weighed: those whose extents, widened by
+// the distance of the nearest node (or, once a link is taken, of that
+// link), hold the point. A point far from every usable link gets no node.
+//
+// This class finds those links through cells of the links' extents (in
+// plane coordinates), which follow links listed and unlisted; a link whose
+// geometry is changed in place must be unlisted and listed again to be
+// seen at its new place. Subclasses and long-lat mode go through every
 // link.
 //
 // The network is not owned and must outlive this object, whose destructor
@@ -47,9 +51,11 @@ class WUXPATH_API TTempNodeFuncs {
   // The node nearest pt, the first in ID order of equally near ones (null
   // without nodes); its distance becomes the search distance.
   virtual TwuxNode* FindCordNode(const TPointXY0& pt);
-  // The nearest node as FindCordNode finds it, then the usable link nearest
-  // pt (the first in ID order of equally near ones), or null. Records the
-  // link's point nearest pt as the split point.
+  // The nearest node as FindCordNode finds it, then, in ID order, the links
+  // whose extents widened by the search distance hold pt are weighed by
+  // CheckOneLink: the first usable one is taken even when it lies farther
+  // than the node, later ones only when strictly nearer. Null when none is
+  // taken. Records the taken link's point nearest pt as the split point.
   virtual TwuxLink* FindCordLink(const TPointXY0& pt);
   // Weighs link against *best: a usable link becomes the best when there is
   // none yet or it lies strictly nearer than the search distance. A link
@@ -68,6 +74,9 @@ class WUXPATH_API TTempNodeFuncs {
   bool RemoveOnce(bool* found);
   // Whether link may be split: it is open in some direction.
   static bool Usable(TwuxLink* link);
+  // CheckOneLink when the link's extents widened by the search distance
+  // hold pt.
+  void WeighLink(TwuxLink* link, const TPointXY0& pt, TwuxLink** best);
 
   TPointXY splitPt;
   TwuxNode* nearestNode = nullptr;

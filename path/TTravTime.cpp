@@ -128,6 +128,7 @@ TNetNode* TTravTime::MaxTravel(std::string id, double maxValue) {
       StandAt(start);
       fast.Run(start, maxOn, max, {});
       fast.Apply(true);
+      fast.MarkRefusals(maxOn, max);
       return start;
     }
   }

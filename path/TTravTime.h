@@ -22,8 +22,12 @@ class TwuxNetwork;
 //
 // The walk itself runs for subclasses, which may hook into it. This class
 // computes the walk's results (values, ways back, push and pop queues) in
-// O(m log n) when every usable link value is above the tolerance; the loop
-// balances and path marks of a walk are then not kept.
+// O(m log n) when every usable link value is above the tolerance. Of the
+// path marks it sets those the walk sets at each node's last entry: on a
+// node beyond the maximum that has a way on, and on a node with a way to a
+// node whose value is already lower than that way would give it. Marks the
+// walk sets on its earlier, dearer entries of a node, its loop balances
+// and its use flags are not kept.
 //
 // The report reads the nodes of the last walk: ask for it before nodes
 // are deleted. The messenger is the caller's (null: messages go nowhere). Not to be

@@ -6,10 +6,7 @@
 #include "TwuxNetData.h"
 #include "TwuxNode.h"
 
-TwuxLink::TwuxLink(TwuxNetData* network)
-    : intermediate(std::make_unique<TMultiLine>()),
-      geometry(std::make_unique<TMultiLine>()),
-      network(network) {}
+TwuxLink::TwuxLink(TwuxNetData* network) : network(network) {}
 
 TwuxLink::~TwuxLink() {
   set_node1(nullptr);
@@ -17,11 +14,15 @@ TwuxLink::~TwuxLink() {
 }
 
 void TwuxLink::set_node1Ptr(TwuxNode* node) {
+  if (node == node1) return;
   node1 = node;
+  if (network != nullptr) network->NoteChange();
 }
 
 void TwuxLink::set_node2Ptr(TwuxNode* node) {
+  if (node == node2) return;
   node2 = node;
+  if (network != nullptr) network->NoteChange();
 }
 
 TwuxNode* TwuxLink::get_node1Ptr() {
@@ -110,7 +111,16 @@ double TwuxLink::CalcLength() {
 }
 
 TMultiLine* TwuxLink::get_multiline() {
+  return Intermediate();
+}
+
+TMultiLine* TwuxLink::Intermediate() {
+  if (intermediate == nullptr) intermediate = std::make_unique<TMultiLine>();
   return intermediate.get();
+}
+
+bool TwuxLink::HasIntermediatePts() {
+  return intermediate != nullptr && intermediate->PtNav()->get_Count() > 0;
 }
 
 TwuxLink* TwuxLink::CopyDataTo(TwuxLink* other) {
@@ -143,9 +153,10 @@ double TwuxLink::SplitMultiline(TwuxLink* link1, TwuxLink* link2, const TPointXY
 
 void TwuxLink::unSplitAttributes(TwuxLink* other) {
   if (other == nullptr || other == this) return;
+  if (!other->HasIntermediatePts()) return;
   auto* nav = other->get_multiline()->PtNav();
   for (TVertex0* v = nav->GetFirst(); v != nullptr; v = nav->GetNext(v))
-    intermediate->AddPt(v->getPtVal());
+    Intermediate()->AddPt(v->getPtVal());
 }
 
 void TwuxLink::set_temp(std::uint8_t t) {
@@ -170,7 +181,13 @@ TPointXY TwuxLink::NearestPt(const TPointXY0& p) {
 }
 
 TMultiLine* TwuxLink::toMultiLine() {
-  intermediate->CopyPts(geometry.get(), 0, 0, 0);
+  if (geometry == nullptr) geometry = std::make_unique<TMultiLine>();
+  if (intermediate != nullptr) {
+    intermediate->CopyPts(geometry.get(), 0, 0, 0);
+  } else {
+    geometry->PtNav()->DeleteAll();
+    geometry->ResetExtents();
+  }
   geometry->InsertPt(get_node1()->get_pt(), 0);
   geometry->AddPt(get_node2()->get_pt());
   return geometry.get();
@@ -186,12 +203,13 @@ void TwuxLink::fromMultiLine(TMultiLine0* line, bool moveEnds) {
     get_node2()->set_pt(nav->GetLast()->getPtVal());
   }
   if (count <= 2) {
+    if (intermediate == nullptr) return;
     intermediate->PtNav()->DeleteAll();
     intermediate->ResetExtents();
     return;
   }
   if (line != intermediate.get()) {
-    line->CopyPts(intermediate.get(), 1, count - 2, 0);
+    line->CopyPts(Intermediate(), 1, count - 2, 0);
     return;
   }
   // A line does not copy into itself: go through a copy.

@@ -96,8 +96,14 @@ class WUXPATH_API TwuxLink : public TwuxDataObj {
   virtual TPointXY get_LabelPt();
 
  private:
+  // The intermediate poly-line, made on first use; most links have no
+  // intermediate point and never need one.
+  TMultiLine* Intermediate();
+  bool HasIntermediatePts();
+
   TwuxNode* node1 = nullptr;
   TwuxNode* node2 = nullptr;
+  // Both poly-lines are made on first use.
   std::unique_ptr<TMultiLine> intermediate;
   std::unique_ptr<TMultiLine> geometry;
   TwuxNetData* network;

@@ -4,6 +4,7 @@
 
 #include "AlphanumComp.h"
 #include "TwuxLink.h"
+#include "TwuxList_base2.h"
 #include "TwuxNode.h"
 
 namespace {
@@ -37,10 +38,37 @@ void DeleteAnyway(TwuxListS<T, std::string>* list) {
 
 }  // namespace
 
-TwuxNetData::TwuxNetData() = default;
+// Counts every insertion, deletion and key change of a list.
+template <class T>
+class ChangeCounter : public TwuxListNotify<T> {
+ public:
+  explicit ChangeCounter(TwuxNetData* network) : network(network) {}
+  void NotifyMe_before(T*, ListNotify_types) override { network->NoteChange(); }
+  void NotifyMe_after(T*, ListNotify_types) override { network->NoteChange(); }
+
+ private:
+  TwuxNetData* network;
+};
+
+struct TwuxNetData::ListWatch {
+  explicit ListWatch(TwuxNetData* network) : nodes(network), links(network) {}
+  ChangeCounter<TwuxNode> nodes;
+  ChangeCounter<TwuxLink> links;
+};
+
+TwuxNetData::TwuxNetData() : watch(std::make_unique<ListWatch>(this)) {}
 
 void TwuxNetData::create_defaultNode() {
   defaultNode = create_Node();
+  NoteChange();
+}
+
+std::uint64_t TwuxNetData::get_changeCount() const {
+  return changeCount;
+}
+
+void TwuxNetData::NoteChange() {
+  ++changeCount;
 }
 
 TwuxNetData::~TwuxNetData() {
@@ -186,4 +214,7 @@ TwuxNode* TwuxNetData::DefaultNodeIfMade() {
 void TwuxNetData::set_Lists(TwuxNodeList* nodes, TwuxLinkList* links) {
   nodeList = nodes;
   linkList = links;
+  if (nodes != nullptr) nodes->AddListNotify(&watch->nodes);
+  if (links != nullptr) links->AddListNotify(&watch->links);
+  NoteChange();
 }

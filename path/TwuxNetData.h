@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "TPointXY.h"
@@ -77,6 +79,12 @@ class WUXPATH_API TwuxNetData {
   void set_description(std::string text);
   // The default node if it has been made, else null; never makes it.
   TwuxNode* DefaultNodeIfMade();
+  // Counts the changes to what the network is made of: nodes and links
+  // listed, unlisted or renamed, link ends attached, the default node made
+  // again, and whatever else calls NoteChange. Whatever is built from the
+  // network stands while the count stays the same.
+  std::uint64_t get_changeCount() const;
+  void NoteChange();
 
  protected:
   // Hands the network its two lists, which it then owns. Called once, by
@@ -89,4 +97,8 @@ class WUXPATH_API TwuxNetData {
   TwuxNodeList* nodeList = nullptr;
   TwuxLinkList* linkList = nullptr;
   std::string description;
+  std::uint64_t changeCount = 0;
+  // The observers of the two lists that count their changes.
+  struct ListWatch;
+  std::unique_ptr<ListWatch> watch;
 };

@@ -1,7 +1,10 @@
 #include "TwuxNetwork.h"
 
 #include <string>
+#include <utility>
 
+#include "ConnSnapshot.h"
+#include "TwuxList_base.h"
 #include "TwuxList_baseI.h"
 
 TwuxNetwork::TwuxNetwork() {
@@ -17,35 +20,93 @@ TNetLinkList TwuxNetwork::NetLinkList() {
   return TNetLinkList(LinkList());
 }
 
-template <class F>
-void TwuxNetwork::ForEachNode(F f) {
+void TwuxNetwork::EachNode(const std::function<void(TNetNode*)>& f) {
   const TNetNodeList nodes = NetNodeList();
-  for (TNetNode* node = nodes.GetFirst(); node != nullptr; node = nodes.GetNext(node)) f(node);
+  TNetNode* node = nodes.GetFirst();
+  if (ConnSnapshot* s = CurrentSnapshot()) {
+    // The arrays hold the listed nodes and the default node, as the list
+    // walk below meets them, unless f changes the network.
+    const std::uint64_t at = get_changeCount();
+    const std::size_t count = s->nodes.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i + 8 < count) WuxPrefetch(s->nodes[i + 8]);
+      TNetNode* current = s->nodes[i];
+      f(current);
+      if (get_changeCount() == at) continue;
+      if (current == DefaultNodeIfMade()) return;
+      node = nodes.GetNext(current);
+      break;
+    }
+    if (get_changeCount() == at) return;
+  }
+  for (; node != nullptr; node = nodes.GetNext(node)) f(node);
   // An unset link end makes its connection at the default node, which no
   // list holds.
   if (TwuxNode* def = DefaultNodeIfMade()) f(static_cast<TNetNode*>(def));
 }
 
+void TwuxNetwork::EachLink(const std::function<void(TNetLink*)>& f) {
+  const TNetLinkList links = NetLinkList();
+  TNetLink* link = links.GetFirst();
+  if (ConnSnapshot* s = CurrentSnapshot()) {
+    const std::uint64_t at = get_changeCount();
+    const std::size_t count = s->listed;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i + 8 < count) WuxPrefetch(s->links[i + 8]);
+      TNetLink* current = s->links[i];
+      f(current);
+      if (get_changeCount() == at) continue;
+      link = links.GetNext(current);
+      break;
+    }
+    if (get_changeCount() == at) return;
+  }
+  for (; link != nullptr; link = links.GetNext(link)) f(link);
+}
+
+TwuxNetwork::~TwuxNetwork() = default;
+
 void TwuxNetwork::setConns() {
+  keeping = snapshot != nullptr && builtAt == get_changeCount();
   InitNodes();
   InitLinks();
+  const bool kept = keeping;
+  keeping = false;
+  if (kept && builtAt == get_changeCount()) return;
+  // An application's own hook changed the network meanwhile.
+  if (kept) DeleteConns();
+  snapshot.reset();
+  auto made = std::make_unique<ConnSnapshot>();
+  made->Begin(this);
   const TNetLinkList links = NetLinkList();
-  for (TNetLink* link = links.GetFirst(); link != nullptr; link = links.GetNext(link))
+  for (TNetLink* link = links.GetFirst(); link != nullptr; link = links.GetNext(link)) {
     link->setconns();
+    made->Add(link);
+  }
+  made->Finish();
+  snapshot = std::move(made);
+  builtAt = get_changeCount();
+}
+
+bool TwuxNetwork::KeepsConns() const {
+  return keeping;
+}
+
+ConnSnapshot* TwuxNetwork::CurrentSnapshot() {
+  if (snapshot == nullptr || builtAt != get_changeCount()) return nullptr;
+  return snapshot.get();
 }
 
 void TwuxNetwork::InitNodes() {
-  ForEachNode([](TNetNode* node) { node->InitForTraverse(); });
+  EachNode([](TNetNode* node) { node->InitForTraverse(); });
 }
 
 void TwuxNetwork::InitLinks() {
-  const TNetLinkList links = NetLinkList();
-  for (TNetLink* link = links.GetFirst(); link != nullptr; link = links.GetNext(link))
-    link->InitForTraverse();
+  EachLink([](TNetLink* link) { link->InitForTraverse(); });
 }
 
 void TwuxNetwork::DeleteConns() {
-  ForEachNode([](TNetNode* node) { node->DeleteConns(); });
+  EachNode([](TNetNode* node) { node->DeleteConns(); });
 }
 
 void TwuxNetwork::set_PopQueue(TNetNode* node) {

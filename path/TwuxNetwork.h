@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "TNetLink.h"
 #include "TNetListView.h"
@@ -8,6 +10,8 @@
 #include "TwuxNetData.h"
 #include "TwuxNode.h"
 #include "WuxPathExport.h"
+
+struct ConnSnapshot;
 
 using TNetNodeList = TNetListView<TNetNode, TwuxNode>;
 using TNetLinkList = TNetListView<TNetLink, TwuxLink>;
@@ -19,15 +23,20 @@ using TNetLinkList = TNetListView<TNetLink, TwuxLink>;
 // node included, and keeps the pop queue, in which a traversal records the
 // nodes in the order it finished them.
 //
-// Trap: connections reflect the links as they were at the last setConns;
-// change a link and the connections must be built again.
+// Connections reflect the links as they were at the last setConns, which
+// builds them again only when the network changed since (see
+// TwuxNetData::get_changeCount); otherwise it frees them as new ones would
+// be. Values and statuses are the links' own and are never kept.
 class WUXPATH_API TwuxNetwork : public TwuxNetData {
  public:
   TwuxNetwork();
+  ~TwuxNetwork() override;
 
   virtual TNetNodeList NetNodeList();
   virtual TNetLinkList NetLinkList();
-  // Deletes every connection and builds two for every link, in list order.
+  // Every node's and link's InitForTraverse; then, unless the connections
+  // built last still stand, two new connections for every link, in list
+  // order.
   virtual void setConns();
   virtual void InitNodes();
   virtual void InitLinks();
@@ -38,10 +47,18 @@ class WUXPATH_API TwuxNetwork : public TwuxNetData {
   // The first node of the queue since it was last restarted.
   virtual TNetNode* PopQueueHead();
 
+  // True while setConns keeps the connections it built last.
+  bool KeepsConns() const;
+  // Inside the library: the connections as arrays, made with them by
+  // setConns; null when the network changed since.
+  ConnSnapshot* CurrentSnapshot();
+  // f on every listed node in list order, then on the default node when it
+  // is made; f on every listed link in list order. While the network is as
+  // its connections were built, through their arrays.
+  void EachNode(const std::function<void(TNetNode*)>& f);
+  void EachLink(const std::function<void(TNetLink*)>& f);
+
  private:
-  // Every node of the network, the default node included when it is made.
-  template <class F>
-  void ForEachNode(F f);
   void UnlinkFromPopQueue(TNetNode* node);
 
   TNetNode* popHead = nullptr;
@@ -49,4 +66,8 @@ class WUXPATH_API TwuxNetwork : public TwuxNetData {
   // Numbers the pop queues: a node belongs to the current one when it was
   // appended under the current number.
   std::uint32_t popQueueNumber = 1;
+  // The connections built last, as arrays, and the change count then.
+  std::unique_ptr<ConnSnapshot> snapshot;
+  std::uint64_t builtAt = 0;
+  bool keeping = false;
 };

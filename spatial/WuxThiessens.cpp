@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
+#include <limits>
+#include <utility>
 #include <vector>
 
+#include "AlphanumComp.h"
 #include "PointMeasures.h"
 #include "PolyIntersect.h"
 #include "TPoint2D.h"
@@ -22,11 +24,6 @@ namespace {
 
 constexpr double kFar = 1e8;
 constexpr double kZero = 1e-8;
-// How far, in buckets, an open cell looks about its point before its sweep.
-constexpr double kNearBuckets = 16.0;
-// Beyond this many buckets a sweep along the list is cheaper than sorting
-// what the buckets hold.
-constexpr double kGridBuckets = 64.0;
 
 // The cells are plane geometry: the bisectors are drawn in coordinates, so
 // their distances are plane distances in long-lat mode too.
@@ -36,6 +33,19 @@ double PlaneDist(const TPointXY0& a, const TPointXY0& b) {
 
 double ClockFrom(const TPointXY0& base, const TPointXY0& p) {
   return wuxspatial::ClockAngle(base, p);
+}
+
+// The greatest distance from p to a vertex of its cell as its ring stands;
+// kFar while the cell is open.
+double RingReach(TThiessenPt* p) {
+  double reach = 0.0;
+  TNeighborData* first = p->FirstNeighbor();
+  if (first == nullptr) return kFar;
+  for (TNeighborData* e = first; e != nullptr; e = e->NextNeighbor()) {
+    if (e->IsOpen()) return kFar;
+    reach = std::max(reach, e->vertexDist);
+  }
+  return reach;
 }
 
 }  // namespace
@@ -324,15 +334,33 @@ TThiessenPt* TThiessen::createDataPt(double x, double y, double value) {
   return point;
 }
 
+// The points are made in x (then y) order, the navigator's order kept among
+// points at one place so that the first of them is the one taken: the list
+// then grows at its end, and points near in the list lie near in memory.
+// Coordinates that do not compare leave the navigator's order as it is.
 void TThiessen::AddPtList(TRecordsNav0<TPtData0, std::string>* points, bool reset) {
   if (reset) Reset();
   if (points == nullptr) return;
+  struct Rec {
+    double x, y, value;
+    std::string id;
+    unsigned n;
+  };
+  std::vector<Rec> recs;
+  bool comparable = true;
   unsigned n = 1;
   for (TPtData0* rec = points->GetFirst(); rec != nullptr; rec = points->GetNext(rec), ++n) {
-    TThiessenPt* p = createDataPt(rec->getX(), rec->getY(), rec->Value());
-    if (p == nullptr) continue;
-    const std::string id = rec->ID();
-    p->set_id(id.empty() ? stringify(n) : id);
+    recs.push_back({rec->getX(), rec->getY(), rec->Value(), rec->ID(), n});
+    comparable = comparable && !std::isnan(recs.back().x) && !std::isnan(recs.back().y);
+  }
+  if (comparable) {
+    std::stable_sort(recs.begin(), recs.end(), [](const Rec& a, const Rec& b) {
+      return a.x < b.x || (a.x == b.x && a.y < b.y);
+    });
+  }
+  for (const Rec& r : recs) {
+    TThiessenPt* p = createDataPt(r.x, r.y, r.value);
+    if (p != nullptr) p->set_id(r.id.empty() ? stringify(r.n) : r.id);
   }
 }
 
@@ -351,14 +379,7 @@ void TThiessen::ResetNeighbors() {
 }
 
 double TThiessen::CellReach(TThiessenPt* p) {
-  double reach = 0.0;
-  TNeighborData* first = p->FirstNeighbor();
-  if (first == nullptr) return kFar;
-  for (TNeighborData* e = first; e != nullptr; e = e->NextNeighbor()) {
-    if (e->IsOpen()) return kFar;
-    reach = std::max(reach, e->vertexDist);
-  }
-  return reach;
+  return RingReach(p);
 }
 
 void TThiessen::SetGreatDist(TThiessenPt* p) {
@@ -367,178 +388,366 @@ void TThiessen::SetGreatDist(TThiessenPt* p) {
 
 namespace {
 
-// The data points in square buckets of about two points each, so that a
-// point finds the points about it without a walk along the list.
+// The data points in list order, in square buckets of about two points each,
+// so that a point finds the later points of a region of the plane without a
+// walk along the list. A point is known by its place in the list.
 class PointGrid {
  public:
   explicit PointGrid(TThiessenPt* first) {
-    std::size_t n = 0;
-    for (TThiessenPt* p = first; p != nullptr; p = p->NextPt(), ++n) {
+    for (TThiessenPt* p = first; p != nullptr; p = p->NextPt()) {
       const TPointXY0& P = *p->get_pt();
+      pts.push_back(p);
+      xs.push_back(P.getX());
+      ys.push_back(P.getY());
       x0 = std::min(x0, P.getX());
       y0 = std::min(y0, P.getY());
       x1 = std::max(x1, P.getX());
       y1 = std::max(y1, P.getY());
     }
+    const std::size_t n = pts.size();
     if (n == 0) return;
     const double w = x1 - x0, h = y1 - y0;
     size = w > 0 && h > 0 ? std::sqrt(w * h * 2.0 / static_cast<double>(n))
                           : std::max(w, h) * 2.0 / static_cast<double>(n);
     if (!(size > 0) || !std::isfinite(size)) size = 1.0;
-    nx = std::min<long long>(static_cast<long long>(w / size) + 1, 4 * n + 1);
-    ny = std::min<long long>(static_cast<long long>(h / size) + 1, (4 * n + 1) / nx + 1);
-    buckets.resize(static_cast<std::size_t>(nx * ny));
-    for (TThiessenPt* p = first; p != nullptr; p = p->NextPt()) {
-      buckets[Index(Col(p->get_pt()->getX()), Row(p->get_pt()->getY()))].push_back(p);
+    nx = Buckets(w / size, static_cast<double>(4 * n + 1));
+    ny = Buckets(h / size, static_cast<double>((4 * n + 1) / nx + 1));
+    // Bucket b holds items[start[b]..start[b+1]), in list order.
+    start.assign(static_cast<std::size_t>(nx * ny) + 1, 0);
+    std::vector<std::size_t> bucketOf(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      bucketOf[i] = Index(Col(xs[i]), Row(ys[i]));
+      ++start[bucketOf[i] + 1];
     }
+    for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+    items.resize(n);
+    std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+    for (std::size_t i = 0; i < n; ++i) items[fill[bucketOf[i]]++] = i;
   }
 
-  // The points after p in list order within r of p in x and in y, in list
-  // order.
-  void Later(TThiessenPt* p, double r, std::vector<TThiessenPt*>* out) const {
-    out->clear();
-    if (buckets.empty()) return;
-    const TPointXY0& P = *p->get_pt();
-    const long long c0 = Col(P.getX() - r), c1 = Col(P.getX() + r);
-    const long long r0 = Row(P.getY() - r), r1 = Row(P.getY() + r);
+  std::size_t Count() const { return pts.size(); }
+  TThiessenPt* Pt(std::size_t i) const { return pts[i]; }
+  double X(std::size_t i) const { return xs[i]; }
+  double Y(std::size_t i) const { return ys[i]; }
+  double Size() const { return size; }
+  // The distance across the points' box: the scale of the slack of tests.
+  double Span() const { return std::hypot(x1 - x0, y1 - y0); }
+  // The greatest distance in y from y to a point.
+  double Height(double y) const { return std::max(std::fabs(y - y0), std::fabs(y1 - y)); }
+
+  // Calls visit(j) for every point of the buckets in columns c0..c1 (each
+  // clamped to the grid) and, in each column, the rows that rows(c, xa, xb,
+  // &r0, &r1) gives for column c and its x range; false from rows skips the
+  // column.
+  template <class Rows, class Visit>
+  void Scan(long long c0, long long c1, Rows rows, Visit visit) const {
+    if (pts.empty()) return;
+    c0 = std::max(c0, 0LL);
+    c1 = std::min(c1, nx - 1);
     for (long long c = c0; c <= c1; ++c) {
-      for (long long k = r0; k <= r1; ++k) {
-        for (TThiessenPt* q : buckets[Index(c, k)]) {
-          if (p->keycomp(q->data) == kcGreater) out->push_back(q);
-        }
+      const double xa = std::max(x0 + static_cast<double>(c) * size, x0);
+      const double xb = c == nx - 1 ? x1 : std::min(x0 + static_cast<double>(c + 1) * size, x1);
+      long long r0 = 0, r1 = 0;
+      if (!rows(c, xa, xb, &r0, &r1)) continue;
+      for (long long r = std::max(r0, 0LL); r <= std::min(r1, ny - 1); ++r) {
+        const std::size_t b = Index(c, r);
+        for (std::size_t k = start[b]; k < start[b + 1]; ++k) visit(items[k]);
       }
     }
-    std::sort(out->begin(), out->end(),
-              [](TThiessenPt* a, TThiessenPt* b) { return a->keycomp(b->data) == kcGreater; });
   }
 
-  double Size() const { return size; }
-  // The number of buckets Later(p, r) reads.
-  double Buckets(TThiessenPt* p, double r) const {
-    const TPointXY0& P = *p->get_pt();
-    return static_cast<double>(Col(P.getX() + r) - Col(P.getX() - r) + 1) *
-           static_cast<double>(Row(P.getY() + r) - Row(P.getY() - r) + 1);
+  // The points of the buckets at Chebyshev distance k from point i's bucket.
+  template <class Visit>
+  void Ring(std::size_t i, long long k, Visit visit) const {
+    const long long c = Col(xs[i]), r = Row(ys[i]);
+    // The end columns whole, then the end rows of the columns between.
+    auto whole = [&](long long cc, double, double, long long* r0, long long* r1) {
+      *r0 = r - k;
+      *r1 = r + k;
+      return cc == c - k || cc == c + k;
+    };
+    Scan(c - k, c + k, whole, visit);
+    if (k == 0) return;
+    for (const long long end : {r - k, r + k}) {
+      auto row = [&](long long, double, double, long long* r0, long long* r1) {
+        *r0 = *r1 = end;
+        return true;
+      };
+      Scan(c - k + 1, c + k - 1, row, visit);
+    }
   }
+
+  // The box of the buckets within Chebyshev distance k of point i's bucket,
+  // open on the sides where it reaches the grid's edge (no point lies
+  // beyond): xa, xb, ya, yb.
+  void Block(std::size_t i, long long k, double box[4]) const {
+    const long long c = Col(xs[i]), r = Row(ys[i]);
+    const double inf = std::numeric_limits<double>::infinity();
+    box[0] = c - k <= 0 ? -inf : x0 + static_cast<double>(c - k) * size;
+    box[1] = c + k >= nx - 1 ? inf : x0 + static_cast<double>(c + k + 1) * size;
+    box[2] = r - k <= 0 ? -inf : y0 + static_cast<double>(r - k) * size;
+    box[3] = r + k >= ny - 1 ? inf : y0 + static_cast<double>(r + k + 1) * size;
+  }
+
+  long long Col(double x) const { return Clamp(std::floor((x - x0) / size), nx); }
+  long long Row(double y) const { return Clamp(std::floor((y - y0) / size), ny); }
+  long long Cols() const { return nx; }
 
  private:
-  long long Col(double x) const {
-    const double c = std::floor((x - x0) / size);
-    return c < 0 ? 0 : c >= static_cast<double>(nx) ? nx - 1 : static_cast<long long>(c);
-  }
-  long long Row(double y) const {
-    const double c = std::floor((y - y0) / size);
-    return c < 0 ? 0 : c >= static_cast<double>(ny) ? ny - 1 : static_cast<long long>(c);
-  }
   std::size_t Index(long long c, long long r) const { return static_cast<std::size_t>(r * nx + c); }
 
+  // The buckets across a span of the given number of bucket sizes, at most
+  // cap; cap where the span is not finite.
+  static long long Buckets(double sizes, double cap) {
+    const double n = std::floor(sizes) + 1;
+    return static_cast<long long>(n >= 1 && n < cap ? n : cap);
+  }
+  // A bucket number within 0..count-1; 0 where c is not a number.
+  static long long Clamp(double c, long long count) {
+    if (!(c >= 0)) return 0;
+    return c >= static_cast<double>(count) ? count - 1 : static_cast<long long>(c);
+  }
+
+  std::vector<TThiessenPt*> pts;
+  std::vector<double> xs, ys;
   double x0 = kFar, y0 = kFar, x1 = -kFar, y1 = -kFar;
   double size = 1.0;
   long long nx = 1, ny = 1;
-  std::vector<std::vector<TThiessenPt*>> buckets;
+  std::vector<std::size_t> start, items;
 };
 
-// The shape of a cell open on one side: the farthest of its vertices and
-// the directions of its two sides that run off without end. Such a cell
-// lies in the hull of its vertices widened by the wedge between those
-// directions, so a point whose direction leads away from both, and that lies
-// twice as far as any vertex, cannot cut it.
-class OpenCell {
+// Where a point may lie and still cut a cell. A point cuts the cell when it
+// is nearer than the cell's own point to some place of the cell; the places
+// nearer to q than to p at a vertex v form the disc about v through p, and
+// along a side that runs off without end the discs grow to the half-plane
+// beyond the line from p to that side's neighbour. The cell is convex, so
+// its vertices' discs and those half-planes hold every point that can cut
+// it. Slack widens both, so that a point on the edge of the region (as on a
+// common circle) is greeted as the full greeting would.
+class CutRegion {
  public:
-  explicit OpenCell(TThiessenPt* p) {
+  // What the cell of p is as its ring stands: false when it is open on more
+  // than one side or has no vertex, so that any point may cut it.
+  bool Take(TThiessenPt* p, double slack) {
+    discs.clear();
+    planes.clear();
+    pt.CopyXY(*p->get_pt());
+    margin = slack;
     int gaps = 0;
-    bool vertex = false;
     TNeighborData* gap = nullptr;
     for (TNeighborData* e = p->FirstNeighbor(); e != nullptr; e = e->NextNeighbor()) {
       if (e->IsOpen()) {
-        ++gaps;
+        if (++gaps > 1) return false;
         gap = e;
       }
       if (e->vertexDist >= 0.0) {
-        vertex = true;
-        reach = std::max(reach, e->vertexDist);
+        const double r = e->vertexDist * (1.0 + kRelSlack) + margin;
+        discs.push_back({e->vertexPt.getX(), e->vertexPt.getY(), r});
       }
     }
-    if (gaps != 1 || !vertex) return;
-    bounded = true;
-    Direction(gap->get_angle() + wux::kPi / 2, &r1x, &r1y);
-    Direction(gap->CW_neighbor()->get_angle() - wux::kPi / 2, &r2x, &r2y);
+    if (discs.empty()) return false;
+    if (gap != nullptr) {
+      planes.push_back(Direction(gap->get_angle() + wux::kPi / 2));
+      planes.push_back(Direction(gap->CW_neighbor()->get_angle() - wux::kPi / 2));
+    }
+    return true;
   }
 
-  bool CannotCut(const TPointXY0& P, const TPointXY0& Q) const {
-    if (!bounded) return false;
-    const double d = PlaneDist(P, Q);
-    if (2 * reach - d > kZero) return false;
-    const double ux = Q.getX() - P.getX(), uy = Q.getY() - P.getY();
-    return ux * r1x + uy * r1y < 0.0 && ux * r2x + uy * r2y < 0.0;
+  // The disc about p of radius r alone.
+  void TakeDisc(const TPointXY0& p, double r) {
+    discs.assign(1, {p.getX(), p.getY(), r});
+    planes.clear();
+  }
+
+  // Whether the region lies within the box xa, xb, ya, yb, by the slack at
+  // least: a point on the box's edge may have been bucketed either side.
+  bool Within(const double box[4]) const {
+    if (!planes.empty()) return false;
+    for (const Disc& d : discs) {
+      const double r = d.r + margin;
+      if (d.x - r < box[0] || d.x + r > box[1] || d.y - r < box[2] || d.y + r > box[3]) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  bool Holds(double x, double y) const {
+    for (const Disc& d : discs) {
+      if ((x - d.x) * (x - d.x) + (y - d.y) * (y - d.y) < d.r * d.r) return true;
+    }
+    for (const Plane& h : planes) {
+      if ((x - pt.getX()) * h.x + (y - pt.getY()) * h.y > -margin) return true;
+    }
+    return false;
+  }
+
+  // Visits every point of the grid's buckets that meet the region, some
+  // more than once.
+  template <class Visit>
+  void Scan(const PointGrid& grid, Visit visit) const {
+    for (const Disc& d : discs) {
+      grid.Scan(
+          grid.Col(d.x - d.r), grid.Col(d.x + d.r),
+          [&](long long, double xa, double xb, long long* r0, long long* r1) {
+            const double dx = d.x < xa ? xa - d.x : d.x > xb ? d.x - xb : 0.0;
+            if (dx > d.r) return false;
+            const double h = std::sqrt(d.r * d.r - dx * dx);
+            *r0 = grid.Row(d.y - h);
+            *r1 = grid.Row(d.y + h);
+            return true;
+          },
+          visit);
+    }
+    for (const Plane& h : planes) {
+      grid.Scan(
+          0, grid.Cols() - 1,
+          [&](long long, double xa, double xb, long long* r0, long long* r1) {
+            // Beyond the line: (x - px) h.x + (y - py) h.y > -margin.
+            const double ua = (xa - pt.getX()) * h.x, ub = (xb - pt.getX()) * h.x;
+            if (std::fabs(h.y) < kZero) {
+              // A line near upright: rows are not worth finding, but the
+              // column is passed by only when no height brings it over.
+              const double rise = std::fabs(h.y) * grid.Height(pt.getY());
+              if (std::max(ua, ub) + rise <= -margin) return false;
+              *r0 = 0;
+              *r1 = std::numeric_limits<long long>::max() / 2;
+              return true;
+            }
+            const double ya = pt.getY() + (-margin - ua) / h.y;
+            const double yb = pt.getY() + (-margin - ub) / h.y;
+            if (h.y > 0) {
+              *r0 = grid.Row(std::min(ya, yb));
+              *r1 = std::numeric_limits<long long>::max() / 2;
+            } else {
+              *r0 = 0;
+              *r1 = grid.Row(std::max(ya, yb));
+            }
+            return true;
+          },
+          visit);
+    }
   }
 
  private:
+  struct Disc {
+    double x, y, r;
+  };
+  struct Plane {
+    double x, y;
+  };
+  static constexpr double kRelSlack = 1e-7;
+
   // The coordinate direction of a clock angle under the flip-y setting.
-  static void Direction(double a, double* x, double* y) {
-    *x = std::sin(a);
-    *y = TPoint2D::flipy ? std::cos(a) : -std::cos(a);
+  static Plane Direction(double a) {
+    return {std::sin(a), TPoint2D::flipy ? std::cos(a) : -std::cos(a)};
   }
 
-  bool bounded = false;
-  double reach = 0.0;
-  double r1x = 0.0, r1y = 0.0, r2x = 0.0, r2y = 0.0;
+  TPointXY pt;
+  double margin = 0.0;
+  std::vector<Disc> discs;
+  std::vector<Plane> planes;
+};
+
+// One sweep of the net: the later points a point greets, found through the
+// grid, greeted nearest first.
+class CellSweep {
+ public:
+  explicit CellSweep(TThiessenPt* first) : grid(first), seen(grid.Count(), 0) {
+    slack = grid.Span() * 1e-9 + kZero;
+  }
+
+  // Greets every later point that can cut point i's cell: the rings of
+  // buckets about it until the cell closes, then the points of the region
+  // that can still cut it.
+  void Run(std::size_t i) {
+    TThiessenPt* p = grid.Pt(i);
+    index = i;
+    reach = std::min(p->greatDist, RingReach(p));
+    for (long long k = 0; k <= kNearRings; ++k) {
+      grid.Ring(i, k, [&](std::size_t j) {
+        if (Unmet(j)) Meet(j);
+      });
+      GreetMet();
+      if (reach >= kFar || k == 0) continue;
+      // Every point that can cut the cell lies in the buckets greeted.
+      double box[4];
+      grid.Block(i, k, box);
+      if (region.Take(p, slack) && region.Within(box)) return;
+      break;
+    }
+    const bool bounded = region.Take(p, slack);
+    if (!bounded && reach < kFar) region.TakeDisc(*p->get_pt(), 2 * reach + slack);
+    if (bounded || reach < kFar) {
+      region.Scan(grid, [&](std::size_t j) {
+        if (Unmet(j) && region.Holds(grid.X(j), grid.Y(j))) Meet(j);
+      });
+    } else {
+      for (std::size_t j = i + 1; j < grid.Count(); ++j) {
+        if (Unmet(j)) Meet(j);
+      }
+    }
+    GreetMet();
+  }
+
+ private:
+  static constexpr long long kNearRings = 8;
+
+  // Whether j is a later point not met yet in this sweep; it counts as met
+  // from then on.
+  bool Unmet(std::size_t j) {
+    if (j <= index || seen[j] == index + 1) return false;
+    seen[j] = index + 1;
+    return true;
+  }
+
+  void Meet(std::size_t j) {
+    const double dx = grid.X(j) - grid.X(index), dy = grid.Y(j) - grid.Y(index);
+    met.emplace_back(dx * dx + dy * dy, j);
+  }
+
+  void GreetMet() {
+    std::sort(met.begin(), met.end());
+    TThiessenPt* p = grid.Pt(index);
+    bool known = false;
+    for (const auto& m : met) {
+      if (2 * reach - std::sqrt(m.first) <= kZero) break;
+      // A closed cell passes by the points that cannot cut it.
+      if (!known && reach < kFar) known = cell.Take(p, slack);
+      if (known && !cell.Holds(grid.X(m.second), grid.Y(m.second))) continue;
+      p->GreetNeighbor(grid.Pt(m.second));
+      known = false;
+      reach = std::min(reach, RingReach(p));
+    }
+    met.clear();
+  }
+
+  PointGrid grid;
+  CutRegion region, cell;
+  std::vector<std::size_t> seen;
+  std::vector<std::pair<double, std::size_t>> met;
+  std::size_t index = 0;
+  double reach = kFar;
+  double slack = kZero;
 };
 
 }  // namespace
 
-// The list runs by x, so once q lies twice the cell's reach to the right no
-// later point can cut the cell; nearer points in x that are far away are
-// only skipped. The reach is that of the cell as it closes during the sweep,
-// bounded by what the last build left.
-//
-// A cell still open when its sweep starts first greets the later points
-// about it, in squares that double until it closes (a cell on the outside,
-// which never closes, stops after a few buckets); the sweep then passes
-// them by. A closed cell with a short reach takes the later points within
-// twice its reach from the grid, in list order; otherwise the sweep runs
-// along the list, and a cell that stays open passes by the points that
-// cannot cut it (OpenCell). The rings are those of a sweep that greets
-// every later point: the net does not depend on the order of greeting.
+// Each point greets the later points that can cut its cell, nearest first:
+// those of the buckets about it until the cell closes, then those of the
+// region where a point can still cut the cell as it stands (the discs about
+// its vertices through the point, and beyond the lines to the neighbours of
+// a side that runs off without end). A cell open on more sides greets every
+// later point. The reach bounds every greeting as the cell closes, and is
+// bounded by what the last build left. The rings are those of a sweep that
+// greets every later point: the net does not depend on the order of
+// greeting, and a point that cannot cut a cell leaves its ring as it is.
 void TThiessen::SetNeighbors() {
   if (neighborsSet) return;
-  const PointGrid grid(get_FirstPt());
-  std::vector<TThiessenPt*> near, candidates;
-  std::unordered_set<TThiessenPt*> greetedFirst;
-  for (TThiessenPt* p = get_FirstPt(); p != nullptr; p = p->NextPt()) {
-    const TPointXY0& P = *p->get_pt();
-    double reach = std::min(p->greatDist, CellReach(p));
-    auto greet = [&](TThiessenPt* q) {
-      if (2 * reach - PlaneDist(P, *q->get_pt()) <= kZero) return;
-      p->GreetNeighbor(q);
-      reach = std::min(reach, CellReach(p));
-    };
-    greetedFirst.clear();
-    for (double r = grid.Size(); reach >= kFar && r <= kNearBuckets * grid.Size(); r *= 2) {
-      grid.Later(p, r, &near);
-      for (TThiessenPt* q : near) {
-        if (greetedFirst.insert(q).second) greet(q);
-      }
-    }
-    auto greeted = [&](TThiessenPt* q) { return greetedFirst.count(q) != 0; };
-    if (reach < kFar && grid.Buckets(p, 2 * reach) <= kGridBuckets) {
-      grid.Later(p, 2 * reach, &candidates);
-      for (TThiessenPt* q : candidates) {
-        if (q->get_pt()->getX() - P.getX() >= 2 * reach) break;
-        if (!greeted(q)) greet(q);
-      }
-    } else {
-      std::unique_ptr<OpenCell> open;
-      for (TThiessenPt* q = p->NextPt(); q != nullptr; q = q->NextPt()) {
-        if (q->get_pt()->getX() - P.getX() >= 2 * reach) break;
-        if (greeted(q)) continue;
-        if (reach >= kFar) {
-          if (open == nullptr) open = std::make_unique<OpenCell>(p);
-          if (open->CannotCut(P, *q->get_pt())) continue;
-          open.reset();
-        }
-        greet(q);
-      }
-    }
+  CellSweep sweep(get_FirstPt());
+  std::size_t i = 0;
+  for (TThiessenPt* p = get_FirstPt(); p != nullptr; p = p->NextPt(), ++i) {
+    sweep.Run(i);
     p->NotifyNeighbors();
     SetGreatDist(p);
   }
@@ -590,12 +799,34 @@ void TThiessen::MakeOnePolygon(TThiessenPt* p) {
   unsigned n = 1;
   for (TGisPolygon0* r = pieces->GetFirst(); r != nullptr; r = pieces->GetNext(r), ++n) {
     r->set_Closed(true);
-    TGisPolygon0* copy = r->Copy(nullptr);
-    if (polyNav->AddRec(copy, p->get_id() + "-" + stringify(n), false)) continue;
-    polyNav->SetData(nullptr);
-    delete copy;
+    std::unique_ptr<TGisPolygon0> copy(r->Copy(nullptr));
+    std::string key = p->get_id() + "-" + stringify(n);
+    if (gathering) {
+      gathered.emplace_back(std::move(key), std::move(copy));
+    } else {
+      AddCell(key, std::move(copy));
+    }
   }
   intersect->ResetPolyList();
+}
+
+void TThiessen::AddCell(const std::string& key, std::unique_ptr<TGisPolygon0> cell) {
+  if (polyNav->AddRec(cell.get(), key, false)) {
+    cell.release();
+    return;
+  }
+  polyNav->SetData(nullptr);
+}
+
+// The navigator orders its keys as the cells' key class does (natural
+// order, case folded). Cells whose keys it holds equal keep their order, so
+// that the first made is the one kept, as when each is added as it is made.
+void TThiessen::AddGathered() {
+  std::stable_sort(gathered.begin(), gathered.end(), [](const auto& a, const auto& b) {
+    return alphanumcomp_nocase(a.first.c_str(), b.first.c_str()) == 1;
+  });
+  for (auto& [key, cell] : gathered) AddCell(key, std::move(cell));
+  gathered.clear();
 }
 
 void TThiessen::MakePolygons(TGisPolygon0* b, bool keep) {
@@ -603,7 +834,10 @@ void TThiessen::MakePolygons(TGisPolygon0* b, bool keep) {
   if (boundary == nullptr) return;
   if (!keep) polyNav->DeleteAll();
   SetNeighbors();
+  gathering = true;
   for (TThiessenPt* p = get_FirstPt(); p != nullptr; p = p->NextPt()) MakeOnePolygon(p);
+  gathering = false;
+  AddGathered();
 }
 
 // The walk turns at each point to the neighbour that follows the incoming

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PolygonFuncs.h"
@@ -168,4 +169,12 @@ class WUXSPATIAL_API TThiessen : public TThiessen0 {
   TMessenger0* messenger;
   TwuxListS<TThiessenPt, TPtData0*>* dataList;
   std::vector<std::unique_ptr<TPtData0>> ownData;
+  // While MakePolygons runs, the cells wait here under their keys and go
+  // into the navigator in its key order at the end: a list grows fastest at
+  // its end.
+  bool gathering = false;
+  std::vector<std::pair<std::string, std::unique_ptr<TGisPolygon0>>> gathered;
+
+  void AddCell(const std::string& key, std::unique_ptr<TGisPolygon0> cell);
+  void AddGathered();
 };

@@ -54,7 +54,12 @@ TEST(AngleStr, FormatsModesOriginsAndPrecisions) {
       // Clockwise from east and from south.
       {1, org_East, fmt_Degrees, kPi / 2, 1, "270.0"},
       {1, org_South, fmt_Degrees, 0.0, 1, "270.0"},
-      // Counter-clockwise from east and from west.
+      // Counter-clockwise from each direction: the origin itself reads 0.
+      {0, org_North, fmt_Degrees, kPi / 2, 1, "0.0"},
+      {0, org_North, fmt_Degrees, kPi, 1, "90.0"},
+      {0, org_North, fmt_Degrees, 0.0, 1, "270.0"},
+      {0, org_South, fmt_Degrees, 1.5 * kPi, 1, "0.0"},
+      {0, org_South, fmt_Degrees, 0.0, 1, "90.0"},
       {0, org_East, fmt_Degrees, kPi / 2, 1, "90.0"},
       {0, org_East, fmt_Degrees, 0.0, 2, "0.00"},
       {0, org_East, fmt_Radians, kPi, -1, "3.14"},

@@ -17,6 +17,9 @@ class CodeAllocator : public SqlFile {
  protected:
   void SetUp() override {
     SqlFile::SetUp();
+    // Thousands of single-row commits: waiting for the disk at each would
+    // make the comparison slow without making it any truer.
+    Sql("PRAGMA synchronous = OFF");
     Sql("Create Table R (Grp integer, Code)");
   }
 };

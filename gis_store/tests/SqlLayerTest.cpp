@@ -236,6 +236,20 @@ TEST_F(Statement, AbandonedStatementLeavesTheConnectionClosable) {
   EXPECT_NO_THROW(wuxtest::ExclusiveLock lock(path));
 }
 
+TEST(StatementLife, StatementMayOutliveItsConnection) {
+  wuxtest::TempDir dir;
+  Tsql_stmt stmt;
+  {
+    TwuxDb db;
+    ASSERT_EQ(db.set_Db(dir.file("a.sqlite")), 1);
+    stmt.Prepare(&db, "Select 1 Union All Select 2");
+    ASSERT_TRUE(stmt.Step());
+  }
+  // The connection is freed once the statement is finalized.
+  EXPECT_EQ(stmt.Column_Int(0), 1);
+  EXPECT_FALSE(stmt.Finalize());
+}
+
 TEST_F(Statement, DescriptorsLinkAtTheHeadOfTheirList) {
   TTableWux* head = nullptr;
   TTableWux a("A", &head, "ID", &db);

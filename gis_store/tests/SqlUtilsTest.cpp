@@ -102,7 +102,7 @@ TEST_F(Codes, CountedWithinTheCondition) {
 TEST_F(Codes, UnreadableCodesGiveOneAfterOneReport) {
   EXPECT_EQ(SqlUtils_GetNewCode(&db, "Missing", "Code", &messenger, "", false), 1);
   EXPECT_EQ(SqlUtils_GetNewCode(&db, "C", "Nothing", &messenger, "", false), 1);
-  EXPECT_EQ(messenger.texts(), (Strings{"no such column: Code", "no such column: Nothing"}));
+  EXPECT_EQ(messenger.texts(), (Strings{"no such table: Missing", "no such column: Nothing"}));
 }
 
 TEST_F(Codes, InsertSqlNeedsAPositiveCount) {
@@ -292,6 +292,43 @@ TEST_F(SqlFile, IndexedStringsReplaceEachOther) {
   Sql("Insert Into Queries Values (4, 'last')");
   EXPECT_EQ(utils.ReadIndexedString(&table, 4), "last");
   EXPECT_TRUE(messenger.records().empty());
+}
+
+TEST(ClosedDatabase, ReadsAnswerEmptyAndWritesRaise) {
+  wuxtest::RecordingMessenger messenger;
+  TSqlUtils utils(&messenger);
+  TwuxDb closed;
+  TTableWux table("T", nullptr, "ID", &closed);
+  TTableWux noDb("T", nullptr, "ID", nullptr);
+  std::string key = "kept";
+  EXPECT_FALSE(utils.SearchStr(&noDb, "Name", "a", "ID", &key));
+  EXPECT_FALSE(utils.SearchStr(&table, "Name", "a", "ID", &key));
+  EXPECT_EQ(key, "kept");
+  EXPECT_EQ(utils.OwnerIDExists("a", &table, "Code", ""), 0);
+  EXPECT_EQ(utils.GetNewCode("", &table, "Code", ""), 1);
+  EXPECT_FALSE(utils.TableExists(&closed, "T"));
+  EXPECT_EQ(utils.ListTableNames(&closed), "tables: ");
+  EXPECT_EQ(utils.GetTableCreateStr("T", &closed), "");
+  EXPECT_EQ(utils.CountFields("T", &closed), 0);
+  EXPECT_FALSE(utils.RecordExists(&table, "Name", "a", ""));
+  EXPECT_EQ(utils.GetTextField(&table, "Name", ""), "");
+  EXPECT_EQ(utils.ReadIndexedString(&table, 1), "");
+  EXPECT_TRUE(utils.FillStringList(&table, "Name", "").empty());
+  EXPECT_FALSE(utils.UpdateField(&table, "Name", "a", ""));
+  EXPECT_FALSE(utils.Vacuum_db(&closed));
+  EXPECT_FALSE(utils.Vacuum_db(nullptr));
+  EXPECT_EQ(table.FieldCount(), 0);
+  const std::size_t reads = messenger.records().size();
+
+  EXPECT_THROW(utils.DeleteCodedData(&table, "Code", 1, ""), TSqlError);
+  EXPECT_THROW(utils.DeleteRecord(&table, ""), TSqlError);
+  EXPECT_THROW(utils.DeleteTable(&closed, "T"), TSqlError);
+  EXPECT_THROW(utils.EnsureOneRec(&closed, "T"), TSqlError);
+  EXPECT_THROW(utils.WriteIndexedString(&table, 1, "a"), TSqlError);
+  EXPECT_THROW(utils.SetSelectedIDs(&closed, "Select 'a'", true), TSqlError);
+  EXPECT_THROW(utils.DeleteCodedData(nullptr, "Code", 1, ""), TSqlError);
+  EXPECT_EQ(messenger.records().size(), reads + 7);
+  for (const auto& record : messenger.records()) EXPECT_EQ(record.caption, "");
 }
 
 }  // namespace

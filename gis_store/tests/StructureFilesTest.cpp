@@ -1,11 +1,14 @@
 // The structure databases the build writes: each holds exactly the tables
 // and columns of its layout, in order and with their declared types, one
 // plain CREATE TABLE statement per table as its DDL file has it, and no
-// row, index, trigger or view.
+// row, index, trigger or view. The program that builds them refuses any
+// other line, so that the build fails.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -188,5 +191,66 @@ INSTANTIATE_TEST_SUITE_P(EveryStructure, StructureFile, ::testing::ValuesIn(kLay
                          [](const ::testing::TestParamInfo<Layout>& info) {
                            return std::string(info.param.name);
                          });
+
+// Runs the structure program on a DDL file of the given text, writing the
+// database into a temporary directory.
+class StructureProgram : public ::testing::Test {
+ protected:
+  int Build(const std::string& ddlText) const {
+    std::ofstream(ddl) << ddlText;
+    const std::string command = "'" + wuxtest::StructureGenerator() + "' '" + ddl + "' '" +
+                                database + "' 2>'" + dir.file("errors.txt") + "'";
+    return std::system(command.c_str());
+  }
+  bool LeftAnyDatabase() const {
+    return std::filesystem::exists(database) || std::filesystem::exists(database + ".partial");
+  }
+
+  wuxtest::TempDir dir;
+  const std::string ddl = dir.file("Test.sql");
+  const std::string database = dir.file("Test.sqlite");
+};
+
+TEST_F(StructureProgram, BuildsOneTablePerLine) {
+  ASSERT_EQ(Build("CREATE TABLE A (a integer, b real)\nCREATE TABLE B_2 (c text, d_1 blob)\n"), 0);
+  EXPECT_EQ(StoreReader(database).count("SELECT * FROM sqlite_master WHERE type = 'table'"), 2u);
+  EXPECT_FALSE(std::filesystem::exists(database + ".partial"));
+}
+
+TEST_F(StructureProgram, RefusesAFileWithAnyLineOfAnotherFormOrAnSqlError) {
+  const char* const refused[] = {
+      "CREATE TABLE T (a integer,b text)",
+      "CREATE TABLE T (a  integer)",
+      "CREATE TABLE T (a integer PRIMARY KEY)",
+      "CREATE TABLE T (a integer DEFAULT 0)",
+      "CREATE TABLE T (a integer NOT NULL)",
+      "CREATE TABLE T (a varchar(10))",
+      "CREATE TABLE T (a numeric)",
+      "CREATE TABLE T (a INTEGER)",
+      "CREATE TABLE T (a)",
+      "CREATE TABLE T ()",
+      "CREATE TABLE T (a integer, PRIMARY KEY (a))",
+      "CREATE TABLE \"T\" (a integer)",
+      "CREATE TABLE IF NOT EXISTS T (a integer)",
+      "create table T (a integer)",
+      "CREATE TABLE T (a integer);",
+      "CREATE TABLE T (a integer)\r",
+      "CREATE TABLE T (a integer) -- note",
+      "CREATE INDEX I ON A (a)",
+      "CREATE VIEW V AS SELECT 1",
+      "",
+      // Well formed, refused by SQLite.
+      "CREATE TABLE T (a integer, a text)",
+      "CREATE TABLE A (b text)",
+      "CREATE TABLE T (select integer)",
+  };
+  for (const char* line : refused) {
+    SCOPED_TRACE(line);
+    EXPECT_NE(Build("CREATE TABLE A (a integer)\n" + std::string(line) + "\n"), 0);
+    EXPECT_FALSE(LeftAnyDatabase());
+  }
+  EXPECT_NE(Build(""), 0);
+  EXPECT_FALSE(LeftAnyDatabase());
+}
 
 }  // namespace

@@ -243,6 +243,10 @@ TEST(MultiPathLifetime, TemporaryNodesWork) {
 // and sit on the start's node now and then.
 template <class Search>
 void CompareBestOrders(std::uint32_t seed, bool bounded) {
+  // The last leg's search leaves the state; a subclass walks it.
+  const wuxtest::StateMatch match = std::is_same_v<Search, TMinMultiPath>
+                                        ? wuxtest::StateMatch::kMarked
+                                        : wuxtest::StateMatch::kAll;
   std::mt19937 random(seed);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
   int withPath = 0;
@@ -304,11 +308,14 @@ void CompareBestOrders(std::uint32_t seed, bool bounded) {
       if (std::isnan(leg(0, s))) status += (status.empty() ? "" : ", ") + stops[s];
     }
     std::string report = Report("0", "");
+    std::string state;
     if (!order.empty()) {
       Ids ids;
       for (int s : order) ids.push_back(stops[s]);
       const wuxtest::PathOracle::PathResult expected = oracle.MinPath(from, to, ids, true);
       report = expected.report;
+      state = wuxtest::StateDifference(wuxtest::NodeStates(net), oracle.States(), match,
+                                       oracle.LastWay());
       if (!expected.status.empty()) status += (status.empty() ? "" : ", ") + expected.status;
       ++withPath;
       for (std::size_t k = 0; k + 1 < order.size(); ++k)
@@ -316,6 +323,7 @@ void CompareBestOrders(std::uint32_t seed, bool bounded) {
     }
     ASSERT_EQ(search.ReportCVS(), report) << "round " << round;
     EXPECT_EQ(search.get_status(), status) << "round " << round;
+    EXPECT_EQ(state, "") << "round " << round;
     unreachable += status.empty() ? 0 : 1;
     endIsTarget += endDraw == 1 ? 1 : 0;
   }

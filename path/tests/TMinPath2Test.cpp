@@ -208,6 +208,10 @@ TEST(MinPath2Oracle, AgreesOnRandomNetworks) {
     ASSERT_EQ(search.ReportCVS(), expected.report) << "round " << round;
     EXPECT_EQ(result, expected.found) << "round " << round;
     EXPECT_EQ(search.get_status(), expected.status) << "round " << round;
+    EXPECT_EQ(wuxtest::StateDifference(wuxtest::NodeStates(net), oracle.States(),
+                                       wuxtest::StateMatch::kMarked, oracle.LastWay()),
+              "")
+        << "round " << round;
 
     // One leg: never longer than without bounds.
     if (to != "[None]" && to != "[Nearest]") {
@@ -246,9 +250,17 @@ TEST(MinPath2Oracle, AgreesOnUnitGrids) {
       const std::string middle = "N" + std::to_string(side * side / 2);
       search.findMinPath("N1", corner, nullptr, false);
       EXPECT_EQ(search.ReportCVS(), oracle.MinPath("N1", corner, {}, false).report) << side;
+      EXPECT_EQ(wuxtest::StateDifference(wuxtest::NodeStates(net), oracle.States(),
+                                         wuxtest::StateMatch::kMarked, oracle.LastWay()),
+                "")
+          << side;
       Ids targets{corner, middle};
       search.findMinPath("N1", "N0", &targets, false);
       EXPECT_EQ(search.ReportCVS(), oracle.MinPath("N1", "N0", {corner, middle}, false).report)
+          << side;
+      EXPECT_EQ(wuxtest::StateDifference(wuxtest::NodeStates(net), oracle.States(),
+                                         wuxtest::StateMatch::kMarked, oracle.LastWay()),
+                "")
           << side;
     }
   }

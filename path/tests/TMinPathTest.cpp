@@ -356,7 +356,7 @@ TEST(MinPathLifetime, TheSearchRemovesItsTemporaryNodesWhenItGoes) {
 // for the library's own class (computed, where values allow) and for a
 // subclass (walked).
 template <class Search>
-void CompareMinPaths(std::uint32_t seed) {
+void CompareMinPaths(std::uint32_t seed, wuxtest::StateMatch match) {
   std::mt19937 random(seed);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
   auto request = [&](int k) {
@@ -405,6 +405,10 @@ void CompareMinPaths(std::uint32_t seed) {
     EXPECT_EQ(libMessages, expected.messages) << "round " << round;
     EXPECT_EQ(libTargets, expected.targetsAfter) << "round " << round;
     EXPECT_EQ(messages.lastText(), expected.written) << "round " << round;
+    EXPECT_EQ(wuxtest::StateDifference(wuxtest::NodeStates(net), oracle.States(), match,
+                                       oracle.LastWay()),
+              "")
+        << "round " << round;
     foundCount += found ? 1 : 0;
     placedCount += search.TempNodeFuncs()->KeptLinks()->GetCount() > 0 ? 1 : 0;
   }
@@ -414,11 +418,11 @@ void CompareMinPaths(std::uint32_t seed) {
 }
 
 TEST(MinPathOracle, AgreesOnRandomNetworks) {
-  CompareMinPaths<TMinPath>(105);
+  CompareMinPaths<TMinPath>(105, wuxtest::StateMatch::kMarked);
 }
 
 TEST(MinPathOracle, AgreesWithASubclassThatWalks) {
-  CompareMinPaths<WalkingMinPath>(205);
+  CompareMinPaths<WalkingMinPath>(205, wuxtest::StateMatch::kAll);
 }
 
 // Corner to corner and to the middle of unit grids, where least paths tie
@@ -433,9 +437,19 @@ TEST(MinPathOracle, AgreesOnUnitGrids) {
     const std::string middle = "N" + std::to_string(side * side / 2);
     search.findMinPath("N0", corner, nullptr, false);
     EXPECT_EQ(search.ReportCVS(), oracle.MinPath("N0", corner, {}, false).report) << side;
+    // The target and every node back to the start are marked.
+    EXPECT_EQ(oracle.LastWay().size(), 2u * side - 1) << side;
+    EXPECT_EQ(wuxtest::StateDifference(wuxtest::NodeStates(net), oracle.States(),
+                                       wuxtest::StateMatch::kMarked, oracle.LastWay()),
+              "")
+        << side;
     Ids targets{corner, middle};
     search.findMinPath("N1", "N0", &targets, false);
     EXPECT_EQ(search.ReportCVS(), oracle.MinPath("N1", "N0", {corner, middle}, false).report)
+        << side;
+    EXPECT_EQ(wuxtest::StateDifference(wuxtest::NodeStates(net), oracle.States(),
+                                       wuxtest::StateMatch::kMarked, oracle.LastWay()),
+              "")
         << side;
   }
 }

@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "GeometryTestUtils.h"
+#include "PointSettingsGuard.h"
+#include "RecordingMessenger.h"
 #include "RoadGrid.h"
+#include "TMinPath.h"
+#include "TPoint2D.h"
 #include "TTempNodeFuncs.h"
 #include "TestNetworks.h"
 
@@ -32,6 +36,12 @@ std::string Snapshot(TestNetwork& net) {
   }
   return text;
 }
+
+// A subclass: it goes through every link.
+class ScanningTempNodes : public TTempNodeFuncs {
+ public:
+  using TTempNodeFuncs::TTempNodeFuncs;
+};
 
 // L1 runs from A (0,0) through (5,5) to B (10,0); L2 from B to C (10,10);
 // L3 from C to D (0,10), closed.
@@ -144,6 +154,83 @@ TEST(TempNodeLinks, TheNearestUsableLinkIsFoundAlsoBeyondTheNearestNode) {
   EXPECT_NEAR(funcs.get_splitPt().getY(), 0.0, 1e-6);
 }
 
+// Links far from the point are not weighed. The request is at (5, 3);
+// the nearest node A at (5, 0), 3 away, ends the closed link L1 to B
+// (15, 0); the open link L2 runs from C (0, y) to D (10, y), when there is
+// one. Only a link whose extents widened by 3 hold the point counts, so L2
+// is split only while y is at most 6.
+struct DistantLinkCase {
+  const char* name;
+  bool longlat;
+  bool withOpenLink;
+  double y;  // of L2
+  bool split;
+};
+
+class DistantLinks : public ::testing::TestWithParam<DistantLinkCase> {};
+
+TEST_P(DistantLinks, AreNotWeighed) {
+  const DistantLinkCase& c = GetParam();
+  PointSettingsGuard guard;
+  TPoint2D::set_longlat(c.longlat);
+  TestNetwork net;
+  net.Place("A", 5, 0);
+  net.Place("B", 15, 0);
+  net.Connect("L1", "A", "B", 10, 2);
+  if (c.withOpenLink) {
+    net.Place("C", 0, c.y);
+    net.Place("D", 10, c.y);
+    net.Connect("L2", "C", "D", 10);
+  }
+  const std::string before = Snapshot(net);
+  const TPointXY pt(5, 3);
+  // The cells (plane mode) and the plain scan (a subclass) alike.
+  TTempNodeFuncs indexed(&net);
+  ScanningTempNodes scanned(&net);
+  for (TTempNodeFuncs* funcs : {&indexed, static_cast<TTempNodeFuncs*>(&scanned)}) {
+    TwuxLink* link = funcs->FindCordLink(pt);
+    EXPECT_EQ(funcs->get_nearestNode(), net.NodeAt("A"));
+    EXPECT_EQ(link != nullptr ? link->linkid() : "", c.split ? "L2" : "");
+  }
+  TwuxNode* node = indexed.AddNodeAtPt(pt, "T", true);
+  if (!c.split) {
+    EXPECT_EQ(node, nullptr);
+    EXPECT_EQ(Snapshot(net), before);
+    // A search asked to start there finds no node, and changes nothing.
+    wuxtest::RecordingMessenger messages;
+    TMinPath search(&net, &messages);
+    EXPECT_FALSE(search.findMinPath("[temp];P;5;3", "A", nullptr, false));
+    EXPECT_EQ(messages.texts(), Ids{"Node not found: [temp];P;5;3"});
+    EXPECT_EQ(Snapshot(net), before);
+    return;
+  }
+  ASSERT_NE(node, nullptr);
+  EXPECT_NEAR(node->get_pt().getX(), 5.0, 1e-9);
+  EXPECT_NEAR(node->get_pt().getY(), c.y, 1e-9);
+  EXPECT_EQ(wuxtest::ListIds(net.LinkList()), (Ids{"L1", "L2:1", "L2:2"}));
+  EXPECT_TRUE(indexed.RemoveTempNodes());
+  EXPECT_EQ(Snapshot(net), before);
+}
+
+// In long-lat mode the distance is along the great circle and the widening
+// is taken back into degrees, so the boundary is met within rounding: the
+// cases stand a millionth of a degree off it.
+INSTANTIATE_TEST_SUITE_P(
+    TempNodes, DistantLinks,
+    ::testing::Values(DistantLinkCase{"NearAClosedLinkOnly", false, false, 0, false},
+                      DistantLinkCase{"BetweenANearClosedAndAFarOpenLink", false, true, 9, false},
+                      DistantLinkCase{"JustBeyondTheWidenedExtents", false, true, 6.000001, false},
+                      DistantLinkCase{"ExactlyAtTheWidenedBoundary", false, true, 6, true},
+                      DistantLinkCase{"WithinTheWidenedExtents", false, true, 4, true},
+                      DistantLinkCase{"LongLatNearAClosedLinkOnly", true, false, 0, false},
+                      DistantLinkCase{"LongLatBetweenANearClosedAndAFarOpenLink", true, true, 9,
+                                      false},
+                      DistantLinkCase{"LongLatJustBeyondTheBoundary", true, true, 6.000001, false},
+                      DistantLinkCase{"LongLatJustWithinTheBoundary", true, true, 5.999999, true}),
+    [](const ::testing::TestParamInfo<DistantLinkCase>& info) {
+      return std::string(info.param.name);
+    });
+
 TEST_F(TempNodes, NestedSplitsAreUndoneByOneCall) {
   const std::string before = Snapshot(net);
   ASSERT_NE(funcs.AddNodeAtPt(TPointXY(10, 4), "T1", true), nullptr);
@@ -197,12 +284,6 @@ TEST(TempNodeLifetime, TheDestructorRestoresTheNetwork) {
   }
   EXPECT_EQ(Snapshot(net), before);
 }
-
-// A subclass: it measures every link.
-class ScanningTempNodes : public TTempNodeFuncs {
- public:
-  using TTempNodeFuncs::TTempNodeFuncs;
-};
 
 // The nearest link through the cells equals the one every link is measured
 // for, on a road-like network changed between requests: temporary and

@@ -58,6 +58,20 @@ TEST_F(TravTime, AMaximumStopsTheWalkJustBeyondIt) {
   EXPECT_FALSE(net.NodeAt("B")->get_pathMark());
 }
 
+// The library's own class computes instead of walking, and leaves the
+// marks the walk leaves: the node whose descent the maximum refused.
+TEST_F(TravTime, TheOwnClassMarksTheNodeTheMaximumRefuses) {
+  Chain();
+  TTravTime own(&net, nullptr);
+  own.MaxTravel("A", 1.5);
+  std::vector<bool> marks;
+  for (const char* id : {"A", "B", "C", "D"}) marks.push_back(net.NodeAt(id)->get_pathMark());
+  EXPECT_EQ(marks, (std::vector<bool>{false, false, true, false}));
+  // A search without a maximum starts with every mark cleared.
+  own.MaxTravel("A", 0);
+  EXPECT_FALSE(net.NodeAt("C")->get_pathMark());
+}
+
 TEST_F(TravTime, AMaximumOfZeroOrLessIsNoLimit) {
   for (double max : {0.0, -3.0}) {
     Chain();
@@ -225,8 +239,9 @@ class WalkingTravTime : public TTravTime {
 // library's own class (computed, where values allow) and a subclass
 // (walked).
 template <class Search>
-void CompareTravelValues(std::uint32_t seed) {
+void CompareTravelValues(std::uint32_t seed, wuxtest::StateMatch match) {
   std::mt19937 random(seed);
+  int marks = 0;
   for (int round = 0; round < 1000; ++round) {
     TestNetwork net;
     wuxtest::BuildRandomNetwork(random, net);
@@ -240,15 +255,21 @@ void CompareTravelValues(std::uint32_t seed) {
     ASSERT_EQ(walk.ReportTravTimes(), oracle.TravelReport(start, max, &expectedMessages))
         << "round " << round;
     EXPECT_EQ(messages.texts(), expectedMessages);
+    const auto states = wuxtest::NodeStates(net);
+    EXPECT_EQ(wuxtest::StateDifference(states, oracle.States(), match), "") << "round " << round;
+    EXPECT_EQ(wuxtest::PopQueueIds(net), oracle.PopOrder()) << "round " << round;
+    for (const auto& entry : states) marks += entry.second.mark ? 1 : 0;
   }
+  // Limits and dearer ways refuse descents all the time.
+  EXPECT_GT(marks, 300);
 }
 
 TEST(TravTimeOracle, AgreesOnRandomNetworks) {
-  CompareTravelValues<TTravTime>(104);
+  CompareTravelValues<TTravTime>(104, wuxtest::StateMatch::kTravel);
 }
 
 TEST(TravTimeOracle, AgreesWithASubclassThatWalks) {
-  CompareTravelValues<WalkingTravTime>(204);
+  CompareTravelValues<WalkingTravTime>(204, wuxtest::StateMatch::kAll);
 }
 
 // Unit grids, where least values tie on every way that keeps its course:
@@ -263,9 +284,17 @@ TEST(TravTimeOracle, AgreesOnUnitGrids) {
     walk.MaxTravel("N0", 0);
     wuxtest::PathOracle oracle(net);
     EXPECT_EQ(walk.ReportTravTimes(), oracle.TravelReport("N0", 0, nullptr)) << side;
+    EXPECT_EQ(wuxtest::StateDifference(wuxtest::NodeStates(net), oracle.States(),
+                                       wuxtest::StateMatch::kTravel),
+              "")
+        << side;
     walk.MaxTravel("N" + std::to_string(side + 1), side - 0.5);
     EXPECT_EQ(walk.ReportTravTimes(),
               oracle.TravelReport("N" + std::to_string(side + 1), side - 0.5, nullptr))
+        << side;
+    EXPECT_EQ(wuxtest::StateDifference(wuxtest::NodeStates(net), oracle.States(),
+                                       wuxtest::StateMatch::kTravel),
+              "")
         << side;
   }
 }

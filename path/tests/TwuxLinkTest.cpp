@@ -251,6 +251,26 @@ TEST_F(LinkGeometry, UnSplitAppendsCopiesOfTheOtherIntermediatePoints) {
   EXPECT_EQ(other->get_multiline()->PtNav()->get_Count(), 2u);
 }
 
+// A link makes its poly-lines when first asked for them: before that, every
+// operation answers as with empty ones.
+TEST_F(LinkGeometry, AFreshLinkAnswersAsWithEmptyPolyLines) {
+  TestDataLink* fresh = net.Connect("L3", "B", "A");
+  TestDataLink* other = net.Connect("L4", "A", "B");
+  EXPECT_EQ(wuxtest::Coords(*fresh->toMultiLine()), (Pts{{10, 0}, {0, 0}}));
+  EXPECT_RECT_NEAR(fresh->getExtents(), 0, 0, 10, 0, 1e-12);
+  fresh->unSplitAttributes(other);
+  TMultiLine two;
+  wuxtest::AddAll(two, {{10, 0}, {0, 0}});
+  fresh->fromMultiLine(&two, false);
+  ASSERT_NE(fresh->get_multiline(), nullptr);
+  EXPECT_EQ(fresh->get_multiline()->PtNav()->get_Count(), 0u);
+  EXPECT_EQ(other->get_multiline()->PtNav()->get_Count(), 0u);
+  TMultiLine three;
+  wuxtest::AddAll(three, {{10, 0}, {5, 5}, {0, 0}});
+  other->fromMultiLine(&three, false);
+  EXPECT_EQ(wuxtest::Coords(*other->toMultiLine()), (Pts{{0, 0}, {5, 5}, {10, 0}}));
+}
+
 TEST_F(LinkGeometry, LabelPointIsOnePointUnderTwoNames) {
   link->set_pt(TPointXY(3, 4));
   EXPECT_PT_NEAR(link->get_LabelPt(), 3, 4, 0);

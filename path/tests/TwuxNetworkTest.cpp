@@ -86,6 +86,46 @@ TEST(SetConns, RebuildsFromTheLinksAsTheyAreNow) {
   for (const char* id : {"A", "B", "C"}) EXPECT_EQ(net.NodeAt(id)->get_connhead(), nullptr);
 }
 
+// While nothing they are built from changes, the connections stay, left as
+// new ones would be: free, no cursor or way back into them, marks cleared.
+// What a link may change on its own (its value, restriction or closure)
+// does not count; a change of the network does, and so does deleting the
+// connections.
+TEST(SetConns, KeepsTheConnectionsOfAnUnchangedNetworkAsNew) {
+  TestNetwork net;
+  TestLink* l1 = net.Connect("L1", "A", "B");
+  net.Connect("L2", "B", "C");
+  net.setConns();
+  TNetNode* b = net.NodeAt("B");
+  TNetConn* first = b->get_connhead();
+  first->set_useflag(2);
+  first->set_nextUsed(first);
+  b->set_downconn(first);
+  b->set_currused(first);
+  b->set_pathMark(true);
+  l1->set_restrict(2);
+  l1->set_Length(7);
+  EXPECT_FALSE(net.KeepsConns());
+  net.setConns();
+  EXPECT_EQ(b->get_connhead(), first);
+  EXPECT_EQ(first->get_useflag(), 0);
+  EXPECT_EQ(first->nextUsed(), nullptr);
+  EXPECT_EQ(b->downConn(), nullptr);
+  EXPECT_EQ(b->get_currused(), nullptr);
+  EXPECT_FALSE(b->get_pathMark());
+  EXPECT_FALSE(first->get_status());
+
+  net.Connect("L0", "B", "D");
+  net.setConns();
+  EXPECT_EQ(ConnIds(b), (std::vector<std::string>{"L0", "L1", "L2"}));
+  for (const char* id : {"A", "B", "C", "D"}) ExpectConnsConsistent(net.NodeAt(id));
+
+  net.DeleteConns();
+  net.setConns();
+  EXPECT_EQ(ConnIds(b), (std::vector<std::string>{"L0", "L1", "L2"}));
+  for (const char* id : {"A", "B", "C", "D"}) ExpectConnsConsistent(net.NodeAt(id));
+}
+
 struct ConnStatusCase {
   std::int32_t restriction;
   bool closed;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -12,6 +13,8 @@
 #include "SpatialTestUtils.h"
 #include "SurfaceTestUtils.h"
 #include "TPoint2D.h"
+#include "WuxConstants.h"
+#include "WuxNumberText.h"
 #include "WuxSpatial_Intf.h"
 #include "WuxThiessens.h"
 
@@ -58,7 +61,9 @@ std::vector<Ring> Rings(TThiessen& t) {
 }
 
 // The net built by greeting every later point, as the first build of the
-// plain sweep does: the oracle for the bounded sweeps.
+// plain sweep does: the oracle for the bounded sweeps. Its points can be
+// made in the navigator's order and its cells added one by one as they are
+// made, as the plain builder does.
 class GreetAllThiessen : public TThiessen {
  public:
   GreetAllThiessen() : TThiessen(NoMessProc()) {}
@@ -68,6 +73,24 @@ class GreetAllThiessen : public TThiessen {
       p->NotifyNeighbors();
       SetGreatDist(p);
     }
+  }
+
+  void AddInNavigatorOrder(TRecordsNav0<TPtData0, std::string>* points) {
+    unsigned n = 1;
+    for (TPtData0* rec = points->GetFirst(); rec != nullptr; rec = points->GetNext(rec), ++n) {
+      TThiessenPt* p = createDataPt(rec->getX(), rec->getY(), rec->Value());
+      if (p == nullptr) continue;
+      const std::string id = rec->ID();
+      p->set_id(id.empty() ? stringify(n) : id);
+    }
+  }
+
+  // MakePolygons sets the boundary; the cells it gathered are dropped and
+  // made again one at a time.
+  void MakePolygonsOneByOne(TGisPolygon0* boundary) {
+    MakePolygons(boundary, false);
+    PolyNav()->DeleteAll();
+    for (TThiessenPt* p = get_FirstPt(); p != nullptr; p = p->NextPt()) MakeOnePolygon(p);
   }
 };
 
@@ -178,6 +201,147 @@ TEST_P(ThiessenFlip, RebuiltAndBoundedNetsEqualTheFullGreeting) {
   all.AddPtList(nav.get(), true);
   all.SetNeighbors();
   EXPECT_EQ(Rings(all), fresh);
+}
+
+// Point sets of the shapes the net meets, small enough for the full
+// greeting: uniform in boxes from square to thin strips, clusters, columns
+// of points sharing an x, a ring (most cells open or reaching far), a dense
+// patch with a few points far about it, and points on a line with repeated
+// places. Where
+// four or more points lie on one circle the ring depends on the order of
+// greeting (which of two neighbours meeting at one vertex stays), so no set
+// here is made of such points; their cells are compared further down.
+std::vector<DataPt> RandomSet(unsigned seed) {
+  std::mt19937 gen(seed);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen); };
+  auto real = [&](double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(gen);
+  };
+  const int n = pick(2, 90);
+  std::vector<DataPt> pts;
+  switch (seed % 7) {
+    case 0:
+      return wuxtest::RandomPts(n, seed, 0, 0, 100, 100);
+    case 1: {
+      const double h = std::pow(10.0, real(-2, 2));
+      return wuxtest::RandomPts(n, seed, 0, 0, 100, h);
+    }
+    case 2: {
+      const int clusters = pick(1, 4);
+      std::normal_distribution<double> spread(0.0, real(0.5, 10));
+      std::vector<std::pair<double, double>> centres;
+      for (int c = 0; c < clusters; ++c) centres.emplace_back(real(0, 100), real(0, 100));
+      for (int i = 0; i < n; ++i) {
+        const auto& c = centres[i % clusters];
+        pts.push_back({c.first + spread(gen), c.second + spread(gen), 0, ""});
+      }
+      return pts;
+    }
+    case 3:
+      for (int i = 0; i < n; ++i) pts.push_back({10.0 * pick(0, 4), real(0, 100), 0, ""});
+      return pts;
+    case 4:
+      for (int i = 0; i < n; ++i) {
+        const double a = real(0, 2 * wux::kPi), r = real(40, 41);
+        pts.push_back({50 + r * std::cos(a), 50 + r * std::sin(a), 0, ""});
+      }
+      return pts;
+    case 5:
+      for (int i = 0; i < n; ++i) {
+        const bool far = i % 15 == 0;
+        pts.push_back(
+            {far ? real(0, 100) : real(49, 51), far ? real(0, 100) : real(49, 51), 0, ""});
+      }
+      return pts;
+    default: {
+      const double dx = real(-1, 1), dy = real(-1, 1);
+      for (int i = 0; i < n; ++i) {
+        const double t = real(0, 50);
+        pts.push_back({50 + t * dx, 50 + t * dy, 0, ""});
+      }
+      for (int i = 0; i < n / 5; ++i) pts.push_back(pts[pick(0, n - 1)]);
+      return pts;
+    }
+  }
+}
+
+// The cells of a builder: keys and vertices, in navigator order.
+std::vector<std::pair<std::string, Pts>> Cells(TThiessen& t) {
+  std::vector<std::pair<std::string, Pts>> out;
+  auto* nav = t.PolyNav();
+  for (bool more = nav->GotoFirst(); more; more = nav->GotoNext()) {
+    out.emplace_back(nav->GetKey(), wuxtest::Coords(*nav->GetData()));
+  }
+  return out;
+}
+
+// The net found through the grid and the regions where a point can cut a
+// cell, built fresh and rebuilt within the last build's reach, gives the
+// rings and cells of the full greeting.
+TEST_P(ThiessenFlip, NetsOfManySmallSetsEqualTheFullGreeting) {
+  TPoint2D::set_FlipY(GetParam());
+  for (unsigned seed = 1; seed <= 500; ++seed) {
+    const std::vector<DataPt> pts = RandomSet(seed);
+    SCOPED_TRACE(::testing::Message() << "seed " << seed << ", " << pts.size() << " points");
+    auto nav = MakePtNav(pts);
+    GreetAllThiessen all;
+    all.AddInNavigatorOrder(nav.get());
+    all.SetNeighbors();
+    const auto expected = Rings(all);
+
+    ThiessenPtr t = Builder(pts);
+    t->SetNeighbors();
+    ASSERT_EQ(Rings(*t), expected);
+    t->ResetNeighbors();
+    t->SetNeighbors();
+    ASSERT_EQ(Rings(*t), expected);
+
+    if (seed % 3 != 0) continue;
+    PolygonPtr boundary = MakePolygon(Square(-20, -20, 120, 120));
+    all.MakePolygonsOneByOne(boundary.get());
+    t->MakePolygons(boundary.get(), false);
+    ASSERT_EQ(Cells(*t), Cells(all));
+  }
+}
+
+// Where four or more points share a circle (a lattice, whole-number
+// places), which of the neighbours meeting at one vertex stays in a ring
+// depends on the order of greeting, and a vertex may be reached through
+// another pair of bisectors: the cells keep the full greeting's keys and
+// vertices, equal but for the last bits.
+TEST_P(ThiessenFlip, CellsOfPointsOnCommonCirclesMatchTheFullGreeting) {
+  TPoint2D::set_FlipY(GetParam());
+  for (unsigned seed = 1; seed <= 200; ++seed) {
+    std::mt19937 gen(seed);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen); };
+    std::vector<DataPt> pts;
+    if (seed % 2 != 0) {
+      pts = wuxtest::GridPts(pick(1, 9), pick(1, 9), 1, 2, pick(1, 11), 0, seed);
+    } else {
+      for (int i = pick(2, 90); i > 0; --i) {
+        pts.push_back({1.0 * pick(0, 12), 1.0 * pick(0, 12), 0, ""});
+      }
+    }
+    SCOPED_TRACE(::testing::Message() << "seed " << seed << ", " << pts.size() << " points");
+    PolygonPtr boundary = MakePolygon(Square(-20, -20, 120, 120));
+    auto nav = MakePtNav(pts);
+    GreetAllThiessen all;
+    all.AddPtList(nav.get(), true);
+    all.MakePolygons(boundary.get(), false);
+    ThiessenPtr t = Builder(pts);
+    t->MakePolygons(boundary.get(), false);
+
+    const auto got = Cells(*t), expected = Cells(all);
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t k = 0; k < got.size(); ++k) {
+      ASSERT_EQ(got[k].first, expected[k].first);
+      ASSERT_EQ(got[k].second.size(), expected[k].second.size()) << got[k].first;
+      for (std::size_t v = 0; v < got[k].second.size(); ++v) {
+        EXPECT_NEAR(got[k].second[v].first, expected[k].second[v].first, 1e-9) << got[k].first;
+        EXPECT_NEAR(got[k].second[v].second, expected[k].second[v].second, 1e-9) << got[k].first;
+      }
+    }
+  }
 }
 
 // Added points extend the net as a build of all of them.
@@ -313,6 +477,46 @@ TEST_F(ThiessenTest, KeepAddsToEarlierCellsAndANullBoundaryDoesNothing) {
   t->Reset();
   EXPECT_FALSE(t->HasData());
   EXPECT_EQ(t->PolyNav()->get_Count(), 0u);
+}
+
+// Points added as they are may share an id, or have ids the navigator holds
+// equal (it folds case): the first point in x order keeps the key.
+TEST_F(ThiessenTest, CellsUnderOneKeyKeepTheFirstPointInXOrder) {
+  const std::vector<DataPt> pts = {
+      {8, 5, 0, "a"}, {5, 5, 0, "A"}, {2, 5, 0, "a"}, {5, 9, 0, "p10"}, {5, 1, 0, "p9"}};
+  std::vector<std::unique_ptr<TPtData0>> data;
+  ThiessenPtr t(static_cast<TThiessen*>(Create_Thiessen(nullptr)));
+  for (const DataPt& p : pts) {
+    data.emplace_back(Create_PtData(nullptr, true));
+    data.back()->SetXY(p.x, p.y);
+    data.back()->set_ID(p.id);
+    t->AddPtData(data.back().get());
+  }
+  PolygonPtr boundary = MakePolygon(Square(0, 0, 10, 10));
+  t->MakePolygons(boundary.get(), false);
+  EXPECT_EQ(t->PolyNav()->get_Count(), 3u);
+  const std::vector<std::pair<std::string, TPointXY>> held = {
+      {"a-1", TPointXY(1, 5)}, {"p9-1", TPointXY(5, 0.5)}, {"p10-1", TPointXY(5, 9.5)}};
+  for (const auto& [key, inside] : held) {
+    ASSERT_NE(Cell(*t, key), nullptr) << key;
+    EXPECT_TRUE(Cell(*t, key)->ContainsPt(inside)) << key;
+  }
+}
+
+// Points whose coordinates are not finite spoil only the cells about them;
+// the build ends, and every cell it makes has a key of a point.
+TEST_F(ThiessenTest, PointsNotFiniteDoNotStopTheBuild) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (const auto& odd : std::vector<std::pair<double, double>>{
+           {inf, 3}, {-inf, 3}, {3, inf}, {nan, 4}, {4, nan}, {inf, -inf}}) {
+    std::vector<DataPt> pts = wuxtest::RandomPts(30, 3, 0, 0, 10, 10);
+    pts.push_back({odd.first, odd.second, 0, "odd"});
+    ThiessenPtr t = Builder(pts);
+    PolygonPtr boundary = MakePolygon(Square(0, 0, 10, 10));
+    t->MakePolygons(boundary.get(), false);
+    EXPECT_LE(t->PolyNav()->get_Count(), 2 * pts.size());
+  }
 }
 
 TEST_F(ThiessenTest, SquareCornersAndCentreGiveTheCornersAsBoundary) {

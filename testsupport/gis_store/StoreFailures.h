@@ -6,8 +6,6 @@
 
 #include "TestConnection.h"
 
-struct sqlite3;
-
 namespace wuxtest {
 
 // Ways to make the next write of the code under test fail, each with the
@@ -23,10 +21,11 @@ inline constexpr const char* kInjectedFailure = "injected failure";
 
 // From now on the n-th row inserted into table fails, and every later one:
 // a trigger RAISEs an abort (SQLITE_CONSTRAINT, extended
-// SQLITE_CONSTRAINT_TRIGGER, message kInjectedFailure). The count is kept
-// in a table of the file named "wuxtest_inserts_" + table and counts only
-// the rows that stay inserted: a failed or rolled-back insert does not
-// count, so after a rollback the n-th insert fails again. n counts from 1.
+// SQLITE_CONSTRAINT_TRIGGER, message kInjectedFailure). n counts from 1.
+// The count is kept in the table "wuxtest_inserts_" + table of the file and
+// goes back with a rollback: an insert that fails or is rolled back does not
+// count, so after a rollback the n-th insert fails again; a row deleted
+// later still counts.
 void RaiseOnInsert(const std::string& path, const std::string& table, int n);
 
 // A UNIQUE index over the columns of table: an insert or update that

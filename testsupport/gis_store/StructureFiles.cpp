@@ -23,6 +23,10 @@ std::vector<std::string> StructureDdl(const std::string& name) {
   return lines;
 }
 
+std::string StructureGenerator() {
+  return WUX_STRUCTURE_GENERATOR;
+}
+
 std::string CopyStructureFile(const TempDir& dir, const std::string& name) {
   namespace fs = std::filesystem;
   const std::string copy = dir.file(name + ".sqlite");

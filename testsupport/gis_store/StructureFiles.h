@@ -20,6 +20,9 @@ std::string StructureDir();
 std::string StructureFile(const std::string& name);
 // The lines of the DDL file of the name, one CREATE TABLE statement each.
 std::vector<std::string> StructureDdl(const std::string& name);
+// The program the build makes a structure database with:
+// StructureGenerator() + " <ddl file> <database file>".
+std::string StructureGenerator();
 // Copies the structure database of the name into dir under its own file
 // name, writable, and returns the copy's path: a fresh empty store file.
 std::string CopyStructureFile(const TempDir& dir, const std::string& name);

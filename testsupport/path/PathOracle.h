@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AlphanumComp.h"
+#include "TNetConn.h"
 #include "TNetLink.h"
 #include "TNetNode.h"
 #include "TPoint2D.h"
@@ -126,6 +127,51 @@ class PathOracle {
     return result;
   }
 
+  // What a node is left with by the last walk or search: its travel value,
+  // its path mark and the way back (the link ID of its down connection and
+  // that connection's direction; empty when it has none).
+  struct NodeState {
+    double value = 0.0;
+    bool mark = false;
+    std::string down;
+    bool operator==(const NodeState& o) const {
+      return value == o.value && mark == o.mark && down == o.down;
+    }
+  };
+  // Every node's state, by node ID.
+  std::map<std::string, NodeState, std::less<>> States() const {
+    std::map<std::string, NodeState, std::less<>> result;
+    for (std::size_t n = 0; n < nodes.size(); ++n) {
+      NodeState& s = result[nodes[n].id];
+      if (!val.empty()) s.value = val[n];
+      s.mark = mark[n];
+      if (!down.empty() && down[n] >= 0)
+        s.down = DownText(links[conns[down[n]].link].id, conns[down[n]].fromNode1 ? 1 : -1);
+    }
+    return result;
+  }
+  // The IDs of the pop queue since the last preparation, in the order of
+  // last pop.
+  std::vector<std::string> PopOrder() const {
+    std::vector<std::string> ids;
+    for (int n : popOrder) ids.push_back(nodes[n].id);
+    return ids;
+  }
+  // The IDs of the nodes on the way the last search found, from its target
+  // back to its root; empty when it found none.
+  std::vector<std::string> LastWay() const {
+    std::vector<std::string> ids;
+    if (found < 0 || found >= static_cast<int>(targets.size()) || down.empty()) return ids;
+    for (int n = targets[found].node; n >= 0; n = down[n] >= 0 ? conns[down[n]].far : -1) {
+      ids.push_back(nodes[n].id);
+      if (n == root) break;
+    }
+    return ids;
+  }
+  static std::string DownText(const std::string& linkId, int dir) {
+    return linkId + (dir > 0 ? " +1" : " -1");
+  }
+
   struct PathResult {
     bool found = false;
     std::string report;
@@ -220,7 +266,10 @@ class PathOracle {
     return -1;
   }
 
-  void Prepare() { mark.assign(nodes.size(), false); }
+  void Prepare() {
+    mark.assign(nodes.size(), false);
+    popOrder.clear();
+  }
   void SetMax(double value) {
     max = value;
     maxOn = value > 0.0;
@@ -317,6 +366,9 @@ class PathOracle {
       if (val[parent] > c) val[parent] = c;
     }
     BeforePop(n);
+    // A node popped again moves to the end of the pop queue.
+    popOrder.erase(std::remove(popOrder.begin(), popOrder.end(), n), popOrder.end());
+    popOrder.push_back(n);
     cur = val[parent];
     if (mode == Mode::kPath && mark[n]) mark[parent] = true;
     return parent;
@@ -494,6 +546,7 @@ class PathOracle {
   std::vector<bool> mark;
   std::vector<int> loop;
   std::vector<int> pushOrder;
+  std::vector<int> popOrder;
   int root = -1;
   double cur = 0.0;
   double max = 0.0;
@@ -507,6 +560,59 @@ class PathOracle {
   std::string status;
   bool firstSegment = true;
 };
+
+// The state the library left the network's nodes in, as PathOracle::States
+// gives it.
+inline std::map<std::string, PathOracle::NodeState, std::less<>> NodeStates(TwuxNetwork& net) {
+  std::map<std::string, PathOracle::NodeState, std::less<>> result;
+  const TNetNodeList nodeList = net.NetNodeList();
+  for (TNetNode* n = nodeList.GetFirst(); n != nullptr; n = nodeList.GetNext(n)) {
+    PathOracle::NodeState& s = result[n->nodeid()];
+    s.value = n->get_travVal();
+    s.mark = n->get_pathMark();
+    if (TNetConn* d = n->downConn())
+      s.down = PathOracle::DownText(d->get_Link()->linkid(), d->dir());
+  }
+  return result;
+}
+
+// How the library's node state must stand to the walk's.
+enum class StateMatch {
+  // Equal at every node: a walking subclass.
+  kAll,
+  // The library's own travel values: value and way back equal at every
+  // node; every node it marks, the walk marks too.
+  kTravel,
+  // The library's own path searches: every node it marks, the walk marks
+  // too; the nodes of the way found are equal.
+  kMarked,
+};
+
+// The first node whose state breaks the match, described; empty when none.
+inline std::string StateDifference(
+    const std::map<std::string, PathOracle::NodeState, std::less<>>& library,
+    const std::map<std::string, PathOracle::NodeState, std::less<>>& walk, StateMatch match,
+    const std::vector<std::string>& way = {}) {
+  auto describe = [](const PathOracle::NodeState& s) {
+    return "value " + stringify(s.value, 1e-20) + " mark " + (s.mark ? "1" : "0") + " down '" +
+           s.down + "'";
+  };
+  for (const auto& [id, lib] : library) {
+    auto it = walk.find(id);
+    if (it == walk.end()) return "node " + id + " unknown to the walk";
+    const PathOracle::NodeState& w = it->second;
+    bool differs = false;
+    if (match == StateMatch::kAll) differs = !(lib == w);
+    if (match == StateMatch::kTravel)
+      differs = lib.value != w.value || lib.down != w.down || (lib.mark && !w.mark);
+    if (match == StateMatch::kMarked) {
+      differs = lib.mark && !w.mark;
+      if (std::find(way.begin(), way.end(), id) != way.end()) differs = differs || !(lib == w);
+    }
+    if (differs) return "node " + id + ": library " + describe(lib) + ", walk " + describe(w);
+  }
+  return "";
+}
 
 // The best visiting order on a table of leg values, by trying every order
 // of the stops 1 .. n-1 reachable from stop 0 in list order, without

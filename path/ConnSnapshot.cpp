@@ -1,0 +1,116 @@
+#include "ConnSnapshot.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "AlphanumComp.h"
+#include "TNetConn.h"
+#include "TNetLink.h"
+#include "TNetNode.h"
+#include "TwuxNetwork.h"
+
+ConnSnapshot::ConnSnapshot(TwuxNetwork* network) {
+  const TNetNodeList nodeList = network->NetNodeList();
+  for (TNetNode* node = nodeList.GetFirst(); node != nullptr; node = nodeList.GetNext(node))
+    nodes.push_back(node);
+  if (TwuxNode* def = network->DefaultNodeIfMade()) nodes.push_back(static_cast<TNetNode*>(def));
+  for (std::uint32_t u = 0; u < nodes.size(); ++u) nodes[u]->netIndex = u;
+
+  const TNetLinkList linkList = network->NetLinkList();
+  for (TNetLink* link = linkList.GetFirst(); link != nullptr; link = linkList.GetNext(link)) {
+    link->netIndex = static_cast<std::uint32_t>(links.size());
+    links.push_back(link);
+  }
+  listed = static_cast<std::uint32_t>(links.size());
+  bool listOrder = true;
+  first.reserve(nodes.size() + 1);
+  for (TNetNode* node : nodes) {
+    first.push_back(static_cast<std::uint32_t>(entries.size()));
+    for (TNetConn* c = node->get_connhead(); c != nullptr; c = c->nextConn()) {
+      TNetLink* link = c->get_Link();
+      // A connection made outside the network's build may belong to a link
+      // of no list.
+      if (link->netIndex >= links.size() || links[link->netIndex] != link) {
+        link->netIndex = static_cast<std::uint32_t>(links.size());
+        links.push_back(link);
+        listOrder = false;
+      }
+      entries.push_back(
+          {Index(c->conNode()), link->netIndex, c, c->oppConn(), c == link->get_conna()});
+    }
+  }
+  first.push_back(static_cast<std::uint32_t>(entries.size()));
+
+  rank.resize(links.size());
+  std::iota(rank.begin(), rank.end(), 0u);
+  if (listOrder) return;
+  std::vector<std::uint32_t> order(links.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::stable_sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
+    return alphanumcomp_nocase(links[a]->linkid().c_str(), links[b]->linkid().c_str()) == 1;
+  });
+  for (std::uint32_t r = 0; r < order.size(); ++r) rank[order[r]] = r;
+}
+
+void ConnSnapshot::Begin(TwuxNetwork* network) {
+  building = network;
+  const TNetNodeList nodeList = network->NetNodeList();
+  for (TNetNode* node = nodeList.GetFirst(); node != nullptr; node = nodeList.GetNext(node)) {
+    node->netIndex = static_cast<std::uint32_t>(nodes.size());
+    nodes.push_back(node);
+  }
+}
+
+std::uint32_t ConnSnapshot::IndexOrAdd(TNetNode* node) {
+  const std::uint32_t u = Index(node);
+  if (u != kNone) return u;
+  // The default node, made for an unset end, comes after the listed nodes.
+  node->netIndex = static_cast<std::uint32_t>(nodes.size());
+  nodes.push_back(node);
+  return node->netIndex;
+}
+
+void ConnSnapshot::Add(TNetLink* link) {
+  link->netIndex = static_cast<std::uint32_t>(links.size());
+  links.push_back(link);
+  TNetConn* a = link->get_conna();
+  if (a == nullptr) return;
+  TNetConn* b = a->oppConn();
+  TNetNode* node2 = a->conNode();
+  TNetNode* node1 = b != nullptr ? b->conNode() : nullptr;
+  if (node1 == nullptr || node2 == nullptr) return;
+  const std::uint32_t u1 = IndexOrAdd(node1);
+  const std::uint32_t u2 = IndexOrAdd(node2);
+  if (a->inList()) {
+    owner.push_back(u1);
+    entries.push_back({u2, link->netIndex, a, b, true});
+  }
+  if (b->inList()) {
+    owner.push_back(u2);
+    entries.push_back({u1, link->netIndex, b, a, false});
+  }
+}
+
+void ConnSnapshot::Finish() {
+  // Counting sort by node, keeping the link order, which is each chain's.
+  const std::size_t n = nodes.size();
+  first.assign(n + 1, 0);
+  for (std::uint32_t u : owner) ++first[u + 1];
+  for (std::size_t u = 0; u < n; ++u) first[u + 1] += first[u];
+  std::vector<std::uint32_t> next(first.begin(), first.end() - 1);
+  std::vector<Entry> sorted(entries.size());
+  for (std::size_t k = 0; k < entries.size(); ++k) sorted[next[owner[k]]++] = entries[k];
+  entries.swap(sorted);
+  owner.clear();
+  owner.shrink_to_fit();
+  listed = static_cast<std::uint32_t>(links.size());
+  rank.resize(links.size());
+  std::iota(rank.begin(), rank.end(), 0u);
+  building = nullptr;
+}
+
+std::uint32_t ConnSnapshot::Index(TNetNode* node) const {
+  if (node == nullptr) return kNone;
+  const std::uint32_t u = node->netIndex;
+  return u < nodes.size() && nodes[u] == node ? u : kNone;
+}

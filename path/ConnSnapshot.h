@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class TNetConn;
+class TNetLink;
+class TNetNode;
+class TwuxNetwork;
+
+// Inside the library only: the link-end connections of a network as plain
+// arrays, for searches that read them many times. Nodes are numbered in
+// list order (the default node last, when made), each node's connections
+// stand in its chain's order, and links are numbered in list order. It
+// holds what the connections hold and nothing a link may change on its
+// own: values and statuses are read by each search.
+struct ConnSnapshot {
+  struct Entry {
+    std::uint32_t far;   // the far node's number
+    std::uint32_t link;  // the link's number
+    TNetConn* conn;
+    TNetConn* opp;  // the connection of the same link at the far node
+    bool forward;   // the connection leads from the link's node 1 to its node 2
+  };
+
+  // The connections the network's nodes hold now, read from their chains.
+  explicit ConnSnapshot(TwuxNetwork* network);
+  // Made as the network builds its connections: Begin before the first
+  // link's setconns, Add after each (in list order), Finish after the last.
+  // A link's connections are its conna and that one's opposite, where
+  // their nodes' chains took them.
+  ConnSnapshot() = default;
+  void Begin(TwuxNetwork* network);
+  void Add(TNetLink* link);
+  void Finish();
+
+  // The node's number, or kNone for a node of no snapshot of this network.
+  std::uint32_t Index(TNetNode* node) const;
+
+  static constexpr std::uint32_t kNone = 0xffffffffu;
+
+  std::vector<TNetNode*> nodes;
+  // The node's connections are entries[first[u]] to entries[first[u + 1]].
+  std::vector<std::uint32_t> first;
+  std::vector<Entry> entries;
+  std::vector<TNetLink*> links;
+  // How many links, from the first, are those of the network's list.
+  std::uint32_t listed = 0;
+  // The place of each link in link-ID order.
+  std::vector<std::uint32_t> rank;
+
+ private:
+  std::uint32_t IndexOrAdd(TNetNode* node);
+
+  TwuxNetwork* building = nullptr;
+  // While made from the links: the node of each entry.
+  std::vector<std::uint32_t> owner;
+};

@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "PathOracle.h"
+#include "RandomNetworks.h"
+#include "RecordingMessenger.h"
+#include "TLoopTraverse.h"
+#include "TMinMultiPath.h"
+#include "TMinPath2.h"
+#include "TNetConn.h"
+#include "TTempNodeFuncs.h"
+#include "TTravTime.h"
+#include "TestLoopNetworks.h"
+#include "TestNetworks.h"
+#include "TwuxLoop.h"
+
+namespace {
+
+using wuxtest::RecordingMessenger;
+using wuxtest::TestLink;
+using wuxtest::TestNetwork;
+using Ids = std::vector<std::string>;
+
+// A network that builds every connection again for each search, as if
+// nothing were kept.
+class RebuildingNetwork : public TestNetwork {
+ public:
+  void setConns() override {
+    DeleteConns();
+    TestNetwork::setConns();
+  }
+};
+
+// A loop network that builds every connection again for each search.
+class RebuildingLoopNetwork : public wuxtest::TestLoopNetwork {
+ public:
+  void setConns() override {
+    DeleteConns();
+    wuxtest::TestLoopNetwork::setConns();
+  }
+};
+
+// What the loop search leaves: every loop (segment, start and target node,
+// closing link, entry node, enclosing loop), every node's segment and
+// every link's loop.
+std::string LoopOutcome(TLoopTraverse& walk, TwuxNetwork& net) {
+  auto name = [](TNetNode* node) { return node != nullptr ? node->nodeid() : "-"; };
+  auto number = [](TwuxLoop* loop) {
+    return loop != nullptr ? std::to_string(loop->get_pathnum()) : "-";
+  };
+  std::string text;
+  TwuxLoopList* loops = walk.LoopList();
+  for (TwuxLoop* loop = loops->GetFirst(); loop != nullptr; loop = loops->GetNext(loop)) {
+    text += number(loop) + " s" + std::to_string(loop->get_segnum()) + " " +
+            name(loop->startNode()) + ">" + name(loop->targetNode()) + " " +
+            loop->closeConn()->get_Link()->linkid() + " e:" + name(loop->get_EntryNode()) +
+            " in:" + number(loop->get_Enclosed()) + "\n";
+  }
+  const TNetNodeList nodes = net.NetNodeList();
+  for (TNetNode* n = nodes.GetFirst(); n != nullptr; n = nodes.GetNext(n))
+    text += n->nodeid() + ":" + std::to_string(n->get_segnum()) + " ";
+  const TNetLinkList links = net.NetLinkList();
+  for (TNetLink* l = links.GetFirst(); l != nullptr; l = links.GetNext(l))
+    text += l->linkid() + ":" + number(l->get_loopPtr()) + " ";
+  return text;
+}
+
+// One network with its searches, which live through all the changes.
+struct Subject {
+  explicit Subject(TestNetwork& net)
+      : net(net),
+        travel(&net, &messages),
+        path(&net, &messages),
+        bounded(&net, &messages),
+        order(&net, &messages),
+        splits(&net) {
+    bounded.set_Factor(1.0);
+    bounded.set_Factor2(1.0);
+    bounded.set_DefaultDist(2.0);
+    order.set_Factor(1.0);
+    order.set_Factor2(1.0);
+  }
+
+  TestNetwork& net;
+  RecordingMessenger messages;
+  TTravTime travel;
+  TMinPath path;
+  TMinPath2 bounded;
+  TMinMultiPath order;
+  TTempNodeFuncs splits;
+};
+
+// What a search leaves that a caller can read.
+std::string Outcome(Subject& s, const std::string& report, const std::string& status, bool found) {
+  std::string text = report + "|" + status + "|" + (found ? "found" : "none") + "|";
+  for (const std::string& m : s.messages.texts()) text += m + ";";
+  // A search that fails before it prepares leaves the state of an earlier
+  // one, whose ways back may lead along links deleted since.
+  if (s.net.CurrentSnapshot() == nullptr) return text;
+  for (const auto& [id, state] : wuxtest::NodeStates(s.net)) {
+    text += id + ":" + std::to_string(state.value) + (state.mark ? "*" : "") + state.down + ",";
+  }
+  return text;
+}
+
+// The same random changes and searches on a network that keeps its
+// connections while it stays the same and on one that builds them for each
+// search give the same reports, statuses, messages and node states. The
+// changes go through the library's operations (links added, deleted, split,
+// renamed, their ends moved; nodes added and deleted; temporary nodes) and
+// through the test link's own setters (values, restrictions, closures),
+// which the network does not hear of.
+TEST(KeptConnections, SearchAsIfBuiltForEachSearch) {
+  std::mt19937 random(4200);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  int searches = 0;
+  int kept = 0;
+  for (int round = 0; round < 150; ++round) {
+    const std::mt19937 netState = random;
+    TestNetwork a;
+    wuxtest::BuildRandomNetwork(random, a);
+    std::mt19937 copy = netState;
+    RebuildingNetwork b;
+    wuxtest::BuildRandomNetwork(copy, b);
+    Subject sa(a);
+    Subject sb(b);
+    int nextId = 100;
+    auto node = [&] {
+      const Ids ids = wuxtest::ListIds(a.NodeList());
+      return ids[static_cast<std::size_t>(pick(0, static_cast<int>(ids.size()) - 1))];
+    };
+    auto link = [&]() -> std::string {
+      const Ids ids = wuxtest::ListIds(a.LinkList());
+      if (ids.empty()) return "";
+      return ids[static_cast<std::size_t>(pick(0, static_cast<int>(ids.size()) - 1))];
+    };
+    auto request = [&] {
+      if (pick(0, 4) > 0) return node();
+      return "[temp];T" + std::to_string(pick(1, 3)) + ";" + std::to_string(pick(0, 20) * 0.5) +
+             ";" + std::to_string(pick(0, 20) * 0.5);
+    };
+    for (int step = 0; step < 30; ++step) {
+      const int kind = pick(0, 15);
+      // Changes, the same on both networks.
+      auto onBoth = [&](auto change) {
+        change(a, sa);
+        change(b, sb);
+      };
+      if (kind == 0) {
+        const std::string id = "L" + std::to_string(nextId++);
+        const std::string n1 = node();
+        const std::string n2 = node();
+        const double value = pick(1, 9) * 0.5;
+        onBoth([&](TestNetwork& net, Subject&) { net.Connect(id, n1, n2, value); });
+      } else if (kind == 1) {
+        const std::string id = link();
+        if (id.empty()) continue;
+        onBoth([&](TestNetwork& net, Subject&) { net.LinkList()->DeleteOne(id, false); });
+      } else if (kind == 2) {
+        const std::string id = link();
+        const std::string to = node();
+        const int end = pick(1, 2);
+        if (id.empty()) continue;
+        onBoth([&](TestNetwork& net, Subject&) { net.LinkAt(id)->set_NodeByKey(end, to); });
+      } else if (kind == 3) {
+        const std::string id = link();
+        const std::int32_t code = pick(-1, 2);
+        if (id.empty()) continue;
+        onBoth([&](TestNetwork& net, Subject&) { net.LinkAt(id)->set_restrict(code); });
+      } else if (kind == 4) {
+        const std::string id = link();
+        const bool closed = pick(0, 1) == 1;
+        if (id.empty()) continue;
+        onBoth([&](TestNetwork& net, Subject&) { net.LinkAt(id)->set_tempClosed(closed); });
+      } else if (kind == 5) {
+        const std::string id = link();
+        const double value = pick(1, 9) * 0.5;
+        if (id.empty()) continue;
+        onBoth([&](TestNetwork& net, Subject&) { net.LinkAt(id)->set_Length(value); });
+      } else if (kind == 6) {
+        const std::string id = "N" + std::to_string(nextId++);
+        const double x = pick(0, 10);
+        const double y = pick(0, 10);
+        onBoth([&](TestNetwork& net, Subject&) { net.Place(id, x, y); });
+      } else if (kind == 7) {
+        const TPointXY pt(pick(0, 20) * 0.5, pick(0, 20) * 0.5);
+        onBoth([&](TestNetwork&, Subject& s) { s.splits.AddNodeAtPt(pt, "", false); });
+      } else if (kind == 8) {
+        const std::string id = node();
+        onBoth([&](TestNetwork& net, Subject&) { net.deleteNode(net.NodeAt(id)); });
+      } else if (kind == 9) {
+        // A link listed again under another ID: its place among the
+        // connections of its nodes changes.
+        const std::string id = link();
+        const std::string renamed = "l" + std::to_string(nextId++);
+        if (id.empty()) continue;
+        onBoth([&](TestNetwork& net, Subject&) {
+          TwuxLink* l = net.LinkAt(id);
+          net.LinkList()->DeleteOne(id, true);
+          net.LinkList()->KeyIntoList(l, renamed, false);
+        });
+      } else {
+        // A search, of one kind of each.
+        ++searches;
+        const std::string from = request();
+        const std::string to = pick(0, 5) == 0 ? "[None]" : request();
+        Ids targets;
+        for (int k = pick(0, 3); k > 0; --k) targets.push_back(request());
+        const bool ordered = pick(0, 1) == 1;
+        const double max = pick(0, 3) * 1.5;
+        const std::string start = node();
+        std::string outcomes[2];
+        Subject* subjects[2] = {&sa, &sb};
+        for (int i = 0; i < 2; ++i) {
+          Subject& s = *subjects[i];
+          s.messages = RecordingMessenger();
+          Ids ids = targets;
+          if (kind == 10) {
+            const bool found = s.travel.MaxTravel(start, max) != nullptr;
+            outcomes[i] = Outcome(s, s.travel.ReportTravTimes(), "", found);
+            // A walk that finishes no node but its root leaves the head of
+            // an earlier queue, which may have been deleted since.
+            if (s.travel.Root() != nullptr && s.travel.Root()->pushQueue() != nullptr) {
+              for (const std::string& id : wuxtest::PopQueueIds(s.net)) outcomes[i] += id + " ";
+            }
+          } else if (kind <= 12) {
+            const bool found = s.path.findMinPath(from, to, &ids, ordered);
+            outcomes[i] = Outcome(s, s.path.ReportCVS(), s.path.get_status(), found);
+          } else if (kind == 13) {
+            const bool found = s.bounded.findMinPath(from, to, &ids, ordered);
+            outcomes[i] = Outcome(s, s.bounded.ReportCVS(), s.bounded.get_status(), found);
+          } else {
+            s.order.findMinMultiPath(from, to, ids);
+            outcomes[i] = Outcome(s, s.order.ReportCVS(), s.order.get_status(), false);
+          }
+        }
+        ASSERT_EQ(outcomes[0], outcomes[1]) << "round " << round << " step " << step;
+        kept += a.CurrentSnapshot() != nullptr ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_GT(searches, 1000);
+  EXPECT_GT(kept, 300);
+}
+
+// The loops of a network that keeps its connections equal those of one
+// that builds them for each search, through random changes of links and
+// their restrictions.
+TEST(KeptConnections, FindLoopsAsIfBuiltForEachSearch) {
+  std::mt19937 random(4201);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  int loopsFound = 0;
+  for (int round = 0; round < 100; ++round) {
+    wuxtest::TestLoopNetwork a;
+    RebuildingLoopNetwork b;
+    TLoopTraverse walkA(&a);
+    TLoopTraverse walkB(&b);
+    const int nodes = pick(3, 8);
+    int nextId = 1;
+    auto node = [&] { return "N" + std::to_string(pick(1, nodes)); };
+    for (int step = 0; step < 25; ++step) {
+      const int kind = pick(0, 6);
+      const Ids links = wuxtest::ListIds(a.LinkList());
+      const std::string some =
+          links.empty()
+              ? ""
+              : links[static_cast<std::size_t>(pick(0, static_cast<int>(links.size()) - 1))];
+      if (kind <= 1 || some.empty()) {
+        const std::string id = "L" + std::to_string(nextId++);
+        const std::string n1 = node();
+        const std::string n2 = node();
+        a.Connect(id, n1, n2);
+        b.Connect(id, n1, n2);
+      } else if (kind == 2) {
+        a.LinkList()->DeleteOne(some, false);
+        b.LinkList()->DeleteOne(some, false);
+      } else if (kind == 3) {
+        const std::int32_t code = pick(-1, 2);
+        a.LinkAt(some)->set_restrict(code);
+        b.LinkAt(some)->set_restrict(code);
+      } else if (kind == 4) {
+        const int end = pick(1, 2);
+        const std::string to = node();
+        a.LinkAt(some)->set_NodeByKey(end, to);
+        b.LinkAt(some)->set_NodeByKey(end, to);
+      } else {
+        walkA.CreateLoops();
+        walkB.CreateLoops();
+        ASSERT_EQ(LoopOutcome(walkA, a), LoopOutcome(walkB, b))
+            << "round " << round << " step " << step;
+        loopsFound += static_cast<int>(walkA.LoopList()->GetCount());
+      }
+    }
+  }
+  EXPECT_GT(loopsFound, 200);
+}
+
+}  // namespace

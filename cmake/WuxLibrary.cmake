@@ -14,7 +14,7 @@ include(GoogleTest)
 #
 # PUBLIC_DEPENDS are the targets the library's public headers need; users of
 # the library get them too. PRIVATE_DEPENDS are needed only inside the
-# library (SQLite and GDAL, as long as no public header includes theirs).
+# library (SQLite, whose headers no public header includes).
 # Outside packages are found in the top-level CMakeLists.txt, where their
 # imported targets are seen by every folder.
 #

@@ -1,0 +1,5 @@
+#include "GdalTestEnvironment.h"
+
+// GoogleTest owns and runs it around every test of this program.
+static ::testing::Environment* const gdalEnvironment =
+    ::testing::AddGlobalTestEnvironment(new wuxtest::GdalTestEnvironment);

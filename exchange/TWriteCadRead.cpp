@@ -200,7 +200,6 @@ void TWriteCad::readLayerEnt(WuxDrawEnt* ent) {
     }
   }
   if (found && pattern > 0) {
-    patternLayers.push_back(layer);
     HandlePatternLayer(pattern, layer, name);
   } else if (found) {
     AddLayer(name, layer);

@@ -267,7 +267,10 @@ void TWriteCad::ReadProjectPatterns() {
                " WHERE DrawingCode = " + std::to_string(patternDrawCode) +
                " and EntType = " + std::to_string(kLayerType);
     stmt.Prepare2();
-    while (stmt.Step()) ReadOneEnt(&stmt, nullptr, nullptr);
+    while (stmt.Step()) {
+      WuxDrawEnt* ent = ReadOneEnt(&stmt, nullptr, nullptr);
+      if (ent != nullptr && !Held(ent)) delete ent;
+    }
   } catch (const TSqlError&) {
     errorFlag = true;
   }
@@ -280,8 +283,11 @@ void TWriteCad::ReadDrawingPatterns() {
 void TWriteCad::HandlePatternLayer(int code, WuxLayer* layer, std::string name) {
   WuxDrawing* drawing = DrawingIntf();
   WuxPattern* pattern = drawing->CreatePattern(layer);
-  if (pattern == nullptr) return;
+  // A drawing that keeps no fill patterns hands out its shared null
+  // pattern: the layer stays the reader's, which deletes it.
+  if (!drawing->PatternOK(pattern)) return;
   drawing->AddPattern(pattern, name, true);
+  patternLayers.push_back(layer);
   std::string text = readEntOptStr(layer->EntCode);
   pattern->set_Scale(GetDoubleField(&text, ",", 0));
   pattern->set_Angle(GetDoubleField(&text, ",", 0));

@@ -8,6 +8,7 @@
 
 #include "CadSaveFixture.h"
 #include "ScriptedUiUtils.h"
+#include "StoreFailures.h"
 #include "TDashPattern.h"
 #include "WuxDrawing_pattern.h"
 #include "WuxPattern.h"
@@ -599,7 +600,19 @@ TEST_F(CadResourceRoundTrip, LayerSavedAfterTheDrawingKeepsItsPatternsAndDashes)
   WuxDrawLine* line = Line(TPointXY(0, 0), TPointXY(0, 5));
   line->set_dashes(longDash);
   ASSERT_TRUE(more->AddEntity(line));
+  // A dash and a font new since the drawing was saved.
+  TDashPattern* fresh = AddDash(a, "fresh", -1, "0.5, 0.5");
+  WuxDrawLine* dashed = Line(TPointXY(1, 0), TPointXY(1, 5));
+  dashed->set_dashes(fresh);
+  ASSERT_TRUE(more->AddEntity(dashed));
+  a.surface.AddLocalFont("Fresh", 9);
+  auto* text = new WuxDrawText();
+  text->setStr("new font");
+  for (unsigned i = 0; i < 3; ++i) text->setPoint(i, TPointXY(i, 1), 0);
+  text->set_FontCode(9, false);
+  ASSERT_TRUE(more->AddEntity(text));
   ASSERT_TRUE(a.store.SaveLayer("A", more));
+  EXPECT_EQ(fresh->Code(), 7) << "numbered after the stored dashes";
 
   Session later(path, &messenger);
   ASSERT_TRUE(later.Open("A"));
@@ -607,6 +620,29 @@ TEST_F(CadResourceRoundTrip, LayerSavedAfterTheDrawingKeepsItsPatternsAndDashes)
   EXPECT_EQ(EntityPatternCodes(later.drawing), EntityPatternCodes(a.drawing));
   EXPECT_EQ(later.drawing.PatternList()->GetCount(), 2u);
   EXPECT_EQ(DescribePattern(later.drawing.get_PatternFromStr("sand's")), DescribePattern(sand));
+  EXPECT_EQ(Dashes(later), Dashes(a));
+  EXPECT_EQ(later.surface.get_LocalFont(9), "Fresh");
+}
+
+// A layer save whose dash cannot be stored writes nothing at all.
+TEST_F(CadResourceRoundTrip, LayerSaveUndoneWhenItsDashFails) {
+  wuxtest::ScriptedUiUtils ui;
+  Session a(path, &messenger);
+  ASSERT_NO_FATAL_FAILURE(BuildA(a));
+  ASSERT_TRUE(a.store.SaveDrawing("A"));
+  const auto before = StoreRows(path);
+  WuxLayer* more = a.drawing.get_Layer("More", true);
+  WuxDrawLine* dashed = Line(TPointXY(1, 0), TPointXY(1, 5));
+  dashed->set_dashes(AddDash(a, "fresh", -1, "0.5, 0.5"));
+  ASSERT_TRUE(more->AddEntity(dashed));
+  wuxtest::RaiseOnInsert(path, "DashPatterns", 1);
+
+  EXPECT_FALSE(a.store.SaveLayer("A", more));
+
+  EXPECT_TRUE(a.store.ErrorFlag());
+  EXPECT_EQ(StoreRows(path), before);
+  EXPECT_EQ(messenger.lastText(), "Data not saved due to database insert error");
+  EXPECT_NE(sqlite3_get_autocommit(a.store.CadDb()->get_Db()), 0);
 }
 
 }  // namespace

@@ -512,6 +512,17 @@ TEST_F(CadResourceRoundTrip, ProjectPatternsAreSeenByEveryDrawing) {
   EXPECT_EQ(later.drawing.PatternList()->GetCount(), 1u) << "A's own pattern stays A's";
   EXPECT_EQ(DescribePattern(later.drawing.get_PatternFromStr("brick")), DescribePattern(brick));
   EXPECT_EQ(Describe(later.drawing), Describe(b.drawing));
+
+  // Drawing A deleted and the file compacted: its own pattern goes, the
+  // project's stays.
+  ASSERT_TRUE(a.store.DeleteDrawing("A", true));
+  a.store.Compress();
+  EXPECT_FALSE(a.store.ErrorFlag());
+  Session last(path, &messenger);
+  ASSERT_TRUE(last.Open("B"));
+  EXPECT_EQ(last.drawing.PatternList()->GetCount(), 1u);
+  EXPECT_EQ(DescribePattern(last.drawing.get_PatternFromStr("brick")), DescribePattern(brick));
+  EXPECT_EQ(wuxtest::StoreReader(path).count("SELECT * FROM Images WHERE ImageID = 'sand''s'"), 0u);
 }
 
 TEST_F(CadResourceRoundTrip, AnotherDrawingsSaveKeepsTheDashesAndFontsInUse) {

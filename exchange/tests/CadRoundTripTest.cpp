@@ -286,32 +286,15 @@ TEST_F(CadRoundTrip, ReadingReplacesALayerOfTheSameName) {
 
 // One session of the application on the file: a drawing that keeps fill
 // patterns, on a recording surface of its own, and a store.
-struct Session {
-  explicit Session(const std::string& path, TMessenger0* messenger)
-      : store(&cadData, &utils, messenger), utils(messenger) {
-    EXPECT_EQ(store.CadDb()->OpenExisting(path, false), 1);
-  }
+struct Session : ReaderOf<WuxDrawing_pattern> {
+  using ReaderOf::ReaderOf;
   // What the application does on opening the file and a drawing.
   bool Open(const std::string& name) {
     store.readDashes(true);
     store.readFonts();
     return store.ReadDrawing(name, true);
   }
-  wuxtest::RecordingSurface surface;
-  WuxDrawing_pattern drawing{&surface, &NoMessenger};
-  TvgData vgData;
-  TCadDrawingData drawingData;
-  TwuxCadData cadData{&drawing, &vgData, &drawingData};
-  SaveWriteCad store;
-  TSqlUtils utils;
 };
-
-WuxDrawLine* Line(TPointXY a, TPointXY b) {
-  auto* line = new WuxDrawLine();
-  line->setPoint(0, a, 0);
-  line->setPoint(1, b, 0);
-  return line;
-}
 
 // Four bytes a pixel, each byte telling its place and the seed.
 std::string Pixels(int width, int height, int seed) {
@@ -404,6 +387,11 @@ class CadResourceRoundTrip : public CadDataTest {
       filled->set_Pattern(p);
       ASSERT_TRUE(shapes->AddEntity(filled));
     }
+  }
+
+  void SaveA(Session& s) {
+    ASSERT_NO_FATAL_FAILURE(BuildA(s));
+    ASSERT_TRUE(s.store.SaveDrawing("A"));
   }
 
   static TDashPattern* AddDash(Session& s, const std::string& name, int code,
@@ -504,8 +492,7 @@ TEST_F(CadResourceRoundTrip, ProjectPatternsAreSeenByEveryDrawing) {
   ASSERT_NO_FATAL_FAILURE(BuildB(b));
   ASSERT_TRUE(b.store.SaveDrawing("B"));
   Session a(path, &messenger);
-  ASSERT_NO_FATAL_FAILURE(BuildA(a));
-  ASSERT_TRUE(a.store.SaveDrawing("A"));
+  ASSERT_NO_FATAL_FAILURE(SaveA(a));
 
   Session later(path, &messenger);
   ASSERT_TRUE(later.Open("B"));
@@ -527,8 +514,7 @@ TEST_F(CadResourceRoundTrip, ProjectPatternsAreSeenByEveryDrawing) {
 
 TEST_F(CadResourceRoundTrip, AnotherDrawingsSaveKeepsTheDashesAndFontsInUse) {
   Session a(path, &messenger);
-  ASSERT_NO_FATAL_FAILURE(BuildA(a));
-  ASSERT_TRUE(a.store.SaveDrawing("A"));
+  ASSERT_NO_FATAL_FAILURE(SaveA(a));
   // A session that never read the file's dashes saves its own drawing.
   Session b(path, &messenger);
   ASSERT_NO_FATAL_FAILURE(BuildB(b));
@@ -560,8 +546,7 @@ TEST_F(CadResourceRoundTrip, AnotherDrawingsSaveKeepsTheDashesAndFontsInUse) {
 // layers arrive, the pattern layers are dropped whole, nothing leaks.
 TEST_F(CadResourceRoundTrip, PatternLayersReadIntoADrawingWithoutPatterns) {
   Session a(path, &messenger);
-  ASSERT_NO_FATAL_FAILURE(BuildA(a));
-  ASSERT_TRUE(a.store.SaveDrawing("A"));
+  ASSERT_NO_FATAL_FAILURE(SaveA(a));
 
   Reader plain(path, &messenger);
   WuxPattern* none = plain.drawing.Pattern_Null();
@@ -577,8 +562,7 @@ TEST_F(CadResourceRoundTrip, PatternLayersReadIntoADrawingWithoutPatterns) {
 
 TEST_F(CadResourceRoundTrip, ConfigurationTextKeptOnceAcrossSaves) {
   Session a(path, &messenger);
-  ASSERT_NO_FATAL_FAILURE(BuildA(a));
-  ASSERT_TRUE(a.store.SaveDrawing("A"));
+  ASSERT_NO_FATAL_FAILURE(SaveA(a));
   wuxtest::StoreReader reader(path);
   const std::string texts =
       "SELECT OptionStr FROM OptionStrs WHERE EntCode = 0 AND TxtIndex = 3 AND DrawingCode = "
@@ -601,8 +585,7 @@ TEST_F(CadResourceRoundTrip, ConfigurationTextKeptOnceAcrossSaves) {
 TEST_F(CadResourceRoundTrip, LayerSavedAfterTheDrawingKeepsItsPatternsAndDashes) {
   wuxtest::ScriptedUiUtils ui;
   Session a(path, &messenger);
-  ASSERT_NO_FATAL_FAILURE(BuildA(a));
-  ASSERT_TRUE(a.store.SaveDrawing("A"));
+  ASSERT_NO_FATAL_FAILURE(SaveA(a));
   WuxLayer* more = a.drawing.get_Layer("More", true);
   auto* filled = new WuxDrawPolygon();
   for (double x : {1.0, 2.0, 2.0}) filled->AddVertex(TPointXY(x, -x));
@@ -639,8 +622,7 @@ TEST_F(CadResourceRoundTrip, LayerSavedAfterTheDrawingKeepsItsPatternsAndDashes)
 TEST_F(CadResourceRoundTrip, LayerSaveUndoneWhenItsDashFails) {
   wuxtest::ScriptedUiUtils ui;
   Session a(path, &messenger);
-  ASSERT_NO_FATAL_FAILURE(BuildA(a));
-  ASSERT_TRUE(a.store.SaveDrawing("A"));
+  ASSERT_NO_FATAL_FAILURE(SaveA(a));
   const auto before = StoreRows(path);
   WuxLayer* more = a.drawing.get_Layer("More", true);
   WuxDrawLine* dashed = Line(TPointXY(1, 0), TPointXY(1, 5));

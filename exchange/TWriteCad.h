@@ -380,4 +380,7 @@ class WUXOGR_API TWriteCad {
   bool rowOptionsValid = false;
   // Layers read in this read and handed to fill patterns.
   std::vector<const WuxDrawEnt*> patternLayers;
+  // Patterns the drawing refused, with the layers read into them: deleted
+  // when the read ends, once nothing walks their layers any more.
+  std::vector<std::unique_ptr<WuxPattern>> refusedPatterns;
 };

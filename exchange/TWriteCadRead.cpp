@@ -18,6 +18,7 @@
 #include "WuxDuoGroup.h"
 #include "WuxLayer.h"
 #include "WuxNumberText.h"
+#include "WuxPattern.h"
 #include "WuxStrFields.h"
 
 namespace {
@@ -48,6 +49,7 @@ bool TWriteCad::ReadDrawing(std::string name, bool readData) {
     } catch (const TSqlError&) {
       errorFlag = true;
     }
+    refusedPatterns.clear();
   }
   SetSelected();
   return !errorFlag;

@@ -286,8 +286,11 @@ void TWriteCad::HandlePatternLayer(int code, WuxLayer* layer, std::string name) 
   // A drawing that keeps no fill patterns hands out its shared null
   // pattern: the layer stays the reader's, which deletes it.
   if (!drawing->PatternOK(pattern)) return;
-  drawing->AddPattern(pattern, name, true);
   patternLayers.push_back(layer);
+  if (!drawing->AddPattern(pattern, name, true)) {
+    refusedPatterns.emplace_back(pattern);
+    return;
+  }
   std::string text = readEntOptStr(layer->EntCode);
   pattern->set_Scale(GetDoubleField(&text, ",", 0));
   pattern->set_Angle(GetDoubleField(&text, ",", 0));

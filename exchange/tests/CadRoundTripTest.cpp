@@ -560,6 +560,33 @@ TEST_F(CadResourceRoundTrip, PatternLayersReadIntoADrawingWithoutPatterns) {
   EXPECT_EQ(none->Code(), code);
 }
 
+// A drawing that takes no pattern of one name.
+class RefusingDrawing : public WuxDrawing_pattern {
+ public:
+  using WuxDrawing_pattern::WuxDrawing_pattern;
+  bool AddPattern(WuxPattern* p, std::string name, bool makeUnique) override {
+    return name != "sand's" && WuxDrawing_pattern::AddPattern(p, name, makeUnique);
+  }
+};
+
+// A pattern the drawing refuses goes with its layer and what was read into
+// it; the other pattern and the layers arrive.
+TEST_F(CadResourceRoundTrip, ARefusedPatternIsDeletedWithItsLayer) {
+  Session a(path, &messenger);
+  ASSERT_NO_FATAL_FAILURE(SaveA(a));
+
+  ReaderOf<RefusingDrawing> later(path, &messenger);
+  later.store.readDashes(true);
+  ASSERT_TRUE(later.store.ReadDrawing("A", true));
+  EXPECT_EQ(later.drawing.PatternList()->GetCount(), 1u);
+  EXPECT_EQ(DescribePattern(later.drawing.get_PatternFromStr("brick")), DescribePattern(brick));
+  EXPECT_EQ(Describe(later.drawing), Describe(a.drawing));
+  // Read again into the same drawing: the same again.
+  ASSERT_TRUE(later.store.ReadDrawing("A", true));
+  EXPECT_EQ(later.drawing.PatternList()->GetCount(), 1u);
+  EXPECT_EQ(Describe(later.drawing), Describe(a.drawing));
+}
+
 TEST_F(CadResourceRoundTrip, ConfigurationTextKeptOnceAcrossSaves) {
   Session a(path, &messenger);
   ASSERT_NO_FATAL_FAILURE(SaveA(a));

@@ -587,6 +587,35 @@ TEST_F(CadResourceRoundTrip, ARefusedPatternIsDeletedWithItsLayer) {
   EXPECT_EQ(Describe(later.drawing), Describe(a.drawing));
 }
 
+// Reading B after A into one drawing keeps A's layers, whose entities then
+// use B's patterns of the same names: the project's; A's own one is gone.
+TEST_F(CadResourceRoundTrip, LayersKeptByALaterReadUseItsPatterns) {
+  Session b(path, &messenger);
+  ASSERT_NO_FATAL_FAILURE(BuildB(b));
+  ASSERT_TRUE(b.store.SaveDrawing("B"));
+  Session a(path, &messenger);
+  ASSERT_NO_FATAL_FAILURE(SaveA(a));
+
+  Session later(path, &messenger);
+  ASSERT_TRUE(later.Open("A"));
+  ASSERT_TRUE(later.store.ReadDrawing("B", true));
+  WuxPattern* project = later.drawing.get_PatternFromStr("brick");
+  std::vector<WuxPattern*> links;
+  WuxLayer* shapes = later.drawing.get_LayerList()->FindLayer("Shapes");
+  ASSERT_NE(shapes, nullptr);
+  for (WuxDrawEnt* e = shapes->get_firstEnt(); e != nullptr; e = e->NextEnt())
+    links.push_back(e->Pattern());
+  EXPECT_EQ(links,
+            (std::vector<WuxPattern*>{later.drawing.Pattern_Null(), later.drawing.Pattern_Null(),
+                                      project, later.drawing.Pattern_Null()}));
+
+  // Saved as B, the kept layer's fill refers to the project pattern.
+  ASSERT_TRUE(later.store.SaveDrawing("B"));
+  Session last(path, &messenger);
+  ASSERT_TRUE(last.Open("B"));
+  EXPECT_EQ(EntityPatternCodes(last.drawing), EntityPatternCodes(later.drawing));
+}
+
 TEST_F(CadResourceRoundTrip, ConfigurationTextKeptOnceAcrossSaves) {
   Session a(path, &messenger);
   ASSERT_NO_FATAL_FAILURE(SaveA(a));

@@ -165,6 +165,8 @@ class WUXOGR_API TWriteCad {
   virtual void HandlePatternLayer(int code, WuxLayer* layer, std::string name);
   virtual void ReadPattern_Bitmap(WuxPattern* pattern);
   virtual void ReadDrawingPatterns();
+  // The stored patterns replace the drawing's; entities of the layers the
+  // drawing keeps take the read pattern of the same name, or none.
   virtual void ReadPatterns();
   virtual bool SaveOneLayer(WuxLayer* layer, std::string name);
   virtual void readEntExtras(WuxDrawEnt* ent);
@@ -272,6 +274,8 @@ class WUXOGR_API TWriteCad {
   virtual void readFonts();
   virtual void saveZoom(TCadRect window);
   virtual bool SaveDrawing(std::string name);
+  // The layer with the file's dashes and fonts; its fill patterns are
+  // stored by the drawing's save.
   virtual bool SaveLayer(std::string name, WuxLayer* layer);
   // DeleteOrphans, then the file is compacted through a connection of its
   // own.

@@ -23,6 +23,7 @@
 #include "WuxDrawing.h"
 #include "WuxFontInfo.h"
 #include "WuxNumberText.h"
+#include "WuxPattern.h"
 
 namespace {
 

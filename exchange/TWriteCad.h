@@ -165,6 +165,8 @@ class WUXOGR_API TWriteCad {
   virtual void HandlePatternLayer(int code, WuxLayer* layer, std::string name);
   virtual void ReadPattern_Bitmap(WuxPattern* pattern);
   virtual void ReadDrawingPatterns();
+  // The stored patterns replace the drawing's; entities of the layers the
+  // drawing keeps take the read pattern of the same name, or none.
   virtual void ReadPatterns();
   virtual bool SaveOneLayer(WuxLayer* layer, std::string name);
   virtual void readEntExtras(WuxDrawEnt* ent);
@@ -272,6 +274,8 @@ class WUXOGR_API TWriteCad {
   virtual void readFonts();
   virtual void saveZoom(TCadRect window);
   virtual bool SaveDrawing(std::string name);
+  // The layer with the file's dashes and fonts; its fill patterns are
+  // stored by the drawing's save.
   virtual bool SaveLayer(std::string name, WuxLayer* layer);
   // DeleteOrphans, then the file is compacted through a connection of its
   // own.
@@ -380,4 +384,7 @@ class WUXOGR_API TWriteCad {
   bool rowOptionsValid = false;
   // Layers read in this read and handed to fill patterns.
   std::vector<const WuxDrawEnt*> patternLayers;
+  // Patterns the drawing refused, with the layers read into them: deleted
+  // when the read ends, once nothing walks their layers any more.
+  std::vector<std::unique_ptr<WuxPattern>> refusedPatterns;
 };

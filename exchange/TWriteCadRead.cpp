@@ -18,6 +18,7 @@
 #include "WuxDuoGroup.h"
 #include "WuxLayer.h"
 #include "WuxNumberText.h"
+#include "WuxPattern.h"
 #include "WuxStrFields.h"
 
 namespace {
@@ -48,6 +49,7 @@ bool TWriteCad::ReadDrawing(std::string name, bool readData) {
     } catch (const TSqlError&) {
       errorFlag = true;
     }
+    refusedPatterns.clear();
   }
   SetSelected();
   return !errorFlag;
@@ -200,7 +202,6 @@ void TWriteCad::readLayerEnt(WuxDrawEnt* ent) {
     }
   }
   if (found && pattern > 0) {
-    patternLayers.push_back(layer);
     HandlePatternLayer(pattern, layer, name);
   } else if (found) {
     AddLayer(name, layer);

@@ -6,9 +6,11 @@
 
 #include <sqlite3.h>
 
+#include <map>
 #include <string>
 
 #include "SqlError.h"
+#include "TColorGradient.h"
 #include "TDashPattern.h"
 #include "TPoint2D.h"
 #include "TSqlSavepoint.h"
@@ -46,6 +48,29 @@ class DrawCodeKeeper {
 
 std::string Number(double value) {
   return stringify(value, 1e-20);
+}
+
+// The name of each pattern a read replaces, by its address.
+using ReplacedPatterns = std::map<const WuxPattern*, std::string>;
+
+// Every entity under ent that links one of the replaced patterns links the
+// drawing's pattern of that name instead, or none.
+void Relink(WuxDrawEnt* ent, WuxDrawing* drawing, const ReplacedPatterns& replaced) {
+  if (ent->gradientExists()) {
+    TColorGradient* gradient = ent->get_gradient();
+    const auto found = replaced.find(gradient->PatternLink());
+    if (found != replaced.end()) {
+      WuxPattern* p = drawing->get_PatternFromStr(found->second);
+      gradient->set_PatternLink(drawing->PatternOK(p) ? p : nullptr);
+    }
+  }
+  if (ent->IsComposite2()) {
+    auto* composite = static_cast<WuxDrawComposite*>(ent);
+    for (WuxDrawEnt* child = composite->get_firstEnt(); child != nullptr; child = child->NextEnt())
+      Relink(child, drawing, replaced);
+  }
+  for (WuxDrawEnt* e = ent->getExcludeFirst(); e != nullptr; e = ent->getExcludeNext())
+    Relink(e, drawing, replaced);
 }
 
 }  // namespace
@@ -254,9 +279,18 @@ void TWriteCad::WritePattern_Bitmap(WuxPattern* pattern) {
 }
 
 void TWriteCad::ReadPatterns() {
-  DrawingIntf()->DeletePatterns(true);
+  WuxDrawing* drawing = DrawingIntf();
+  // The layers a read keeps may hold entities that link the patterns going
+  // now: they take the read pattern of the same name.
+  ReplacedPatterns replaced;
+  for (WuxPattern* p = drawing->FirstPattern(); p != nullptr; p = p->NextPattern())
+    replaced.emplace(p, p->KeyStr());
+  drawing->DeletePatterns(true);
   ReadProjectPatterns();
   ReadDrawingPatterns();
+  if (replaced.empty()) return;
+  for (WuxLayer* layer = drawing->get_firstLayer(); layer != nullptr; layer = layer->next())
+    Relink(layer, drawing, replaced);
 }
 
 void TWriteCad::ReadProjectPatterns() {
@@ -267,7 +301,10 @@ void TWriteCad::ReadProjectPatterns() {
                " WHERE DrawingCode = " + std::to_string(patternDrawCode) +
                " and EntType = " + std::to_string(kLayerType);
     stmt.Prepare2();
-    while (stmt.Step()) ReadOneEnt(&stmt, nullptr, nullptr);
+    while (stmt.Step()) {
+      WuxDrawEnt* ent = ReadOneEnt(&stmt, nullptr, nullptr);
+      if (ent != nullptr && !Held(ent)) delete ent;
+    }
   } catch (const TSqlError&) {
     errorFlag = true;
   }
@@ -280,8 +317,14 @@ void TWriteCad::ReadDrawingPatterns() {
 void TWriteCad::HandlePatternLayer(int code, WuxLayer* layer, std::string name) {
   WuxDrawing* drawing = DrawingIntf();
   WuxPattern* pattern = drawing->CreatePattern(layer);
-  if (pattern == nullptr) return;
-  drawing->AddPattern(pattern, name, true);
+  // A drawing that keeps no fill patterns hands out its shared null
+  // pattern: the layer stays the reader's, which deletes it.
+  if (!drawing->PatternOK(pattern)) return;
+  patternLayers.push_back(layer);
+  if (!drawing->AddPattern(pattern, name, true)) {
+    refusedPatterns.emplace_back(pattern);
+    return;
+  }
   std::string text = readEntOptStr(layer->EntCode);
   pattern->set_Scale(GetDoubleField(&text, ",", 0));
   pattern->set_Angle(GetDoubleField(&text, ",", 0));

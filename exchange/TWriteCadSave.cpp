@@ -210,7 +210,11 @@ bool TWriteCad::SaveOneLayer(WuxLayer* layer, std::string name) {
       // Shared points of earlier saves keep their codes: the layer's start
       // above them, so that reading the drawing joins only its own points.
       shareOffset = MaxShareCode();
-      ok = WriteOneLayer(layer, name);
+      // The dashes and fonts the layer's entities refer to by code; both
+      // are kept per file, so no other drawing loses one.
+      writeDashes();
+      writeFonts();
+      ok = !errorFlag && WriteOneLayer(layer, name);
       shareOffset = 0;
     }
     if (ok) savepoint.Release();

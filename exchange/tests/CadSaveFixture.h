@@ -124,21 +124,31 @@ inline std::string Describe(WuxDrawing& drawing) {
   return out.str();
 }
 
+// A new line from a to b.
+inline WuxDrawLine* Line(TPointXY a, TPointXY b) {
+  auto* line = new WuxDrawLine();
+  line->setPoint(0, a, 0);
+  line->setPoint(1, b, 0);
+  return line;
+}
+
 // A second set of drawing objects and a store on the same file: what a
 // later session of the application reads.
-struct Reader {
-  explicit Reader(const std::string& path, TMessenger0* messenger)
+template <typename Drawing>
+struct ReaderOf {
+  explicit ReaderOf(const std::string& path, TMessenger0* messenger)
       : store(&cadData, &utils, messenger), utils(messenger) {
     EXPECT_EQ(store.CadDb()->OpenExisting(path, false), 1);
   }
   wuxtest::RecordingSurface surface;
-  WuxDrawing drawing{&surface, &NoMessenger};
+  Drawing drawing{&surface, &NoMessenger};
   TvgData vgData;
   TCadDrawingData drawingData;
   TwuxCadData cadData{&drawing, &vgData, &drawingData};
   SaveWriteCad store;
   TSqlUtils utils;
 };
+using Reader = ReaderOf<WuxDrawing>;
 
 // A CAD store over a copy of the structure file, with quick single-row
 // commits, and the drawing-building helpers of the save tests.
@@ -164,13 +174,6 @@ class CadSaveTest : public CadDataTest {
          {"Drawings", "Layers", "Entities", "Points", "Text", "OptionStrs", "Images"})
       all.push_back(Rows(table));
     return all;
-  }
-
-  static WuxDrawLine* Line(TPointXY a, TPointXY b) {
-    auto* line = new WuxDrawLine();
-    line->setPoint(0, a, 0);
-    line->setPoint(1, b, 0);
-    return line;
   }
 
   // A layer of one line.

@@ -73,6 +73,12 @@ struct PlaneTriangle {
   // How far a point within eps + band of every side can lie from the
   // triangle: that over the sine of half its sharpest angle.
   double reach = 0.0;
+  // The growth beyond which reach is kept.
+  static constexpr double kMaxGrowth = 1e4;
+  // The corners of the grown triangle, when grown is set.
+  bool grown = false;
+  double gx[3] = {0.0, 0.0, 0.0};
+  double gy[3] = {0.0, 0.0, 0.0};
 
   void Set(int i, const TPointXY0& p) {
     x[i] = p.getX();
@@ -97,6 +103,27 @@ struct PlaneTriangle {
       halfSine = std::min(halfSine, std::sqrt(std::max(0.0, (1.0 - cosine) / 2.0)));
     }
     reach = halfSine > 0.0 ? (eps + band) / halfSine : std::numeric_limits<double>::infinity();
+    // Every point within eps + band of all three side lines lies in the
+    // triangle grown about its incentre until its sides have moved out by
+    // that much. Grown by twice that, for rounding, it bounds such points far
+    // more tightly than reach does round a thin triangle; a triangle so thin
+    // that the growth would blow it up by orders of magnitude keeps reach.
+    const double perimeter = len[0] + len[1] + len[2];
+    const double inradius = std::fabs(twiceArea) / perimeter;
+    const double scale = (inradius + 2.0 * (eps + band)) / inradius;
+    if (!(scale <= kMaxGrowth)) return;
+    double cx = 0.0, cy = 0.0;
+    for (int i = 0; i < 3; ++i) {
+      // The side opposite corner i runs from corner i+1 to corner i+2.
+      const double w = len[(i + 1) % 3] / perimeter;
+      cx += w * x[i];
+      cy += w * y[i];
+    }
+    for (int i = 0; i < 3; ++i) {
+      gx[i] = cx + scale * (x[i] - cx);
+      gy[i] = cy + scale * (y[i] - cy);
+    }
+    grown = true;
   }
   bool Flat() const { return inward[0] == 0.0; }
 
@@ -115,9 +142,15 @@ struct PlaneTriangle {
   }
 
   // The x range the triangle, widened by reach, covers between the heights
-  // y0 and y1; false when it does not reach them. Corners in the band and the
-  // sides' crossings with its two edges bound the range.
+  // y0 and y1 (the grown triangle, widened by eps, where there is one); false
+  // when it does not reach them. Corners in the band and the sides' crossings
+  // with its two edges bound the range.
   bool SpanX(double y0, double y1, double* x0, double* x1) const {
+    if (grown) return SpanX(gx, gy, eps, y0, y1, x0, x1);
+    return SpanX(x, y, reach, y0, y1, x0, x1);
+  }
+  static bool SpanX(const double* px, const double* py, double pad, double y0, double y1,
+                    double* x0, double* x1) {
     double lo = 0.0, hi = 0.0;
     bool any = false;
     auto take = [&](double v) {
@@ -125,17 +158,17 @@ struct PlaneTriangle {
       hi = any ? std::max(hi, v) : v;
       any = true;
     };
-    const double b0 = y0 - reach, b1 = y1 + reach;
+    const double b0 = y0 - pad, b1 = y1 + pad;
     for (int i = 0; i < 3; ++i) {
-      if (b0 <= y[i] && y[i] <= b1) take(x[i]);
+      if (b0 <= py[i] && py[i] <= b1) take(px[i]);
       const int j = (i + 1) % 3;
       for (double edge : {b0, b1}) {
-        if ((y[i] - edge) * (y[j] - edge) >= 0.0 || y[i] == y[j]) continue;
-        take(x[i] + (edge - y[i]) * (x[j] - x[i]) / (y[j] - y[i]));
+        if ((py[i] - edge) * (py[j] - edge) >= 0.0 || py[i] == py[j]) continue;
+        take(px[i] + (edge - py[i]) * (px[j] - px[i]) / (py[j] - py[i]));
       }
     }
-    *x0 = lo - reach;
-    *x1 = hi + reach;
+    *x0 = lo - pad;
+    *x1 = hi + pad;
     return any;
   }
 

@@ -25,8 +25,6 @@ using wuxspatial::PlaneRingHolds;
 using wuxspatial::RingPoints;
 
 constexpr double kPi = 3.141592653589793;
-// Rings with fewer vertices are searched by walking them.
-constexpr unsigned kIndexedRing = 24;
 
 // (b - a) x (c - a).
 double PlaneCross(const TPointXY0& a, const TPointXY0& b, const TPointXY0& c) {
@@ -75,6 +73,12 @@ struct PlaneTriangle {
   // How far a point within eps + band of every side can lie from the
   // triangle: that over the sine of half its sharpest angle.
   double reach = 0.0;
+  // The growth beyond which reach is kept.
+  static constexpr double kMaxGrowth = 1e4;
+  // The corners of the grown triangle, when grown is set.
+  bool grown = false;
+  double gx[3] = {0.0, 0.0, 0.0};
+  double gy[3] = {0.0, 0.0, 0.0};
 
   void Set(int i, const TPointXY0& p) {
     x[i] = p.getX();
@@ -99,6 +103,27 @@ struct PlaneTriangle {
       halfSine = std::min(halfSine, std::sqrt(std::max(0.0, (1.0 - cosine) / 2.0)));
     }
     reach = halfSine > 0.0 ? (eps + band) / halfSine : std::numeric_limits<double>::infinity();
+    // Every point within eps + band of all three side lines lies in the
+    // triangle grown about its incentre until its sides have moved out by
+    // that much. Grown by twice that, for rounding, it bounds such points far
+    // more tightly than reach does round a thin triangle; a triangle so thin
+    // that the growth would blow it up by orders of magnitude keeps reach.
+    const double perimeter = len[0] + len[1] + len[2];
+    const double inradius = std::fabs(twiceArea) / perimeter;
+    const double scale = (inradius + 2.0 * (eps + band)) / inradius;
+    if (!(scale <= kMaxGrowth)) return;
+    double cx = 0.0, cy = 0.0;
+    for (int i = 0; i < 3; ++i) {
+      // The side opposite corner i runs from corner i+1 to corner i+2.
+      const double w = len[(i + 1) % 3] / perimeter;
+      cx += w * x[i];
+      cy += w * y[i];
+    }
+    for (int i = 0; i < 3; ++i) {
+      gx[i] = cx + scale * (x[i] - cx);
+      gy[i] = cy + scale * (y[i] - cy);
+    }
+    grown = true;
   }
   bool Flat() const { return inward[0] == 0.0; }
 
@@ -117,9 +142,15 @@ struct PlaneTriangle {
   }
 
   // The x range the triangle, widened by reach, covers between the heights
-  // y0 and y1; false when it does not reach them. Corners in the band and the
-  // sides' crossings with its two edges bound the range.
+  // y0 and y1 (the grown triangle, widened by eps, where there is one); false
+  // when it does not reach them. Corners in the band and the sides' crossings
+  // with its two edges bound the range.
   bool SpanX(double y0, double y1, double* x0, double* x1) const {
+    if (grown) return SpanX(gx, gy, eps, y0, y1, x0, x1);
+    return SpanX(x, y, reach, y0, y1, x0, x1);
+  }
+  static bool SpanX(const double* px, const double* py, double pad, double y0, double y1,
+                    double* x0, double* x1) {
     double lo = 0.0, hi = 0.0;
     bool any = false;
     auto take = [&](double v) {
@@ -127,17 +158,17 @@ struct PlaneTriangle {
       hi = any ? std::max(hi, v) : v;
       any = true;
     };
-    const double b0 = y0 - reach, b1 = y1 + reach;
+    const double b0 = y0 - pad, b1 = y1 + pad;
     for (int i = 0; i < 3; ++i) {
-      if (b0 <= y[i] && y[i] <= b1) take(x[i]);
+      if (b0 <= py[i] && py[i] <= b1) take(px[i]);
       const int j = (i + 1) % 3;
       for (double edge : {b0, b1}) {
-        if ((y[i] - edge) * (y[j] - edge) >= 0.0 || y[i] == y[j]) continue;
-        take(x[i] + (edge - y[i]) * (x[j] - x[i]) / (y[j] - y[i]));
+        if ((py[i] - edge) * (py[j] - edge) >= 0.0 || py[i] == py[j]) continue;
+        take(px[i] + (edge - py[i]) * (px[j] - px[i]) / (py[j] - py[i]));
       }
     }
-    *x0 = lo - reach;
-    *x1 = hi + reach;
+    *x0 = lo - pad;
+    *x1 = hi + pad;
     return any;
   }
 
@@ -181,7 +212,10 @@ class CellGrid {
   // span(row low, row high, &x0, &x1) gives (none when it gives false).
   template <class Span>
   void Count(double y0, double y1, Span&& span) {
-    ForCells(y0, y1, span, [this](std::size_t c) { ++start[c + 1]; });
+    ForCells(y0, y1, span, [this](std::size_t c) {
+      ++start[c + 1];
+      return false;
+    });
   }
   void EndCount() {
     for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
@@ -190,26 +224,49 @@ class CellGrid {
   }
   template <class Span>
   void Place(std::uint32_t item, double y0, double y1, Span&& span) {
-    ForCells(y0, y1, span, [this, item](std::size_t c) { entries[fill[c]++] = item; });
+    ForCells(y0, y1, span, [this, item](std::size_t c) {
+      entries[fill[c]++] = item;
+      return false;
+    });
   }
 
   // Whether f is true for an item listed in a cell of the rows from y0 to y1
   // within the x range span gives for each row (as for Count).
   template <class Span, class F>
   bool AnyIn(double y0, double y1, Span&& span, F&& f) const {
-    const double h = invH > 0.0 ? 1.0 / invH : 0.0;
-    for (std::size_t cy = CellY(y0), last = CellY(y1); cy <= last; ++cy) {
-      const double low = minY + (static_cast<double>(cy) - 0.25) * h;
-      double x0 = 0.0, x1 = 0.0;
-      if (!span(low, low + 1.5 * h, &x0, &x1)) continue;
-      for (std::size_t cx = CellX(x0), end = CellX(x1); cx <= end; ++cx) {
-        const std::size_t c = cy * cells + cx;
-        for (std::size_t k = start[c]; k < start[c + 1]; ++k) {
-          if (f(entries[k])) return true;
-        }
+    bool found = false;
+    ForCells(y0, y1, span, [&](std::size_t c) {
+      for (std::size_t k = start[c]; k < start[c + 1] && !found; ++k) found = f(entries[k]);
+      return found;
+    });
+    return found;
+  }
+
+  // As AnyIn, for the items outside the run of numbers from first to last,
+  // which wraps past the highest number when first > last. Items are placed
+  // in ascending order, so each cell's list is sorted and the run in it is
+  // stepped over, not read.
+  template <class Span, class F>
+  bool AnyOutside(double y0, double y1, std::uint32_t first, std::uint32_t last, Span&& span,
+                  F&& f) const {
+    bool found = false;
+    auto range = [&](const std::uint32_t* b, const std::uint32_t* e) {
+      for (; b != e && !found; ++b) found = f(*b);
+    };
+    ForCells(y0, y1, span, [&](std::size_t c) {
+      const std::uint32_t* b = entries.data() + start[c];
+      const std::uint32_t* e = entries.data() + start[c + 1];
+      if (first <= last) {
+        const std::uint32_t* before = std::lower_bound(b, e, first);
+        range(b, before);
+        range(std::upper_bound(before, e, last), e);
+      } else {
+        const std::uint32_t* after = std::upper_bound(b, e, last);
+        range(after, std::lower_bound(after, e, first));
       }
-    }
-    return false;
+      return found;
+    });
+    return found;
   }
 
  private:
@@ -218,17 +275,21 @@ class CellGrid {
     if (!(f > 0.0)) return 0;
     return std::min(static_cast<std::size_t>(f), cells - 1);
   }
+  // f(cell) for each cell in turn, until it returns true; whether one did.
   // A row's band is widened by a quarter of a cell each way, so that it
   // holds every point the cell numbering puts in the row.
   template <class Span, class F>
-  void ForCells(double y0, double y1, Span& span, F&& f) {
+  bool ForCells(double y0, double y1, Span& span, F&& f) const {
     const double h = invH > 0.0 ? 1.0 / invH : 0.0;
     for (std::size_t cy = CellY(y0), last = CellY(y1); cy <= last; ++cy) {
       const double low = minY + (static_cast<double>(cy) - 0.25) * h;
       double x0 = 0.0, x1 = 0.0;
       if (!span(low, low + 1.5 * h, &x0, &x1)) continue;
-      for (std::size_t cx = CellX(x0), end = CellX(x1); cx <= end; ++cx) f(cy * cells + cx);
+      for (std::size_t cx = CellX(x0), end = CellX(x1); cx <= end; ++cx) {
+        if (f(cy * cells + cx)) return true;
+      }
     }
+    return false;
   }
 
   double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
@@ -473,9 +534,6 @@ bool TTriangulate::PtsInTri2_index(TPolyTri* tri) {
   const auto at2 = index->number.find(tri->Vertex(2));
   if (at0 == index->number.end() || at2 == index->number.end()) return PtsInTri2_walk(tri);
   const std::uint32_t p0 = at0->second, p2 = at2->second;
-  auto inStretch = [p0, p2](std::uint32_t i) {
-    return p0 <= p2 ? p0 <= i && i <= p2 : i >= p0 || i <= p2;
-  };
   const TCadRect& ext = tri->Extents();
   double mx = 0.0, my = 0.0;
   if (!VertexIndex::Margins(ext, &mx, &my)) return PtsInTri2_walk(tri);
@@ -499,20 +557,20 @@ bool TTriangulate::PtsInTri2_index(TPolyTri* tri) {
     *x1 = std::min(*x1, hi);
     return *x0 <= *x1;
   };
-  return index->grid.AnyIn(ext.MinY() - my, ext.MaxY() + my, span, [&](std::uint32_t i) {
-    if (inStretch(i)) return false;
-    const double x = index->xs[i], y = index->ys[i];
-    const int judged = plane ? shape.Judge(x, y, tol) : 0;
-    if (judged != 0) return judged > 0;
-    if (tri->ContainsPt(TPointXY(x, y), -tol)) return true;
-    if (!index->vertices[i]->okToUse()) return false;
-    // The usable vertex before i: at the latest vertex 2.
-    std::uint32_t b = i;
-    do {
-      b = (b == 0 ? static_cast<std::uint32_t>(index->vertices.size()) : b) - 1;
-    } while (!index->vertices[b]->okToUse());
-    return RingEntersAt(tri, index->vertices[i], index->vertices[b], tol);
-  });
+  return index->grid.AnyOutside(
+      ext.MinY() - my, ext.MaxY() + my, p0, p2, span, [&](std::uint32_t i) {
+        const double x = index->xs[i], y = index->ys[i];
+        const int judged = plane ? shape.Judge(x, y, tol) : 0;
+        if (judged != 0) return judged > 0;
+        if (tri->ContainsPt(TPointXY(x, y), -tol)) return true;
+        if (!index->vertices[i]->okToUse()) return false;
+        // The usable vertex before i: at the latest vertex 2.
+        std::uint32_t b = i;
+        do {
+          b = (b == 0 ? static_cast<std::uint32_t>(index->vertices.size()) : b) - 1;
+        } while (!index->vertices[b]->okToUse());
+        return RingEntersAt(tri, index->vertices[i], index->vertices[b], tol);
+      });
 }
 
 // ---- TTriangulate -----------------------------------------------------------
@@ -640,7 +698,7 @@ bool TTriangulate::Triangulate(TGisPolygon0* p) {
   planeSum = 0.0;
   TPolygon_utils(polygon).MakeClockwise();
   index.reset();
-  if (polygon->Closed() && polygon->PtNavCW()->get_Count() >= kIndexedRing) {
+  if (polygon->Closed() && polygon->PtNavCW()->get_Count() >= indexFrom) {
     index = std::make_unique<VertexIndex>();
     if (!index->Build(polygon)) index.reset();
   }

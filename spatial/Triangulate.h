@@ -117,6 +117,9 @@ class WUXSPATIAL_API TTriangulate {
   // vertex, not even on its sides; each triangle goes to OnNewTriangle2.
   // True when the ring was used up.
   bool Retriangulate();
+  // Rings of at least this many vertices are searched through the index,
+  // shorter ones by the walk (24 unless set).
+  void set_IndexFrom(unsigned vertices) { indexFrom = vertices; }
 
  private:
   struct VertexIndex;
@@ -131,6 +134,7 @@ class WUXSPATIAL_API TTriangulate {
   // Area of the triangles reported, from plain coordinates.
   double planeSum = 0.0;
   double tolerance = 0.005;
+  unsigned indexFrom = 24;
   TwuxQueueOrStackS<TPolyTri>* triList;
   TGisPolygon0* polygon = nullptr;
   std::unique_ptr<VertexIndex> index;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <tuple>
@@ -301,6 +303,187 @@ TEST_F(TriangulateTest, IndexedVertexSearchAgreesWithTheWalkWhereTheRingMeetsIts
       }
     }
   }
+}
+
+// Every triangle reported, corner by corner, with the vertex search through
+// the index on rings of at least indexFrom vertices and by the walk on
+// shorter ones.
+class RecordingTriangulate : public TTriangulate_area {
+ public:
+  explicit RecordingTriangulate(unsigned indexFrom) { set_IndexFrom(indexFrom); }
+  bool OnNewTriangle2(TPolyTri* tri) override {
+    std::array<double, 6> corners;
+    for (int i = 0; i < 3; ++i) {
+      corners[2 * i] = tri->Vertex(i)->getX();
+      corners[2 * i + 1] = tri->Vertex(i)->getY();
+    }
+    triangles.push_back(corners);
+    return TTriangulate_area::OnNewTriangle2(tri);
+  }
+  std::vector<std::array<double, 6>> triangles;
+};
+
+constexpr unsigned kAlwaysIndexed = 3;
+constexpr unsigned kNeverIndexed = std::numeric_limits<unsigned>::max();
+
+// Containment through a walk round the ring whatever its length.
+class WalkingContainsPt : public TTriangulate_containsPt {
+ public:
+  WalkingContainsPt() { set_IndexFrom(kNeverIndexed); }
+};
+
+// A ring through n points at random angles round (cx, cy), radii drawn from
+// [r0, r1]; with round set, the points are rounded to whole numbers and
+// repeats dropped, so that sides line up and the ring may meet itself.
+Pts RandomStar(std::mt19937* gen, int n, double r0, double r1, bool round) {
+  std::uniform_real_distribution<double> angle(0.0, 2 * 3.141592653589793);
+  std::uniform_real_distribution<double> radius(r0, r1);
+  std::vector<double> angles;
+  for (int i = 0; i < n; ++i) angles.push_back(angle(*gen));
+  std::sort(angles.begin(), angles.end());
+  Pts pts;
+  for (double a : angles) {
+    const double r = radius(*gen);
+    double x = 8 + r * std::cos(a), y = 8 + r * std::sin(a);
+    if (round) {
+      x = std::round(x);
+      y = std::round(y);
+    }
+    if (pts.empty() || pts.back() != std::make_pair(x, y)) pts.emplace_back(x, y);
+  }
+  while (pts.size() > 1 && pts.front() == pts.back()) pts.pop_back();
+  return pts;
+}
+
+// A vertex half-way along some sides: three vertices on one line. With a
+// nudge, each such vertex is moved off the line by up to that much, within
+// the distance tolerance when the nudge is below it.
+Pts WithMidpoints(std::mt19937* gen, const Pts& ring, double nudge = 0.0) {
+  std::bernoulli_distribution add(0.4);
+  std::uniform_real_distribution<double> off(-nudge, nudge);
+  Pts out;
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    out.push_back(ring[i]);
+    const auto& [x1, y1] = ring[(i + 1) % ring.size()];
+    if (add(*gen)) {
+      out.emplace_back((ring[i].first + x1) / 2 + off(*gen), (ring[i].second + y1) / 2 + off(*gen));
+    }
+  }
+  return out;
+}
+
+Pts Scaled(const Pts& ring, double f) {
+  Pts out;
+  for (const auto& [x, y] : ring) out.emplace_back(x * f, y * f);
+  return out;
+}
+
+// An orthogonal ring on whole numbers: a staircase up and a random
+// skyline back, with vertices along its straight runs.
+Pts RandomGridRing(std::mt19937* gen) {
+  std::uniform_int_distribution<int> width(3, 7), height(1, 5), gap(0, 2);
+  const int w = width(*gen);
+  Pts pts = {{0, 0}};
+  for (int x = 0; x < w; x += 1 + gap(*gen) % 2) pts.emplace_back(x, 0);
+  pts.emplace_back(w, 0);
+  int y = height(*gen);
+  pts.emplace_back(w, y);
+  for (int x = w - 1; x >= 0; --x) {
+    const int next = height(*gen);
+    if (next != y) {
+      pts.emplace_back(x + 1, next);
+      y = next;
+    }
+    pts.emplace_back(x, y);
+  }
+  Pts ring;
+  for (const auto& p : pts) {
+    if (ring.empty() || ring.back() != p) ring.push_back(p);
+  }
+  while (ring.size() > 1 && ring.front() == ring.back()) ring.pop_back();
+  return ring;
+}
+
+// An outer ring with a square hole joined to it by a bridge walked twice:
+// from outer vertex k to the hole, round the hole the other way, and back.
+Pts BridgedRing(std::mt19937* gen, const Pts& outer, double hx, double hy, double side) {
+  std::uniform_int_distribution<std::size_t> at(0, outer.size() - 1);
+  const std::size_t k = at(*gen);
+  Pts ring(outer.begin(), outer.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+  const Pts hole = {{hx, hy}, {hx + side, hy}, {hx + side, hy + side}, {hx, hy + side}};
+  const bool outerCCW = wuxtest::ShoelaceSigned(outer) > 0.0;
+  ring.push_back(hole[0]);
+  for (int i = 1; i <= 4; ++i) ring.push_back(hole[outerCCW ? 4 - i : i % 4]);
+  ring.insert(ring.end(), outer.begin() + static_cast<std::ptrdiff_t>(k), outer.end());
+  return ring;
+}
+
+// Random small rings of every kind the triangulation meets.
+std::vector<Pts> OracleRings() {
+  std::mt19937 gen(4242);
+  std::vector<Pts> rings;
+  for (int i = 0; i < 40; ++i) {
+    rings.push_back(RandomStar(&gen, 3 + i % 10, 5.0, 5.0, false));             // convex
+    rings.push_back(RandomStar(&gen, 4 + i % 20, 1.0, 6.0, false));             // concave
+    rings.push_back(RandomStar(&gen, 5 + i % 20, 1.0, 6.0, true));              // on a grid
+    rings.push_back(WithMidpoints(&gen, RandomStar(&gen, 6, 2.0, 6.0, true)));  // collinear
+    rings.push_back(RandomGridRing(&gen));
+    rings.push_back(WithMidpoints(&gen, RandomGridRing(&gen)));
+    rings.push_back(Scaled(WithMidpoints(&gen, RandomGridRing(&gen), 4e-5), 0.125));
+    rings.push_back(BridgedRing(&gen, RandomStar(&gen, 5 + i % 8, 6.0, 7.0, false), 7, 7, 2));
+    rings.push_back(BridgedRing(&gen, RandomStar(&gen, 5 + i % 8, 6.0, 7.0, true), 7, 7, 2));
+  }
+  for (const Pts& ring : wuxtest::AlignedGridRings()) rings.push_back(ring);
+  rings.push_back(kGridRing);
+  rings.push_back(kNotch);
+  rings.push_back(kComb);
+  rings.push_back(kMidSide);
+  return rings;
+}
+
+// The indexed vertex search finds the same ears as the walk: the same
+// triangles in the same order with the same corners, and the same answer,
+// on every ring in both orientations, both flip-y settings and from several
+// starting vertices, including rings cut again because their ears did not
+// cover them. Containment, through the kept triangles, answers as a walk.
+TEST_F(TriangulateTest, IndexedSearchCutsTheTrianglesOfTheWalk) {
+  int recut = 0;
+  for (const Pts& base : OracleRings()) {
+    ASSERT_GE(base.size(), 3u);
+    for (bool flip : {false, true}) {
+      for (bool rev : {false, true}) {
+        for (std::size_t start : {std::size_t{0}, base.size() / 3, base.size() - 1}) {
+          TPoint2D::set_FlipY(flip);
+          Pts ring = rev ? Reversed(base) : base;
+          std::rotate(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(start), ring.end());
+          std::string where = "ring";
+          for (const auto& [x, y] : ring)
+            where += " " + std::to_string(x) + "," + std::to_string(y);
+          where += " flip " + std::to_string(flip);
+          PolygonPtr a = MakePolygon(ring);
+          PolygonPtr b = MakePolygon(ring);
+          RecordingTriangulate indexed(kAlwaysIndexed);
+          RecordingTriangulate walked(kNeverIndexed);
+          EXPECT_EQ(indexed.Triangulate(a.get()), walked.Triangulate(b.get())) << where;
+          EXPECT_EQ(indexed.triangles, walked.triangles) << where;
+          EXPECT_EQ(indexed.AreaSum(), walked.AreaSum()) << where;
+          if (walked.triangles.size() + 2 != ring.size()) ++recut;
+
+          if (start != 0) continue;
+          TTriangleCache kept;
+          for (double x = 0.25; x < 16; x += 2.5) {
+            for (double y = 0.5; y < 16; y += 2.5) {
+              const TPointXY pt(x, y);
+              EXPECT_EQ(kept.Contains(a.get(), pt), WalkingContainsPt().ContainsPt(b.get(), pt))
+                  << where << " at " << x << "," << y;
+            }
+          }
+        }
+      }
+    }
+  }
+  // Not every ring is cut into one triangle per vertex but two.
+  EXPECT_GT(recut, 0);
 }
 
 // Even-odd test of a point against a ring, for points off its sides.

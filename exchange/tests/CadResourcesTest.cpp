@@ -91,7 +91,7 @@ class CadResourcesTest : public CadStoreTest {
   }
 
   static SqlRow DashRow(long long code, const std::string& name, const std::string& dashes) {
-    return {wuxvalues::Int(code), wuxvalues::Text(name), wuxvalues::Text(dashes)};
+    return {wuxtest::Int(code), wuxtest::Text(name), wuxtest::Text(dashes)};
   }
 };
 

@@ -17,9 +17,9 @@ namespace {
 using wuxtest::SqlRow;
 using wuxtest::SqlValue;
 
-using wuxvalues::Blob;
-using wuxvalues::Int;
-using wuxvalues::Text;
+using wuxtest::Blob;
+using wuxtest::Int;
+using wuxtest::Text;
 
 const SqlValue Null;
 

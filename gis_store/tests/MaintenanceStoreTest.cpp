@@ -19,8 +19,8 @@
 
 namespace {
 
-using gistest::Int;
 using gistest::ProjectStoreTest;
+using wuxtest::Int;
 using wuxtest::SqlRow;
 using wuxtest::SqlValue;
 

@@ -26,13 +26,13 @@
 
 namespace {
 
-using gistest::Int;
 using gistest::ProjectStore;
 using gistest::ProjectStoreTest;
-using gistest::Real;
-using gistest::Text;
+using wuxtest::Int;
+using wuxtest::Real;
 using wuxtest::SqlRow;
 using wuxtest::SqlValue;
+using wuxtest::Text;
 
 // Settings with a value in every place a save writes, none of them a
 // default.

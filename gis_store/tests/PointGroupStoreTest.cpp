@@ -18,8 +18,8 @@
 namespace {
 
 using gistest::GisStoreTest;
-using gistest::Int;
 using gistest::TestStore;
+using wuxtest::Int;
 using wuxtest::SqlRow;
 using wuxtest::SqlValue;
 

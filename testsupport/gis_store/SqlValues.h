@@ -6,11 +6,11 @@
 
 #include "StoreReader.h"
 
-namespace gistest {
+namespace wuxtest {
 
-// Stored values as the reader gives them, for comparing rows.
-inline wuxtest::SqlValue Int(long long v) {
-  wuxtest::SqlValue value;
+// Stored values as StoreReader gives them, for comparing rows.
+inline SqlValue Int(long long v) {
+  SqlValue value;
   value.type = SQLITE_INTEGER;
   value.integer = v;
   value.real = static_cast<double>(v);
@@ -19,19 +19,26 @@ inline wuxtest::SqlValue Int(long long v) {
 }
 
 // Equal to a stored real of the same value, whatever its text.
-inline wuxtest::SqlValue Real(double v) {
-  wuxtest::SqlValue value;
+inline SqlValue Real(double v) {
+  SqlValue value;
   value.type = SQLITE_FLOAT;
   value.real = v;
   value.integer = static_cast<long long>(v);
   return value;
 }
 
-inline wuxtest::SqlValue Text(const std::string& v) {
-  wuxtest::SqlValue value;
+inline SqlValue Text(const std::string& v) {
+  SqlValue value;
   value.type = SQLITE_TEXT;
   value.text = v;
   return value;
 }
 
-}  // namespace gistest
+inline SqlValue Blob(const std::string& bytes) {
+  SqlValue value;
+  value.type = SQLITE_BLOB;
+  value.text = bytes;
+  return value;
+}
+
+}  // namespace wuxtest

@@ -521,10 +521,6 @@ bool TReadOsmRelations::ReadData() {
   return readWaysAndNodes();
 }
 
-void TReadOsmRelations::handleWayTag(int& status, TOsmWay* way) {
-  TReadOsmWays::handleWayTag(status, way);
-}
-
 void TReadOsmRelations::wayRead(TOsmWay* temp, int) {
   auto found = memberWays.find(temp->osmId);
   if (found == memberWays.end()) return;

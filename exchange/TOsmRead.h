@@ -283,7 +283,6 @@ class WUXOGR_API TReadOsmRelations : public TReadOsmWays {
 
   void Reset() override;
   bool ReadData() override;
-  void handleWayTag(int& status, TOsmWay* way) override;
 
   virtual void ResetRelations();
   virtual void readRelation();

@@ -45,13 +45,14 @@ NodeRun WayNodes(TOsmWay* way) {
 }
 
 struct Ring {
-  std::string key;
   NodeRun nodes;
+  // The ways that made the ring, in the order they were joined.
+  std::vector<TOsmWay*> ways;
 };
 
 // Joins runs into rings: each ring grows at its end by a run that starts or
 // ends at its last node (reversed then) until it closes or nothing fits.
-std::vector<Ring> AssembleRings(std::vector<Ring> runs) {
+std::vector<Ring> AssembleRings(const std::vector<Ring>& runs) {
   std::vector<Ring> rings;
   std::vector<bool> used(runs.size(), false);
   for (std::size_t i = 0; i < runs.size(); ++i) {
@@ -66,6 +67,7 @@ std::vector<Ring> AssembleRings(std::vector<Ring> runs) {
         if (run.back() == ring.nodes.back()) std::reverse(run.begin(), run.end());
         if (run.front() != ring.nodes.back()) continue;
         ring.nodes.insert(ring.nodes.end(), run.begin() + 1, run.end());
+        ring.ways.push_back(runs[j].ways.front());
         used[j] = true;
         grown = true;
       }
@@ -78,6 +80,33 @@ std::vector<Ring> AssembleRings(std::vector<Ring> runs) {
 
 void AddPoints(TGisPolygon0* polygon, const NodeRun& nodes) {
   for (TOsmNode* node : nodes) polygon->AddPt(node->PtVal());
+}
+
+// Makes run continue a ring whose last node is last: reversed when it ends
+// there, the shared node dropped (run may be left empty). False, run left
+// as it is, when it does not touch last.
+bool JoinRun(NodeRun& run, TOsmNode* last) {
+  if (last == nullptr) return false;
+  if (run.back() == last) std::reverse(run.begin(), run.end());
+  if (run.front() != last) return false;
+  run.erase(run.begin());
+  return true;
+}
+
+bool Touches(const NodeRun& run, const TOsmNode* last) {
+  return last != nullptr && (run.front() == last || run.back() == last);
+}
+
+// Adds run to polygon, joined to the ring that ends at last when it can,
+// else as the start of a new ring; last becomes the ring's last node, or
+// null once the ring closed.
+void ContinueRing(TGisPolygon0* polygon, NodeRun run, TOsmNode*& start, TOsmNode*& last) {
+  if (!JoinRun(run, last)) start = run.front();
+  if (!run.empty()) {
+    AddPoints(polygon, run);
+    last = run.back();
+  }
+  if (last == start) last = nullptr;
 }
 
 }  // namespace
@@ -185,19 +214,47 @@ void TOsmToPolys_Relations::AddPoly_rel(TOsmRelation* relation) {
     delete polygon;
     return;
   }
+  lastInnerNode = nullptr;
+  lastInnerPolygon = nullptr;
+  lastOuterNode = nullptr;
   std::vector<Ring> outer;
   std::vector<Ring> inner;
   for (Twayptr* p = relation->get_FirstWay(); p != nullptr; p = p->Next()) {
     NodeRun nodes = WayNodes(p->way);
     if (nodes.empty()) continue;
-    (p->way->role == "inner" ? inner : outer).push_back({p->way->getID(), std::move(nodes)});
+    (p->way->role == "inner" ? inner : outer).push_back({std::move(nodes), {p->way}});
   }
-  for (const Ring& ring : AssembleRings(std::move(outer))) AddPoints(polygon, ring.nodes);
-  for (const Ring& ring : AssembleRings(std::move(inner))) {
-    TGisPolygon0* hole = Create_GisPolygon(nullptr, true);
-    AddPoints(hole, ring.nodes);
-    polygon->AddExcludePoly(hole, ring.key);
+  // Member order need not follow the rings: the ways go to AddWay in the
+  // order that joins them, so each continues the ring the previous one left
+  // open.
+  for (const std::vector<Ring>* rings : {&outer, &inner}) {
+    for (const Ring& ring : AssembleRings(*rings)) {
+      for (TOsmWay* way : ring.ways) AddWay(way, polygon);
+    }
   }
+}
+
+void TOsmToPolys_Relations::AddWay(TOsmWay* way, TGisPolygon0* polygon) {
+  if (way->role == "inner") {
+    AddInnerWay(way, polygon);
+    return;
+  }
+  NodeRun run = WayNodes(way);
+  if (!run.empty()) ContinueRing(polygon, std::move(run), outerRingStart, lastOuterNode);
+}
+
+void TOsmToPolys_Relations::AddInnerWay(TOsmWay* way, TGisPolygon0* polygon) {
+  NodeRun run = WayNodes(way);
+  if (run.empty()) return;
+  if (lastInnerPolygon != nullptr && Touches(run, lastInnerNode)) {
+    ContinueRing(lastInnerPolygon, std::move(run), innerRingStart, lastInnerNode);
+    return;
+  }
+  TGisPolygon0* hole = Create_GisPolygon(nullptr, true);
+  lastInnerNode = nullptr;
+  ContinueRing(hole, std::move(run), innerRingStart, lastInnerNode);
+  polygon->AddExcludePoly(hole, way->getID());
+  lastInnerPolygon = hole;
 }
 
 TReadOsmRelations* TOsmToPolys_Relations::ReadOsmRelations() {

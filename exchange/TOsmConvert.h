@@ -16,10 +16,10 @@ class TGisPolygon0;
 // records. Parsing stops at the first empty row.
 class WUXOGR_API TOsmToGis {
  public:
-  virtual ~TOsmToGis() = default;
   // Inclusion rows: key, value, ID tag; exclusion rows: key, value.
   virtual void setTags(const std::vector<std::string>* includedTexts,
                        const std::vector<std::string>* excludedTexts);
+  virtual ~TOsmToGis() = default;
 
   const std::vector<TTagIncluded>& IncludedRows() const { return included; }
 
@@ -56,7 +56,8 @@ class WUXOGR_API TOsmToPolys : public TOsmToGis {
 
 // Relations as polygons or lines: the outer member ways make the outline
 // and the inner ones the holes, each ring joined from its ways by their
-// shared end nodes, ways reversed where needed.
+// shared end nodes, ways reversed where needed. The ways of a relation are
+// handed to AddWay ring by ring, in the order that joins them.
 class WUXOGR_API TOsmToPolys_Relations : public TOsmToPolys {
  public:
   TOsmToPolys_Relations();
@@ -65,13 +66,32 @@ class WUXOGR_API TOsmToPolys_Relations : public TOsmToPolys {
   bool ReadOsmData(std::string path, const std::vector<std::string>* includedTexts,
                    const std::vector<std::string>* excludedTexts) override;
   void OsmWaysToPolys() override;
+  // An inner way goes to AddInnerWay; any other way continues the outline:
+  // a way that starts or ends at the outline's last node is joined there
+  // (reversed when it ends there), the shared node not repeated.
+  void AddWay(TOsmWay* way, TGisPolygon0* polygon) override;
   void Reset() override;
 
   virtual void AddPoly_rel(TOsmRelation* relation);
+  // A way that starts or ends at the last inner node continues the last
+  // inner polygon (reversed when it ends there), the shared node not
+  // repeated; any other way starts a new hole of polygon under its key.
+  // Once a hole closes, nothing continues it.
+  virtual void AddInnerWay(TOsmWay* way, TGisPolygon0* polygon);
   virtual TReadOsmRelations* ReadOsmRelations();
 
  protected:
   TReadOsmRelations* relationsReader;
+  // The node that ended the last inner way; null once its hole closed.
+  TOsmNode* lastInnerNode = nullptr;
+  TGisPolygon0* lastInnerPolygon = nullptr;
+
+ private:
+  // The first node of the hole being filled, and the first and last nodes
+  // of the outline's current ring (the last null once it closed).
+  TOsmNode* innerRingStart = nullptr;
+  TOsmNode* outerRingStart = nullptr;
+  TOsmNode* lastOuterNode = nullptr;
 };
 
 // Tagged nodes as data points under their keys.

@@ -217,6 +217,7 @@ void TReadOsm_base::readChildren(const std::string& name, F child) {
 
 void TReadOsm_base::ResetElement() {
   tagLines.clear();
+  tagPairs.clear();
   idTag.clear();
   rowSpeed = 0.0;
   wildValue = 0.0;
@@ -233,7 +234,8 @@ TOsmTag TReadOsm_base::handleTags(int& status) {
   element.LowerCase();
   if (const std::string* k = element.Attribute("k")) tag.key = *k;
   if (const std::string* v = element.Attribute("v")) tag.value = *v;
-  tagLines.push_back(tag);
+  tagLines.push_back(To_Lower(element.text));
+  tagPairs.push_back(tag);
   if (status == 0 && included != nullptr) {
     for (const TTagIncluded& row : *included) {
       if (!RowMatches(row, tag)) continue;
@@ -257,7 +259,7 @@ TOsmTag TReadOsm_base::handleTags(int& status) {
 
 std::string TReadOsm_base::getElementId() {
   if (idTag.empty()) return std::string();
-  for (const TOsmTag& tag : tagLines) {
+  for (const TOsmTag& tag : tagPairs) {
     if (tag.key == idTag) return RemoveApostrophes(tag.value);
   }
   return noidStr();
@@ -290,6 +292,7 @@ void TReadOsmWays::Reset() {
 }
 
 void TReadOsmWays::ResetWays() {
+  memberWays.clear();
   wayList->DeleteAll();
   tempNodes->DeleteAll();
   noIdCount = 0;
@@ -350,6 +353,10 @@ void TReadOsmWays::readWay() {
 }
 
 void TReadOsmWays::wayRead(TOsmWay* way, int status) {
+  if (waysAsMembers) {
+    takeMember(way);
+    return;
+  }
   if (status != 1) return;
   std::string id = idTag.empty() ? way->osmId : getElementId();
   if (way->speedSource == 0) {
@@ -357,6 +364,23 @@ void TReadOsmWays::wayRead(TOsmWay* way, int status) {
     way->speedSource = 2;
   }
   addWay(way, id);
+}
+
+void TReadOsmWays::takeMember(TOsmWay* temp) {
+  auto found = memberWays.find(temp->osmId);
+  if (found == memberWays.end()) return;
+  TOsmWay* way = found->second;
+  // The first way of an id in the file is the member.
+  if (way->registered) return;
+  std::string role = way->role;
+  way->CopyTempWay(temp);
+  way->role = role;
+  if (way->speedSource == 0 && rowSpeed != 0.0) {
+    way->speed = rowSpeed;
+    way->speedSource = 2;
+  }
+  way->registered = true;
+  giveNodes(way);
 }
 
 void TReadOsmWays::addTempNode() {
@@ -492,7 +516,9 @@ TOsmNode* TReadOsmPts::addNode(TOsmNode* node, std::string id) {
 
 TReadOsmRelations::TReadOsmRelations()
     : relationList(MakeIndexedList<TOsmRelation>()),
-      tempMembers(create_TwuxQueueOrStackS<TtempElement>(nullptr)) {}
+      tempMembers(create_TwuxQueueOrStackS<TtempElement>(nullptr)) {
+  waysAsMembers = true;
+}
 
 TReadOsmRelations::~TReadOsmRelations() {
   // Relations refer to ways: they go first.
@@ -510,7 +536,6 @@ void TReadOsmRelations::Reset() {
 void TReadOsmRelations::ResetRelations() {
   relationList->DeleteAll();
   tempMembers->DeleteAll();
-  memberWays.clear();
 }
 
 bool TReadOsmRelations::ReadData() {
@@ -521,21 +546,8 @@ bool TReadOsmRelations::ReadData() {
   return readWaysAndNodes();
 }
 
-void TReadOsmRelations::wayRead(TOsmWay* temp, int) {
-  auto found = memberWays.find(temp->osmId);
-  if (found == memberWays.end()) return;
-  TOsmWay* way = found->second;
-  // The first way of an id in the file is the member.
-  if (way->registered) return;
-  std::string role = way->role;
-  way->CopyTempWay(temp);
-  way->role = role;
-  if (way->speedSource == 0 && rowSpeed != 0.0) {
-    way->speed = rowSpeed;
-    way->speedSource = 2;
-  }
-  way->registered = true;
-  giveNodes(way);
+void TReadOsmRelations::handleWayTag(int& status, TOsmWay* way) {
+  TReadOsmWays::handleWayTag(status, way);
 }
 
 void TReadOsmRelations::readRelation() {

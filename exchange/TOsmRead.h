@@ -63,7 +63,7 @@ class WUXOGR_API Tnodeptr : public TwuxQueObj {
 class WUXOGR_API Twayptr : public TwuxQueObj {
  public:
   explicit Twayptr(TOsmWay* way) : way(way) {}
-  virtual Twayptr* Next();
+  Twayptr* Next();
 
   TOsmWay* way;  // not owned
 };
@@ -122,6 +122,10 @@ class WUXOGR_API TOsmWay : public TOsmElement {
   // Drops the pointers to nodes whose coordinates were never read.
   void DropUnreadNodes();
 
+ private:
+  TwuxOwner<Tnodeptr> nodes;
+
+ public:
   // 0 none, 1 forward, -1 against the node order.
   std::int8_t oneway = 0;
   // 0 none, 1 a "maxspeed" tag, 2 the selecting row.
@@ -133,9 +137,6 @@ class WUXOGR_API TOsmWay : public TOsmElement {
   std::string role;
   // Some node of the way never occurred in the file.
   bool missingNodes = false;
-
- private:
-  TwuxOwner<Tnodeptr> nodes;
 };
 
 class WUXOGR_API TOsmRelation : public TOsmElement {
@@ -205,8 +206,8 @@ class WUXOGR_API TReadOsm_base {
   TOsmNode* FindNode(const std::string& id);
 
   TwuxInFile inFile;
-  // The current element's tags, lower-cased.
-  std::vector<TOsmTag> tagLines;
+  // The current element's tag lines as written, lower-cased.
+  std::vector<std::string> tagLines;
   TOsmNodeList* nodeList;
   const std::vector<TTagIncluded>* included = nullptr;  // not owned
   const std::vector<TTagIncluded>* excluded = nullptr;  // not owned
@@ -217,6 +218,8 @@ class WUXOGR_API TReadOsm_base {
  private:
   std::unique_ptr<TOsmXmlScanner> scanner;
   std::unique_ptr<TOsmXmlElement> current;
+  // The key and value of each of tagLines, decoded, in the same order.
+  std::vector<TOsmTag> tagPairs;
 };
 
 // Selected ways and the nodes they use, in two passes over the file: the
@@ -247,8 +250,12 @@ class WUXOGR_API TReadOsmWays : public TReadOsm_base {
   TOsmWayList* WayList() { return wayList; }
 
  protected:
-  // What becomes of a way read in the ways pass, by its status.
-  virtual void wayRead(TOsmWay* way, int status);
+  // What becomes of a way read in the ways pass: a selected way is listed;
+  // when ways are read as members, the member way of its id takes it.
+  void wayRead(TOsmWay* way, int status);
+  // The member way of the temporary way's id takes its flags and nodes; the
+  // first way of an id in the file is the member.
+  void takeMember(TOsmWay* temp);
   // The queued node ids given to way.
   void giveNodes(TOsmWay* way);
   // The ways pass and the nodes pass.
@@ -260,6 +267,10 @@ class WUXOGR_API TReadOsmWays : public TReadOsm_base {
   std::string filePath;
   // The current way has a "oneway" tag.
   bool onewayTagged = false;
+  // Ways are read only as members of selected relations: found by id in
+  // memberWays, whether or not they are tagged; other ways are passed over.
+  bool waysAsMembers = false;
+  std::unordered_map<std::string, TOsmWay*> memberWays;
 };
 
 // Tagged nodes as points, in one pass.
@@ -283,6 +294,11 @@ class WUXOGR_API TReadOsmRelations : public TReadOsmWays {
 
   void Reset() override;
   bool ReadData() override;
+  // A way's tags set its one-way code and speed as for any way. The rows do
+  // not select ways here: a way is read when a selected relation lists it,
+  // tagged or not, so the status a way reaches does not decide whether it
+  // is kept.
+  void handleWayTag(int& status, TOsmWay* way) override;
 
   virtual void ResetRelations();
   virtual void readRelation();
@@ -293,14 +309,6 @@ class WUXOGR_API TReadOsmRelations : public TReadOsmWays {
   TOsmRelationList* RelationList() { return relationList; }
 
  protected:
-  // Member ways take their nodes and flags from the way of their id, whether
-  // or not it is tagged; other ways are passed over.
-  void wayRead(TOsmWay* way, int status) override;
-
   TOsmRelationList* relationList;
   TTempElementQueue* tempMembers;
-
- private:
-  // Member ways by their id.
-  std::unordered_map<std::string, TOsmWay*> memberWays;
 };

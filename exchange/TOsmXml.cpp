@@ -204,6 +204,7 @@ void TOsmXmlScanner::ScanLine(const std::string& line) {
       }
       if (!attrName.empty()) element.attributes.emplace_back(attrName, OsmXmlDecode(value));
     }
+    element.text = line.substr(open, i - open);
     if (!element.name.empty()) pending.push_back(std::move(element));
   }
 }

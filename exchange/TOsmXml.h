@@ -18,6 +18,8 @@ struct TOsmXmlElement {
   // "<name ... />": the element has no children.
   bool selfClosing = false;
   std::vector<std::pair<std::string, std::string>> attributes;
+  // The tag as written, from "<" to its end.
+  std::string text;
 
   // The value of the first attribute of that name; null when there is none.
   const std::string* Attribute(const std::string& attrName) const;

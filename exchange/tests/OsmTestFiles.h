@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "TOsmRead.h"
 #include "TempDir.h"
@@ -53,5 +54,11 @@ inline std::string NodesText(TReadOsm_base& reader) {
   }
   return text.str();
 }
+
+// A ways reader that shows the tag lines it kept of the last way it read.
+class TagLinesReader : public TReadOsmWays {
+ public:
+  const std::vector<std::string>& TagLines() const { return tagLines; }
+};
 
 }  // namespace wuxtest

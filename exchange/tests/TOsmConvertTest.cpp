@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "OsmGridWriter.h"
@@ -297,6 +299,71 @@ INSTANTIATE_TEST_SUITE_P(
                      Way("10", {1, 2, 3}, "") + Way("20", {5, 6, 7}, "") + Way("22", {8, 5}, ""),
                  Member("20", "inner") + Member("10", "outer") + Member("21", "inner") +
                      Member("12", "outer") + Member("22", "inner") + Member("11", "")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Ways handed one by one to a relations converter's AddWay, each given as
+// key, role and node ids; the nodes are those of RingNodes.
+struct WayFeedCase {
+  const char* name;
+  std::vector<std::tuple<std::string, std::string, std::vector<int>>> ways;
+  std::string outline;
+  // Each hole as "key=points", in hole order.
+  std::vector<std::string> holes;
+};
+
+class WayFeedTest : public ::testing::TestWithParam<WayFeedCase> {};
+
+TEST_P(WayFeedTest, WaysContinueTheRingTheyTouch) {
+  const WayFeedCase& c = GetParam();
+  const int coords[][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {2, 2}, {8, 2}, {8, 8}, {2, 8}};
+  std::vector<std::unique_ptr<TOsmNode>> nodes;
+  for (const auto& xy : coords) {
+    nodes.push_back(std::make_unique<TOsmNode>());
+    nodes.back()->SetX(xy[0]);
+    nodes.back()->SetY(xy[1]);
+  }
+  std::vector<std::unique_ptr<TOsmWay>> ways;
+  TOsmToPolys_Relations converter;
+  std::unique_ptr<TGisPolygon0> polygon(Create_GisPolygon(nullptr, true));
+  for (const auto& [key, role, ids] : c.ways) {
+    ways.push_back(std::make_unique<TOsmWay>());
+    ways.back()->SetKeyVal(key);
+    ways.back()->role = role;
+    for (int id : ids) ways.back()->addNodePtr(nodes[id - 1].get());
+    converter.AddWay(ways.back().get(), polygon.get());
+  }
+  EXPECT_EQ(PointsText(polygon.get()), c.outline);
+  std::vector<std::string> holes;
+  auto* nav = polygon->ExcludePolys();
+  for (bool ok = nav->GotoFirst(); ok; ok = nav->GotoNext()) {
+    holes.push_back(nav->GetData()->PolyID() + "=" + PointsText(nav->GetData()));
+  }
+  EXPECT_EQ(holes, c.holes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Feeds, WayFeedTest,
+    ::testing::Values(
+        WayFeedCase{"InnerWaysInOrder",
+                    {{"a", "inner", {5, 6, 7}}, {"b", "inner", {7, 8, 5}}},
+                    "",
+                    {"a=(2,2)(8,2)(8,8)(2,8)(2,2)"}},
+        WayFeedCase{"InnerWayEndingAtTheLastNodeIsReversed",
+                    {{"a", "inner", {5, 6, 7}}, {"b", "inner", {5, 8, 7}}},
+                    "",
+                    {"a=(2,2)(8,2)(8,8)(2,8)(2,2)"}},
+        WayFeedCase{"AClosedHoleIsNotContinued",
+                    {{"a", "inner", {5, 6, 7, 5}}, {"b", "inner", {5, 8}}, {"c", "inner", {}}},
+                    "",
+                    {"a=(2,2)(8,2)(8,8)(2,2)", "b=(2,2)(2,8)"}},
+        WayFeedCase{"UnconnectedInnerWaysMakeTheirOwnHoles",
+                    {{"a", "inner", {5, 6}}, {"b", "inner", {7, 8}}},
+                    "",
+                    {"a=(2,2)(8,2)", "b=(8,8)(2,8)"}},
+        WayFeedCase{"OuterWaysJoinTheOutlineAnyRoleButInner",
+                    {{"a", "outer", {1, 2, 3}}, {"b", "", {1, 4, 3}}, {"c", "inner", {5, 6, 7}}},
+                    "(0,0)(10,0)(10,10)(0,10)(0,0)",
+                    {"c=(2,2)(8,2)(8,8)"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RelationRing, AllNodesFlagSkipsRelationsWithMissingWaysOrNodes) {

@@ -285,6 +285,57 @@ TEST(ReadOsmWays, ReadingAgainReplacesEverything) {
   EXPECT_EQ(reader.NodeList()->GetFirst()->useCount, 1);
 }
 
+TEST(ReadOsmWays, TagLinesAreKeptAsWrittenLowerCased) {
+  OsmFile file(Osm(std::string(kNodes) +
+                   "<way id=\"3\"><nd ref=\"1\"/>\n"
+                   "  <tag k=\"HighWay\" v=\"Primary\"/>\n"
+                   "  <tag  v='Main &amp; First'   k=\"Name\" /> <tag k=\"ref\" v=\"A1\"/>\n"
+                   "</way>\n"));
+  wuxtest::TagLinesReader reader;
+  auto included = Rows({{"highway", "primary", "name"}});
+  ASSERT_TRUE(reader.ReadOSM(file.path, &included, nullptr));
+  EXPECT_EQ(reader.TagLines(),
+            (std::vector<std::string>{"<tag k=\"highway\" v=\"primary\"/>",
+                                      "<tag  v='main &amp; first'   k=\"name\" />",
+                                      "<tag k=\"ref\" v=\"a1\"/>"}));
+  // The ID tag's value is taken decoded.
+  EXPECT_EQ(WaysText(reader), "main & first=1");
+}
+
+TEST(ReadOsmRelations, MemberWaysAreFoundByIdTaggedOrNotAndOtherWaysAreLeftOut) {
+  OsmFile file(
+      Osm("<relation id=\"100\">\n"
+          "  <member type=\"way\" ref=\"10\" role=\"outer\"/>\n"
+          "  <member type=\"node\" ref=\"1\" role=\"\"/>\n"
+          "  <member type=\"way\" ref=\"11\" role=\"inner\"/>\n"
+          "  <member type=\"way\" ref=\"12\" role=\"outer\"/>\n"
+          "  <tag k=\"type\" v=\"multipolygon\"/>\n"
+          "</relation>\n" +
+          std::string(kNodes) + TaggedWay("10", Tag("oneway", "-1") + Tag("maxspeed", "30 mph")) +
+          "<way id=\"11\"><nd ref=\"2\"/><nd ref=\"1\"/></way>\n" +
+          TaggedWay("13", Tag("type", "multipolygon")) + TaggedWay("10", Tag("oneway", "yes"))));
+  TReadOsmRelations reader;
+  auto included = Rows({{"type", "multipolygon"}});
+  ASSERT_TRUE(reader.ReadOSM(file.path, &included, nullptr));
+  // Way 13 matches the row but belongs to no relation; way 12 never occurs.
+  EXPECT_EQ(WaysText(reader), "10=1,2;11=2,1;12=");
+  TOsmRelation* relation = reader.RelationList()->GetFirst();
+  ASSERT_NE(relation, nullptr);
+  EXPECT_EQ(relation->getID(), "100");
+  std::string members;
+  for (Twayptr* p = relation->get_FirstWay(); p != nullptr; p = p->Next()) {
+    members += p->way->getID() + ":" + p->way->role + (p->way->registered ? "+" : "-") + ";";
+  }
+  EXPECT_EQ(members, "10:outer+;11:inner+;12:outer-;");
+  EXPECT_FALSE(relation->allNodesRead());
+  // The first way 10 of the file is the member, with its own tags.
+  TOsmWay* outer = relation->get_FirstWay()->way;
+  EXPECT_EQ(outer->oneway, -1);
+  EXPECT_EQ(outer->speedSource, 1);
+  EXPECT_DOUBLE_EQ(outer->speed, 30.0);
+  EXPECT_EQ(outer->speedUnit, "mph");
+}
+
 TEST(ReadOsmPts, OnlyTaggedSelectedNodesBecomePoints) {
   OsmFile file(
       Osm("<node id=\"1\" lat=\"1\" lon=\"2\"/>\n"

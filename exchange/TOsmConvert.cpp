@@ -205,6 +205,11 @@ void TOsmToPolys_Relations::OsmWaysToPolys() {
 void TOsmToPolys_Relations::Reset() {
   relationsReader->Reset();
   TOsmToPolys::Reset();
+  // The nodes are gone and the polygons go with the next conversion: no way
+  // continues a ring from before.
+  lastInnerNode = nullptr;
+  lastInnerPolygon = nullptr;
+  lastOuterNode = nullptr;
 }
 
 void TOsmToPolys_Relations::AddPoly_rel(TOsmRelation* relation) {

@@ -1,0 +1,157 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "GisGroups.h"
+#include "TOsmRead.h"
+#include "WuxOGRExport.h"
+
+class TGisLink;
+class TGisNetwork;
+class TGisNode;
+class TGisPolygon0;
+
+// Tag rows as texts of comma-separated columns, parsed into TTagIncluded
+// records. Parsing stops at the first empty row.
+class WUXOGR_API TOsmToGis {
+ public:
+  // Inclusion rows: key, value, ID tag; exclusion rows: key, value.
+  virtual void setTags(const std::vector<std::string>* includedTexts,
+                       const std::vector<std::string>* excludedTexts);
+  virtual ~TOsmToGis() = default;
+
+  const std::vector<TTagIncluded>& IncludedRows() const { return included; }
+
+ protected:
+  std::vector<TTagIncluded> included;
+  std::vector<TTagIncluded> excluded;
+};
+
+// Ways as polygons or lines, one per way, under the way's key.
+class WUXOGR_API TOsmToPolys : public TOsmToGis {
+ public:
+  TOsmToPolys();
+  ~TOsmToPolys() override;
+
+  // False when the file cannot be opened.
+  virtual bool ReadOsmData(std::string path, const std::vector<std::string>* includedTexts,
+                           const std::vector<std::string>* excludedTexts);
+  // type 1 polygons, 2 lines; with allNodes, ways missing a node are left
+  // out.
+  virtual bool OsmToPolys_Main(GisDataTypes type, bool allNodes);
+  virtual TPolyGroup_gis* PolyGroup();
+  virtual void OsmWaysToPolys();
+  virtual void AddPoly(TOsmWay* way);
+  virtual void AddWay(TOsmWay* way, TGisPolygon0* polygon);
+  virtual void Reset();
+  virtual void setCoordinateInfo(std::string crs);
+  virtual TReadOsmWays* ReadOsmWays();
+
+ protected:
+  bool allNodes = false;
+  TPolyGroup_gis* polyGroup;
+  TReadOsmWays* waysReader;
+};
+
+// Relations as polygons or lines: the outer member ways make the outline
+// and the inner ones the holes, each ring joined from its ways by their
+// shared end nodes, ways reversed where needed. The ways of a relation are
+// handed to AddWay ring by ring, in the order that joins them.
+class WUXOGR_API TOsmToPolys_Relations : public TOsmToPolys {
+ public:
+  TOsmToPolys_Relations();
+  ~TOsmToPolys_Relations() override;
+
+  bool ReadOsmData(std::string path, const std::vector<std::string>* includedTexts,
+                   const std::vector<std::string>* excludedTexts) override;
+  void OsmWaysToPolys() override;
+  // An inner way goes to AddInnerWay; any other way continues the outline:
+  // a way that starts or ends at the outline's last node is joined there
+  // (reversed when it ends there), the shared node not repeated.
+  void AddWay(TOsmWay* way, TGisPolygon0* polygon) override;
+  void Reset() override;
+
+  virtual void AddPoly_rel(TOsmRelation* relation);
+  // A way that starts or ends at the last inner node continues the last
+  // inner polygon (reversed when it ends there), the shared node not
+  // repeated; any other way starts a new hole of polygon under its key.
+  // Once a hole closes, nothing continues it.
+  virtual void AddInnerWay(TOsmWay* way, TGisPolygon0* polygon);
+  virtual TReadOsmRelations* ReadOsmRelations();
+
+ protected:
+  TReadOsmRelations* relationsReader;
+  // The node that ended the last inner way; null once its hole closed.
+  TOsmNode* lastInnerNode = nullptr;
+  TGisPolygon0* lastInnerPolygon = nullptr;
+
+ private:
+  // The first node of the hole being filled, and the first and last nodes
+  // of the outline's current ring (the last null once it closed).
+  TOsmNode* innerRingStart = nullptr;
+  TOsmNode* outerRingStart = nullptr;
+  TOsmNode* lastOuterNode = nullptr;
+};
+
+// Tagged nodes as data points under their keys.
+class WUXOGR_API TOsmToPts : public TOsmToGis {
+ public:
+  TOsmToPts();
+  ~TOsmToPts() override;
+
+  virtual bool ReadOsmData(std::string path, const std::vector<std::string>* includedTexts,
+                           const std::vector<std::string>* excludedTexts);
+  virtual bool OsmToPts_Main();
+  virtual void OsmNodesToPts();
+  virtual void setCoordinateInfo(std::string crs);
+  virtual TReadOsmPts* ReadOsmPts();
+
+  TPtGroup_gis* PtGroup() { return &ptGroup; }
+
+ protected:
+  TPtGroup_gis ptGroup;
+  TReadOsmPts* ptsReader;
+};
+
+// Ways as a network: a node at every junction (a node used twice or more
+// among the selected ways) and way end, a link for every piece of a way
+// between them with the piece's inner nodes as its shape.
+//
+// Building the network switches the process to meters, long-lat mode and
+// flip-y.
+class WUXOGR_API TOsmToNet {
+ public:
+  TOsmToNet();
+  TOsmToNet(const TOsmToNet&) = delete;
+  TOsmToNet& operator=(const TOsmToNet&) = delete;
+  virtual ~TOsmToNet();
+
+  virtual TReadOsmWays* ReadOsmWays();
+  virtual TGisNode* MakeNetNode(TOsmNode* node);
+  virtual void OsmWaysToNet();
+  virtual TGisLink* makeNetLine(TOsmWay* way, Tnodeptr* from, Tnodeptr* to);
+  virtual Tnodeptr* GetNextJun(Tnodeptr* p);
+  virtual void addLinkPt(TGisLink* link, Tnodeptr* p);
+  virtual bool OsmToNet_Main();
+  virtual void SetLinkValues();
+  virtual void setLinkSpeed(TGisLink* link, TOsmWay* way);
+  // False when the file cannot be opened.
+  virtual bool ReadOsmData(std::string path, const std::vector<std::string>* includedTexts,
+                           const std::vector<std::string>* excludedTexts);
+  // Inclusion rows: key, value, speed, ID tag, direction, layer (all after
+  // the value optional; an empty speed is the default speed).
+  virtual void setTags(const std::vector<std::string>* includedTexts,
+                       const std::vector<std::string>* excludedTexts);
+
+  TGisNetwork* Network() { return network; }
+  const std::vector<TTagIncluded>& IncludedRows() const { return included; }
+
+ protected:
+  float defaultSpeed = 30.0f;
+  TReadOsmWays* waysReader;
+  int pieceCounter = 0;
+  TGisNetwork* network;
+  std::vector<TTagIncluded> included;
+  std::vector<TTagIncluded> excluded;
+};

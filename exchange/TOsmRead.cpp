@@ -1,0 +1,609 @@
+#include "TOsmRead.h"
+
+#include <utility>
+
+#include "TMessenger.h"
+#include "TOsmXml.h"
+#include "TwuxList_baseI.h"
+#include "WuxNumberText.h"
+#include "WuxStrFields.h"
+#include "WuxStrText.h"
+
+namespace {
+
+// Coordinates and values are read the same in every locale.
+double ReadReal(const std::string& text) {
+  return StrToD(text);
+}
+
+template <class T>
+TwuxListS<T, std::string>* MakeIndexedList() {
+  return create_TwuxListSI<T, std::string>(nullptr, DefaultIndexCount);
+}
+
+template <class T>
+T* Find(TwuxListS<T, std::string>* list, const std::string& key) {
+  T* found = nullptr;
+  if (!list->SearchList(key, &found, nullptr)) return nullptr;
+  return found;
+}
+
+bool RowMatches(const TTagIncluded& row, const TOsmTag& tag) {
+  return row.key == tag.key && (row.value == tag.value || row.value == "*");
+}
+
+}  // namespace
+
+const std::string& OsmProj4Str() {
+  static const std::string text = "+proj=longlat +ellps=WGS84 +datum=WGS84";
+  return text;
+}
+
+std::string TOsmElement::getID() {
+  return getkey();
+}
+
+TPointXY TOsmNode::PtVal() {
+  return pt;
+}
+
+void TOsmNode::SetX(double x) {
+  pt.setX(x);
+}
+
+void TOsmNode::SetY(double y) {
+  pt.setY(y);
+}
+
+Tnodeptr* Tnodeptr::Next() {
+  return static_cast<Tnodeptr*>(GetNext());
+}
+
+TPointXY Tnodeptr::PtVal() {
+  return node != nullptr ? node->PtVal() : TPointXY();
+}
+
+Twayptr* Twayptr::Next() {
+  return static_cast<Twayptr*>(GetNext());
+}
+
+TOsmWay::TOsmWay() {
+  SetKeyVal(TReadOsm_base::noidStr());
+}
+
+TOsmWay::~TOsmWay() {
+  TOsmWay::Reset();
+}
+
+TNodeptrPool* TOsmWay::nodeptrlist() {
+  static TNodeptrPool* pool = create_TwuxQueueOrStackM<Tnodeptr>(nullptr);
+  return pool;
+}
+
+void TOsmWay::Reset() {
+  nodeptrlist()->DeleteAllM(&nodes);
+}
+
+bool TOsmWay::allNodesRead() {
+  if (!registered || missingNodes) return false;
+  for (Tnodeptr* p = get_firstNodePtr(); p != nullptr; p = p->Next()) {
+    if (p->node == nullptr || !p->node->registered) return false;
+  }
+  return true;
+}
+
+Tnodeptr* TOsmWay::get_firstNodePtr() {
+  return nodeptrlist()->GetFirstM(&nodes);
+}
+
+Tnodeptr* TOsmWay::get_lastNodePtr() {
+  return nodeptrlist()->GetLastM(&nodes);
+}
+
+void TOsmWay::addNodePtr(TOsmNode* node) {
+  nodeptrlist()->PushM(&nodes, new Tnodeptr(node));
+}
+
+void TOsmWay::CopyTempWay(TOsmWay* temp) {
+  oneway = temp->oneway;
+  speed = temp->speed;
+  speedSource = temp->speedSource;
+  speedUnit = temp->speedUnit;
+  role = temp->role;
+  groupRef = temp->groupRef;
+  while (Tnodeptr* p = nodeptrlist()->PopM(&temp->nodes)) nodeptrlist()->PushM(&nodes, p);
+}
+
+void TOsmWay::DropUnreadNodes() {
+  std::vector<Tnodeptr*> kept;
+  while (Tnodeptr* p = nodeptrlist()->PopM(&nodes)) {
+    if (p->node != nullptr && p->node->registered) {
+      kept.push_back(p);
+    } else {
+      missingNodes = true;
+      delete p;
+    }
+  }
+  for (Tnodeptr* p : kept) nodeptrlist()->PushM(&nodes, p);
+}
+
+TOsmRelation::~TOsmRelation() {
+  wayptrlist()->DeleteAllM(&ways);
+}
+
+TWayptrPool* TOsmRelation::wayptrlist() {
+  static TWayptrPool* pool = create_TwuxQueueOrStackM<Twayptr>(nullptr);
+  return pool;
+}
+
+bool TOsmRelation::allNodesRead() {
+  for (Twayptr* p = get_FirstWay(); p != nullptr; p = p->Next()) {
+    if (p->way == nullptr || !p->way->allNodesRead()) return false;
+  }
+  return true;
+}
+
+Twayptr* TOsmRelation::get_FirstWay() {
+  return wayptrlist()->GetFirstM(&ways);
+}
+
+void TOsmRelation::addWayPtr(TOsmWay* way) {
+  wayptrlist()->PushM(&ways, new Twayptr(way));
+}
+
+// ---------------------------------------------------------------------------
+
+TReadOsm_base::TReadOsm_base()
+    : nodeList(MakeIndexedList<TOsmNode>()),
+      scanner(std::make_unique<TOsmXmlScanner>(&inFile)),
+      current(std::make_unique<TOsmXmlElement>()) {}
+
+TReadOsm_base::~TReadOsm_base() {
+  nodeList->DeleteAll();
+  delete nodeList;
+  inFile.closefiles();
+}
+
+const std::string& TReadOsm_base::noidStr() {
+  static const std::string text = "No_ID";
+  return text;
+}
+
+void TReadOsm_base::Reset_base() {
+  nodeList->DeleteAll();
+}
+
+bool TReadOsm_base::OpenFile(const std::string& path) {
+  CloseFile();
+  if (!inFile.setreadfile(path, &NoMessenger, 0)) return false;
+  inFile.set_fieldChars(" ", false);
+  return true;
+}
+
+void TReadOsm_base::CloseFile() {
+  inFile.closefiles();
+  scanner->Clear();
+}
+
+bool TReadOsm_base::getStartLine() {
+  return scanner->Next(*current);
+}
+
+const TOsmXmlElement& TReadOsm_base::Current() const {
+  return *current;
+}
+
+void TReadOsm_base::PutBack(const TOsmXmlElement& element) {
+  scanner->PutBack(element);
+}
+
+template <class F>
+void TReadOsm_base::readChildren(const std::string& name, F child) {
+  if (current->selfClosing) return;
+  while (getStartLine()) {
+    const TOsmXmlElement& element = *current;
+    if (element.closing) {
+      if (element.name == name) return;
+      continue;
+    }
+    if (element.name == "way" || element.name == "node" || element.name == "relation") {
+      // Never closed: the next element starts here.
+      PutBack(element);
+      return;
+    }
+    child(element);
+  }
+}
+
+void TReadOsm_base::ResetElement() {
+  tagLines.clear();
+  tagPairs.clear();
+  idTag.clear();
+  rowSpeed = 0.0;
+  wildValue = 0.0;
+}
+
+TOsmNode* TReadOsm_base::FindNode(const std::string& id) {
+  return Find(nodeList, id);
+}
+
+TOsmTag TReadOsm_base::handleTags(int& status) {
+  TOsmTag tag;
+  if (status == 2) return tag;
+  TOsmXmlElement element = *current;
+  element.LowerCase();
+  if (const std::string* k = element.Attribute("k")) tag.key = *k;
+  if (const std::string* v = element.Attribute("v")) tag.value = *v;
+  tagLines.push_back(To_Lower(element.text));
+  tagPairs.push_back(tag);
+  if (status == 0 && included != nullptr) {
+    for (const TTagIncluded& row : *included) {
+      if (!RowMatches(row, tag)) continue;
+      status = 1;
+      idTag = row.idTag;
+      rowSpeed = row.speed;
+      if (row.value == "*") wildValue = ReadReal(tag.value);
+      break;
+    }
+  }
+  if (excluded != nullptr) {
+    for (const TTagIncluded& row : *excluded) {
+      if (RowMatches(row, tag)) {
+        status = 2;
+        break;
+      }
+    }
+  }
+  return tag;
+}
+
+std::string TReadOsm_base::getElementId() {
+  if (idTag.empty()) return std::string();
+  for (const TOsmTag& tag : tagPairs) {
+    if (tag.key == idTag) return RemoveApostrophes(tag.value);
+  }
+  return noidStr();
+}
+
+// ---------------------------------------------------------------------------
+
+TReadOsmWays::TReadOsmWays()
+    : wayList(MakeIndexedList<TOsmWay>()),
+      tempNodes(create_TwuxQueueOrStackS<TtempElement>(nullptr)) {}
+
+TReadOsmWays::~TReadOsmWays() {
+  tempNodes->DeleteAll();
+  delete tempNodes;
+  wayList->DeleteAll();
+  delete wayList;
+}
+
+std::string TReadOsmWays::makeUniqueWayKey(std::string id) {
+  if (Find(wayList, id) == nullptr) return id;
+  for (int n = 1;; ++n) {
+    std::string candidate = id + "-" + std::to_string(n);
+    if (Find(wayList, candidate) == nullptr) return candidate;
+  }
+}
+
+void TReadOsmWays::Reset() {
+  Reset_base();
+  ResetWays();
+}
+
+void TReadOsmWays::ResetWays() {
+  memberWays.clear();
+  wayList->DeleteAll();
+  tempNodes->DeleteAll();
+  noIdCount = 0;
+}
+
+bool TReadOsmWays::ReadOSM(std::string path, const std::vector<TTagIncluded>* includedRows,
+                           const std::vector<TTagIncluded>* excludedRows) {
+  filePath = std::move(path);
+  included = includedRows;
+  excluded = excludedRows;
+  Reset();
+  return ReadData();
+}
+
+bool TReadOsmWays::ReadData() {
+  return readWaysAndNodes();
+}
+
+bool TReadOsmWays::readWaysAndNodes() {
+  if (!OpenFile(filePath)) return false;
+  while (getStartLine()) {
+    if (Current().name == "way" && !Current().closing) readWay();
+  }
+  if (!OpenFile(filePath)) return false;
+  while (getStartLine()) {
+    if (Current().name == "node" && !Current().closing) readNode();
+  }
+  CloseFile();
+  // Nodes that never occurred leave their ways and the node list.
+  for (TOsmWay* way = wayList->GetFirst(); way != nullptr; way = wayList->GetNext(way)) {
+    way->DropUnreadNodes();
+  }
+  std::vector<std::string> unread;
+  for (TOsmNode* node = nodeList->GetFirst(); node != nullptr; node = nodeList->GetNext(node)) {
+    if (!node->registered) unread.push_back(node->getkey());
+  }
+  for (const std::string& id : unread) nodeList->DeleteOne(id, false);
+  return true;
+}
+
+void TReadOsmWays::readWay() {
+  TOsmWay temp;
+  TOsmXmlElement line = Current();
+  line.LowerCase();
+  if (const std::string* id = line.Attribute("id")) temp.osmId = *id;
+  tempNodes->DeleteAll();
+  ResetElement();
+  onewayTagged = false;
+  int status = 0;
+  readChildren("way", [&](const TOsmXmlElement& element) {
+    if (element.name == "nd") {
+      addTempNode();
+    } else if (element.name == "tag") {
+      handleWayTag(status, &temp);
+    }
+  });
+  wayRead(&temp, status);
+}
+
+void TReadOsmWays::wayRead(TOsmWay* way, int status) {
+  if (waysAsMembers) {
+    takeMember(way);
+    return;
+  }
+  if (status != 1) return;
+  std::string id = idTag.empty() ? way->osmId : getElementId();
+  if (way->speedSource == 0) {
+    way->speed = rowSpeed;
+    way->speedSource = 2;
+  }
+  addWay(way, id);
+}
+
+void TReadOsmWays::takeMember(TOsmWay* temp) {
+  auto found = memberWays.find(temp->osmId);
+  if (found == memberWays.end()) return;
+  TOsmWay* way = found->second;
+  // The first way of an id in the file is the member.
+  if (way->registered) return;
+  std::string role = way->role;
+  way->CopyTempWay(temp);
+  way->role = role;
+  if (way->speedSource == 0 && rowSpeed != 0.0) {
+    way->speed = rowSpeed;
+    way->speedSource = 2;
+  }
+  way->registered = true;
+  giveNodes(way);
+}
+
+void TReadOsmWays::addTempNode() {
+  if (const std::string* ref = Current().Attribute("ref")) tempNodes->Push(new TtempElement(*ref));
+}
+
+void TReadOsmWays::handleWayTag(int& status, TOsmWay* way) {
+  TOsmTag tag = handleTags(status);
+  if (tag.key == "oneway") {
+    if (tag.value == "1" || tag.value == "yes" || tag.value == "true") {
+      way->oneway = 1;
+      onewayTagged = true;
+    } else if (tag.value == "-1") {
+      way->oneway = -1;
+      onewayTagged = true;
+    } else if (tag.value == "no" || tag.value == "false" || tag.value == "0") {
+      way->oneway = 0;
+      onewayTagged = true;
+    }
+  } else if (tag.key == "highway" && tag.value == "motorway_link") {
+    // A motorway link is one-way unless the way says otherwise.
+    if (!onewayTagged) way->oneway = 1;
+  } else if (tag.key == "maxspeed") {
+    std::string value = tag.value;
+    std::string number = GetStrField(&value, " ", 0, 0, true);
+    way->speed = StrToI(number, 10);
+    way->speedSource = 1;
+    way->speedUnit = GetStrField(&value, " ", 0, 0, true);
+  }
+}
+
+TOsmWay* TReadOsmWays::addWay(TOsmWay* temp, std::string id) {
+  if (id == noidStr()) id += "-" + std::to_string(++noIdCount);
+  id = makeUniqueWayKey(id);
+  auto* way = new TOsmWay();
+  way->CopyTempWay(temp);
+  way->osmId = temp->osmId;
+  if (!wayList->AddRec(way, id)) {
+    delete way;
+    return nullptr;
+  }
+  way->registered = true;
+  giveNodes(way);
+  way->value = wildValue;
+  return way;
+}
+
+void TReadOsmWays::giveNodes(TOsmWay* way) {
+  for (TtempElement* e = tempNodes->GetFirst(); e != nullptr; e = tempNodes->GetNext(e)) {
+    way->addNodePtr(addNode(e->id));
+  }
+}
+
+TOsmNode* TReadOsmWays::addNode(std::string id) {
+  TOsmNode* node = FindNode(id);
+  if (node == nullptr) {
+    node = new TOsmNode();
+    node->osmId = id;
+    if (!nodeList->AddRec(node, id)) {
+      delete node;
+      return nullptr;
+    }
+  }
+  ++node->useCount;
+  return node;
+}
+
+void TReadOsmWays::readNode() {
+  TOsmXmlElement line = Current();
+  line.LowerCase();
+  const std::string* id = line.Attribute("id");
+  if (id == nullptr) return;
+  TOsmNode* node = FindNode(*id);
+  if (node == nullptr) return;
+  if (const std::string* lat = line.Attribute("lat")) node->SetY(ReadReal(*lat));
+  if (const std::string* lon = line.Attribute("lon")) node->SetX(ReadReal(*lon));
+  node->registered = true;
+}
+
+// ---------------------------------------------------------------------------
+
+bool TReadOsmPts::ReadOSM(std::string path, const std::vector<TTagIncluded>* includedRows,
+                          const std::vector<TTagIncluded>* excludedRows) {
+  included = includedRows;
+  excluded = excludedRows;
+  Reset();
+  if (!OpenFile(path)) return false;
+  while (getStartLine()) {
+    if (Current().name == "node" && !Current().closing) readNode();
+  }
+  CloseFile();
+  return true;
+}
+
+void TReadOsmPts::Reset() {
+  Reset_base();
+}
+
+void TReadOsmPts::readNode() {
+  TOsmNode temp;
+  TOsmXmlElement line = Current();
+  line.LowerCase();
+  if (const std::string* id = line.Attribute("id")) temp.osmId = *id;
+  if (const std::string* lat = line.Attribute("lat")) temp.SetY(ReadReal(*lat));
+  if (const std::string* lon = line.Attribute("lon")) temp.SetX(ReadReal(*lon));
+  ResetElement();
+  int status = 0;
+  readChildren("node", [&](const TOsmXmlElement& element) {
+    if (element.name == "tag") handleTags(status);
+  });
+  if (status != 1) return;
+  std::string id = idTag.empty() ? temp.osmId : getElementId();
+  temp.value = wildValue;
+  addNode(&temp, id);
+}
+
+TOsmNode* TReadOsmPts::addNode(TOsmNode* node, std::string id) {
+  if (FindNode(id) != nullptr) return nullptr;
+  auto* copy = new TOsmNode();
+  copy->osmId = node->osmId;
+  copy->registered = true;
+  copy->pt = node->pt;
+  copy->useCount = node->useCount;
+  copy->value = node->value;
+  if (!nodeList->AddRec(copy, id)) {
+    delete copy;
+    return nullptr;
+  }
+  return copy;
+}
+
+// ---------------------------------------------------------------------------
+
+TReadOsmRelations::TReadOsmRelations()
+    : relationList(MakeIndexedList<TOsmRelation>()),
+      tempMembers(create_TwuxQueueOrStackS<TtempElement>(nullptr)) {
+  waysAsMembers = true;
+}
+
+TReadOsmRelations::~TReadOsmRelations() {
+  // Relations refer to ways: they go first.
+  relationList->DeleteAll();
+  delete relationList;
+  tempMembers->DeleteAll();
+  delete tempMembers;
+}
+
+void TReadOsmRelations::Reset() {
+  ResetRelations();
+  TReadOsmWays::Reset();
+}
+
+void TReadOsmRelations::ResetRelations() {
+  relationList->DeleteAll();
+  tempMembers->DeleteAll();
+}
+
+bool TReadOsmRelations::ReadData() {
+  if (!OpenFile(filePath)) return false;
+  while (getStartLine()) {
+    if (Current().name == "relation" && !Current().closing) readRelation();
+  }
+  return readWaysAndNodes();
+}
+
+void TReadOsmRelations::handleWayTag(int& status, TOsmWay* way) {
+  TReadOsmWays::handleWayTag(status, way);
+}
+
+void TReadOsmRelations::readRelation() {
+  TOsmXmlElement line = Current();
+  line.LowerCase();
+  std::string osmId;
+  if (const std::string* id = line.Attribute("id")) osmId = *id;
+  if (line.selfClosing) return;
+  tempMembers->DeleteAll();
+  ResetElement();
+  int status = 0;
+  readChildren("relation", [&](const TOsmXmlElement& element) {
+    if (element.name == "member") {
+      addTempMember();
+    } else if (element.name == "tag") {
+      handleTags(status);
+    }
+  });
+  if (status != 1) return;
+  addRelation(idTag.empty() ? osmId : getElementId());
+}
+
+void TReadOsmRelations::addTempMember() {
+  const TOsmXmlElement& element = Current();
+  const std::string* type = element.Attribute("type");
+  const std::string* ref = element.Attribute("ref");
+  if (type == nullptr || *type != "way" || ref == nullptr) return;
+  const std::string* role = element.Attribute("role");
+  tempMembers->Push(new TtempElement(*ref, role != nullptr ? *role : std::string()));
+}
+
+TOsmRelation* TReadOsmRelations::addRelation(std::string id) {
+  if (Find(relationList, id) != nullptr) return nullptr;
+  auto* relation = new TOsmRelation();
+  relation->osmId = id;
+  if (!relationList->AddRec(relation, id)) {
+    delete relation;
+    return nullptr;
+  }
+  relation->registered = true;
+  for (TtempElement* m = tempMembers->GetFirst(); m != nullptr; m = tempMembers->GetNext(m)) {
+    if (TOsmWay* way = addRelationWay(m)) relation->addWayPtr(way);
+  }
+  return relation;
+}
+
+TOsmWay* TReadOsmRelations::addRelationWay(TtempElement* member) {
+  auto found = memberWays.find(member->id);
+  if (found != memberWays.end()) return found->second;
+  auto* way = new TOsmWay();
+  way->osmId = member->id;
+  way->role = member->role;
+  if (!wayList->AddRec(way, makeUniqueWayKey(member->id))) {
+    delete way;
+    return nullptr;
+  }
+  memberWays.emplace(member->id, way);
+  return way;
+}

@@ -1,0 +1,314 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "TPointXY.h"
+#include "TwuxInFile.h"
+#include "TwuxKeys.h"
+#include "TwuxList.h"
+#include "TwuxOwner.h"
+#include "TwuxQueueOrStack.h"
+#include "WuxOGRExport.h"
+
+class TLinkGroup;
+class TOsmNode;
+class TOsmWay;
+class TOsmXmlScanner;
+struct TOsmXmlElement;
+
+// The coordinate-system text of everything read from OpenStreetMap.
+WUXOGR_API const std::string& OsmProj4Str();
+
+// An element read from an OpenStreetMap file, listed under its key.
+class WUXOGR_API TOsmElement : public TwuxStdStrKey_nocase {
+ public:
+  virtual std::string getID();
+
+  // The element's id attribute.
+  std::string osmId;
+  // A node: its coordinates were read. A way: it was selected (or, as a
+  // relation member, found in the file).
+  bool registered = false;
+};
+
+class WUXOGR_API TOsmNode : public TOsmElement {
+ public:
+  virtual TPointXY PtVal();
+  virtual void SetX(double x);
+  virtual void SetY(double y);
+
+  // x longitude, y latitude.
+  TPointXY pt;
+  // How many positions of the selected ways refer to the node.
+  int useCount = 0;
+  double value = 0.0;
+};
+
+// A way's reference to one of its nodes, in the shared pool of node pointers.
+class WUXOGR_API Tnodeptr : public TwuxQueObj {
+ public:
+  explicit Tnodeptr(TOsmNode* node) : node(node) {}
+  // The next node pointer of the same way.
+  virtual Tnodeptr* Next();
+  virtual TPointXY PtVal();
+
+  TOsmNode* node;  // not owned
+};
+
+// A relation's reference to one of its member ways.
+class WUXOGR_API Twayptr : public TwuxQueObj {
+ public:
+  explicit Twayptr(TOsmWay* way) : way(way) {}
+  Twayptr* Next();
+
+  TOsmWay* way;  // not owned
+};
+
+// An id queued while an element is read: a way's node or a relation's
+// member way.
+class WUXOGR_API TtempElement : public TwuxQueObj {
+ public:
+  explicit TtempElement(std::string id, std::string role = std::string())
+      : id(std::move(id)), role(std::move(role)) {}
+
+  std::string id;
+  std::string role;
+};
+
+struct TOsmTag {
+  std::string key;
+  std::string value;
+};
+
+// One tag row: an element that has a tag of this key and value (any value
+// for "*") is selected, or excluded.
+struct TTagIncluded {
+  std::string key;
+  std::string value;
+  std::string idTag;
+  int direction = 0;
+  std::string layer;
+  float speed = 0.0f;
+};
+
+using TNodeptrPool = TwuxQueueOrStackM<Tnodeptr>;
+using TWayptrPool = TwuxQueueOrStackM<Twayptr>;
+
+class WUXOGR_API TOsmWay : public TOsmElement {
+ public:
+  TOsmWay();
+  TOsmWay(const TOsmWay&) = delete;
+  TOsmWay& operator=(const TOsmWay&) = delete;
+  ~TOsmWay() override;
+
+  // The pool every way keeps its node pointers in.
+  static TNodeptrPool* nodeptrlist();
+
+  // Deletes the way's node pointers.
+  virtual void Reset();
+  // Selected and every node it names was found in the file.
+  virtual bool allNodesRead();
+  virtual Tnodeptr* get_firstNodePtr();
+  virtual void addNodePtr(TOsmNode* node);
+  // Takes over the flags, speed, unit, role, group and node pointers of a
+  // way read but not listed.
+  virtual void CopyTempWay(TOsmWay* temp);
+
+  Tnodeptr* get_lastNodePtr();
+  // Drops the pointers to nodes whose coordinates were never read.
+  void DropUnreadNodes();
+
+ private:
+  TwuxOwner<Tnodeptr> nodes;
+
+ public:
+  // 0 none, 1 forward, -1 against the node order.
+  std::int8_t oneway = 0;
+  // 0 none, 1 a "maxspeed" tag, 2 the selecting row.
+  std::uint8_t speedSource = 0;
+  TLinkGroup* groupRef = nullptr;  // not owned; left empty
+  double speed = 0.0;
+  double value = 0.0;
+  std::string speedUnit;
+  std::string role;
+  // Some node of the way never occurred in the file.
+  bool missingNodes = false;
+};
+
+class WUXOGR_API TOsmRelation : public TOsmElement {
+ public:
+  TOsmRelation() = default;
+  TOsmRelation(const TOsmRelation&) = delete;
+  TOsmRelation& operator=(const TOsmRelation&) = delete;
+  ~TOsmRelation() override;
+
+  static TWayptrPool* wayptrlist();
+
+  // Every member way was found and has all its nodes.
+  virtual bool allNodesRead();
+  virtual Twayptr* get_FirstWay();
+
+  void addWayPtr(TOsmWay* way);
+
+ private:
+  TwuxOwner<Twayptr> ways;
+};
+
+using TOsmNodeList = TwuxListS<TOsmNode, std::string>;
+using TOsmWayList = TwuxListS<TOsmWay, std::string>;
+using TOsmRelationList = TwuxListS<TOsmRelation, std::string>;
+using TTempElementQueue = TwuxQueueOrStackS<TtempElement>;
+
+// What the readers share: the file, the current element's tags, the nodes
+// read and the rows that select and exclude elements. Elements are taken
+// one tag at a time; nothing of the file is kept but what is selected.
+class WUXOGR_API TReadOsm_base {
+ public:
+  TReadOsm_base();
+  TReadOsm_base(const TReadOsm_base&) = delete;
+  TReadOsm_base& operator=(const TReadOsm_base&) = delete;
+  virtual ~TReadOsm_base();
+
+  // Deletes all nodes.
+  virtual void Reset_base();
+  // Moves to the next tag of the file; false at its end.
+  virtual bool getStartLine();
+  // Offers the current "tag" element to the rows. status: 0 undecided, 1
+  // selected, 2 excluded (final).
+  virtual TOsmTag handleTags(int& status);
+  // The value of the current element's tag named by the selecting row's ID
+  // tag, apostrophes removed; empty without an ID tag, "No_ID" without
+  // such a tag.
+  virtual std::string getElementId();
+
+  TOsmNodeList* NodeList() { return nodeList; }
+  static const std::string& noidStr();
+
+ protected:
+  // Opens path for a pass; false when it cannot be opened.
+  bool OpenFile(const std::string& path);
+  void CloseFile();
+  // The tag getStartLine moved to.
+  const TOsmXmlElement& Current() const;
+  // The tag getStartLine gives next time.
+  void PutBack(const TOsmXmlElement& element);
+  // Reads the children of the current element up to its end tag, handing
+  // each start tag to child; an element of a kind in stops that opens
+  // before the end tag ends it too and is read next.
+  template <class F>
+  void readChildren(const std::string& name, F child);
+  // Starts a new element: no status, no tags, no ID tag.
+  void ResetElement();
+  TOsmNode* FindNode(const std::string& id);
+
+  TwuxInFile inFile;
+  // The current element's tag lines as written, lower-cased.
+  std::vector<std::string> tagLines;
+  TOsmNodeList* nodeList;
+  const std::vector<TTagIncluded>* included = nullptr;  // not owned
+  const std::vector<TTagIncluded>* excluded = nullptr;  // not owned
+  std::string idTag;
+  double rowSpeed = 0.0;
+  double wildValue = 0.0;
+
+ private:
+  std::unique_ptr<TOsmXmlScanner> scanner;
+  std::unique_ptr<TOsmXmlElement> current;
+  // The key and value of each of tagLines, decoded, in the same order.
+  std::vector<TOsmTag> tagPairs;
+};
+
+// Selected ways and the nodes they use, in two passes over the file: the
+// ways first, then the coordinates of their nodes.
+class WUXOGR_API TReadOsmWays : public TReadOsm_base {
+ protected:
+  // id itself when no way has it, else id followed by "-1", "-2", ... the
+  // first free.
+  virtual std::string makeUniqueWayKey(std::string id);
+
+ public:
+  TReadOsmWays();
+  ~TReadOsmWays() override;
+
+  virtual void Reset();
+  virtual void ResetWays();
+  // False when the file cannot be opened (the lists are then empty).
+  virtual bool ReadOSM(std::string path, const std::vector<TTagIncluded>* includedRows,
+                       const std::vector<TTagIncluded>* excludedRows);
+  virtual bool ReadData();
+  virtual void readWay();
+  virtual void addTempNode();
+  virtual void handleWayTag(int& status, TOsmWay* way);
+  virtual TOsmWay* addWay(TOsmWay* way, std::string id);
+  virtual TOsmNode* addNode(std::string id);
+  virtual void readNode();
+
+  TOsmWayList* WayList() { return wayList; }
+
+ protected:
+  // What becomes of a way read in the ways pass: a selected way is listed;
+  // when ways are read as members, the member way of its id takes it.
+  void wayRead(TOsmWay* way, int status);
+  // The member way of the temporary way's id takes its flags and nodes; the
+  // first way of an id in the file is the member.
+  void takeMember(TOsmWay* temp);
+  // The queued node ids given to way.
+  void giveNodes(TOsmWay* way);
+  // The ways pass and the nodes pass.
+  bool readWaysAndNodes();
+
+  int noIdCount = 0;
+  TOsmWayList* wayList;
+  TTempElementQueue* tempNodes;
+  std::string filePath;
+  // The current way has a "oneway" tag.
+  bool onewayTagged = false;
+  // Ways are read only as members of selected relations: found by id in
+  // memberWays, whether or not they are tagged; other ways are passed over.
+  bool waysAsMembers = false;
+  std::unordered_map<std::string, TOsmWay*> memberWays;
+};
+
+// Tagged nodes as points, in one pass.
+class WUXOGR_API TReadOsmPts : public TReadOsm_base {
+ public:
+  // False when the file cannot be opened (the list is then empty).
+  virtual bool ReadOSM(std::string path, const std::vector<TTagIncluded>* includedRows,
+                       const std::vector<TTagIncluded>* excludedRows);
+  virtual void Reset();
+  virtual void readNode();
+  // A copy of node listed under id; null when id is taken.
+  virtual TOsmNode* addNode(TOsmNode* node, std::string id);
+};
+
+// Selected relations with their member ways and the ways' nodes: a pass for
+// the relations, then the ways and nodes passes.
+class WUXOGR_API TReadOsmRelations : public TReadOsmWays {
+ public:
+  TReadOsmRelations();
+  ~TReadOsmRelations() override;
+
+  void Reset() override;
+  bool ReadData() override;
+  // A way's tags set its one-way code and speed as for any way. The rows do
+  // not select ways here: a way is read when a selected relation lists it,
+  // tagged or not, so the status a way reaches does not decide whether it
+  // is kept.
+  void handleWayTag(int& status, TOsmWay* way) override;
+
+  virtual void ResetRelations();
+  virtual void readRelation();
+  virtual void addTempMember();
+  virtual TOsmRelation* addRelation(std::string id);
+  virtual TOsmWay* addRelationWay(TtempElement* member);
+
+  TOsmRelationList* RelationList() { return relationList; }
+
+ protected:
+  TOsmRelationList* relationList;
+  TTempElementQueue* tempMembers;
+};

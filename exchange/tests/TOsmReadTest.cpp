@@ -1,0 +1,356 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "OsmTestFiles.h"
+#include "TOsmRead.h"
+#include "TOsmXml.h"
+
+namespace {
+
+using wuxtest::NodesText;
+using wuxtest::OsmFile;
+using wuxtest::WaysText;
+
+std::vector<TTagIncluded> Rows(std::vector<std::vector<std::string>> rows) {
+  std::vector<TTagIncluded> out;
+  for (auto& r : rows) {
+    TTagIncluded row;
+    row.key = r[0];
+    row.value = r[1];
+    if (r.size() > 2) row.idTag = r[2];
+    if (r.size() > 3) row.speed = std::stof(r[3]);
+    out.push_back(row);
+  }
+  return out;
+}
+
+struct XmlFormCase {
+  const char* name;
+  std::string xml;
+  std::string ways;
+  std::string nodes;
+};
+
+const char* kNodes =
+    "  <node id=\"1\" lat=\"1.5\" lon=\"2.5\"/>\n"
+    "  <node id=\"2\" lat=\"3\" lon=\"4\"/>\n";
+const char* kWay =
+    "  <way id=\"10\">\n"
+    "    <nd ref=\"1\"/>\n"
+    "    <nd ref=\"2\"/>\n"
+    "    <tag k=\"highway\" v=\"residential\"/>\n"
+    "    <tag k=\"name\" v=\"Main\"/>\n"
+    "  </way>\n";
+
+std::string Osm(const std::string& body) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<osm version=\"0.6\">\n" + body + "</osm>\n";
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+const std::vector<XmlFormCase>& XmlForms() {
+  static const std::vector<XmlFormCase> cases = {
+      {"SpacesIndented", Osm(std::string(kNodes) + kWay), "main=1,2", "1@2.5,1.5;2@4,3"},
+      {"TabsIndented", Replace(Osm(std::string(kNodes) + kWay), "  ", "\t"), "main=1,2",
+       "1@2.5,1.5;2@4,3"},
+      {"NotIndented", Replace(Osm(std::string(kNodes) + kWay), "  ", ""), "main=1,2",
+       "1@2.5,1.5;2@4,3"},
+      {"WindowsLineEnds", Replace(Osm(std::string(kNodes) + kWay), "\n", "\r\n"), "main=1,2",
+       "1@2.5,1.5;2@4,3"},
+      {"AttributesInAnyOrder",
+       Osm("<node lat=\"1.5\" lon=\"2.5\" id=\"1\"/>\n<node version=\"2\" lon=\"4\" id=\"2\" "
+           "lat=\"3\"/>\n<way version=\"1\" id=\"10\">\n<nd x=\"y\" ref=\"1\"/>\n<nd ref=\"2\"/>\n"
+           "<tag v=\"residential\" k=\"highway\"/>\n<tag v=\"Main\" k=\"name\"/>\n</way>\n"),
+       "main=1,2", "1@2.5,1.5;2@4,3"},
+      {"SingleQuotesAndBlanksAroundEquals",
+       Replace(Replace(Osm(std::string(kNodes) + kWay), "\"", "'"), "k='name'", "k = 'name'"),
+       "main=1,2", "1@2.5,1.5;2@4,3"},
+      {"OneLineFile", Replace(Osm(std::string(kNodes) + kWay), "\n", ""), "main=1,2",
+       "1@2.5,1.5;2@4,3"},
+      {"SeveralElementsPerLine",
+       Osm("<node id=\"1\" lat=\"1.5\" lon=\"2.5\"/><node id=\"2\" lat=\"3\" lon=\"4\"/>\n"
+           "<way id=\"10\"><nd ref=\"1\"/><nd ref=\"2\"/><tag k=\"highway\" v=\"residential\"/>"
+           "<tag k=\"name\" v=\"Main\"/></way><way id=\"11\"><nd ref=\"2\"/><nd ref=\"1\"/>"
+           "<tag k=\"highway\" v=\"path\"/><tag k=\"name\" v=\"Back\"/></way>\n"),
+       "back=2,1;main=1,2", "1@2.5,1.5;2@4,3"},
+      {"SelfClosingWayKeepsToItself",
+       Osm(std::string(kNodes) + "  <way id=\"9\" version=\"1\"/>\n" + kWay), "main=1,2",
+       "1@2.5,1.5;2@4,3"},
+      {"WaysBeforeNodes", Osm(std::string(kWay) + kNodes), "main=1,2", "1@2.5,1.5;2@4,3"},
+      {"NodesWithChildren",
+       Osm("<node id=\"1\" lat=\"1.5\" lon=\"2.5\">\n<tag k=\"amenity\" v=\"bench\"/>\n</node>\n"
+           "<node id=\"2\" lat=\"3\" lon=\"4\"></node>\n" +
+           std::string(kWay)),
+       "main=1,2", "1@2.5,1.5;2@4,3"},
+      {"Entities",
+       Osm(std::string(kNodes) +
+           Replace(kWay, "v=\"Main\"",
+                   "v=\"Main &amp; &#65;&#x42; &lt;x&gt; &quot;q&quot; &apos;s &bad;\"")),
+       "main & ab <x> \"q\" s &bad;=1,2", "1@2.5,1.5;2@4,3"},
+      {"CommentsAndDeclarations",
+       Osm("<!DOCTYPE osm [ <!ENTITY x \"y\"> ]>\n<!-- <way id=\"99\">\n<tag k=\"highway\" "
+           "v=\"x\"/> -->\n" +
+           std::string(kNodes) + kWay),
+       "main=1,2", "1@2.5,1.5;2@4,3"},
+      {"MissingNodeLeftOut",
+       Osm(std::string(kNodes) +
+           Replace(kWay, "<nd ref=\"2\"/>", "<nd ref=\"5\"/><nd ref=\"2\"/>")),
+       "main=1,2", "1@2.5,1.5;2@4,3"},
+      {"UnclosedWayEndsAtNextWay",
+       Osm(std::string(kNodes) + "<way id=\"8\">\n<nd ref=\"2\"/>\n<tag k=\"highway\" v=\"x\"/>\n" +
+           "<tag k=\"name\" v=\"Open\"/>\n" + kWay),
+       "main=1,2;open=2", "1@2.5,1.5;2@4,3"},
+  };
+  return cases;
+}
+
+class XmlFormTest : public ::testing::TestWithParam<XmlFormCase> {};
+
+TEST_P(XmlFormTest, WaysAndNodesAreReadAlike) {
+  const XmlFormCase& c = GetParam();
+  OsmFile file(c.xml);
+  TReadOsmWays reader;
+  auto included = Rows({{"highway", "*", "name"}});
+  auto excluded = Rows({});
+  ASSERT_TRUE(reader.ReadOSM(file.path, &included, &excluded));
+  EXPECT_EQ(WaysText(reader), c.ways);
+  EXPECT_EQ(NodesText(reader), c.nodes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, XmlFormTest, ::testing::ValuesIn(XmlForms()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OsmXmlDecode, DecodesOnlyPredefinedAndNumericReferences) {
+  EXPECT_EQ(OsmXmlDecode("a&amp;b&lt;&gt;&quot;&apos;"), "a&b<>\"'");
+  EXPECT_EQ(OsmXmlDecode("&#233;&#x20AC;&#X41;"), "\xC3\xA9\xE2\x82\xAC&#X41;");
+  EXPECT_EQ(OsmXmlDecode("&#0;&#xD800;&#x110000;&#;&x;&ent; & ;"),
+            "&#0;&#xD800;&#x110000;&#;&x;&ent; & ;");
+  EXPECT_EQ(OsmXmlDecode("&amp;lt;"), "&lt;");
+}
+
+TEST(ReadOsmWays, MissingNodesMarkTheWayIncomplete) {
+  OsmFile file(Osm(std::string(kNodes) +
+                   Replace(kWay, "<nd ref=\"2\"/>", "<nd ref=\"5\"/><nd ref=\"2\"/>") +
+                   Replace(Replace(kWay, "id=\"10\"", "id=\"11\""), "Main", "Full")));
+  TReadOsmWays reader;
+  auto included = Rows({{"highway", "*", "name"}});
+  ASSERT_TRUE(reader.ReadOSM(file.path, &included, nullptr));
+  TOsmWay* main = nullptr;
+  TOsmWay* full = nullptr;
+  ASSERT_TRUE(reader.WayList()->SearchList("main", &main, nullptr));
+  ASSERT_TRUE(reader.WayList()->SearchList("full", &full, nullptr));
+  EXPECT_FALSE(main->allNodesRead());
+  EXPECT_TRUE(full->allNodesRead());
+}
+
+TEST(ReadOsmWays, UnopenableFileFailsAndLeavesNothing) {
+  wuxtest::TempDir dir;
+  TReadOsmWays reader;
+  auto included = Rows({{"highway", "*"}});
+  EXPECT_FALSE(reader.ReadOSM(dir.file("absent.osm"), &included, nullptr));
+  EXPECT_EQ(reader.WayList()->GetCount(), 0u);
+  EXPECT_EQ(reader.NodeList()->GetCount(), 0u);
+  TReadOsmPts points;
+  EXPECT_FALSE(points.ReadOSM(dir.file("absent.osm"), &included, nullptr));
+}
+
+TEST(ReadOsmWays, NullRowsSelectNothing) {
+  OsmFile file(Osm(std::string(kNodes) + kWay));
+  TReadOsmWays reader;
+  EXPECT_TRUE(reader.ReadOSM(file.path, nullptr, nullptr));
+  EXPECT_EQ(reader.WayList()->GetCount(), 0u);
+}
+
+std::string TaggedWay(const std::string& id, const std::string& tags) {
+  return "<way id=\"" + id + "\">\n<nd ref=\"1\"/>\n<nd ref=\"2\"/>\n" + tags + "</way>\n";
+}
+
+std::string Tag(const std::string& k, const std::string& v) {
+  return "<tag k=\"" + k + "\" v=\"" + v + "\"/>\n";
+}
+
+TEST(ReadOsmWays, RowsMatchLowerCasedTagsAndWildcardGivesValue) {
+  OsmFile file(Osm(std::string(kNodes) + TaggedWay("1", Tag("HighWay", "Primary")) +
+                   TaggedWay("2", Tag("lanes", "12")) + TaggedWay("3", Tag("building", "yes"))));
+  TReadOsmWays reader;
+  auto included = Rows({{"highway", "primary"}, {"lanes", "*"}});
+  ASSERT_TRUE(reader.ReadOSM(file.path, &included, nullptr));
+  EXPECT_EQ(WaysText(reader), "1=1,2;2=1,2");
+  TOsmWay* lanes = nullptr;
+  ASSERT_TRUE(reader.WayList()->SearchList("2", &lanes, nullptr));
+  EXPECT_DOUBLE_EQ(lanes->value, 12.0);
+}
+
+struct WayTagCase {
+  const char* name;
+  std::string tags;
+  int oneway;
+  int speedSource;
+  double speed;
+  std::string unit;
+};
+
+class WayTagTest : public ::testing::TestWithParam<WayTagCase> {};
+
+TEST_P(WayTagTest, FlagsAndSpeed) {
+  const WayTagCase& c = GetParam();
+  OsmFile file(Osm(std::string(kNodes) + TaggedWay("7", Tag("highway", "primary") + c.tags)));
+  TReadOsmWays reader;
+  auto included = Rows({{"highway", "*", "", "25"}});
+  ASSERT_TRUE(reader.ReadOSM(file.path, &included, nullptr));
+  TOsmWay* way = reader.WayList()->GetFirst();
+  ASSERT_NE(way, nullptr);
+  EXPECT_EQ(way->oneway, c.oneway);
+  EXPECT_EQ(way->speedSource, c.speedSource);
+  EXPECT_DOUBLE_EQ(way->speed, c.speed);
+  EXPECT_EQ(way->speedUnit, c.unit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tags, WayTagTest,
+    ::testing::Values(
+        WayTagCase{"Plain", "", 0, 2, 25.0, ""},
+        WayTagCase{"OnewayYes", Tag("oneway", "yes"), 1, 2, 25.0, ""},
+        WayTagCase{"OnewayTrue", Tag("oneway", "True"), 1, 2, 25.0, ""},
+        WayTagCase{"OnewayAgainst", Tag("oneway", "-1"), -1, 2, 25.0, ""},
+        WayTagCase{"MotorwayLink", Tag("highway", "motorway_link"), 1, 2, 25.0, ""},
+        WayTagCase{"OtherHighway", Tag("highway", "trunk"), 0, 2, 25.0, ""},
+        WayTagCase{"LinkThenOnewayNo", Tag("highway", "motorway_link") + Tag("oneway", "no"), 0, 2,
+                   25.0, ""},
+        WayTagCase{"OnewayNoThenLink", Tag("oneway", "no") + Tag("highway", "motorway_link"), 0, 2,
+                   25.0, ""},
+        WayTagCase{"LinkThenOnewayAgainst", Tag("highway", "motorway_link") + Tag("oneway", "-1"),
+                   -1, 2, 25.0, ""},
+        WayTagCase{"MaxspeedWithUnit", Tag("maxspeed", "50 mph"), 0, 1, 50.0, "mph"},
+        WayTagCase{"MaxspeedBare", Tag("maxspeed", "70"), 0, 1, 70.0, ""},
+        WayTagCase{"MaxspeedNotANumber", Tag("maxspeed", "none"), 0, 1, 0.0, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadOsmWays, WayKeysAreUnique) {
+  OsmFile file(Osm(std::string(kNodes) + TaggedWay("1", Tag("highway", "a")) +
+                   TaggedWay("2", Tag("highway", "b")) + TaggedWay("3", Tag("highway", "c")) +
+                   TaggedWay("4", Tag("highway", "d") + Tag("name", "Elm")) +
+                   TaggedWay("5", Tag("highway", "e") + Tag("name", "Elm")) +
+                   TaggedWay("6", Tag("highway", "f") + Tag("name", "O'Hara"))));
+  TReadOsmWays reader;
+  auto included = Rows({{"highway", "*", "name"}});
+  ASSERT_TRUE(reader.ReadOSM(file.path, &included, nullptr));
+  EXPECT_EQ(WaysText(reader), "elm=1,2;elm-1=1,2;No_ID-1=1,2;No_ID-2=1,2;No_ID-3=1,2;ohara=1,2");
+}
+
+TEST(ReadOsmWays, AnExcludingTagWinsWhereverItStands) {
+  OsmFile file(Osm(std::string(kNodes) +
+                   TaggedWay("1", Tag("highway", "a") + Tag("access", "private")) +
+                   TaggedWay("2", Tag("access", "private") + Tag("highway", "b")) +
+                   TaggedWay("3", Tag("highway", "c"))));
+  TReadOsmWays reader;
+  auto included = Rows({{"highway", "*"}});
+  auto excluded = Rows({{"access", "private"}});
+  ASSERT_TRUE(reader.ReadOSM(file.path, &included, &excluded));
+  EXPECT_EQ(WaysText(reader), "3=1,2");
+}
+
+TEST(ReadOsmWays, UseCountsCountEveryPositionOfSelectedWays) {
+  OsmFile file(Osm(std::string(kNodes) + "<node id=\"3\" lat=\"0\" lon=\"0\"/>\n" +
+                   "<way id=\"1\"><nd ref=\"1\"/><nd ref=\"2\"/><nd ref=\"3\"/><nd ref=\"1\"/>" +
+                   Tag("highway", "a") + "</way>\n" +
+                   "<way id=\"2\"><nd ref=\"2\"/><nd ref=\"3\"/>" + Tag("building", "yes") +
+                   "</way>\n"));
+  TReadOsmWays reader;
+  auto included = Rows({{"highway", "*"}});
+  ASSERT_TRUE(reader.ReadOSM(file.path, &included, nullptr));
+  std::vector<int> counts;
+  for (TOsmNode* n = reader.NodeList()->GetFirst(); n != nullptr;
+       n = reader.NodeList()->GetNext(n)) {
+    counts.push_back(n->useCount);
+  }
+  EXPECT_EQ(counts, (std::vector<int>{2, 1, 1}));
+}
+
+TEST(ReadOsmWays, ReadingAgainReplacesEverything) {
+  OsmFile file(Osm(std::string(kNodes) + kWay));
+  TReadOsmWays reader;
+  auto included = Rows({{"highway", "*", "name"}});
+  ASSERT_TRUE(reader.ReadOSM(file.path, &included, nullptr));
+  ASSERT_TRUE(reader.ReadOSM(file.path, &included, nullptr));
+  EXPECT_EQ(WaysText(reader), "main=1,2");
+  EXPECT_EQ(reader.NodeList()->GetFirst()->useCount, 1);
+}
+
+TEST(ReadOsmWays, TagLinesAreKeptAsWrittenLowerCased) {
+  OsmFile file(Osm(std::string(kNodes) +
+                   "<way id=\"3\"><nd ref=\"1\"/>\n"
+                   "  <tag k=\"HighWay\" v=\"Primary\"/>\n"
+                   "  <tag  v='Main &amp; First'   k=\"Name\" /> <tag k=\"ref\" v=\"A1\"/>\n"
+                   "</way>\n"));
+  wuxtest::TagLinesReader reader;
+  auto included = Rows({{"highway", "primary", "name"}});
+  ASSERT_TRUE(reader.ReadOSM(file.path, &included, nullptr));
+  EXPECT_EQ(reader.TagLines(),
+            (std::vector<std::string>{"<tag k=\"highway\" v=\"primary\"/>",
+                                      "<tag  v='main &amp; first'   k=\"name\" />",
+                                      "<tag k=\"ref\" v=\"a1\"/>"}));
+  // The ID tag's value is taken decoded.
+  EXPECT_EQ(WaysText(reader), "main & first=1");
+}
+
+TEST(ReadOsmRelations, MemberWaysAreFoundByIdTaggedOrNotAndOtherWaysAreLeftOut) {
+  OsmFile file(
+      Osm("<relation id=\"100\">\n"
+          "  <member type=\"way\" ref=\"10\" role=\"outer\"/>\n"
+          "  <member type=\"node\" ref=\"1\" role=\"\"/>\n"
+          "  <member type=\"way\" ref=\"11\" role=\"inner\"/>\n"
+          "  <member type=\"way\" ref=\"12\" role=\"outer\"/>\n"
+          "  <tag k=\"type\" v=\"multipolygon\"/>\n"
+          "</relation>\n" +
+          std::string(kNodes) + TaggedWay("10", Tag("oneway", "-1") + Tag("maxspeed", "30 mph")) +
+          "<way id=\"11\"><nd ref=\"2\"/><nd ref=\"1\"/></way>\n" +
+          TaggedWay("13", Tag("type", "multipolygon")) + TaggedWay("10", Tag("oneway", "yes"))));
+  TReadOsmRelations reader;
+  auto included = Rows({{"type", "multipolygon"}});
+  ASSERT_TRUE(reader.ReadOSM(file.path, &included, nullptr));
+  // Way 13 matches the row but belongs to no relation; way 12 never occurs.
+  EXPECT_EQ(WaysText(reader), "10=1,2;11=2,1;12=");
+  TOsmRelation* relation = reader.RelationList()->GetFirst();
+  ASSERT_NE(relation, nullptr);
+  EXPECT_EQ(relation->getID(), "100");
+  std::string members;
+  for (Twayptr* p = relation->get_FirstWay(); p != nullptr; p = p->Next()) {
+    members += p->way->getID() + ":" + p->way->role + (p->way->registered ? "+" : "-") + ";";
+  }
+  EXPECT_EQ(members, "10:outer+;11:inner+;12:outer-;");
+  EXPECT_FALSE(relation->allNodesRead());
+  // The first way 10 of the file is the member, with its own tags.
+  TOsmWay* outer = relation->get_FirstWay()->way;
+  EXPECT_EQ(outer->oneway, -1);
+  EXPECT_EQ(outer->speedSource, 1);
+  EXPECT_DOUBLE_EQ(outer->speed, 30.0);
+  EXPECT_EQ(outer->speedUnit, "mph");
+}
+
+TEST(ReadOsmPts, OnlyTaggedSelectedNodesBecomePoints) {
+  OsmFile file(
+      Osm("<node id=\"1\" lat=\"1\" lon=\"2\"/>\n"
+          "<node id=\"2\" lat=\"3\" lon=\"4\"><tag k=\"amenity\" v=\"bench\"/></node>\n"
+          "<node id=\"3\" lat=\"5\" lon=\"6\">\n<tag k=\"amenity\" v=\"cafe\"/>\n<tag k=\"name\" "
+          "v=\"Joe&apos;s\"/>\n</node>\n"
+          "<node id=\"4\" lat=\"7\" lon=\"8\">\n<tag k=\"shop\" v=\"bakery\"/>\n</node>\n"
+          "<node id=\"5\" lat=\"9\" lon=\"10\">\n<tag k=\"amenity\" v=\"bar\"/>\n<tag k=\"name\" "
+          "v=\"Joes\"/>\n</node>\n"
+          "<node lon=\"12\" id=\"6\" lat=\"11\"><tag k=\"amenity\" v=\"x\"/></node>\n"));
+  TReadOsmPts reader;
+  auto included = Rows({{"amenity", "*", "name"}});
+  ASSERT_TRUE(reader.ReadOSM(file.path, &included, nullptr));
+  // Node 5 has the key of node 3 and is left out; nodes 2 and 6 lack names.
+  EXPECT_EQ(NodesText(reader), "joes@6,5;No_ID@4,3");
+}
+
+}  // namespace

@@ -380,4 +380,8 @@ class WUXOGR_API TWriteCad {
   bool rowOptionsValid = false;
   // Layers read in this read and handed to fill patterns.
   std::vector<const WuxDrawEnt*> patternLayers;
+  // The codes of the entities whose children and exclusions are being read,
+  // outermost first: a row of one of them met again below it closes a
+  // stored cycle and is not read.
+  std::vector<std::int32_t> readingCodes;
 };

@@ -108,7 +108,11 @@ function(wux_library name)
                WUX_private_depends "${private_depends}")
   target_include_directories(${name} PUBLIC ${include_dirs})
   target_link_libraries(${name} PUBLIC ${public_depends} PRIVATE ${private_depends})
-  target_link_options(${name} PRIVATE LINKER:--no-undefined)
+  # In the fuzzing build the sanitizer runtimes come with the program that
+  # loads the library, so the library leaves their symbols open.
+  if(NOT WUX_FUZZ)
+    target_link_options(${name} PRIVATE LINKER:--no-undefined)
+  endif()
 
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   install(TARGETS ${name} EXPORT WuxTargets)

@@ -21,6 +21,14 @@ constexpr int kMaxFlatSteps = 16;
 constexpr int kCentury20Days = 20 * 36500 + 24 + 20 / 4;
 constexpr int kCenturyLength = 36525;
 
+// A count worked out in a wider type, held within kMaxCount: a date text
+// may give any century, year or day, and those beyond the range of counts
+// count as its end.
+int HoldCount(long long count) {
+  const auto most = static_cast<long long>(kMaxCount);
+  return static_cast<int>(count > most ? most : count < -most ? -most : count);
+}
+
 int CountTarget(double value) {
   if (std::isnan(value)) return 0;
   if (value > kMaxCount) value = kMaxCount;
@@ -208,12 +216,13 @@ std::string WuxDateTime::show_MY(bool withCentury) {
 // ---- WuxDateTime: counts ----------------------------------------------------
 
 int WuxDateTime::CountDays() {
-  return CenturyDays() + YearDays() + MonthDays() + fields.day;
+  return HoldCount(static_cast<long long>(CenturyDays()) + YearDays() + MonthDays() + fields.day);
 }
 
 int WuxDateTime::YearDays() {
   // One leap day for each year 00, 04, ... before this one.
-  return fields.year * 365 + (fields.year + 3) / 4;
+  const long long year = fields.year;
+  return HoldCount(year * 365 + (year + 3) / 4);
 }
 
 int WuxDateTime::MonthDays() {
@@ -227,7 +236,7 @@ int WuxDateTime::MonthDays() {
 }
 
 int WuxDateTime::CenturyDays() {
-  return kCentury20Days + (fields.century - 20) * kCenturyLength;
+  return HoldCount(kCentury20Days + (static_cast<long long>(fields.century) - 20) * kCenturyLength);
 }
 
 int WuxDateTime::SetFields_days(double value) {

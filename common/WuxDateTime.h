@@ -80,6 +80,8 @@ class WUXCOMMON_API WuxDateTime {
   virtual std::string show_MDY(bool withCentury);
   virtual std::string show_DMY(bool withCentury);
   virtual std::string show_MY(bool withCentury);
+  // The day counts below are held within ±10^9, where a date text of a far
+  // century or day ends.
   virtual int CountDays();
   // The days of the years of the century before this one.
   virtual int YearDays();

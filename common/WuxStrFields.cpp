@@ -61,8 +61,10 @@ long GetIntField(std::string* text, std::string delims, int n, int w, int base) 
 double GetDoubleField(std::string* text, std::string delims, int n) {
   const NumberRead r = ReadNumber(GetStrField(text, delims, n, 0, true));
   // Only a field that began with a number gives its rest back; one without
-  // a number is dropped, or the same field would be read forever.
-  if (text != nullptr && r.pos > 0) {
+  // a number is dropped, or the same field would be read forever. The
+  // previous call's field (negative n) took nothing off the text, so nothing
+  // goes back: the text would grow by that rest on every call.
+  if (text != nullptr && n >= 0 && r.pos > 0) {
     std::string rest = r.text.substr(r.pos);
     if (!text->empty()) rest += delims.empty() ? ',' : delims[0];
     *text = rest + *text;

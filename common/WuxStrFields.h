@@ -32,7 +32,8 @@ WUXCOMMON_API long GetIntField(std::string* text, std::string delims, int n, int
 // The number at the start of field n (0 when there is none). When a number
 // was read and more of the field follows it, that rest goes back to the front
 // of *text, joined by the first delimiter; a field with no number at all is
-// consumed, so a caller that reads until the text is empty always ends.
+// consumed, so a caller that reads until the text is empty always ends. A
+// negative n reads the previous call's field and leaves *text as it is.
 WUXCOMMON_API double GetDoubleField(std::string* text, std::string delims, int n);
 // Drops characters up to the first one of quotes, then returns the trimmed
 // text up to the next one, both quote characters removed; the rest of the

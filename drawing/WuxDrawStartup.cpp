@@ -51,10 +51,6 @@ class DrawStartup {
   TLine defaultLine;
   // Read by no operation of the library, like opaqueWhite below.
   TPoint2D scratchPt;
-  // The default arrow head with a line of its own; offset 1, and it skips
-  // its first alignment.
-  TLine defaultHeadLine;
-  WuxDrawArrowHead defaultArrowHead{&defaultHeadLine};
   TPointXY nullPt{0.0, 0.0};
   std::unique_ptr<TwuxQueueOrStackM<TColorStop>> stopList{
       create_TwuxQueueOrStackM<TColorStop>(nullptr)};
@@ -67,6 +63,11 @@ class DrawStartup {
   std::unique_ptr<TwuxListS<TwuxColorName, std::string>, ColorListDeleter> basicColors{
       create_WuxColorList()};
   TDefaultEnts defaultEnts;
+  // The default arrow head with a line of its own; offset 1, and it skips
+  // its first alignment. An entity, so after the default entities: every
+  // entity takes the default dash pattern while it is built.
+  TLine defaultHeadLine;
+  WuxDrawArrowHead defaultArrowHead{&defaultHeadLine};
   std::vector<std::string> stretchOptions;
   std::vector<short> fontWeights;
   TPointXY surfaceNullPt{0.0, 0.0};

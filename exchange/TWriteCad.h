@@ -387,4 +387,8 @@ class WUXOGR_API TWriteCad {
   // Patterns the drawing refused, with the layers read into them: deleted
   // when the read ends, once nothing walks their layers any more.
   std::vector<std::unique_ptr<WuxPattern>> refusedPatterns;
+  // The codes of the entities whose children and exclusions are being read,
+  // outermost first: a row of one of them met again below it closes a
+  // stored cycle and is not read.
+  std::vector<std::int32_t> readingCodes;
 };

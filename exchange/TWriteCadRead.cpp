@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <exception>
 
 #include "CadStatements.h"
@@ -138,6 +139,13 @@ void TWriteCad::ReadEnts(WuxDrawComposite* owner, int ownerCode, std::string ext
 }
 
 WuxDrawEnt* TWriteCad::ReadOneEnt(Tsql_stmt* stmt, WuxDrawEnt* owner, WuxDrawEnt* ent) {
+  // A damaged file may make an entity its own child or exclusion, at any
+  // depth; reading it again would never end.
+  const std::int32_t rowCode = stmt->Column_Int(1);
+  if (std::find(readingCodes.begin(), readingCodes.end(), rowCode) != readingCodes.end()) {
+    errorFlag = true;
+    return nullptr;
+  }
   bool made = false;
   try {
     if (ent == nullptr) {
@@ -163,14 +171,17 @@ WuxDrawEnt* TWriteCad::ReadOneEnt(Tsql_stmt* stmt, WuxDrawEnt* owner, WuxDrawEnt
   rowOptionsCode = ent->EntCode;
   rowOptions = stmt->Column_Int(7);
   rowOptionsValid = true;
+  readingCodes.push_back(rowCode);
   try {
     readEntExtras(ent);
     ReadExcludes(ent, ent->EntCode);
   } catch (...) {
+    readingCodes.pop_back();
     // The error ends the query around: what nothing holds goes now.
     if (made && !Held(ent)) delete ent;
     throw;
   }
+  readingCodes.pop_back();
   return ent;
 }
 

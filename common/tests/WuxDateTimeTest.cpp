@@ -208,4 +208,26 @@ TEST(WuxDateTime, DecodersAlwaysEnd) {
   EXPECT_EQ(flat.CountDays(), count);
 }
 
+// Dates far beyond the counts' range, as a date text may give them: the
+// count is held at the range's end instead of overflowing.
+TEST(WuxDateTime, FarDatesCountToTheEndOfTheRange) {
+  struct Case {
+    int code;
+    const char* text;
+    double count;
+  };
+  const Case cases[] = {
+      {1, "12/31/312119512", 1e9},
+      {1, "12/31/-312119512", -1e9},
+      {2, "2147483647/1/99", 1e9},
+      {1, "1/1/2147483647", 1e9},
+  };
+  for (const Case& c : cases) {
+    WuxDateTime d;
+    double value = 0;
+    EXPECT_TRUE(d.get_Value(TDateFormat{c.code, true}, c.text, value)) << c.text;
+    EXPECT_EQ(value, c.count) << c.text;
+  }
+}
+
 }  // namespace

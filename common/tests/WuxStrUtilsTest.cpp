@@ -153,6 +153,21 @@ TEST(GetDoubleField, ReadingUntilTheTextIsEmptyAlwaysEnds) {
   EXPECT_EQ(values, (std::vector<double>{1.0, 0.0}));
 }
 
+// The previous field (negative n) is read again without giving its rest back:
+// the text stays as it is, and a caller reading it until it is empty still
+// ends through its fields. Once the text grew by the rest on every call.
+TEST(GetDoubleField, ThePreviousFieldLeavesTheTextAsItIs) {
+  const std::string delims = "\x03n3,";
+  std::string text = "2.5m,7";
+  EXPECT_DOUBLE_EQ(GetDoubleField(&text, delims, 0), 2.5);
+  ASSERT_EQ(text, std::string("m\x03") + "7");
+  text = "N001E02-0003";
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_DOUBLE_EQ(GetDoubleField(&text, delims, -1), 2.5);
+    EXPECT_EQ(text, "N001E02-0003");
+  }
+}
+
 TEST(GetQuotedField, TakesTheTextBetweenTheNextTwoQuotes) {
   struct Case {
     const char* text;

@@ -5,6 +5,7 @@
 #include "GeometryTestUtils.h"
 #include "TDefaultEnts.h"
 #include "TestEntity.h"
+#include "WuxDrawArrow.h"
 #include "WuxDrawComposite.h"
 #include "WuxDrawing.h"
 
@@ -210,3 +211,13 @@ TEST(FontAttributes, ResetKeepsTheBottomLineAndCopiesTakeAnotherSize) {
 }
 
 }  // namespace
+
+// The first entity of a process starts the library; the default arrow head,
+// an entity too, is built after the default entities whose dash pattern
+// every entity takes, never from an object not yet built. Run alone (as
+// CTest runs each test), this is the process's first entity.
+TEST(DefaultEnts, TheFirstEntityBuiltStartsTheLibraryInOrder) {
+  TestEntity first;
+  EXPECT_EQ(first.Dashes(), &defaultEnts().dashDefault);
+  EXPECT_EQ(DefaultArrowHead().Dashes(), &defaultEnts().dashDefault);
+}

@@ -184,6 +184,33 @@ TEST_F(CadReadTest, RefusedRowsLeaveNothingBehind) {
   EXPECT_EQ(read->getExcludeFirst(), nullptr);
 }
 
+// A damaged file whose entities hold themselves, as a child or as an
+// exclusion at any depth: each such row is left out and the read ends, with
+// the error flag set. The exclusion cycle is what a fuzzed file held.
+TEST_F(CadReadTest, StoredCyclesOfEntitiesAreLeftOutAndTheReadEnds) {
+  WuxLayer* layer = drawing.get_Layer("L", true);
+  auto* group = new WuxDrawGroup();
+  WuxDrawEnt* line = Line(TPointXY(0, 0), TPointXY(1, 1));
+  ASSERT_TRUE(group->AddEntity(line));
+  ASSERT_TRUE(layer->AddEntity(group));
+  ASSERT_TRUE(store.SaveDrawing("d"));
+  const int groupType = static_cast<int>(group->TypeCode());
+  AddEntityRow(line->EntCode, -line->EntCode, 2);           // the line excludes itself
+  AddEntityRow(group->EntCode, group->EntCode, groupType);  // the group holds itself
+  AddEntityRow(950, group->EntCode, groupType);             // and through a child group
+  AddEntityRow(group->EntCode, 950, groupType);
+
+  later.store.ReadDrawing("d", false);
+  EXPECT_TRUE(later.store.ErrorFlag());
+  WuxLayer* read = later.drawing.get_Layer("L", false);
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(read->EntCount(), 1);
+  WuxDrawEnt* readGroup = read->get_firstEnt();
+  ASSERT_EQ(readGroup->EntCount(), 2);  // the line and the child group, now empty
+  EXPECT_EQ(readGroup->get_firstEnt()->getExcludeFirst(), nullptr);
+  EXPECT_EQ(readGroup->get_firstEnt()->NextEnt()->EntCount(), 0);
+}
+
 TEST_F(CadReadTest, ZoomWindowComesBackWhenTheDrawingHasNoExtents) {
   ASSERT_TRUE(store.SaveDrawing("d"));
   AddPointRow(0, 1, -3, -4);

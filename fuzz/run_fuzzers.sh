@@ -1,0 +1,27 @@
+#!/bin/sh
+# Runs every harness of a fuzzing build for a bounded time:
+#
+#   fuzz/run_fuzzers.sh <fuzzing build dir> [seconds per harness, default 60]
+#
+# Each harness starts from its seeds (fuzz/corpus/<name>/ of the source tree,
+# or the seed databases the build wrote into <build>/fuzz/corpus/<name>/) and
+# keeps what it finds in a corpus of its own under a temporary directory, so
+# the tree stays as it is. A crash, a leak, a sanitizer report or a timeout
+# (an input that runs 10 s) stops the run with a failure; the input that
+# caused it is left in the current directory as crash-*, leak-* or timeout-*.
+set -eu
+build="$1"
+seconds="${2:-60}"
+source_dir="$(cd "$(dirname "$0")" && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+for name in in_file text_parsers gis_store cad_store; do
+  seeds="$source_dir/corpus/$name"
+  [ -d "$seeds" ] || seeds="$build/fuzz/corpus/$name"
+  mkdir -p "$work/$name"
+  echo "fuzz_$name: $seconds s from $seeds"
+  # Standard output closed: the stores report to the user interface there.
+  "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -close_fd_mask=1 \
+    -print_final_stats=1 "$work/$name" "$seeds"
+done

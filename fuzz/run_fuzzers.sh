@@ -3,6 +3,11 @@
 #
 #   fuzz/run_fuzzers.sh <fuzzing build dir> [seconds per harness, default 60]
 #
+# With WUX_FUZZ_RUNS set, each harness instead makes that many runs from a
+# fixed random seed, so the same build always tries the same inputs: the
+# form CI uses, where a failure must be repeatable. Searches for new faults
+# run by time, by hand.
+#
 # Each harness starts from its seeds (fuzz/corpus/<name>/ of the source tree,
 # or the seed databases the build wrote into <build>/fuzz/corpus/<name>/) and
 # keeps what it finds in a corpus of its own under a temporary directory, so
@@ -20,8 +25,15 @@ for name in in_file text_parsers gis_store cad_store; do
   seeds="$source_dir/corpus/$name"
   [ -d "$seeds" ] || seeds="$build/fuzz/corpus/$name"
   mkdir -p "$work/$name"
-  echo "fuzz_$name: $seconds s from $seeds"
+  if [ -n "${WUX_FUZZ_RUNS:-}" ]; then
+    limit="-seed=1 -runs=$WUX_FUZZ_RUNS"
+    echo "fuzz_$name: $WUX_FUZZ_RUNS runs from $seeds"
+  else
+    limit="-max_total_time=$seconds"
+    echo "fuzz_$name: $seconds s from $seeds"
+  fi
   # Standard output closed: the stores report to the user interface there.
-  "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -close_fd_mask=1 \
+  # shellcheck disable=SC2086
+  "$build/fuzz/fuzz_$name" $limit -timeout=10 -close_fd_mask=1 \
     -print_final_stats=1 "$work/$name" "$seeds"
 done

@@ -5,10 +5,11 @@
 
 #include "TDefaultEnts.h"
 #include "TPoint2D.h"
+#include "WuxConstants.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using wux::kPi;
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "PointMeasures.h"
 #include "TPoint2D.h"
 #include "TwuxList_baseI.h"
+#include "WuxConstants.h"
 #include "WuxNumberText.h"
 #include "WuxNumberUtils.h"
 #include "WuxVgCalcs.h"
@@ -16,7 +17,7 @@ namespace {
 
 using wuxspatial::Dist;
 
-constexpr double kPi = 3.141592653589793;
+using wux::kPi;
 
 // A box grown by the margins a point-on-segment test allows around it, the
 // same margins and the same arithmetic, so that a point that passes the test

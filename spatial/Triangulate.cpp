@@ -12,6 +12,7 @@
 #include "PolygonFuncs.h"
 #include "RingPoints.h"
 #include "TPoint2D.h"
+#include "WuxConstants.h"
 #include "WuxSpatial_Intf.h"
 #include "WuxStrUtils.h"
 #include "WuxVgCalcs.h"
@@ -24,7 +25,7 @@ using wuxspatial::PlaneArea;
 using wuxspatial::PlaneRingHolds;
 using wuxspatial::RingPoints;
 
-constexpr double kPi = 3.141592653589793;
+using wux::kPi;
 
 // (b - a) x (c - a).
 double PlaneCross(const TPointXY0& a, const TPointXY0& b, const TPointXY0& c) {

@@ -8,6 +8,7 @@
 #include "TPoint2D.h"
 #include "TVertexNav.h"
 #include "Triangulate.h"
+#include "WuxConstants.h"
 #include "WuxNeverDestroyed.h"
 #include "WuxVgCalcs.h"
 
@@ -16,7 +17,7 @@ namespace {
 using wuxspatial::ClockAngle;
 using wuxspatial::Dist;
 
-constexpr double kPi = 3.141592653589793;
+using wux::kPi;
 constexpr double kVerticalSlope = 1e7;
 
 TGisPolygon* PolygonOf(TwuxGisPolygon* node) {

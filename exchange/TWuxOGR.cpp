@@ -9,6 +9,7 @@
 
 #include "TOGRintf0.h"
 #include "TWuxOGR_gis.h"
+#include "TWuxOGR_gisnet.h"
 #include "TWuxOGR_target.h"
 
 TWuxOGR::TWuxOGR(TOGRintf0* intf)
@@ -39,7 +40,7 @@ TWuxOGR_target* TWuxOGR::GetTargetFromFileType(int kind) {
     case 1:
       return new TWuxOGR_gis(this);
     case 2:
-      return nullptr;
+      return new TWuxOGR_gisnet(this);
     case 4:
       return nullptr;
     case 5:

@@ -26,6 +26,8 @@ TWuxOGR::~TWuxOGR() {
 }
 
 bool TWuxOGR::GeomTypeOK(OGRwkbGeometryType type, int dataType) {
+  // A network is read from its nodes (points) and its links (lines).
+  if (dataType == 5) return DataTypeFromGeom(type) == 0 || DataTypeFromGeom(type) == 2;
   return dataType >= 0 && DataTypeFromGeom(type) == dataType;
 }
 

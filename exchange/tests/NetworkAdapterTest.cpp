@@ -489,6 +489,16 @@ TEST_F(NetworkAdapterTest, TargetCrsTextsGoToTheNetwork) {
   EXPECT_EQ(target->Network()->get_CRS(), "EPSG:32633");
 }
 
+TEST_F(NetworkAdapterTest, NetworkDataTypeTakesPointAndLineLayers) {
+  const struct {
+    OGRwkbGeometryType type;
+    bool fits;
+  } cases[] = {{wkbPoint, true},         {wkbLineString, true}, {wkbMultiLineString, true},
+               {wkbLineString25D, true}, {wkbPolygon, false},   {wkbMultiPolygon, false},
+               {wkbUnknown, false},      {wkbNone, false}};
+  for (const auto& c : cases) EXPECT_EQ(driver.GeomTypeOK(c.type, 5), c.fits) << c.type;
+}
+
 // ---- Lending a network
 
 TEST_F(NetworkAdapterTest, LentNetworkIsEmittedAndStaysTheLenders) {

@@ -4,13 +4,14 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <ogr_spatialref.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "GdalReference.h"
 #include "GeometryTestUtils.h"
 #include "OgrOptionList.h"
 #include "PointSettingsTest.h"
@@ -270,6 +271,14 @@ TEST_F(FacadeExchange, ReadingWithoutClearAddsToTheGroups) {
 
   ASSERT_TRUE(api->ReadWuxData(TWuxOGR_API0::ftGisStore, Directory(), gdtPoints, true));
   EXPECT_THAT(PointIds(api->PtGroup()), UnorderedElementsAre("Springs1", "Springs2"));
+
+  // A translation into the groups of its own empties the group at its layer.
+  facade()->set_GroupName("Wells");
+  api->set_DataType(gdtPoints);
+  ASSERT_TRUE(api->set_SourceFile(TWuxOGR_API0::ftGisStore, Directory()));
+  ASSERT_TRUE(api->set_TargetFile(TWuxOGR_API0::ftGroups, ""));
+  ASSERT_TRUE(api->Translate());
+  EXPECT_THAT(PointIds(api->PtGroup()), UnorderedElementsAre("Wells1", "Wells2"));
 }
 
 TEST_F(FacadeExchange, ReadingLinesWithClearEmptiesTheLineGroupOnlyThen) {
@@ -371,15 +380,9 @@ TEST_F(FacadeExchange, AnInstalledTargetRefusingOneWriteMakesTheTranslationFalse
 // traditional order, puts them; the data are labelled with the target's
 // system only when transformed.
 TEST_F(FacadeExchange, TransformedPointsAndTheirSystemLabel) {
-  OGRSpatialReference from, to;
-  from.SetFromUserInput("EPSG:4326");
-  to.SetFromUserInput("EPSG:32632");
-  from.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-  to.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-  std::unique_ptr<OGRCoordinateTransformation> reference(
-      OGRCreateCoordinateTransformation(&from, &to));
-  double x = 10, y = 50;
-  ASSERT_TRUE(reference->Transform(1, &x, &y));
+  const TPointXY moved = wuxtest::GdalTransformed("EPSG:4326", "EPSG:32632", 10, 50);
+  const double x = moved.getX(), y = moved.getY();
+  ASSERT_GT(std::abs(x - 10), 1000.0);
 
   struct Case {
     const char* name;

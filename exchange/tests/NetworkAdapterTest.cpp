@@ -18,6 +18,7 @@
 #include "TGisNetworkIO.h"
 #include "TMultiLine.h"
 #include "TWuxOGR.h"
+#include "TWuxOGR_API.h"
 #include "TWuxOGR_gisnet.h"
 #include "TempDir.h"
 #include "TvgData.h"
@@ -497,6 +498,43 @@ TEST_F(NetworkAdapterTest, NetworkDataTypeTakesPointAndLineLayers) {
                {wkbLineString25D, true}, {wkbPolygon, false},   {wkbMultiPolygon, false},
                {wkbUnknown, false},      {wkbNone, false}};
   for (const auto& c : cases) EXPECT_EQ(driver.GeomTypeOK(c.type, 5), c.fits) << c.type;
+}
+
+// ---- Through the exchange facade
+
+TEST_F(NetworkAdapterTest, FacadeReadsAndWritesNetworksByGroupName) {
+  Store source;
+  Store copy;
+  TGisNetwork sample;
+  // Names reach the store's SQL only bound.
+  FillSample(sample, "Roads 'north'");
+  ASSERT_TRUE(source.Save(sample));
+  std::unique_ptr<TWuxOGR_API0> api(Create_WuxOgrApi());
+  auto* facade = static_cast<TWuxOGR_API*>(api.get());
+  facade->set_DataType(gdtNetwork);
+
+  facade->set_GroupName("Rivers");
+  EXPECT_FALSE(facade->set_SourceFile(TWuxOGR_API0::ftNetworkStore, source.directory()));
+  facade->set_GroupName("Roads 'north'");
+  ASSERT_TRUE(facade->set_SourceFile(TWuxOGR_API0::ftNetworkStore, source.directory()));
+  facade->set_GroupName("Copy 'one'");
+  ASSERT_TRUE(facade->set_TargetFile(TWuxOGR_API0::ftNetworkStore, copy.directory()));
+  ASSERT_TRUE(facade->Translate());
+  // A second write under another group name, the first name still taken.
+  ASSERT_TRUE(facade->set_SourceFile(TWuxOGR_API0::ftNetworkStore, copy.directory()));
+  facade->set_GroupName("Copy 'two'");
+  ASSERT_TRUE(facade->set_TargetFile(TWuxOGR_API0::ftNetworkStore, copy.directory()));
+  ASSERT_TRUE(facade->Translate());
+  // A name the store holds already is not overwritten.
+  ASSERT_TRUE(facade->set_SourceFile(TWuxOGR_API0::ftNetworkStore, copy.directory()));
+  EXPECT_FALSE(facade->set_TargetFile(TWuxOGR_API0::ftNetworkStore, copy.directory()));
+
+  EXPECT_EQ(copy.Names(), (std::vector<std::string>{"Copy 'one'", "Copy 'two'"}));
+  for (const char* name : {"Copy 'one'", "Copy 'two'"}) {
+    std::unique_ptr<TGisNetwork> stored = copy.Read(name);
+    ASSERT_NE(stored, nullptr) << name;
+    ExpectSample(*stored);
+  }
 }
 
 // ---- Lending a network

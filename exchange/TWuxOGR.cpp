@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "TOGRintf0.h"
+#include "TWuxOGR_other.h"
 #include "TWuxOGR_target.h"
 
 TWuxOGR::TWuxOGR(TOGRintf0* intf)
@@ -40,7 +41,7 @@ TWuxOGR_target* TWuxOGR::GetTargetFromFileType(int kind) {
     case 2:
       return nullptr;
     case 4:
-      return nullptr;
+      return new TWuxOGR_other(this);
     case 5:
       return nullptr;
     default:

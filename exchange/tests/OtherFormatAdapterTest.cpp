@@ -10,12 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "GeometryTestUtils.h"
 #include "OgrFiles.h"
+#include "PointSettingsTest.h"
 #include "RecordingOGRintf.h"
 #include "ScriptedUiUtils.h"
+#include "StructureFiles.h"
 #include "TWuxOGR.h"
+#include "TWuxOGR_API.h"
 #include "TWuxOGR_other.h"
 #include "TempDir.h"
+#include "WuxSpatial_Intf.h"
 
 namespace {
 
@@ -532,6 +537,113 @@ TEST_F(OtherFormatAdapterTest, ReadsMultiLineAnd3DSources) {
     }
     EXPECT_EQ(Shapes(layer), expected);
   }
+}
+
+// GIS store -> GeoPackage -> GIS store.
+class GisStoreRoundTrip : public wuxtest::PointSettingsTest {
+ protected:
+  GisStoreRoundTrip() {
+    for (const wuxtest::TempDir* store : {&first, &second}) {
+      wuxtest::CopyStructureFile(*store, wuxtest::kGisStructure);
+    }
+    driver.Init();
+  }
+
+  bool Translate(int sourceKind, int targetKind, const wuxtest::TempDir& store) {
+    intf.sourceKind = sourceKind;
+    intf.targetKind = targetKind;
+    intf.directory = store.path().string();
+    driver.set_DataType(kPolygons);
+    return driver.SelectSource() != nullptr && driver.SelectTarget() != nullptr &&
+           driver.Translate();
+  }
+
+  wuxtest::TempDir first;
+  wuxtest::TempDir second;
+  wuxtest::TempDir files;
+  wuxtest::ScriptedUiUtils ui;
+  wuxtest::RecordingOGRintf intf;
+  TWuxOGR driver{&intf};
+};
+
+struct StoredPolygon {
+  std::string id;
+  wuxtest::Pts outline;
+  std::vector<wuxtest::Pts> holes;
+  bool operator==(const StoredPolygon& other) const {
+    return id == other.id && outline == other.outline && holes == other.holes;
+  }
+};
+
+void PrintTo(const StoredPolygon& polygon, std::ostream* out) {
+  *out << polygon.id << ": " << polygon.outline.size() << " vertices, " << polygon.holes.size()
+       << " holes";
+}
+
+std::vector<StoredPolygon> Polygons(TPolyGroup_gis* group) {
+  std::vector<StoredPolygon> polygons;
+  auto* nav = group->PolyNav();
+  for (TGisPolygon0* p = nav->GetFirst(); p != nullptr; p = nav->GetNext(p)) {
+    StoredPolygon polygon{p->PolyID(), wuxtest::Coords(*p), {}};
+    auto* holes = p->ExcludePolys();
+    for (TGisPolygon0* h = holes->GetFirst(); h != nullptr; h = holes->GetNext(h)) {
+      polygon.holes.push_back(wuxtest::Coords(*h));
+    }
+    polygons.push_back(polygon);
+  }
+  return polygons;
+}
+
+TEST_F(GisStoreRoundTrip, PolygonsKeepEveryHoleAndVertex) {
+  const std::vector<StoredPolygon> parcels = {
+      {"A",
+       {{0, 0}, {0, 10}, {10, 10}, {10, 0}},
+       {{{1, 1}, {1, 2}, {2, 2}, {2, 1}}, {{5, 5}, {5, 7}, {7, 7}}}},
+      {"B", {{20, 0}, {20, 10}, {25, 14}, {30, 10}, {30, 0}}, {}},
+      {"C",
+       {{40, 0}, {40, 9}, {44, 12}, {48, 12}, {52, 9}, {52, 0}},
+       {{{42, 2}, {42, 6}, {46, 8}, {50, 6}, {50, 2}}}},
+  };
+  {
+    std::unique_ptr<TWuxOGR_API0> writer(Create_WuxOgrApi());
+    TPolyGroup_gis* group = writer->PolyGroup();
+    group->set_id("Parcels");
+    for (const StoredPolygon& parcel : parcels) {
+      TGisPolygon0* polygon = Create_GisPolygon(nullptr, true);
+      wuxtest::AddAll(*polygon, parcel.outline);
+      for (const wuxtest::Pts& hole : parcel.holes) {
+        TGisPolygon0* ring = Create_GisPolygon(nullptr, true);
+        wuxtest::AddAll(*ring, hole);
+        polygon->AddExcludePoly(ring, "");
+      }
+      ASSERT_TRUE(group->AddPoly(polygon, parcel.id));
+    }
+    ASSERT_TRUE(writer->WriteWuxData(TWuxOGR_API0::ftGisStore, first.path().string(), gdtPolygons));
+  }
+
+  intf.groupName = "Parcels";
+  intf.driverName = "GPKG";
+  intf.targetFile = files.file("parcels.gpkg");
+  ASSERT_TRUE(Translate(TWuxOGR_API0::ftGisStore, 4, first));
+  {
+    DataSetPtr copy = OpenVectorFile(intf.targetFile);
+    ASSERT_TRUE(copy);
+    OGRLayer* layer = copy->GetLayerByName("Parcels");
+    ASSERT_NE(layer, nullptr);
+    std::vector<int> holes;
+    for (auto& feature : *layer) {
+      holes.push_back(feature->GetGeometryRef()->toPolygon()->getNumInteriorRings());
+    }
+    EXPECT_EQ(holes, (std::vector<int>{2, 0, 1}));
+  }
+
+  intf.sourceFile = intf.targetFile;
+  ASSERT_TRUE(Translate(4, TWuxOGR_API0::ftGisStore, second));
+  std::unique_ptr<TWuxOGR_API0> reader(Create_WuxOgrApi());
+  static_cast<TWuxOGR_API*>(reader.get())->set_GroupName("Parcels");
+  ASSERT_TRUE(
+      reader->ReadWuxData(TWuxOGR_API0::ftGisStore, second.path().string(), gdtPolygons, true));
+  EXPECT_EQ(Polygons(reader->PolyGroup()), parcels);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "TOGRintf0.h"
 #include "TWuxOGR_gis.h"
 #include "TWuxOGR_gisnet.h"
+#include "TWuxOGR_other.h"
 #include "TWuxOGR_target.h"
 
 TWuxOGR::TWuxOGR(TOGRintf0* intf)
@@ -44,7 +45,7 @@ TWuxOGR_target* TWuxOGR::GetTargetFromFileType(int kind) {
     case 2:
       return new TWuxOGR_gisnet(this);
     case 4:
-      return nullptr;
+      return new TWuxOGR_other(this);
     case 5:
       return nullptr;
     default:

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "OgrFiles.h"
 #include "PointSettingsTest.h"
 #include "RecordingAdapters.h"
 #include "RecordingOGRintf.h"
@@ -499,6 +500,80 @@ TEST_F(NetworkAdapterTest, NetworkDataTypeTakesPointAndLineLayers) {
                {wkbUnknown, false},      {wkbNone, false}};
   for (const auto& c : cases) EXPECT_EQ(driver.GeomTypeOK(c.type, 5), c.fits) << c.type;
 }
+
+// ---- Through files of other formats
+
+// The features of a layer of a vector file, read through GDAL.
+struct FileLayer {
+  std::vector<std::string> ids;
+  std::vector<Points> points;
+};
+
+FileLayer ReadFileLayer(const std::string& path, const std::string& name) {
+  FileLayer out;
+  wuxtest::DataSetPtr data = wuxtest::OpenVectorFile(path);
+  if (data == nullptr) return out;
+  if (OGRLayer* layer = data->GetLayerByName(name.c_str())) {
+    for (auto& feature : *layer) {
+      out.ids.push_back(feature->GetFieldAsString("ID"));
+      Points points;
+      OGRGeometry* geometry = feature->GetGeometryRef();
+      if (geometry != nullptr && wkbFlatten(geometry->getGeometryType()) == wkbLineString) {
+        for (const OGRPoint& p : *geometry->toLineString()) points.emplace_back(p.getX(), p.getY());
+      }
+      out.points.push_back(points);
+    }
+  }
+  return out;
+}
+
+class NetworkFileRoundTrip : public NetworkAdapterTest,
+                             public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NetworkFileRoundTrip, NetworkThroughTheFileComesBackWhole) {
+  Store source;
+  Store copy;
+  wuxtest::TempDir files;
+  TGisNetwork sample;
+  FillSample(sample, "Roads");
+  ASSERT_TRUE(source.Save(sample));
+  const std::string driverName = GetParam();
+  // A shapefile target is a folder of files, one per layer.
+  const std::string path = files.file(driverName == "GPKG" ? "roads.gpkg" : "roads");
+
+  intf.sourceKind = 2;
+  intf.directory = source.directory();
+  intf.chosenNames = {"Roads"};
+  ASSERT_NE(driver.SelectSource(), nullptr);
+  intf.targetKind = 4;
+  intf.driverName = driverName;
+  intf.targetFile = path;
+  ASSERT_NE(driver.SelectTarget(), nullptr);
+  ASSERT_TRUE(driver.Translate());
+
+  // Every feature reached the file, each link from node 1 to node 2.
+  const FileLayer nodes = ReadFileLayer(path, "Nodes");
+  EXPECT_EQ(nodes.ids, (std::vector<std::string>{"N1", "N2", "N3", "N4", "N5"}));
+  const FileLayer links = ReadFileLayer(path, "Links");
+  ASSERT_EQ(links.ids, (std::vector<std::string>{"a1", "a2", "a3", "a4"}));
+  EXPECT_EQ(links.points[0], (Points{{0, 0}, {50, 10}, {100, 0.5}}));
+
+  intf.sourceKind = 4;
+  intf.sourceFile = path;
+  intf.targetKind = 2;
+  intf.directory = copy.directory();
+  ui.QueueText("Copy");
+  ASSERT_NE(driver.SelectSource(), nullptr);
+  ASSERT_NE(driver.SelectTarget(), nullptr);
+  ASSERT_TRUE(driver.Translate());
+
+  std::unique_ptr<TGisNetwork> stored = copy.Read("Copy");
+  ASSERT_NE(stored, nullptr);
+  ExpectSample(*stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, NetworkFileRoundTrip,
+                         ::testing::Values("GPKG", "ESRI Shapefile"));
 
 // ---- Through the exchange facade
 

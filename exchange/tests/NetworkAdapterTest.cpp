@@ -217,6 +217,13 @@ class Layers {
   std::vector<std::unique_ptr<OGRFeature>> features;
 };
 
+// A Nodes layer of node A at (1, 1) and node B at (2, 2) into the target.
+void WriteNodesAB(TWuxOGR_gisnet& target, Layers& layers) {
+  ASSERT_TRUE(target.OnTargetLayer(layers.nodes));
+  EXPECT_TRUE(target.WriteFeature(layers.Node("A", 1, 1)));
+  EXPECT_TRUE(target.WriteFeature(layers.Node("B", 2, 2)));
+}
+
 class NetworkAdapterTest : public wuxtest::PointSettingsTest {
  protected:
   void SetUp() override {
@@ -356,10 +363,8 @@ TEST_F(NetworkAdapterTest, LinksBeforeNodesAttachTheArrivedNodesWithTheirPoints)
   EXPECT_TRUE(target->WriteFeature(layers.Link(
       "L1", "A", "B", {TPointXY(1, 1), TPointXY(5, 6), TPointXY(7, 8), TPointXY(2, 2)}, 4.5)));
   EXPECT_TRUE(target->WriteFeature(layers.Link("L2", "B", "A", {TPointXY(2, 2), TPointXY(1, 1)})));
-  ASSERT_TRUE(target->OnTargetLayer(layers.nodes));
+  WriteNodesAB(*target, layers);
   EXPECT_EQ(target->DataType(), 0);
-  EXPECT_TRUE(target->WriteFeature(layers.Node("A", 1, 1)));
-  EXPECT_TRUE(target->WriteFeature(layers.Node("B", 2, 2)));
   EXPECT_TRUE(target->FinishTarget());
   target.reset();
 
@@ -386,9 +391,7 @@ TEST_F(NetworkAdapterTest, LinkNamingAMissingNodeIsDroppedAndTheTargetFails) {
   Store store;
   std::unique_ptr<TWuxOGR_gisnet> target = OpenedTarget(store, "Broken");
   Layers layers;
-  ASSERT_TRUE(target->OnTargetLayer(layers.nodes));
-  EXPECT_TRUE(target->WriteFeature(layers.Node("A", 1, 1)));
-  EXPECT_TRUE(target->WriteFeature(layers.Node("B", 2, 2)));
+  WriteNodesAB(*target, layers);
   ASSERT_TRUE(target->OnTargetLayer(layers.links));
   EXPECT_TRUE(
       target->WriteFeature(layers.Link("good", "A", "B", {TPointXY(1, 1), TPointXY(2, 2)})));
@@ -413,9 +416,7 @@ TEST_F(NetworkAdapterTest, RefusedDuplicateNodesAndLinksFailTheirWritesAndChange
   Store store;
   std::unique_ptr<TWuxOGR_gisnet> target = OpenedTarget(store, "Twice");
   Layers layers;
-  ASSERT_TRUE(target->OnTargetLayer(layers.nodes));
-  EXPECT_TRUE(target->WriteFeature(layers.Node("A", 1, 1)));
-  EXPECT_TRUE(target->WriteFeature(layers.Node("B", 2, 2)));
+  WriteNodesAB(*target, layers);
   // Identifiers are compared without regard to letter case.
   EXPECT_FALSE(target->WriteFeature(layers.Node("A", 8, 8)));
   EXPECT_FALSE(target->WriteFeature(layers.Node("b", 9, 9)));

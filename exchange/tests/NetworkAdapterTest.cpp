@@ -576,6 +576,61 @@ TEST_P(NetworkFileRoundTrip, NetworkThroughTheFileComesBackWhole) {
 INSTANTIATE_TEST_SUITE_P(Formats, NetworkFileRoundTrip,
                          ::testing::Values("GPKG", "ESRI Shapefile"));
 
+// A layer made like the definition in the file, holding the features.
+void WriteFileLayer(GDALDataset* file, OGRFeatureDefn* definition,
+                    const std::vector<OGRFeature*>& features) {
+  OGRLayer* layer = file->CreateLayer(definition->GetName(), nullptr, definition->GetGeomType());
+  ASSERT_NE(layer, nullptr);
+  for (int i = 0; i < definition->GetFieldCount(); ++i)
+    ASSERT_EQ(layer->CreateField(definition->GetFieldDefn(i)), OGRERR_NONE);
+  for (OGRFeature* feature : features) {
+    OGRFeature copy(layer->GetLayerDefn());
+    copy.SetFrom(feature);
+    ASSERT_EQ(layer->CreateFeature(&copy), OGRERR_NONE);
+  }
+}
+
+TEST_F(NetworkAdapterTest, FileWithLinksBeforeNodesKeepsWholeLinksAndFailsForADanglingOne) {
+  Store store;
+  wuxtest::TempDir files;
+  const std::string path = files.file("late.gpkg");
+  {
+    wuxtest::DataSetPtr file = wuxtest::CreateVectorFile("GPKG", path);
+    ASSERT_TRUE(file);
+    Layers layers;
+    WriteFileLayer(
+        file.get(), layers.links,
+        {layers.Link("L1", "A", "B", {TPointXY(1, 1), TPointXY(3, 4), TPointXY(2, 2)}, 2.5),
+         layers.Link("L2", "B", "Z", {TPointXY(2, 2), TPointXY(9, 9)})});
+    WriteFileLayer(file.get(), layers.nodes, {layers.Node("A", 1, 1), layers.Node("B", 2, 2)});
+  }
+  intf.sourceKind = 4;
+  intf.sourceFile = path;
+  intf.targetKind = 2;
+  intf.directory = store.directory();
+  ui.QueueText("Late");
+  ASSERT_NE(driver.SelectSource(), nullptr);
+  ASSERT_NE(driver.SelectTarget(), nullptr);
+  EXPECT_FALSE(driver.Translate());
+
+  std::unique_ptr<TGisNetwork> stored = store.Read("Late");
+  ASSERT_NE(stored, nullptr);
+  ASSERT_EQ(stored->GisNodeList().GetCount(), 2u);
+  EXPECT_EQ(stored->GisNodeList().Find("A")->get_pt().getX(), 1.0);
+  EXPECT_EQ(stored->GisNodeList().Find("B")->get_pt().getY(), 2.0);
+  TGisLinkList links = stored->GisLinkList();
+  ASSERT_EQ(links.GetCount(), 1u);
+  TGisLink* l1 = links.GetFirst();
+  EXPECT_EQ(l1->linkid(), "L1");
+  EXPECT_EQ(l1->get_node1()->nodeid(), "A");
+  EXPECT_EQ(l1->get_node2()->nodeid(), "B");
+  EXPECT_EQ(l1->get_value(), 2.5);
+  const std::vector<TPointXY> shape = ShapeOf(l1);
+  ASSERT_EQ(shape.size(), 1u);
+  EXPECT_EQ(shape[0].getX(), 3.0);
+  EXPECT_EQ(shape[0].getY(), 4.0);
+}
+
 // ---- Through the exchange facade
 
 TEST_F(NetworkAdapterTest, FacadeReadsAndWritesNetworksByGroupName) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "TOGRintf0.h"
+#include "TWuxOGR_cad.h"
 #include "TWuxOGR_target.h"
 
 TWuxOGR::TWuxOGR(TOGRintf0* intf)
@@ -34,7 +35,7 @@ void TWuxOGR::set_Target(TWuxOGR_target* adapter) {
 TWuxOGR_target* TWuxOGR::GetTargetFromFileType(int kind) {
   switch (kind) {
     case 0:
-      return nullptr;
+      return new TWuxOGR_cad(this);
     case 1:
       return nullptr;
     case 2:

@@ -9,6 +9,8 @@
 
 #include "TOGRintf0.h"
 #include "TWuxOGR_cad.h"
+#include "TWuxOGR_gis.h"
+#include "TWuxOGR_other.h"
 #include "TWuxOGR_target.h"
 
 TWuxOGR::TWuxOGR(TOGRintf0* intf)
@@ -37,11 +39,11 @@ TWuxOGR_target* TWuxOGR::GetTargetFromFileType(int kind) {
     case 0:
       return new TWuxOGR_cad(this);
     case 1:
-      return nullptr;
+      return new TWuxOGR_gis(this);
     case 2:
       return nullptr;
     case 4:
-      return nullptr;
+      return new TWuxOGR_other(this);
     case 5:
       return nullptr;
     default:
@@ -310,6 +312,7 @@ TPointXY TWuxOGR::TransformPt(const TPointXY0& point) {
 TWuxOGR_api::TWuxOGR_api(TOGRintf0* intf, TWuxOGR_API* api) : TWuxOGR(intf), api(api) {}
 
 TWuxOGR_target* TWuxOGR_api::GetTargetFromFileType(int kind) {
+  if (kind == 6) return api != nullptr ? new TWuxOGR_gisAPI(this, api) : nullptr;
   return TWuxOGR::GetTargetFromFileType(kind);
 }
 

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
+#include <ogrsf_frmts.h>
 
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "CadFileGenerator.h"
 #include "CadSaveFixture.h"
+#include "OgrFiles.h"
 #include "RecordingAdapters.h"
 #include "RecordingOGRintf.h"
 #include "ScriptedUiUtils.h"
@@ -103,6 +106,39 @@ void FillPlan(WuxDrawing& drawing) {
   ASSERT_TRUE(c->AddEntity(Polygon(kSquare)));
   ASSERT_TRUE(c->AddEntity(PolyLine(kPath)));
 }
+
+// The entities of every layer of a drawing, one text each after the
+// layer's name: the type code, then a circle's pixel radius and centre or a
+// poly-line's vertices, then the vertices of each exclusion after "|".
+std::vector<std::string> Shapes(WuxDrawing& drawing) {
+  const auto text = [](const Ring& points) {
+    std::ostringstream out;
+    out << " ";
+    for (const Point& p : points) out << "(" << p.first << "," << p.second << ")";
+    return out.str();
+  };
+  std::vector<std::string> shapes;
+  for (WuxLayer* layer = drawing.get_firstLayer(); layer != nullptr; layer = layer->next()) {
+    shapes.push_back("layer " + layer->get_LayerID());
+    for (WuxDrawEnt* e = layer->get_firstEnt(); e != nullptr; e = e->NextEnt()) {
+      std::ostringstream out;
+      out << e->TypeCode();
+      if (auto* circle = dynamic_cast<WuxDrawCircle*>(e))
+        out << " r" << circle->PixRadius()
+            << text({{circle->get_center()->getX(), circle->get_center()->getY()}});
+      else
+        out << text(Outline(e));
+      for (WuxDrawEnt* x = e->getExcludeFirst(); x != nullptr; x = x->getExcludeNext())
+        out << " |" << text(Outline(x));
+      shapes.push_back(out.str());
+    }
+  }
+  return shapes;
+}
+
+const std::string kHoledText =
+    "8 (0,0)(100,0)(100,100)(0,100) | (10,10)(20,10)(20,20) | (50,50)(60,50)(60,60)(50,60)";
+const std::string kSquareText = "8 (200,0)(210,0)(210,10)(200,10)";
 
 // A driver on a recording interface whose directory holds a CAD file of
 // the current version.
@@ -288,6 +324,10 @@ TEST_F(CadAdapterTest, GeneratedPolygonsLeaveOncePerPolygon) {
 // lines as poly-lines.
 TEST_F(CadAdapterTest, TargetRebuildsTheFeaturesAsEntities) {
   StoreDrawing("Plan", FillPlan);
+  const std::vector<std::vector<std::string>> expected{
+      {"layer Plan", "3 r5 (1,2)", "3 r5 (3,4)", "3 r5 (5,6)"},
+      {"layer Plan", kHoledText, kSquareText, kSquareText},
+      {"layer Plan", "7 (0,0)(5,5)(10,0)"}};
   for (int dataType : {0, 1, 2}) {
     SCOPED_TRACE(dataType);
     intf.sourceKind = 0;
@@ -295,52 +335,70 @@ TEST_F(CadAdapterTest, TargetRebuildsTheFeaturesAsEntities) {
     intf.groupName = "Plan";
     driver.set_DataType(dataType);
     ASSERT_NE(driver.SelectSource(), nullptr);
-    intf.groupName = "Copy" + std::to_string(dataType);
+    const std::string copy = "Copy" + std::to_string(dataType);
+    intf.groupName = copy;
     intf.newDrawing = true;
     ASSERT_NE(driver.SelectTarget(), nullptr);
-    intf.groupName = "Plan";
     ASSERT_TRUE(driver.Translate());
+    EXPECT_EQ(Shapes(ReadBack(copy)->drawing), expected[dataType]);
   }
+  EXPECT_TRUE(messenger.records().empty());
+  EXPECT_TRUE(intf.textsOf("ErrorMessage").empty());
+}
 
-  auto points = ReadBack("Copy0");
-  WuxLayer* layer = points->drawing.get_firstLayer();
-  ASSERT_NE(layer, nullptr);
-  EXPECT_EQ(layer->get_LayerID(), "Plan");
-  EXPECT_EQ(layer->next(), nullptr);
-  std::vector<Point> centres;
-  for (WuxDrawEnt* e = layer->get_firstEnt(); e != nullptr; e = e->NextEnt()) {
-    auto* circle = dynamic_cast<WuxDrawCircle*>(e);
-    ASSERT_NE(circle, nullptr);
-    EXPECT_EQ(e->TypeCode(), cetCircle);
-    EXPECT_EQ(circle->PixRadius(), 5);
-    centres.emplace_back(circle->get_center()->getX(), circle->get_center()->getY());
-  }
-  EXPECT_EQ(centres, (std::vector<Point>{{1, 2}, {3, 4}, {5, 6}}));
-
-  auto polygons = ReadBack("Copy1");
-  layer = polygons->drawing.get_firstLayer();
-  ASSERT_NE(layer, nullptr);
-  EXPECT_EQ(layer->get_LayerID(), "Plan");
-  std::vector<std::vector<Ring>> shapes;
-  for (WuxDrawEnt* e = layer->get_firstEnt(); e != nullptr; e = e->NextEnt()) {
-    EXPECT_EQ(e->TypeCode(), cetPolygon);
-    std::vector<Ring> rings{Outline(e)};
-    for (WuxDrawEnt* x = e->getExcludeFirst(); x != nullptr; x = x->getExcludeNext()) {
-      EXPECT_EQ(x->TypeCode(), cetPolygon);
-      rings.push_back(Outline(x));
+// A drawing through GeoPackage files back into the store: every layer of
+// the file becomes a layer of the drawing, points circles of pixel radius
+// 5, polygons with their holes as exclusions.
+TEST_F(CadAdapterTest, DrawingThroughGeoPackageIntoTheCadStore) {
+  StoreDrawing("Plan", FillPlan);
+  const std::vector<std::string> extra{"POINT (-5 -6)",
+                                       "POLYGON ((300 0,400 0,400 100,300 0),"
+                                       "(320 10,330 10,330 20,320 10))"};
+  const std::vector<std::vector<std::string>> expected{
+      {"layer Extra", "3 r5 (-5,-6)", "layer Plan", "3 r5 (1,2)", "3 r5 (3,4)", "3 r5 (5,6)"},
+      {"layer Extra", "8 (300,0)(400,0)(400,100) | (320,10)(330,10)(330,20)", "layer Plan",
+       kHoledText, kSquareText, kSquareText}};
+  for (int dataType : {0, 1}) {
+    SCOPED_TRACE(dataType);
+    const std::string gpkg = dir.file("plan" + std::to_string(dataType) + ".gpkg");
+    driver.set_DataType(dataType);
+    intf.sourceKind = 0;
+    intf.groupName = "Plan";
+    ASSERT_NE(driver.SelectSource(), nullptr);
+    intf.targetKind = 4;
+    intf.driverName = "GPKG";
+    intf.targetFile = gpkg;
+    ASSERT_NE(driver.SelectTarget(), nullptr);
+    ASSERT_TRUE(driver.Translate());
+    {
+      wuxtest::DataSetPtr file = wuxtest::OpenVectorFile(gpkg, true);
+      ASSERT_NE(file, nullptr);
+      ASSERT_EQ(file->GetLayerCount(), 1);
+      EXPECT_EQ(file->GetLayer(0)->GetFeatureCount(), 3);
+      EXPECT_STREQ(file->GetLayer(0)->GetName(), "Plan");
+      OGRLayer* layer =
+          file->CreateLayer("Extra", nullptr, dataType == 0 ? wkbPoint : wkbPolygon, nullptr);
+      ASSERT_NE(layer, nullptr);
+      OGRFeature* feature = OGRFeature::CreateFeature(layer->GetLayerDefn());
+      OGRGeometry* geometry = nullptr;
+      ASSERT_EQ(OGRGeometryFactory::createFromWkt(extra[dataType].c_str(), nullptr, &geometry),
+                OGRERR_NONE);
+      feature->SetGeometryDirectly(geometry);
+      EXPECT_EQ(layer->CreateFeature(feature), OGRERR_NONE);
+      OGRFeature::DestroyFeature(feature);
     }
-    shapes.push_back(rings);
-  }
-  EXPECT_EQ(shapes,
-            (std::vector<std::vector<Ring>>{{kOuter, kHole1, kHole2}, {kSquare}, {kSquare}}));
 
-  auto lines = ReadBack("Copy2");
-  layer = lines->drawing.get_firstLayer();
-  ASSERT_NE(layer, nullptr);
-  ASSERT_NE(layer->get_firstEnt(), nullptr);
-  EXPECT_EQ(layer->get_firstEnt()->TypeCode(), cetMultiLine);
-  EXPECT_EQ(Outline(layer->get_firstEnt()), kPath);
-  EXPECT_EQ(layer->get_firstEnt()->NextEnt(), nullptr);
+    const std::string back = "Back" + std::to_string(dataType);
+    intf.sourceKind = 4;
+    intf.sourceFile = gpkg;
+    ASSERT_NE(driver.SelectSource(), nullptr);
+    intf.targetKind = 0;
+    intf.groupName = back;
+    intf.newDrawing = true;
+    ASSERT_NE(driver.SelectTarget(), nullptr);
+    ASSERT_TRUE(driver.Translate());
+    EXPECT_EQ(Shapes(ReadBack(back)->drawing), expected[dataType]);
+  }
   EXPECT_TRUE(messenger.records().empty());
 }
 

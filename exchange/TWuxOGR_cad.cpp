@@ -52,14 +52,9 @@ TWuxOGR_cad::TWuxOGR_cad(TWuxOGR* driver)
   Intf()->OnCadStore(front.get());
 }
 
-TWuxOGR_cad::~TWuxOGR_cad() {
-  // The store objects refer to those built before them.
-  front.reset();
-  updater.reset();
-  dbFunctions.reset();
-  writer.reset();
-  cadData.reset();
-}
+// The members go in reverse order: each store object before those it refers
+// to, the drawing with its layers before its surface.
+TWuxOGR_cad::~TWuxOGR_cad() = default;
 
 // ---- Target: building entities -------------------------------------------------------------
 

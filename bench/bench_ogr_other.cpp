@@ -32,6 +32,7 @@ const GridSource& Source(int count, bool squares) {
   static std::map<std::pair<int, bool>, std::unique_ptr<GridSource>> sources;
   auto& source = sources[{count, squares}];
   if (!source) {
+    GDALAllRegister();
     source = std::make_unique<GridSource>();
     source->path = source->dir.file("grid.gpkg");
     wuxtest::WriteGridFile(source->path, count, squares);
@@ -71,7 +72,6 @@ void RunGdal(benchmark::State& state, bool squares) {
   const GridSource& source = Source(count, squares);
   wuxtest::TempDir out;
   const std::string target = out.file("copy.gpkg");
-  GDALAllRegister();
   char format[] = "-f";
   char name[] = "GPKG";
   char* arguments[] = {format, name, nullptr};

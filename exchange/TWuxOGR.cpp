@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "TOGRintf0.h"
+#include "TWuxOGR_cad.h"
 #include "TWuxOGR_gis.h"
 #include "TWuxOGR_gisnet.h"
 #include "TWuxOGR_other.h"
@@ -39,7 +40,7 @@ void TWuxOGR::set_Target(TWuxOGR_target* adapter) {
 TWuxOGR_target* TWuxOGR::GetTargetFromFileType(int kind) {
   switch (kind) {
     case 0:
-      return nullptr;
+      return new TWuxOGR_cad(this);
     case 1:
       return new TWuxOGR_gis(this);
     case 2:

@@ -134,7 +134,6 @@ void TWuxOGR_other::EndTargetLayer() {
 }
 
 bool TWuxOGR_other::FinishTarget() {
-  CommitLayer();
   CloseDataSet();
   bool committed = !commitFailed;
   commitFailed = false;

@@ -389,6 +389,76 @@ TEST_F(OtherFormatAdapterTest, TargetLayerCarriesTheSourceCoordinateSystem) {
   }
 }
 
+// The adapter with the layer it writes in reach.
+class InspectedAdapter : public TWuxOGR_other {
+ public:
+  using TWuxOGR_other::TWuxOGR_other;
+  OGRLayer* layer() { return targetLayer; }
+};
+
+// The coordinate-system text of a target layer comes from the source's
+// data: it is read as a system and never as the name of a file to open.
+TEST_F(OtherFormatAdapterTest, TargetLayerIsMadeWithTheGivenSystemAndFields) {
+  OGRSpatialReference wgs84;
+  wgs84.importFromEPSG(4326);
+  char* wkt = nullptr;
+  wgs84.exportToWkt(&wkt);
+  const std::string wgs84Text = wkt;
+  CPLFree(wkt);
+  const std::string prjFile = dir.file("system.prj");
+  {
+    DataSetPtr file = wuxtest::CreateVectorFile("ESRI Shapefile", dir.file("system.shp"));
+    AddLayer(*file, "system", wkbPoint, kUtm33);
+  }
+  ASSERT_TRUE(std::filesystem::exists(prjFile));
+  struct Case {
+    std::string text;
+    const char* authorityCode;  // null: the layer has no system
+  };
+  const std::vector<Case> cases = {{"EPSG:32633", "32633"},
+                                   {wgs84Text, "4326"},
+                                   {"", nullptr},
+                                   {"no such system", nullptr},
+                                   {prjFile, nullptr}};
+
+  OGRFeatureDefn* definition = new OGRFeatureDefn("sites");
+  definition->Reference();
+  definition->SetGeomType(wkbMultiPoint);
+  for (auto [name, type] : std::vector<std::pair<const char*, OGRFieldType>>{
+           {"Name", OFTString}, {"Count", OFTInteger}, {"Ratio", OFTReal}}) {
+    OGRFieldDefn field(name, type);
+    definition->AddFieldDefn(&field);
+  }
+  intf.targetFile = "in memory";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 20));
+    InspectedAdapter adapter(&driver);
+    adapter.set_Driver("Memory");
+    ASSERT_TRUE(adapter.OpenTarget());
+    adapter.set_TargetCRSstr(c.text);
+    ASSERT_TRUE(adapter.OnTargetLayer(definition));
+
+    OGRLayer* layer = adapter.layer();
+    EXPECT_EQ(layer->GetGeomType(), wkbMultiPoint);
+    OGRFeatureDefn* made = layer->GetLayerDefn();
+    ASSERT_EQ(made->GetFieldCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_STREQ(made->GetFieldDefn(i)->GetNameRef(), definition->GetFieldDefn(i)->GetNameRef());
+      EXPECT_EQ(made->GetFieldDefn(i)->GetType(), definition->GetFieldDefn(i)->GetType());
+    }
+    const OGRSpatialReference* system = layer->GetSpatialRef();
+    if (c.authorityCode == nullptr) {
+      EXPECT_EQ(system, nullptr);
+    } else {
+      ASSERT_NE(system, nullptr);
+      EXPECT_STREQ(system->GetAuthorityCode(nullptr), c.authorityCode);
+    }
+    adapter.EndTargetLayer();
+    EXPECT_TRUE(adapter.FinishTarget());
+  }
+  definition->Release();
+}
+
 // A target layer's features reach the file when the layer ends, all at
 // once: another reader sees none of them before.
 TEST_F(OtherFormatAdapterTest, EachTargetLayerIsOneTransaction) {

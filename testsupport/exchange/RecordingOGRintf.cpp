@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "OgrOptionList.h"
+
 namespace wuxtest {
 
 namespace {
@@ -48,14 +50,7 @@ void RecordingOGRintf::OnTransformResult(bool made) {
 int RecordingOGRintf::OptionStrings(std::vector<std::string>& holder, char** out, int maximum) {
   Record("OptionStrings", std::to_string(maximum));
   holder = options;
-  if (out == nullptr || maximum < 1) return 0;
-  int count = 0;
-  for (std::string& option : holder) {
-    if (count == maximum - 1) break;
-    out[count++] = option.data();
-  }
-  out[count] = nullptr;
-  return count;
+  return OptionArray(holder, out, maximum);
 }
 
 void RecordingOGRintf::OnCadStore(WuxSqlite_Cad* store) {

@@ -22,6 +22,11 @@ class OsmFile {
   std::string path;
 };
 
+// An OpenStreetMap document around body.
+inline std::string OsmXml(const std::string& body) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<osm version=\"0.6\">\n" + body + "</osm>\n";
+}
+
 // The nodes of a way as their ids, comma-separated.
 inline std::string NodeIds(TOsmWay* way) {
   std::string ids;

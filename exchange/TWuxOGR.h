@@ -79,6 +79,11 @@ class WUXOGR_API TWuxOGR {
   OGRSpatialReference* sourceReference;
   OGRSpatialReference* targetReference;
   OGRCoordinateTransformation* transformation = nullptr;
+
+ private:
+  // Set by a layer of the running translation that failed to open at the
+  // target or to write a feature.
+  bool layerFailed = false;
 };
 
 // The driver the exchange facade builds, bound to it: it adds the adapter

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "TOGRintf0.h"
+#include "TWuxOGR_gis.h"
 #include "TWuxOGR_target.h"
 
 TWuxOGR::TWuxOGR(TOGRintf0* intf)
@@ -36,7 +37,7 @@ TWuxOGR_target* TWuxOGR::GetTargetFromFileType(int kind) {
     case 0:
       return nullptr;
     case 1:
-      return nullptr;
+      return new TWuxOGR_gis(this);
     case 2:
       return nullptr;
     case 4:
@@ -309,6 +310,7 @@ TPointXY TWuxOGR::TransformPt(const TPointXY0& point) {
 TWuxOGR_api::TWuxOGR_api(TOGRintf0* intf, TWuxOGR_API* api) : TWuxOGR(intf), api(api) {}
 
 TWuxOGR_target* TWuxOGR_api::GetTargetFromFileType(int kind) {
+  if (kind == 6) return api != nullptr ? new TWuxOGR_gisAPI(this, api) : nullptr;
   return TWuxOGR::GetTargetFromFileType(kind);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "GdalReference.h"
 #include "RecordingAdapters.h"
 #include "RecordingOGRintf.h"
 #include "TMultiLine.h"
@@ -37,6 +38,16 @@ class TranslationDriverTest : public ::testing::Test {
   }
 
   const TargetLog& log() const { return *driver.log; }
+
+  // Asks for a transformation between the systems, both read in
+  // traditional order.
+  void AskTransformation(const std::string& from, const std::string& to) {
+    intf.transformFlag = true;
+    intf.confirmCRS = true;
+    intf.sourceCRS = from;
+    intf.targetCRS = to;
+    intf.sourceTraditionalAxes = intf.targetTraditionalAxes = true;
+  }
 
   RecordingOGRintf intf;
   TestDriver driver{&intf};
@@ -171,10 +182,7 @@ TEST_F(TranslationDriverTest, TheTargetLearnsTheSystemOfItsDataBeforeItsLayer) {
 
 TEST_F(TranslationDriverTest, AnUnparsableSystemGivesItsMessageAndLeavesCoordinatesAlone) {
   driver.addItem("POINT (10 50)");
-  intf.transformFlag = true;
-  intf.confirmCRS = true;
-  intf.sourceCRS = "EPSG:4326";
-  intf.targetCRS = "not a system";
+  AskTransformation("EPSG:4326", "not a system");
 
   EXPECT_TRUE(SelectAndTranslate());
   EXPECT_THAT(intf.textsOf("ErrorMessage"), ElementsAre("Target CRS not validated: not a system"));
@@ -194,11 +202,7 @@ TEST_F(TranslationDriverTest, AnUnparsableSystemGivesItsMessageAndLeavesCoordina
 // whose systems do not validate.
 TEST_F(TranslationDriverTest, AnEarlierTransformationIsNotReused) {
   driver.addItem("POINT (10 50)");
-  intf.transformFlag = true;
-  intf.confirmCRS = true;
-  intf.sourceCRS = "EPSG:4326";
-  intf.targetCRS = "EPSG:3857";
-  intf.sourceTraditionalAxes = intf.targetTraditionalAxes = true;
+  AskTransformation("EPSG:4326", "EPSG:3857");
   ASSERT_TRUE(SelectAndTranslate());
   EXPECT_NE(log().features[0].wkt, "POINT (10 50)");
 
@@ -210,33 +214,21 @@ TEST_F(TranslationDriverTest, AnEarlierTransformationIsNotReused) {
 
 TEST_F(TranslationDriverTest, TransformedPointsLandWhereGdalPutsThem) {
   driver.addItem("POINT (10 50)");
-  intf.transformFlag = true;
-  intf.confirmCRS = true;
-  intf.sourceCRS = "EPSG:4326";
-  intf.targetCRS = "EPSG:32632";
-  intf.sourceTraditionalAxes = intf.targetTraditionalAxes = true;
+  AskTransformation("EPSG:4326", "EPSG:32632");
   ASSERT_TRUE(SelectAndTranslate());
 
-  OGRSpatialReference from, to;
-  from.SetFromUserInput("EPSG:4326");
-  to.SetFromUserInput("EPSG:32632");
-  from.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-  to.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-  std::unique_ptr<OGRCoordinateTransformation> reference(
-      OGRCreateCoordinateTransformation(&from, &to));
-  double x = 10, y = 50;
-  ASSERT_TRUE(reference->Transform(1, &x, &y));
-
+  const TPointXY expected = wuxtest::GdalTransformed("EPSG:4326", "EPSG:32632", 10, 50);
+  ASSERT_GT(std::abs(expected.getX() - 10), 1000.0);
   const TPointXY moved = driver.TransformPt(TPointXY(10, 50));
-  EXPECT_NEAR(moved.getX(), x, 1e-6);
-  EXPECT_NEAR(moved.getY(), y, 1e-6);
-  ASSERT_EQ(log().callsStarting("OnPoint").size(), 1u);
+  EXPECT_NEAR(moved.getX(), expected.getX(), 1e-6);
+  EXPECT_NEAR(moved.getY(), expected.getY(), 1e-6);
+  ASSERT_EQ(log().features.size(), 1u);
   OGRPoint written;
   const std::string wkt = log().features[0].wkt;
   const char* text = wkt.c_str();
   ASSERT_EQ(written.importFromWkt(&text), OGRERR_NONE);
-  EXPECT_NEAR(written.getX(), x, 1e-6);
-  EXPECT_NEAR(written.getY(), y, 1e-6);
+  EXPECT_NEAR(written.getX(), expected.getX(), 1e-6);
+  EXPECT_NEAR(written.getY(), expected.getY(), 1e-6);
 }
 
 TEST_F(TranslationDriverTest, AxisOrderFollowsTheInterfacesAnswer) {

@@ -9,6 +9,7 @@
 
 #include "TOGRintf0.h"
 #include "TWuxOGR_gis.h"
+#include "TWuxOGR_gisnet.h"
 #include "TWuxOGR_target.h"
 
 TWuxOGR::TWuxOGR(TOGRintf0* intf)
@@ -25,6 +26,8 @@ TWuxOGR::~TWuxOGR() {
 }
 
 bool TWuxOGR::GeomTypeOK(OGRwkbGeometryType type, int dataType) {
+  // A network is read from its nodes (points) and its links (lines).
+  if (dataType == 5) return DataTypeFromGeom(type) == 0 || DataTypeFromGeom(type) == 2;
   return dataType >= 0 && DataTypeFromGeom(type) == dataType;
 }
 
@@ -39,7 +42,7 @@ TWuxOGR_target* TWuxOGR::GetTargetFromFileType(int kind) {
     case 1:
       return new TWuxOGR_gis(this);
     case 2:
-      return nullptr;
+      return new TWuxOGR_gisnet(this);
     case 4:
       return nullptr;
     case 5:

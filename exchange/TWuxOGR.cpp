@@ -10,6 +10,7 @@
 #include "TOGRintf0.h"
 #include "TWuxOGR_gis.h"
 #include "TWuxOGR_gisnet.h"
+#include "TWuxOGR_osm.h"
 #include "TWuxOGR_target.h"
 
 TWuxOGR::TWuxOGR(TOGRintf0* intf)
@@ -46,7 +47,7 @@ TWuxOGR_target* TWuxOGR::GetTargetFromFileType(int kind) {
     case 4:
       return nullptr;
     case 5:
-      return nullptr;
+      return new TWuxOGR_osm(this);
     default:
       return nullptr;
   }

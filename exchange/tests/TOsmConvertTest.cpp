@@ -202,18 +202,7 @@ TEST_P(OsmGridTest, GridGivesTheNodesAndLinksItsWriterPredicts) {
   std::vector<std::string> rows = {"highway,*"};
   ASSERT_TRUE(converter.ReadOsmData(path, &rows, nullptr));
   ASSERT_TRUE(converter.OsmToNet_Main());
-  TGisNetwork* net = converter.Network();
-  EXPECT_EQ(net->NodeList()->GetCount(), grid.junctions);
-  EXPECT_EQ(net->LinkList()->GetCount(), grid.links);
-  std::size_t shapes = 0;
-  std::size_t oneway = 0;
-  TGisLinkList links = net->GisLinkList();
-  for (TGisLink* link = links.GetFirst(); link != nullptr; link = links.GetNext(link)) {
-    shapes += link->get_multiline()->PtNav()->get_Count();
-    if (link->get_restrict() != 0) ++oneway;
-  }
-  EXPECT_EQ(shapes, grid.shapeNodes);
-  EXPECT_EQ(oneway, grid.onewayStreets * (GetParam() - 1));
+  wuxtest::ExpectGridNetwork(*converter.Network(), grid);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, OsmGridTest, ::testing::Values(2, 5, 20));

@@ -499,18 +499,7 @@ TEST_P(OsmGridRoadTest, AGridReachesTheDatabaseWithTheCountsItsWriterPredicts) {
   OsmRoadStore store;
   ASSERT_TRUE(store.Translate(gridPath, {"highway,*"}, {}, "grid"));
   ASSERT_TRUE(store.ReadBack("grid"));
-  TGisNetwork& net = store.stored.net;
-  EXPECT_EQ(net.NodeList()->GetCount(), grid.junctions);
-  EXPECT_EQ(net.LinkList()->GetCount(), grid.links);
-  std::size_t shapes = 0;
-  std::size_t oneway = 0;
-  TGisLinkList links = net.GisLinkList();
-  for (TGisLink* link = links.GetFirst(); link != nullptr; link = links.GetNext(link)) {
-    shapes += link->get_multiline()->PtNav()->get_Count();
-    if (link->get_restrict() != 0) ++oneway;
-  }
-  EXPECT_EQ(shapes, grid.shapeNodes);
-  EXPECT_EQ(oneway, grid.onewayStreets * (GetParam() - 1));
+  wuxtest::ExpectGridNetwork(store.stored.net, grid);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, OsmGridRoadTest, ::testing::Values(2, 7, 30));

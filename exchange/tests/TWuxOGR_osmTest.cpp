@@ -361,8 +361,15 @@ TEST_F(OsmAdapterTest, SelectingAgainReadsAgainAndReplacesTheFirstConversion) {
   intf.includedRows = {"building,*"};
   WriteFile(Shapes());
   ASSERT_TRUE(adapter.SelectData());
+  TGisPolygon0* found = nullptr;
+  EXPECT_TRUE(adapter.PolyGroup()->PolyNav()->GetRec("10", &found));
+  WriteFile(
+      OsmXml("<node id=\"1\" lat=\"0\" lon=\"0\"/><node id=\"2\" lat=\"0\" lon=\"1\"/>\n"
+             "<way id=\"30\"><nd ref=\"1\"/><nd ref=\"2\"/><nd ref=\"1\"/>"
+             "<tag k=\"building\" v=\"shed\"/></way>\n"));
   ASSERT_TRUE(adapter.SelectData());
   EXPECT_EQ(adapter.PolyGroup()->PolyNav()->get_Count(), 1u);
+  EXPECT_TRUE(adapter.PolyGroup()->PolyNav()->GetRec("30", &found));
 }
 
 // ---------------------------------------------------------------------------

@@ -12,7 +12,9 @@
 // when it is installed, osmium-tool's tags-filter writing the highway ways
 // with their nodes as a new file (a process of its own, so its start-up is
 // in its time); S = 100, 300, 1000. Time per item should stay flat as S
-// grows.
+// grows. The work differs: GDAL's driver writes one line feature per way
+// (2·S features), the network database one row per node, link and shape
+// point (about 4·S² rows).
 #include <benchmark/benchmark.h>
 #include <gdal_priv.h>
 #include <gdal_utils.h>

@@ -14,7 +14,7 @@
 // in its time); S = 100, 300, 1000. Time per item should stay flat as S
 // grows. The work differs: GDAL's driver writes one line feature per way
 // (2·S features), the network database one row per node, link and shape
-// point (about 4·S² rows).
+// point (about 5·S² rows).
 #include <benchmark/benchmark.h>
 #include <gdal_priv.h>
 #include <gdal_utils.h>

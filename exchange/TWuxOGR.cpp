@@ -11,6 +11,7 @@
 #include "TWuxOGR_gis.h"
 #include "TWuxOGR_gisnet.h"
 #include "TWuxOGR_osm.h"
+#include "TWuxOGR_other.h"
 #include "TWuxOGR_target.h"
 
 TWuxOGR::TWuxOGR(TOGRintf0* intf)
@@ -45,7 +46,7 @@ TWuxOGR_target* TWuxOGR::GetTargetFromFileType(int kind) {
     case 2:
       return new TWuxOGR_gisnet(this);
     case 4:
-      return nullptr;
+      return new TWuxOGR_other(this);
     case 5:
       return new TWuxOGR_osm(this);
     default:

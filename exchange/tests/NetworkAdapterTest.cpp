@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "OgrFiles.h"
 #include "PointSettingsTest.h"
 #include "RecordingAdapters.h"
 #include "RecordingOGRintf.h"
@@ -18,6 +19,7 @@
 #include "TGisNetworkIO.h"
 #include "TMultiLine.h"
 #include "TWuxOGR.h"
+#include "TWuxOGR_API.h"
 #include "TWuxOGR_gisnet.h"
 #include "TempDir.h"
 #include "TvgData.h"
@@ -215,6 +217,13 @@ class Layers {
   std::vector<std::unique_ptr<OGRFeature>> features;
 };
 
+// A Nodes layer of node A at (1, 1) and node B at (2, 2) into the target.
+void WriteNodesAB(TWuxOGR_gisnet& target, Layers& layers) {
+  ASSERT_TRUE(target.OnTargetLayer(layers.nodes));
+  EXPECT_TRUE(target.WriteFeature(layers.Node("A", 1, 1)));
+  EXPECT_TRUE(target.WriteFeature(layers.Node("B", 2, 2)));
+}
+
 class NetworkAdapterTest : public wuxtest::PointSettingsTest {
  protected:
   void SetUp() override {
@@ -354,10 +363,8 @@ TEST_F(NetworkAdapterTest, LinksBeforeNodesAttachTheArrivedNodesWithTheirPoints)
   EXPECT_TRUE(target->WriteFeature(layers.Link(
       "L1", "A", "B", {TPointXY(1, 1), TPointXY(5, 6), TPointXY(7, 8), TPointXY(2, 2)}, 4.5)));
   EXPECT_TRUE(target->WriteFeature(layers.Link("L2", "B", "A", {TPointXY(2, 2), TPointXY(1, 1)})));
-  ASSERT_TRUE(target->OnTargetLayer(layers.nodes));
+  WriteNodesAB(*target, layers);
   EXPECT_EQ(target->DataType(), 0);
-  EXPECT_TRUE(target->WriteFeature(layers.Node("A", 1, 1)));
-  EXPECT_TRUE(target->WriteFeature(layers.Node("B", 2, 2)));
   EXPECT_TRUE(target->FinishTarget());
   target.reset();
 
@@ -384,9 +391,7 @@ TEST_F(NetworkAdapterTest, LinkNamingAMissingNodeIsDroppedAndTheTargetFails) {
   Store store;
   std::unique_ptr<TWuxOGR_gisnet> target = OpenedTarget(store, "Broken");
   Layers layers;
-  ASSERT_TRUE(target->OnTargetLayer(layers.nodes));
-  EXPECT_TRUE(target->WriteFeature(layers.Node("A", 1, 1)));
-  EXPECT_TRUE(target->WriteFeature(layers.Node("B", 2, 2)));
+  WriteNodesAB(*target, layers);
   ASSERT_TRUE(target->OnTargetLayer(layers.links));
   EXPECT_TRUE(
       target->WriteFeature(layers.Link("good", "A", "B", {TPointXY(1, 1), TPointXY(2, 2)})));
@@ -411,9 +416,7 @@ TEST_F(NetworkAdapterTest, RefusedDuplicateNodesAndLinksFailTheirWritesAndChange
   Store store;
   std::unique_ptr<TWuxOGR_gisnet> target = OpenedTarget(store, "Twice");
   Layers layers;
-  ASSERT_TRUE(target->OnTargetLayer(layers.nodes));
-  EXPECT_TRUE(target->WriteFeature(layers.Node("A", 1, 1)));
-  EXPECT_TRUE(target->WriteFeature(layers.Node("B", 2, 2)));
+  WriteNodesAB(*target, layers);
   // Identifiers are compared without regard to letter case.
   EXPECT_FALSE(target->WriteFeature(layers.Node("A", 8, 8)));
   EXPECT_FALSE(target->WriteFeature(layers.Node("b", 9, 9)));
@@ -497,6 +500,172 @@ TEST_F(NetworkAdapterTest, NetworkDataTypeTakesPointAndLineLayers) {
                {wkbLineString25D, true}, {wkbPolygon, false},   {wkbMultiPolygon, false},
                {wkbUnknown, false},      {wkbNone, false}};
   for (const auto& c : cases) EXPECT_EQ(driver.GeomTypeOK(c.type, 5), c.fits) << c.type;
+}
+
+// ---- Through files of other formats
+
+// The features of a layer of a vector file, read through GDAL.
+struct FileLayer {
+  std::vector<std::string> ids;
+  std::vector<Points> points;
+};
+
+FileLayer ReadFileLayer(const std::string& path, const std::string& name) {
+  FileLayer out;
+  wuxtest::DataSetPtr data = wuxtest::OpenVectorFile(path);
+  if (data == nullptr) return out;
+  if (OGRLayer* layer = data->GetLayerByName(name.c_str())) {
+    for (auto& feature : *layer) {
+      out.ids.push_back(feature->GetFieldAsString("ID"));
+      Points points;
+      OGRGeometry* geometry = feature->GetGeometryRef();
+      if (geometry != nullptr && wkbFlatten(geometry->getGeometryType()) == wkbLineString) {
+        for (const OGRPoint& p : *geometry->toLineString()) points.emplace_back(p.getX(), p.getY());
+      }
+      out.points.push_back(points);
+    }
+  }
+  return out;
+}
+
+class NetworkFileRoundTrip : public NetworkAdapterTest,
+                             public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NetworkFileRoundTrip, NetworkThroughTheFileComesBackWhole) {
+  Store source;
+  Store copy;
+  wuxtest::TempDir files;
+  TGisNetwork sample;
+  FillSample(sample, "Roads");
+  ASSERT_TRUE(source.Save(sample));
+  const std::string driverName = GetParam();
+  // A shapefile target is a folder of files, one per layer.
+  const std::string path = files.file(driverName == "GPKG" ? "roads.gpkg" : "roads");
+
+  intf.sourceKind = 2;
+  intf.directory = source.directory();
+  intf.chosenNames = {"Roads"};
+  ASSERT_NE(driver.SelectSource(), nullptr);
+  intf.targetKind = 4;
+  intf.driverName = driverName;
+  intf.targetFile = path;
+  ASSERT_NE(driver.SelectTarget(), nullptr);
+  ASSERT_TRUE(driver.Translate());
+
+  // Every feature reached the file, each link from node 1 to node 2.
+  const FileLayer nodes = ReadFileLayer(path, "Nodes");
+  EXPECT_EQ(nodes.ids, (std::vector<std::string>{"N1", "N2", "N3", "N4", "N5"}));
+  const FileLayer links = ReadFileLayer(path, "Links");
+  ASSERT_EQ(links.ids, (std::vector<std::string>{"a1", "a2", "a3", "a4"}));
+  EXPECT_EQ(links.points[0], (Points{{0, 0}, {50, 10}, {100, 0.5}}));
+
+  intf.sourceKind = 4;
+  intf.sourceFile = path;
+  intf.targetKind = 2;
+  intf.directory = copy.directory();
+  ui.QueueText("Copy");
+  ASSERT_NE(driver.SelectSource(), nullptr);
+  ASSERT_NE(driver.SelectTarget(), nullptr);
+  ASSERT_TRUE(driver.Translate());
+
+  std::unique_ptr<TGisNetwork> stored = copy.Read("Copy");
+  ASSERT_NE(stored, nullptr);
+  ExpectSample(*stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, NetworkFileRoundTrip,
+                         ::testing::Values("GPKG", "ESRI Shapefile"));
+
+// A layer made like the definition in the file, holding the features.
+void WriteFileLayer(GDALDataset* file, OGRFeatureDefn* definition,
+                    const std::vector<OGRFeature*>& features) {
+  OGRLayer* layer = file->CreateLayer(definition->GetName(), nullptr, definition->GetGeomType());
+  ASSERT_NE(layer, nullptr);
+  for (int i = 0; i < definition->GetFieldCount(); ++i)
+    ASSERT_EQ(layer->CreateField(definition->GetFieldDefn(i)), OGRERR_NONE);
+  for (OGRFeature* feature : features) {
+    OGRFeature copy(layer->GetLayerDefn());
+    copy.SetFrom(feature);
+    ASSERT_EQ(layer->CreateFeature(&copy), OGRERR_NONE);
+  }
+}
+
+TEST_F(NetworkAdapterTest, FileWithLinksBeforeNodesKeepsWholeLinksAndFailsForADanglingOne) {
+  Store store;
+  wuxtest::TempDir files;
+  const std::string path = files.file("late.gpkg");
+  {
+    wuxtest::DataSetPtr file = wuxtest::CreateVectorFile("GPKG", path);
+    ASSERT_TRUE(file);
+    Layers layers;
+    WriteFileLayer(
+        file.get(), layers.links,
+        {layers.Link("L1", "A", "B", {TPointXY(1, 1), TPointXY(3, 4), TPointXY(2, 2)}, 2.5),
+         layers.Link("L2", "B", "Z", {TPointXY(2, 2), TPointXY(9, 9)})});
+    WriteFileLayer(file.get(), layers.nodes, {layers.Node("A", 1, 1), layers.Node("B", 2, 2)});
+  }
+  intf.sourceKind = 4;
+  intf.sourceFile = path;
+  intf.targetKind = 2;
+  intf.directory = store.directory();
+  ui.QueueText("Late");
+  ASSERT_NE(driver.SelectSource(), nullptr);
+  ASSERT_NE(driver.SelectTarget(), nullptr);
+  EXPECT_FALSE(driver.Translate());
+
+  std::unique_ptr<TGisNetwork> stored = store.Read("Late");
+  ASSERT_NE(stored, nullptr);
+  ASSERT_EQ(stored->GisNodeList().GetCount(), 2u);
+  EXPECT_EQ(stored->GisNodeList().Find("A")->get_pt().getX(), 1.0);
+  EXPECT_EQ(stored->GisNodeList().Find("B")->get_pt().getY(), 2.0);
+  TGisLinkList links = stored->GisLinkList();
+  ASSERT_EQ(links.GetCount(), 1u);
+  TGisLink* l1 = links.GetFirst();
+  EXPECT_EQ(l1->linkid(), "L1");
+  EXPECT_EQ(l1->get_node1()->nodeid(), "A");
+  EXPECT_EQ(l1->get_node2()->nodeid(), "B");
+  EXPECT_EQ(l1->get_value(), 2.5);
+  const std::vector<TPointXY> shape = ShapeOf(l1);
+  ASSERT_EQ(shape.size(), 1u);
+  EXPECT_EQ(shape[0].getX(), 3.0);
+  EXPECT_EQ(shape[0].getY(), 4.0);
+}
+
+// ---- Through the exchange facade
+
+TEST_F(NetworkAdapterTest, FacadeReadsAndWritesNetworksByGroupName) {
+  Store source;
+  Store copy;
+  TGisNetwork sample;
+  // Names reach the store's SQL only bound.
+  FillSample(sample, "Roads 'north'");
+  ASSERT_TRUE(source.Save(sample));
+  std::unique_ptr<TWuxOGR_API0> api(Create_WuxOgrApi());
+  auto* facade = static_cast<TWuxOGR_API*>(api.get());
+  facade->set_DataType(gdtNetwork);
+
+  facade->set_GroupName("Rivers");
+  EXPECT_FALSE(facade->set_SourceFile(TWuxOGR_API0::ftNetworkStore, source.directory()));
+  facade->set_GroupName("Roads 'north'");
+  ASSERT_TRUE(facade->set_SourceFile(TWuxOGR_API0::ftNetworkStore, source.directory()));
+  facade->set_GroupName("Copy 'one'");
+  ASSERT_TRUE(facade->set_TargetFile(TWuxOGR_API0::ftNetworkStore, copy.directory()));
+  ASSERT_TRUE(facade->Translate());
+  // A second write under another group name, the first name still taken.
+  ASSERT_TRUE(facade->set_SourceFile(TWuxOGR_API0::ftNetworkStore, copy.directory()));
+  facade->set_GroupName("Copy 'two'");
+  ASSERT_TRUE(facade->set_TargetFile(TWuxOGR_API0::ftNetworkStore, copy.directory()));
+  ASSERT_TRUE(facade->Translate());
+  // A name the store holds already is not overwritten.
+  ASSERT_TRUE(facade->set_SourceFile(TWuxOGR_API0::ftNetworkStore, copy.directory()));
+  EXPECT_FALSE(facade->set_TargetFile(TWuxOGR_API0::ftNetworkStore, copy.directory()));
+
+  EXPECT_EQ(copy.Names(), (std::vector<std::string>{"Copy 'one'", "Copy 'two'"}));
+  for (const char* name : {"Copy 'one'", "Copy 'two'"}) {
+    std::unique_ptr<TGisNetwork> stored = copy.Read(name);
+    ASSERT_NE(stored, nullptr) << name;
+    ExpectSample(*stored);
+  }
 }
 
 // ---- Lending a network

@@ -45,6 +45,19 @@ void RecordingOGRintf::OnTransformResult(bool made) {
   Record("OnTransformResult", FlagText(made));
 }
 
+int RecordingOGRintf::OptionStrings(std::vector<std::string>& holder, char** out, int maximum) {
+  Record("OptionStrings", std::to_string(maximum));
+  holder = options;
+  if (out == nullptr || maximum < 1) return 0;
+  int count = 0;
+  for (std::string& option : holder) {
+    if (count == maximum - 1) break;
+    out[count++] = option.data();
+  }
+  out[count] = nullptr;
+  return count;
+}
+
 void RecordingOGRintf::OnCadStore(WuxSqlite_Cad* store) {
   cadStore = store;
   Record("OnCadStore", {});

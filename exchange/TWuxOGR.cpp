@@ -11,6 +11,7 @@
 #include "TWuxOGR_cad.h"
 #include "TWuxOGR_gis.h"
 #include "TWuxOGR_gisnet.h"
+#include "TWuxOGR_osm.h"
 #include "TWuxOGR_other.h"
 #include "TWuxOGR_target.h"
 
@@ -48,7 +49,7 @@ TWuxOGR_target* TWuxOGR::GetTargetFromFileType(int kind) {
     case 4:
       return new TWuxOGR_other(this);
     case 5:
-      return nullptr;
+      return new TWuxOGR_osm(this);
     default:
       return nullptr;
   }

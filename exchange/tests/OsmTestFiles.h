@@ -1,10 +1,16 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstddef>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "OsmGridWriter.h"
+#include "TGisNetwork.h"
+#include "TMultiLine.h"
 #include "TOsmRead.h"
 #include "TempDir.h"
 
@@ -21,6 +27,11 @@ class OsmFile {
   TempDir dir;
   std::string path;
 };
+
+// An OpenStreetMap document around body.
+inline std::string OsmXml(const std::string& body) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<osm version=\"0.6\">\n" + body + "</osm>\n";
+}
 
 // The nodes of a way as their ids, comma-separated.
 inline std::string NodeIds(TOsmWay* way) {
@@ -60,5 +71,27 @@ class TagLinesReader : public TReadOsmWays {
  public:
   const std::vector<std::string>& TagLines() const { return tagLines; }
 };
+
+// The network built from all the highway ways of a street grid holds what
+// its writer predicts: a node per crossing, a link per block with the
+// block's shape nodes, the one-way streets' blocks restricted and the
+// "maxspeed" streets' blocks in the tag's unit.
+inline void ExpectGridNetwork(TGisNetwork& net, const OsmGrid& grid) {
+  EXPECT_EQ(net.NodeList()->GetCount(), grid.junctions);
+  EXPECT_EQ(net.LinkList()->GetCount(), grid.links);
+  std::size_t shapes = 0;
+  std::size_t oneway = 0;
+  std::size_t withUnits = 0;
+  TGisLinkList links = net.GisLinkList();
+  for (TGisLink* link = links.GetFirst(); link != nullptr; link = links.GetNext(link)) {
+    shapes += link->get_multiline()->PtNav()->get_Count();
+    if (link->get_restrict() != 0) ++oneway;
+    if (link->get_speedUnits() == 1 || link->get_speedUnits() == 2) ++withUnits;
+  }
+  const std::size_t blocksPerStreet = static_cast<std::size_t>(grid.size) - 1;
+  EXPECT_EQ(shapes, grid.shapeNodes);
+  EXPECT_EQ(oneway, grid.onewayStreets * blocksPerStreet);
+  EXPECT_EQ(withUnits, grid.maxspeedStreets * blocksPerStreet);
+}
 
 }  // namespace wuxtest

@@ -17,10 +17,7 @@
 namespace {
 
 using wuxtest::OsmFile;
-
-std::string Osm(const std::string& body) {
-  return "<?xml version=\"1.0\"?>\n<osm version=\"0.6\">\n" + body + "</osm>\n";
-}
+using wuxtest::OsmXml;
 
 // Nodes 1 to 9 on a 3 × 3 grid: node n at (n % 3, n / 3).
 std::string GridNodes() {
@@ -81,8 +78,8 @@ class OsmToNetTest : public wuxtest::PointSettingsTest {
 
 TEST_F(OsmToNetTest, CrossingWaysAreCutAtTheirSharedNode) {
   TGisNetwork* net =
-      Convert(Osm(GridNodes() + Way("1", {3, 4, 5}, Tag("highway", "a") + Tag("name", "West")) +
-                  Way("2", {1, 4, 7}, Tag("highway", "b") + Tag("name", "North"))));
+      Convert(OsmXml(GridNodes() + Way("1", {3, 4, 5}, Tag("highway", "a") + Tag("name", "West")) +
+                     Way("2", {1, 4, 7}, Tag("highway", "b") + Tag("name", "North"))));
   auto links = Links(net);
   ASSERT_EQ(links.size(), 4u);
   EXPECT_EQ(links["west"].node1, "3");
@@ -98,7 +95,7 @@ TEST_F(OsmToNetTest, CrossingWaysAreCutAtTheirSharedNode) {
 TEST_F(OsmToNetTest, InnerNodesBecomeShapePointsAndValuesFollowTheShape) {
   // 1 - 2 - 5 - 8: no junction inside, so one link with two shape points.
   TGisNetwork* net =
-      Convert(Osm(GridNodes() + Way("1", {1, 2, 5, 8}, Tag("highway", "a"))), {"highway,*"});
+      Convert(OsmXml(GridNodes() + Way("1", {1, 2, 5, 8}, Tag("highway", "a"))), {"highway,*"});
   auto links = Links(net);
   ASSERT_EQ(links.size(), 1u);
   EXPECT_EQ(links["1"].node1, "1");
@@ -117,8 +114,8 @@ TEST_F(OsmToNetTest, InnerNodesBecomeShapePointsAndValuesFollowTheShape) {
 
 TEST_F(OsmToNetTest, SingleWaysRingsAndOneNodeWays) {
   TGisNetwork* net = Convert(
-      Osm(GridNodes() + Way("1", {1, 2}, Tag("highway", "a")) +
-          Way("2", {4, 5, 8, 4}, Tag("highway", "ring")) + Way("3", {9}, Tag("highway", "dot"))),
+      OsmXml(GridNodes() + Way("1", {1, 2}, Tag("highway", "a")) +
+             Way("2", {4, 5, 8, 4}, Tag("highway", "ring")) + Way("3", {9}, Tag("highway", "dot"))),
       {"highway,*"});
   auto links = Links(net);
   ASSERT_EQ(links.size(), 2u);
@@ -134,8 +131,8 @@ TEST_F(OsmToNetTest, LinkKeysStayUniqueAcrossWays) {
   // Way "x" splits at 4 into "x" and "x-2"; the way named "x-2" must not
   // collide with that second piece.
   TGisNetwork* net =
-      Convert(Osm(GridNodes() + Way("1", {3, 4, 5}, Tag("highway", "a") + Tag("name", "x")) +
-                  Way("2", {4, 1}, Tag("highway", "a") + Tag("name", "x-2"))));
+      Convert(OsmXml(GridNodes() + Way("1", {3, 4, 5}, Tag("highway", "a") + Tag("name", "x")) +
+                     Way("2", {4, 1}, Tag("highway", "a") + Tag("name", "x-2"))));
   auto links = Links(net);
   ASSERT_EQ(links.size(), 3u);
   EXPECT_EQ(links.count("x"), 1u);
@@ -144,13 +141,14 @@ TEST_F(OsmToNetTest, LinkKeysStayUniqueAcrossWays) {
 }
 
 TEST_F(OsmToNetTest, DirectionsAndSpeeds) {
-  TGisNetwork* net = Convert(
-      Osm(GridNodes() + Way("1", {1, 2}, Tag("highway", "a") + Tag("oneway", "yes")) +
-          Way("2", {4, 5}, Tag("highway", "a") + Tag("oneway", "-1") + Tag("maxspeed", "50 km/h")) +
-          Way("3", {7, 8}, Tag("highway", "motorway_link") + Tag("maxspeed", "40 mph")) +
-          Way("4", {3, 6}, Tag("highway", "motorway_link") + Tag("oneway", "no")) +
-          Way("5", {9, 6}, Tag("service", "yes"))),
-      {"highway,*", "service,yes,12.5,,1,roads"});
+  TGisNetwork* net =
+      Convert(OsmXml(GridNodes() + Way("1", {1, 2}, Tag("highway", "a") + Tag("oneway", "yes")) +
+                     Way("2", {4, 5},
+                         Tag("highway", "a") + Tag("oneway", "-1") + Tag("maxspeed", "50 km/h")) +
+                     Way("3", {7, 8}, Tag("highway", "motorway_link") + Tag("maxspeed", "40 mph")) +
+                     Way("4", {3, 6}, Tag("highway", "motorway_link") + Tag("oneway", "no")) +
+                     Way("5", {9, 6}, Tag("service", "yes"))),
+              {"highway,*", "service,yes,12.5,,1,roads"});
   auto links = Links(net);
   ASSERT_EQ(links.size(), 5u);
   EXPECT_EQ(links["1"].direction, 1);
@@ -171,7 +169,7 @@ TEST_F(OsmToNetTest, BuildingSetsMetersLongLatAndFlipY) {
   TPoint2D::setDistUnits(1);
   TPoint2D::longlat = false;
   TPoint2D::flipy = false;
-  Convert(Osm(GridNodes() + Way("1", {1, 2}, Tag("highway", "a"))));
+  Convert(OsmXml(GridNodes() + Way("1", {1, 2}, Tag("highway", "a"))));
   EXPECT_EQ(TPoint2D::distUnits, 0);
   EXPECT_TRUE(TPoint2D::longlat);
   EXPECT_TRUE(TPoint2D::flipy);
@@ -204,18 +202,7 @@ TEST_P(OsmGridTest, GridGivesTheNodesAndLinksItsWriterPredicts) {
   std::vector<std::string> rows = {"highway,*"};
   ASSERT_TRUE(converter.ReadOsmData(path, &rows, nullptr));
   ASSERT_TRUE(converter.OsmToNet_Main());
-  TGisNetwork* net = converter.Network();
-  EXPECT_EQ(net->NodeList()->GetCount(), grid.junctions);
-  EXPECT_EQ(net->LinkList()->GetCount(), grid.links);
-  std::size_t shapes = 0;
-  std::size_t oneway = 0;
-  TGisLinkList links = net->GisLinkList();
-  for (TGisLink* link = links.GetFirst(); link != nullptr; link = links.GetNext(link)) {
-    shapes += link->get_multiline()->PtNav()->get_Count();
-    if (link->get_restrict() != 0) ++oneway;
-  }
-  EXPECT_EQ(shapes, grid.shapeNodes);
-  EXPECT_EQ(oneway, grid.onewayStreets * (GetParam() - 1));
+  wuxtest::ExpectGridNetwork(*converter.Network(), grid);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, OsmGridTest, ::testing::Values(2, 5, 20));
@@ -261,7 +248,7 @@ class RelationRingTest : public ::testing::TestWithParam<RingCase> {};
 
 TEST_P(RelationRingTest, RingsAreJoinedByTheirSharedEnds) {
   const RingCase& c = GetParam();
-  OsmFile file(Osm(RingNodes() + c.ways + Relation(c.members)));
+  OsmFile file(OsmXml(RingNodes() + c.ways + Relation(c.members)));
   TOsmToPolys_Relations converter;
   std::vector<std::string> rows = {"type,multipolygon,name"};
   ASSERT_TRUE(converter.ReadOsmData(file.path, &rows, nullptr));
@@ -367,11 +354,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RelationRing, AllNodesFlagSkipsRelationsWithMissingWaysOrNodes) {
-  OsmFile file(Osm(RingNodes() + Way("10", {1, 2, 3, 4, 1}, "") + Way("20", {5, 6, 9, 5}, "") +
-                   Relation(Member("10", "outer") + Member("20", "inner")) +
-                   "<relation id=\"101\">" + Member("10", "outer") + Member("30", "outer") +
-                   Tag("type", "multipolygon") + "</relation>\n" + "<relation id=\"102\">" +
-                   Member("10", "outer") + Tag("type", "multipolygon") + "</relation>\n"));
+  OsmFile file(OsmXml(RingNodes() + Way("10", {1, 2, 3, 4, 1}, "") + Way("20", {5, 6, 9, 5}, "") +
+                      Relation(Member("10", "outer") + Member("20", "inner")) +
+                      "<relation id=\"101\">" + Member("10", "outer") + Member("30", "outer") +
+                      Tag("type", "multipolygon") + "</relation>\n" + "<relation id=\"102\">" +
+                      Member("10", "outer") + Tag("type", "multipolygon") + "</relation>\n"));
   TOsmToPolys_Relations converter;
   std::vector<std::string> rows = {"type,multipolygon"};
   ASSERT_TRUE(converter.ReadOsmData(file.path, &rows, nullptr));
@@ -387,8 +374,8 @@ TEST(RelationRing, AllNodesFlagSkipsRelationsWithMissingWaysOrNodes) {
 }
 
 TEST(OsmToPolys, WaysBecomePolygonsWithValuesAndTheAllNodesFlagSkipsIncompleteOnes) {
-  OsmFile file(Osm(RingNodes() + Way("10", {1, 2, 3, 4, 1}, Tag("building", "3")) +
-                   Way("11", {5, 6, 9, 5}, Tag("building", "4"))));
+  OsmFile file(OsmXml(RingNodes() + Way("10", {1, 2, 3, 4, 1}, Tag("building", "3")) +
+                      Way("11", {5, 6, 9, 5}, Tag("building", "4"))));
   TOsmToPolys converter;
   std::vector<std::string> rows = {"building,*"};
   ASSERT_TRUE(converter.ReadOsmData(file.path, &rows, nullptr));
@@ -408,8 +395,8 @@ TEST(OsmToPolys, WaysBecomePolygonsWithValuesAndTheAllNodesFlagSkipsIncompleteOn
 
 TEST(OsmToPts, TaggedNodesBecomePointsWithValues) {
   OsmFile file(
-      Osm("<node id=\"1\" lat=\"1\" lon=\"2\"><tag k=\"ele\" v=\"120.5\"/></node>\n"
-          "<node id=\"2\" lat=\"3\" lon=\"4\"/>\n"));
+      OsmXml("<node id=\"1\" lat=\"1\" lon=\"2\"><tag k=\"ele\" v=\"120.5\"/></node>\n"
+             "<node id=\"2\" lat=\"3\" lon=\"4\"/>\n"));
   TOsmToPts converter;
   std::vector<std::string> rows = {"ele,*"};
   ASSERT_TRUE(converter.ReadOsmData(file.path, &rows, nullptr));

@@ -11,6 +11,7 @@ namespace {
 
 using wuxtest::NodesText;
 using wuxtest::OsmFile;
+using wuxtest::OsmXml;
 using wuxtest::WaysText;
 
 std::vector<TTagIncluded> Rows(std::vector<std::vector<std::string>> rows) {
@@ -44,10 +45,6 @@ const char* kWay =
     "    <tag k=\"name\" v=\"Main\"/>\n"
     "  </way>\n";
 
-std::string Osm(const std::string& body) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<osm version=\"0.6\">\n" + body + "</osm>\n";
-}
-
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
   for (std::size_t at = text.find(from); at != std::string::npos;
        at = text.find(from, at + to.size())) {
@@ -58,55 +55,57 @@ std::string Replace(std::string text, const std::string& from, const std::string
 
 const std::vector<XmlFormCase>& XmlForms() {
   static const std::vector<XmlFormCase> cases = {
-      {"SpacesIndented", Osm(std::string(kNodes) + kWay), "main=1,2", "1@2.5,1.5;2@4,3"},
-      {"TabsIndented", Replace(Osm(std::string(kNodes) + kWay), "  ", "\t"), "main=1,2",
+      {"SpacesIndented", OsmXml(std::string(kNodes) + kWay), "main=1,2", "1@2.5,1.5;2@4,3"},
+      {"TabsIndented", Replace(OsmXml(std::string(kNodes) + kWay), "  ", "\t"), "main=1,2",
        "1@2.5,1.5;2@4,3"},
-      {"NotIndented", Replace(Osm(std::string(kNodes) + kWay), "  ", ""), "main=1,2",
+      {"NotIndented", Replace(OsmXml(std::string(kNodes) + kWay), "  ", ""), "main=1,2",
        "1@2.5,1.5;2@4,3"},
-      {"WindowsLineEnds", Replace(Osm(std::string(kNodes) + kWay), "\n", "\r\n"), "main=1,2",
+      {"WindowsLineEnds", Replace(OsmXml(std::string(kNodes) + kWay), "\n", "\r\n"), "main=1,2",
        "1@2.5,1.5;2@4,3"},
       {"AttributesInAnyOrder",
-       Osm("<node lat=\"1.5\" lon=\"2.5\" id=\"1\"/>\n<node version=\"2\" lon=\"4\" id=\"2\" "
+       OsmXml(
+           "<node lat=\"1.5\" lon=\"2.5\" id=\"1\"/>\n<node version=\"2\" lon=\"4\" id=\"2\" "
            "lat=\"3\"/>\n<way version=\"1\" id=\"10\">\n<nd x=\"y\" ref=\"1\"/>\n<nd ref=\"2\"/>\n"
            "<tag v=\"residential\" k=\"highway\"/>\n<tag v=\"Main\" k=\"name\"/>\n</way>\n"),
        "main=1,2", "1@2.5,1.5;2@4,3"},
       {"SingleQuotesAndBlanksAroundEquals",
-       Replace(Replace(Osm(std::string(kNodes) + kWay), "\"", "'"), "k='name'", "k = 'name'"),
+       Replace(Replace(OsmXml(std::string(kNodes) + kWay), "\"", "'"), "k='name'", "k = 'name'"),
        "main=1,2", "1@2.5,1.5;2@4,3"},
-      {"OneLineFile", Replace(Osm(std::string(kNodes) + kWay), "\n", ""), "main=1,2",
+      {"OneLineFile", Replace(OsmXml(std::string(kNodes) + kWay), "\n", ""), "main=1,2",
        "1@2.5,1.5;2@4,3"},
       {"SeveralElementsPerLine",
-       Osm("<node id=\"1\" lat=\"1.5\" lon=\"2.5\"/><node id=\"2\" lat=\"3\" lon=\"4\"/>\n"
-           "<way id=\"10\"><nd ref=\"1\"/><nd ref=\"2\"/><tag k=\"highway\" v=\"residential\"/>"
-           "<tag k=\"name\" v=\"Main\"/></way><way id=\"11\"><nd ref=\"2\"/><nd ref=\"1\"/>"
-           "<tag k=\"highway\" v=\"path\"/><tag k=\"name\" v=\"Back\"/></way>\n"),
+       OsmXml("<node id=\"1\" lat=\"1.5\" lon=\"2.5\"/><node id=\"2\" lat=\"3\" lon=\"4\"/>\n"
+              "<way id=\"10\"><nd ref=\"1\"/><nd ref=\"2\"/><tag k=\"highway\" v=\"residential\"/>"
+              "<tag k=\"name\" v=\"Main\"/></way><way id=\"11\"><nd ref=\"2\"/><nd ref=\"1\"/>"
+              "<tag k=\"highway\" v=\"path\"/><tag k=\"name\" v=\"Back\"/></way>\n"),
        "back=2,1;main=1,2", "1@2.5,1.5;2@4,3"},
       {"SelfClosingWayKeepsToItself",
-       Osm(std::string(kNodes) + "  <way id=\"9\" version=\"1\"/>\n" + kWay), "main=1,2",
+       OsmXml(std::string(kNodes) + "  <way id=\"9\" version=\"1\"/>\n" + kWay), "main=1,2",
        "1@2.5,1.5;2@4,3"},
-      {"WaysBeforeNodes", Osm(std::string(kWay) + kNodes), "main=1,2", "1@2.5,1.5;2@4,3"},
+      {"WaysBeforeNodes", OsmXml(std::string(kWay) + kNodes), "main=1,2", "1@2.5,1.5;2@4,3"},
       {"NodesWithChildren",
-       Osm("<node id=\"1\" lat=\"1.5\" lon=\"2.5\">\n<tag k=\"amenity\" v=\"bench\"/>\n</node>\n"
-           "<node id=\"2\" lat=\"3\" lon=\"4\"></node>\n" +
-           std::string(kWay)),
+       OsmXml("<node id=\"1\" lat=\"1.5\" lon=\"2.5\">\n<tag k=\"amenity\" v=\"bench\"/>\n</node>\n"
+              "<node id=\"2\" lat=\"3\" lon=\"4\"></node>\n" +
+              std::string(kWay)),
        "main=1,2", "1@2.5,1.5;2@4,3"},
       {"Entities",
-       Osm(std::string(kNodes) +
-           Replace(kWay, "v=\"Main\"",
-                   "v=\"Main &amp; &#65;&#x42; &lt;x&gt; &quot;q&quot; &apos;s &bad;\"")),
+       OsmXml(std::string(kNodes) +
+              Replace(kWay, "v=\"Main\"",
+                      "v=\"Main &amp; &#65;&#x42; &lt;x&gt; &quot;q&quot; &apos;s &bad;\"")),
        "main & ab <x> \"q\" s &bad;=1,2", "1@2.5,1.5;2@4,3"},
       {"CommentsAndDeclarations",
-       Osm("<!DOCTYPE osm [ <!ENTITY x \"y\"> ]>\n<!-- <way id=\"99\">\n<tag k=\"highway\" "
-           "v=\"x\"/> -->\n" +
-           std::string(kNodes) + kWay),
+       OsmXml("<!DOCTYPE osm [ <!ENTITY x \"y\"> ]>\n<!-- <way id=\"99\">\n<tag k=\"highway\" "
+              "v=\"x\"/> -->\n" +
+              std::string(kNodes) + kWay),
        "main=1,2", "1@2.5,1.5;2@4,3"},
       {"MissingNodeLeftOut",
-       Osm(std::string(kNodes) +
-           Replace(kWay, "<nd ref=\"2\"/>", "<nd ref=\"5\"/><nd ref=\"2\"/>")),
+       OsmXml(std::string(kNodes) +
+              Replace(kWay, "<nd ref=\"2\"/>", "<nd ref=\"5\"/><nd ref=\"2\"/>")),
        "main=1,2", "1@2.5,1.5;2@4,3"},
       {"UnclosedWayEndsAtNextWay",
-       Osm(std::string(kNodes) + "<way id=\"8\">\n<nd ref=\"2\"/>\n<tag k=\"highway\" v=\"x\"/>\n" +
-           "<tag k=\"name\" v=\"Open\"/>\n" + kWay),
+       OsmXml(std::string(kNodes) +
+              "<way id=\"8\">\n<nd ref=\"2\"/>\n<tag k=\"highway\" v=\"x\"/>\n" +
+              "<tag k=\"name\" v=\"Open\"/>\n" + kWay),
        "main=1,2;open=2", "1@2.5,1.5;2@4,3"},
   };
   return cases;
@@ -137,9 +136,9 @@ TEST(OsmXmlDecode, DecodesOnlyPredefinedAndNumericReferences) {
 }
 
 TEST(ReadOsmWays, MissingNodesMarkTheWayIncomplete) {
-  OsmFile file(Osm(std::string(kNodes) +
-                   Replace(kWay, "<nd ref=\"2\"/>", "<nd ref=\"5\"/><nd ref=\"2\"/>") +
-                   Replace(Replace(kWay, "id=\"10\"", "id=\"11\""), "Main", "Full")));
+  OsmFile file(OsmXml(std::string(kNodes) +
+                      Replace(kWay, "<nd ref=\"2\"/>", "<nd ref=\"5\"/><nd ref=\"2\"/>") +
+                      Replace(Replace(kWay, "id=\"10\"", "id=\"11\""), "Main", "Full")));
   TReadOsmWays reader;
   auto included = Rows({{"highway", "*", "name"}});
   ASSERT_TRUE(reader.ReadOSM(file.path, &included, nullptr));
@@ -163,7 +162,7 @@ TEST(ReadOsmWays, UnopenableFileFailsAndLeavesNothing) {
 }
 
 TEST(ReadOsmWays, NullRowsSelectNothing) {
-  OsmFile file(Osm(std::string(kNodes) + kWay));
+  OsmFile file(OsmXml(std::string(kNodes) + kWay));
   TReadOsmWays reader;
   EXPECT_TRUE(reader.ReadOSM(file.path, nullptr, nullptr));
   EXPECT_EQ(reader.WayList()->GetCount(), 0u);
@@ -178,8 +177,8 @@ std::string Tag(const std::string& k, const std::string& v) {
 }
 
 TEST(ReadOsmWays, RowsMatchLowerCasedTagsAndWildcardGivesValue) {
-  OsmFile file(Osm(std::string(kNodes) + TaggedWay("1", Tag("HighWay", "Primary")) +
-                   TaggedWay("2", Tag("lanes", "12")) + TaggedWay("3", Tag("building", "yes"))));
+  OsmFile file(OsmXml(std::string(kNodes) + TaggedWay("1", Tag("HighWay", "Primary")) +
+                      TaggedWay("2", Tag("lanes", "12")) + TaggedWay("3", Tag("building", "yes"))));
   TReadOsmWays reader;
   auto included = Rows({{"highway", "primary"}, {"lanes", "*"}});
   ASSERT_TRUE(reader.ReadOSM(file.path, &included, nullptr));
@@ -202,7 +201,7 @@ class WayTagTest : public ::testing::TestWithParam<WayTagCase> {};
 
 TEST_P(WayTagTest, FlagsAndSpeed) {
   const WayTagCase& c = GetParam();
-  OsmFile file(Osm(std::string(kNodes) + TaggedWay("7", Tag("highway", "primary") + c.tags)));
+  OsmFile file(OsmXml(std::string(kNodes) + TaggedWay("7", Tag("highway", "primary") + c.tags)));
   TReadOsmWays reader;
   auto included = Rows({{"highway", "*", "", "25"}});
   ASSERT_TRUE(reader.ReadOSM(file.path, &included, nullptr));
@@ -235,11 +234,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadOsmWays, WayKeysAreUnique) {
-  OsmFile file(Osm(std::string(kNodes) + TaggedWay("1", Tag("highway", "a")) +
-                   TaggedWay("2", Tag("highway", "b")) + TaggedWay("3", Tag("highway", "c")) +
-                   TaggedWay("4", Tag("highway", "d") + Tag("name", "Elm")) +
-                   TaggedWay("5", Tag("highway", "e") + Tag("name", "Elm")) +
-                   TaggedWay("6", Tag("highway", "f") + Tag("name", "O'Hara"))));
+  OsmFile file(OsmXml(std::string(kNodes) + TaggedWay("1", Tag("highway", "a")) +
+                      TaggedWay("2", Tag("highway", "b")) + TaggedWay("3", Tag("highway", "c")) +
+                      TaggedWay("4", Tag("highway", "d") + Tag("name", "Elm")) +
+                      TaggedWay("5", Tag("highway", "e") + Tag("name", "Elm")) +
+                      TaggedWay("6", Tag("highway", "f") + Tag("name", "O'Hara"))));
   TReadOsmWays reader;
   auto included = Rows({{"highway", "*", "name"}});
   ASSERT_TRUE(reader.ReadOSM(file.path, &included, nullptr));
@@ -247,10 +246,10 @@ TEST(ReadOsmWays, WayKeysAreUnique) {
 }
 
 TEST(ReadOsmWays, AnExcludingTagWinsWhereverItStands) {
-  OsmFile file(Osm(std::string(kNodes) +
-                   TaggedWay("1", Tag("highway", "a") + Tag("access", "private")) +
-                   TaggedWay("2", Tag("access", "private") + Tag("highway", "b")) +
-                   TaggedWay("3", Tag("highway", "c"))));
+  OsmFile file(OsmXml(std::string(kNodes) +
+                      TaggedWay("1", Tag("highway", "a") + Tag("access", "private")) +
+                      TaggedWay("2", Tag("access", "private") + Tag("highway", "b")) +
+                      TaggedWay("3", Tag("highway", "c"))));
   TReadOsmWays reader;
   auto included = Rows({{"highway", "*"}});
   auto excluded = Rows({{"access", "private"}});
@@ -259,11 +258,11 @@ TEST(ReadOsmWays, AnExcludingTagWinsWhereverItStands) {
 }
 
 TEST(ReadOsmWays, UseCountsCountEveryPositionOfSelectedWays) {
-  OsmFile file(Osm(std::string(kNodes) + "<node id=\"3\" lat=\"0\" lon=\"0\"/>\n" +
-                   "<way id=\"1\"><nd ref=\"1\"/><nd ref=\"2\"/><nd ref=\"3\"/><nd ref=\"1\"/>" +
-                   Tag("highway", "a") + "</way>\n" +
-                   "<way id=\"2\"><nd ref=\"2\"/><nd ref=\"3\"/>" + Tag("building", "yes") +
-                   "</way>\n"));
+  OsmFile file(OsmXml(std::string(kNodes) + "<node id=\"3\" lat=\"0\" lon=\"0\"/>\n" +
+                      "<way id=\"1\"><nd ref=\"1\"/><nd ref=\"2\"/><nd ref=\"3\"/><nd ref=\"1\"/>" +
+                      Tag("highway", "a") + "</way>\n" +
+                      "<way id=\"2\"><nd ref=\"2\"/><nd ref=\"3\"/>" + Tag("building", "yes") +
+                      "</way>\n"));
   TReadOsmWays reader;
   auto included = Rows({{"highway", "*"}});
   ASSERT_TRUE(reader.ReadOSM(file.path, &included, nullptr));
@@ -276,7 +275,7 @@ TEST(ReadOsmWays, UseCountsCountEveryPositionOfSelectedWays) {
 }
 
 TEST(ReadOsmWays, ReadingAgainReplacesEverything) {
-  OsmFile file(Osm(std::string(kNodes) + kWay));
+  OsmFile file(OsmXml(std::string(kNodes) + kWay));
   TReadOsmWays reader;
   auto included = Rows({{"highway", "*", "name"}});
   ASSERT_TRUE(reader.ReadOSM(file.path, &included, nullptr));
@@ -286,11 +285,11 @@ TEST(ReadOsmWays, ReadingAgainReplacesEverything) {
 }
 
 TEST(ReadOsmWays, TagLinesAreKeptAsWrittenLowerCased) {
-  OsmFile file(Osm(std::string(kNodes) +
-                   "<way id=\"3\"><nd ref=\"1\"/>\n"
-                   "  <tag k=\"HighWay\" v=\"Primary\"/>\n"
-                   "  <tag  v='Main &amp; First'   k=\"Name\" /> <tag k=\"ref\" v=\"A1\"/>\n"
-                   "</way>\n"));
+  OsmFile file(OsmXml(std::string(kNodes) +
+                      "<way id=\"3\"><nd ref=\"1\"/>\n"
+                      "  <tag k=\"HighWay\" v=\"Primary\"/>\n"
+                      "  <tag  v='Main &amp; First'   k=\"Name\" /> <tag k=\"ref\" v=\"A1\"/>\n"
+                      "</way>\n"));
   wuxtest::TagLinesReader reader;
   auto included = Rows({{"highway", "primary", "name"}});
   ASSERT_TRUE(reader.ReadOSM(file.path, &included, nullptr));
@@ -303,17 +302,17 @@ TEST(ReadOsmWays, TagLinesAreKeptAsWrittenLowerCased) {
 }
 
 TEST(ReadOsmRelations, MemberWaysAreFoundByIdTaggedOrNotAndOtherWaysAreLeftOut) {
-  OsmFile file(
-      Osm("<relation id=\"100\">\n"
-          "  <member type=\"way\" ref=\"10\" role=\"outer\"/>\n"
-          "  <member type=\"node\" ref=\"1\" role=\"\"/>\n"
-          "  <member type=\"way\" ref=\"11\" role=\"inner\"/>\n"
-          "  <member type=\"way\" ref=\"12\" role=\"outer\"/>\n"
-          "  <tag k=\"type\" v=\"multipolygon\"/>\n"
-          "</relation>\n" +
-          std::string(kNodes) + TaggedWay("10", Tag("oneway", "-1") + Tag("maxspeed", "30 mph")) +
-          "<way id=\"11\"><nd ref=\"2\"/><nd ref=\"1\"/></way>\n" +
-          TaggedWay("13", Tag("type", "multipolygon")) + TaggedWay("10", Tag("oneway", "yes"))));
+  OsmFile file(OsmXml(
+      "<relation id=\"100\">\n"
+      "  <member type=\"way\" ref=\"10\" role=\"outer\"/>\n"
+      "  <member type=\"node\" ref=\"1\" role=\"\"/>\n"
+      "  <member type=\"way\" ref=\"11\" role=\"inner\"/>\n"
+      "  <member type=\"way\" ref=\"12\" role=\"outer\"/>\n"
+      "  <tag k=\"type\" v=\"multipolygon\"/>\n"
+      "</relation>\n" +
+      std::string(kNodes) + TaggedWay("10", Tag("oneway", "-1") + Tag("maxspeed", "30 mph")) +
+      "<way id=\"11\"><nd ref=\"2\"/><nd ref=\"1\"/></way>\n" +
+      TaggedWay("13", Tag("type", "multipolygon")) + TaggedWay("10", Tag("oneway", "yes"))));
   TReadOsmRelations reader;
   auto included = Rows({{"type", "multipolygon"}});
   ASSERT_TRUE(reader.ReadOSM(file.path, &included, nullptr));
@@ -337,15 +336,15 @@ TEST(ReadOsmRelations, MemberWaysAreFoundByIdTaggedOrNotAndOtherWaysAreLeftOut) 
 }
 
 TEST(ReadOsmPts, OnlyTaggedSelectedNodesBecomePoints) {
-  OsmFile file(
-      Osm("<node id=\"1\" lat=\"1\" lon=\"2\"/>\n"
-          "<node id=\"2\" lat=\"3\" lon=\"4\"><tag k=\"amenity\" v=\"bench\"/></node>\n"
-          "<node id=\"3\" lat=\"5\" lon=\"6\">\n<tag k=\"amenity\" v=\"cafe\"/>\n<tag k=\"name\" "
-          "v=\"Joe&apos;s\"/>\n</node>\n"
-          "<node id=\"4\" lat=\"7\" lon=\"8\">\n<tag k=\"shop\" v=\"bakery\"/>\n</node>\n"
-          "<node id=\"5\" lat=\"9\" lon=\"10\">\n<tag k=\"amenity\" v=\"bar\"/>\n<tag k=\"name\" "
-          "v=\"Joes\"/>\n</node>\n"
-          "<node lon=\"12\" id=\"6\" lat=\"11\"><tag k=\"amenity\" v=\"x\"/></node>\n"));
+  OsmFile file(OsmXml(
+      "<node id=\"1\" lat=\"1\" lon=\"2\"/>\n"
+      "<node id=\"2\" lat=\"3\" lon=\"4\"><tag k=\"amenity\" v=\"bench\"/></node>\n"
+      "<node id=\"3\" lat=\"5\" lon=\"6\">\n<tag k=\"amenity\" v=\"cafe\"/>\n<tag k=\"name\" "
+      "v=\"Joe&apos;s\"/>\n</node>\n"
+      "<node id=\"4\" lat=\"7\" lon=\"8\">\n<tag k=\"shop\" v=\"bakery\"/>\n</node>\n"
+      "<node id=\"5\" lat=\"9\" lon=\"10\">\n<tag k=\"amenity\" v=\"bar\"/>\n<tag k=\"name\" "
+      "v=\"Joes\"/>\n</node>\n"
+      "<node lon=\"12\" id=\"6\" lat=\"11\"><tag k=\"amenity\" v=\"x\"/></node>\n"));
   TReadOsmPts reader;
   auto included = Rows({{"amenity", "*", "name"}});
   ASSERT_TRUE(reader.ReadOSM(file.path, &included, nullptr));

@@ -1,0 +1,159 @@
+#include "TWuxOGR_osm.h"
+
+#include <utility>
+
+#include "TGisNetwork.h"
+#include "TOGRintf0.h"
+#include "TOsmConvert.h"
+#include "TOsmRead.h"
+#include "TWuxOGR.h"
+#include "TWuxOGR_gisnet.h"
+
+namespace {
+
+const char* const kWays = "Ways";
+const char* const kRelations = "Relations";
+
+}  // namespace
+
+TWuxOGR_osm::TWuxOGR_osm(TWuxOGR* driver)
+    : TWuxOGR_gisbase(driver),
+      polysOfWays(std::make_unique<TOsmToPolys>()),
+      polysOfRelations(std::make_unique<TOsmToPolys_Relations>()),
+      linesOfWays(std::make_unique<TOsmToPolys>()),
+      linesOfRelations(std::make_unique<TOsmToPolys_Relations>()),
+      points(std::make_unique<TOsmToPts>()) {
+  kind = 5;
+  Intf()->OnOsmAdapter();
+  netConverter = std::make_unique<TOsmToNet>();
+  netAdapter = std::make_unique<TWuxOGR_gisnet>(driver);
+}
+
+TWuxOGR_osm::~TWuxOGR_osm() = default;
+
+bool TWuxOGR_osm::OnTargetLayer(OGRFeatureDefn*) {
+  return false;
+}
+
+bool TWuxOGR_osm::FinishTarget() {
+  return false;
+}
+
+bool TWuxOGR_osm::FirstFeature() {
+  return NetworkData() ? netAdapter->FirstFeature() : TWuxOGR_gisbase::FirstFeature();
+}
+
+OGRFeature* TWuxOGR_osm::OnNewFeature(OGRFeatureDefn* definition, int count) {
+  return NetworkData() ? netAdapter->OnNewFeature(definition, count)
+                       : TWuxOGR_gisbase::OnNewFeature(definition, count);
+}
+
+bool TWuxOGR_osm::NextFeature() {
+  return NetworkData() ? netAdapter->NextFeature() : TWuxOGR_gisbase::NextFeature();
+}
+
+bool TWuxOGR_osm::OpenTarget() {
+  return false;
+}
+
+bool TWuxOGR_osm::ProcessData() {
+  if (!NetworkData()) return TWuxOGR_gisbase::ProcessData();
+  netAdapter->set_Network(netConverter->Network());
+  return netAdapter->ProcessData();
+}
+
+bool TWuxOGR_osm::WriteFeature(OGRFeature*) {
+  return false;
+}
+
+std::string TWuxOGR_osm::SourceCRS() {
+  return OsmProj4Str();
+}
+
+std::string TWuxOGR_osm::TargetCRS() {
+  return OsmProj4Str();
+}
+
+TPtGroup_gis* TWuxOGR_osm::PtGroup() {
+  return points->PtGroup();
+}
+
+TPolyGroup_gis* TWuxOGR_osm::PolyGroup() {
+  return OsmSource() == kRelations ? polysOfRelations->PolyGroup() : polysOfWays->PolyGroup();
+}
+
+TPolyGroup_gis* TWuxOGR_osm::LineGroup() {
+  return OsmSource() == kRelations ? linesOfRelations->PolyGroup() : linesOfWays->PolyGroup();
+}
+
+bool TWuxOGR_osm::ReadSource() {
+  const int type = OGR()->DataType();
+  Intf()->ShowOsmRowsTitle(type == gdtNetwork
+                               ? "Included (key, value [, speed, ID tag, dir, layer])"
+                               : "Included (key, value [, ID tag])",
+                           type == gdtPoints);
+  std::string path = Intf()->SourceFile("Select OSM File", "");
+  if (path.empty()) return false;
+  switch (type) {
+    case gdtPoints:
+      return ReadOsmPoints(std::move(path));
+    case gdtPolygons:
+      return ReadOsmPolys(std::move(path));
+    case gdtLines:
+      return ReadOsmLines(std::move(path));
+    case gdtNetwork:
+      return ReadOsmNet(std::move(path));
+    default:
+      return false;
+  }
+}
+
+bool TWuxOGR_osm::ReadOsmPoints(std::string path) {
+  if (!points->ReadOsmData(std::move(path), Intf()->IncludedRows(), Intf()->ExcludedRows())) {
+    return false;
+  }
+  return points->OsmToPts_Main();
+}
+
+bool TWuxOGR_osm::ReadOsmPolys(std::string path) {
+  return ReadOsmWaysOrRelations(path, polysOfWays.get(), polysOfRelations.get(), gdtPolygons);
+}
+
+bool TWuxOGR_osm::ReadOsmLines(std::string path) {
+  return ReadOsmWaysOrRelations(path, linesOfWays.get(), linesOfRelations.get(), gdtLines);
+}
+
+bool TWuxOGR_osm::ReadOsmNet(std::string path) {
+  netConverter->Network()->Reset();
+  if (!netConverter->ReadOsmData(std::move(path), Intf()->IncludedRows(), Intf()->ExcludedRows())) {
+    return false;
+  }
+  return netConverter->OsmToNet_Main();
+}
+
+std::string TWuxOGR_osm::OsmSource() {
+  return Intf()->OsmSource();
+}
+
+TOsmToNet* TWuxOGR_osm::NetConverter() {
+  return netConverter.get();
+}
+
+bool TWuxOGR_osm::ReadOsmWaysOrRelations(const std::string& path, TOsmToPolys* ways,
+                                         TOsmToPolys_Relations* relations, GisDataTypes type) {
+  const std::string source = OsmSource();
+  TOsmToPolys* converter = nullptr;
+  if (source == kWays) {
+    converter = ways;
+  } else if (source == kRelations) {
+    converter = relations;
+  } else {
+    return true;
+  }
+  if (!converter->ReadOsmData(path, Intf()->IncludedRows(), Intf()->ExcludedRows())) return false;
+  return converter->OsmToPolys_Main(type, Intf()->AllNodesRequired());
+}
+
+bool TWuxOGR_osm::NetworkData() {
+  return OGR()->DataType() == gdtNetwork;
+}

@@ -22,22 +22,22 @@ constexpr int kOptionEntries = 11;
 // The option texts handed to GDAL and the array pointing into them. One
 // lives for opening sources and one for creating targets, each as long as
 // the process.
-struct OptionArray {
+struct OptionSlots {
   std::vector<std::string> holder;
   char* entries[kOptionEntries] = {};
 };
 
-OptionArray& OpenOptions() {
-  static OptionArray options;
+OptionSlots& OpenOptions() {
+  static OptionSlots options;
   return options;
 }
 
-OptionArray& CreateOptions() {
-  static OptionArray options;
+OptionSlots& CreateOptions() {
+  static OptionSlots options;
   return options;
 }
 
-char** FillOptions(TOGRintf0* intf, OptionArray& options) {
+char** FillOptions(TOGRintf0* intf, OptionSlots& options) {
   options.holder.clear();
   std::fill(std::begin(options.entries), std::end(options.entries), nullptr);
   if (intf != nullptr) intf->OptionStrings(options.holder, options.entries, kOptionEntries);

@@ -157,20 +157,20 @@ TEST_F(OtherFormatAdapterTest, WithoutFittingLayerShowsItsMessageAndStaysTrue) {
     const char* name;
     const char* driverName;
     const char* file;
+    OGRwkbGeometryType layerType;  // wkbNone: no layer
+    const char* wkt;
     int dataType;
   };
-  for (const Case& c : {Case{"no layers", "SQLite", "empty.sqlite", kPolygons},
-                        Case{"points read as polygons", "GPKG", "points.gpkg", kPolygons},
-                        Case{"polygons read as lines", "GPKG", "squares.gpkg", kLines}}) {
+  for (const Case& c :
+       {Case{"no layers", "SQLite", "empty.sqlite", wkbNone, nullptr, kPolygons},
+        Case{"points read as polygons", "GPKG", "points.gpkg", wkbPoint, kPoint, kPolygons},
+        Case{"polygons read as lines", "GPKG", "squares.gpkg", wkbPolygon, kSquare, kLines}}) {
     SCOPED_TRACE(c.name);
     const std::string source = dir.file(c.file);
     {
       DataSetPtr file = wuxtest::CreateVectorFile(c.driverName, source);
       ASSERT_TRUE(file);
-      if (std::string(c.file) == "points.gpkg") AddShapes(AddLayer(*file, "p", wkbPoint), {kPoint});
-      if (std::string(c.file) == "squares.gpkg") {
-        AddShapes(AddLayer(*file, "s", wkbPolygon), {kSquare});
-      }
+      if (c.layerType != wkbNone) AddShapes(AddLayer(*file, "only", c.layerType), {c.wkt});
     }
     intf.clear();
     intf.sourceKind = 4;
@@ -507,19 +507,29 @@ TEST_F(OtherFormatAdapterTest, FailedLayerCopyMakesTheSourceFail) {
   EXPECT_EQ(copy->GetLayerByName("flawed")->GetFeatureCount(), 2);
 }
 
-// Every file the names below lead to, relative to the temporary directory.
+// The files under root, relative to it; a shapefile's side files (.prj,
+// .cpg) left out.
 std::set<std::string> FilesUnder(const std::filesystem::path& root) {
   std::set<std::string> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    if (entry.is_regular_file()) files.insert(entry.path().lexically_relative(root).string());
+    const std::string extension = entry.path().extension().string();
+    if (entry.is_regular_file() && extension != ".prj" && extension != ".cpg") {
+      files.insert(entry.path().lexically_relative(root).string());
+    }
   }
   return files;
 }
 
+// Drivers that write each layer as files named after it into the target
+// folder; left to itself, the text one puts "../name" beside the folder.
 TEST_F(OtherFormatAdapterTest, LayerNamesStayInsideTheTargetFolder) {
   struct Case {
     const char* typed;
-    const char* file;  // the layer's shapefile in the folder; empty: no layer
+    const char* layer;  // the layer's file name in the folder; empty: no layer
+  };
+  struct Format {
+    const char* driverName;
+    std::vector<const char*> extensions;
   };
   const std::string source = dir.file("one.gpkg");
   {
@@ -527,35 +537,32 @@ TEST_F(OtherFormatAdapterTest, LayerNamesStayInsideTheTargetFolder) {
     AddShapes(AddLayer(*file, "one", wkbPolygon), {kSquare});
   }
   const std::vector<Case> cases = {
-      {"../escape", "escape.shp"},
-      {"..\\..\\up", "up.shp"},
-      {"/tmp/absolute", "tmpabsolute.shp"},
-      {".hidden", "hidden.shp"},
-      {"sub/dir", "subdir.shp"},
-      {"a..b", "a..b.shp"},
+      {"../escape", "escape"},
+      {"..\\..\\up", "up"},
+      {"/tmp/absolute", "tmpabsolute"},
+      {".hidden", "hidden"},
+      {"sub/dir", "subdir"},
+      {"a..b", "a..b"},
       {"..", ""},
   };
-  int n = 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
-    const std::string folder = "folder" + std::to_string(++n);
-    ui.QueueText(c.typed);
-    Translate(source, dir.file(folder), "ESRI Shapefile", kPolygons);
-    EXPECT_TRUE(ui.allAnswersUsed());
-    std::set<std::string> expected = {"one.gpkg"};
-    if (!std::string(c.file).empty()) {
-      std::string base = std::string(c.file).substr(0, std::string(c.file).size() - 4);
-      for (const char* ext : {".shp", ".shx", ".dbf"}) expected.insert(folder + "/" + base + ext);
+  const std::vector<Format> formats = {{"CSV", {".csv"}},
+                                       {"ESRI Shapefile", {".dbf", ".shp", ".shx"}}};
+  for (const Format& format : formats) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(format.driverName) + ": " + c.typed);
+      wuxtest::TempDir parent;
+      ui.QueueText(c.typed);
+      Translate(source, parent.file("out"), format.driverName, kPolygons);
+      EXPECT_TRUE(ui.allAnswersUsed());
+
+      std::set<std::string> expected;
+      if (*c.layer != '\0') {
+        for (const char* extension : format.extensions) {
+          expected.insert(std::string("out/") + c.layer + extension);
+        }
+      }
+      EXPECT_EQ(FilesUnder(parent.path()), expected);
     }
-    std::set<std::string> found = FilesUnder(dir.path());
-    for (auto it = found.begin(); it != found.end();) {
-      // Files of the earlier cases, and the layer's optional side files.
-      bool earlier = it->rfind("folder", 0) == 0 && it->rfind(folder + "/", 0) != 0;
-      bool side = it->size() > 4 &&
-                  (it->substr(it->size() - 4) == ".prj" || it->substr(it->size() - 4) == ".cpg");
-      it = (earlier || side) ? found.erase(it) : std::next(it);
-    }
-    EXPECT_EQ(found, expected);
   }
 }
 

@@ -264,8 +264,9 @@ TEST_P(GisStoreFaultSweep, EveryFailingAccessLeavesTheFileAsItWas) {
         return run;
       },
       failure.kinds, failure.code, 400);
-  EXPECT_GT(count.failedRuns, 0);
+  EXPECT_GT(count.failedRuns - count.recovered, 0);
   RecordProperty("failedRuns", count.failedRuns);
+  RecordProperty("recovered", count.recovered);
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, GisStoreFaultSweep, ::testing::ValuesIn(AllCases()),

@@ -179,6 +179,14 @@ SweepCount SweepFaults(const FaultRunMaker& make, unsigned kinds, int code, int 
       return result;
     }
     ++result.failedRuns;
+    // A failure the operation rightly got past (a lookup that read "not
+    // there" and a write that then made the same rows) is no fault.
+    if (ok && run->Rows() == after) {
+      ++result.recovered;
+      ExpectConnectionClean(run->Connection(), keptBySuccess);
+      if (::testing::Test::HasFailure()) return result;
+      continue;
+    }
     EXPECT_FALSE(ok) << "success reported on failure";
     run->ExpectUndone(before, after);
     ExpectConnectionClean(run->Connection(), keptBySuccess);

@@ -53,19 +53,23 @@ class FaultRun {
 
 using FaultRunMaker = std::function<std::unique_ptr<FaultRun>()>;
 
-// What a sweep did: the accesses a run without failure makes, and the runs
-// in which the failure fired (one per access, so the same number).
+// What a sweep did: the accesses a run without failure makes, the runs in
+// which the failure fired (one per access, so the same number), and of
+// those the runs that succeeded all the same, leaving what a run without
+// failure leaves.
 struct SweepCount {
   int accesses = 0;
   int failedRuns = 0;
+  int recovered = 0;
 };
 
 // Runs the operation once with nothing failing, counting the file accesses
 // of the kinds (a FaultAccess mask), then once for each n = 1, 2, ... with
 // the n-th of those accesses failing with code (SQLITE_IOERR or
 // SQLITE_FULL), each on a fresh run, until a run in which nothing failed.
-// After each failed run it expects: the operation reported failure, the
-// file as ExpectUndone wants it, the store's connection out of any
+// After each run in which the failure fired it expects either success and
+// the file as a run without failure leaves it, or: the operation reported
+// failure, the file as ExpectUndone wants it, the store's connection out of any
 // transaction and savepoint, none of its statements still stepping and no
 // more of them than a run without failure leaves; and then the same
 // operation, run again on that store with nothing failing, succeeding and

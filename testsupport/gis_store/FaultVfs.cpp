@@ -152,6 +152,8 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
 }
 
 int Delete(sqlite3_vfs*, const char* name, int syncDir) {
+  // The sync of the directory after a delete goes with the files' syncs.
+  if (!FaultVfs::Instance().DiskSyncs()) syncDir = 0;
   return realVfs->xDelete(realVfs, name, syncDir);
 }
 

@@ -44,7 +44,8 @@ class FaultVfs {
   bool Fired() const { return fired; }
 
   // Off: syncs are still counted and may fail, but one that does not fail
-  // returns without reaching the disk. A test file needs no durability,
+  // returns without reaching the disk, and a file deleted is not followed
+  // by a sync of its directory. A test file needs no durability,
   // and a real sync costs milliseconds. On (the default): every sync goes
   // on to the real file.
   void set_DiskSyncs(bool on) { diskSyncs = on; }

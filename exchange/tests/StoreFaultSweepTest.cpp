@@ -96,6 +96,12 @@ void Sweep(const SweepCase<Run>& c) {
       },
       c.failure->kinds, c.failure->code, 1500);
   EXPECT_GT(count.failedRuns - count.recovered, 0);
+  // Every write commits, and so syncs, through the swept accesses.
+  if ((c.failure->kinds & wuxtest::kFaultSync) != 0) {
+    EXPECT_GT(count.syncs, 0);
+  }
+  ::testing::Test::RecordProperty("accesses", count.accesses);
+  ::testing::Test::RecordProperty("syncs", count.syncs);
   ::testing::Test::RecordProperty("failedRuns", count.failedRuns);
   ::testing::Test::RecordProperty("recovered", count.recovered);
 }

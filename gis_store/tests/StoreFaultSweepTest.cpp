@@ -257,6 +257,7 @@ class GisStoreFaultSweep : public wuxtest::PointSettingsTest,
 TEST_P(GisStoreFaultSweep, EveryFailingAccessLeavesTheFileAsItWas) {
   const GisOperation& operation = *GetParam().operation;
   const Failure& failure = *GetParam().failure;
+  const SweepCase& c = GetParam();
   const wuxtest::SweepCount count = wuxtest::SweepFaults(
       [&] {
         auto run = std::make_unique<GisRun>(operation.run, operation.written, operation.inTwoSteps);
@@ -265,6 +266,12 @@ TEST_P(GisStoreFaultSweep, EveryFailingAccessLeavesTheFileAsItWas) {
       },
       failure.kinds, failure.code, 400);
   EXPECT_GT(count.failedRuns - count.recovered, 0);
+  // Every write commits, and so syncs, through the swept accesses.
+  if ((c.failure->kinds & wuxtest::kFaultSync) != 0) {
+    EXPECT_GT(count.syncs, 0);
+  }
+  RecordProperty("accesses", count.accesses);
+  RecordProperty("syncs", count.syncs);
   RecordProperty("failedRuns", count.failedRuns);
   RecordProperty("recovered", count.recovered);
 }

@@ -149,6 +149,7 @@ SweepCount SweepFaults(const FaultRunMaker& make, unsigned kinds, int code, int 
     }
     ok = run->Succeeded(ok);
     result.accesses = vfs.Count();
+    result.syncs = vfs.SyncCount();
     if (!ok) {
       ADD_FAILURE() << "the operation fails with nothing failing";
       return result;

@@ -53,12 +53,15 @@ class FaultRun {
 
 using FaultRunMaker = std::function<std::unique_ptr<FaultRun>()>;
 
-// What a sweep did: the accesses a run without failure makes, the runs in
+// What a sweep did: the accesses a run without failure makes (and of them
+// the syncs), the runs in
 // which the failure fired (one per access, so the same number), and of
 // those the runs that succeeded all the same, leaving what a run without
 // failure leaves.
 struct SweepCount {
   int accesses = 0;
+  // Of the accesses, the syncs.
+  int syncs = 0;
   int failedRuns = 0;
   int recovered = 0;
 };

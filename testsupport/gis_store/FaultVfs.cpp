@@ -264,6 +264,7 @@ void FaultVfs::Arm(unsigned accessKinds, int n, int failure) {
   failAt = n;
   code = failure;
   count = 0;
+  syncs = 0;
   fired = false;
 }
 
@@ -273,6 +274,7 @@ void FaultVfs::Disarm() {
 
 int FaultVfs::Access(unsigned kind) {
   if (!armed || (kinds & kind) == 0) return SQLITE_OK;
+  if (kind == kFaultSync) ++syncs;
   if (++count != failAt) return SQLITE_OK;
   fired = true;
   if (code == SQLITE_FULL) return SQLITE_FULL;

@@ -40,6 +40,8 @@ class FaultVfs {
   void Disarm();
   // The accesses counted since the last Arm.
   int Count() const { return count; }
+  // Of those, the syncs.
+  int SyncCount() const { return syncs; }
   // True when the armed failure has been given.
   bool Fired() const { return fired; }
 
@@ -63,6 +65,7 @@ class FaultVfs {
   int failAt = 0;
   int code = 0;
   int count = 0;
+  int syncs = 0;
   bool fired = false;
   bool diskSyncs = true;
 };

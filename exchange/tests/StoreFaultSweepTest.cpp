@@ -164,6 +164,20 @@ const Operation<NetRun> kNetOperations[] = {
            ->set_LinkGroup("New", &changed.net);
        return r.Save(changed);
      }},
+    // Several pages of rows, so that failures also come between pages.
+    {"SaveNetworkLarge",
+     [](NetRun& r) {
+       StoredNetwork large;
+       FillSample(large, "Town");
+       for (int i = 0; i <= 150; ++i)
+         large.net.addNode("n" + std::to_string(i), false)->set_pt(TPointXY(i, 2 * i));
+       for (int i = 0; i < 150; ++i) {
+         AddGisLink(large.net, "x" + std::to_string(i), "n" + std::to_string(i),
+                    "n" + std::to_string(i + 1), {TPointXY(i, i), TPointXY(i, 0)});
+       }
+       large.net.setAllLinkValues();
+       return r.Save(large);
+     }},
     {"SaveLinks", [](NetRun& r) { return r.io.SaveLinks(&r.town.net); }},
     {"SaveOneLink",
      [](NetRun& r) {
@@ -273,6 +287,11 @@ const Operation<CadRun> kCadOperations[] = {
     {"SaveDrawingReplacing", [](CadRun& r) { return r.store.SaveDrawing("plan"); },
      [](CadRun& r) { r.AddLine("Rivers", 10, 10, 20, 25); }},
     {"SaveDrawingNew", [](CadRun& r) { return r.store.SaveDrawing("copy"); }},
+    // Several pages of rows, so that failures also come between pages.
+    {"SaveDrawingLarge", [](CadRun& r) { return r.store.SaveDrawing("plan"); },
+     [](CadRun& r) {
+       for (int i = 0; i < 150; ++i) r.AddLine("Grid", i, 0, i, 100);
+     }},
     {"SaveOneLayer",
      [](CadRun& r) {
        return r.store.SaveOneLayer(r.drawing.get_Layer("Roads", false), "Roads again");

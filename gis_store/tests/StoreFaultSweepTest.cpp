@@ -164,6 +164,20 @@ const GisOperation kOperations[] = {
        auto group = PointGroup("Wells", 1, {{20, 21}, {22, 23}});
        return r.store.WritePts(group.get());
      }},
+    // Several pages of rows, so that failures also come between pages.
+    {"WritePtsReplacingALargeGroup",
+     [](GisRun& r) {
+       Pts pts;
+       for (int i = 0; i < 400; ++i) pts.emplace_back(i, -i);
+       auto group = PointGroup("Wells", 1, pts);
+       return r.store.WritePts(group.get());
+     },
+     [](GisRun& r) {
+       Pts pts;
+       for (int i = 0; i < 400; ++i) pts.emplace_back(-i, i);
+       auto group = PointGroup("Wells", 1, pts);
+       if (!r.store.WritePts(group.get())) throw std::runtime_error("cannot set up");
+     }},
     {"WritePtData",
      [](GisRun& r) {
        auto group = PointGroup("Wells", 1, {{30, 31}, {32, 33}, {34, 35}});

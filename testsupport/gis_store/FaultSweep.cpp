@@ -7,6 +7,7 @@
 
 #include "FaultVfs.h"
 #include "StoreReader.h"
+#include "TestConnection.h"
 
 namespace wuxtest {
 
@@ -87,6 +88,16 @@ class NoDiskSyncs {
   bool before;
 };
 
+// Changes the file through a connection of its own, so that every other
+// connection reads its pages from the file again at its next transaction
+// rather than from its cache: the operation then meets read failures
+// wherever it reads.
+void ColdCaches(const std::string& path) {
+  const TestConnection connection(path, TestConnection::Mode::ReadWrite);
+  const SqlValue version = StoreReader(path).value("PRAGMA user_version");
+  connection.run("PRAGMA user_version = " + std::to_string(version.integer + 1));
+}
+
 }  // namespace
 
 std::string Differences(const FileRows& expected, const FileRows& actual) {
@@ -142,6 +153,7 @@ SweepCount SweepFaults(const FaultRunMaker& make, unsigned kinds, int code, int 
   int keptBySuccess = 0;
   {
     std::unique_ptr<FaultRun> run = make();
+    ColdCaches(run->Path());
     bool ok;
     {
       ArmedFault counting(kinds, 0, code);
@@ -167,6 +179,7 @@ SweepCount SweepFaults(const FaultRunMaker& make, unsigned kinds, int code, int 
     SCOPED_TRACE("access " + std::to_string(n) + " of " + std::to_string(result.accesses) +
                  " failing");
     std::unique_ptr<FaultRun> run = make();
+    ColdCaches(run->Path());
     const FileRows before = run->Rows();
     bool ok;
     {

@@ -70,6 +70,9 @@ struct SweepCount {
 // of the kinds (a FaultAccess mask), then once for each n = 1, 2, ... with
 // the n-th of those accesses failing with code (SQLITE_IOERR or
 // SQLITE_FULL), each on a fresh run, until a run in which nothing failed.
+// Before each run the sweep changes the file's header through a connection
+// of its own ("PRAGMA user_version"), so that the store's connection reads
+// the pages it needs from the file rather than from its cache.
 // After each run in which the failure fired it expects either success and
 // the file as a run without failure leaves it, or: the operation reported
 // failure, the file as ExpectUndone wants it, the store's connection out of any

@@ -57,6 +57,8 @@ struct Operation {
   std::function<bool(Run&)> run;
   // Set up before each run, after the run's common rows; may be empty.
   std::function<void(Run&)> prepare = nullptr;
+  // False for an operation that only reads when nothing fails.
+  bool writes = true;
 };
 
 template <typename Run>
@@ -95,10 +97,12 @@ void Sweep(const SweepCase<Run>& c) {
         return run;
       },
       c.failure->kinds, c.failure->code, 1500);
-  EXPECT_GT(count.failedRuns - count.recovered, 0);
   // Every write commits, and so syncs, through the swept accesses.
-  if ((c.failure->kinds & wuxtest::kFaultSync) != 0) {
-    EXPECT_GT(count.syncs, 0);
+  if (operation.writes) {
+    EXPECT_GT(count.failedRuns - count.recovered, 0);
+    if ((c.failure->kinds & wuxtest::kFaultSync) != 0) {
+      EXPECT_GT(count.syncs, 0);
+    }
   }
   ::testing::Test::RecordProperty("accesses", count.accesses);
   ::testing::Test::RecordProperty("syncs", count.syncs);
@@ -432,6 +436,21 @@ class UpgradeRun : public wuxtest::FaultRun {
 const Operation<UpgradeRun> kUpgradeOperations[] = {
     {"SetDbUpgrading",
      [](UpgradeRun& r) { return r.setDb.SetDb(&r.db, r.dir.file("data"), false) != 0; }},
+    // A file of a later version, which the user agrees to open: a version
+    // that cannot be read must not make it look older, or the upgrade
+    // would take the later layout back and its column with it.
+    {"SetDbOpeningALaterFile",
+     [](UpgradeRun& r) {
+       r.ui.QueueYesNo(true);
+       return r.setDb.SetDb(&r.db, r.dir.file("data"), false) != 0;
+     },
+     [](UpgradeRun& r) {
+       Sql(r.Path(),
+           "DROP TABLE Data; CREATE TABLE Data (Code integer, Name text, Extra real, Later "
+           "text); INSERT INTO Data VALUES (1, 'a', 0.5, 'kept'); UPDATE Version SET "
+           "Db_Version = 9");
+     },
+     false},
 };
 
 class UpgradeFaultSweep : public ::testing::TestWithParam<SweepCase<UpgradeRun>> {};

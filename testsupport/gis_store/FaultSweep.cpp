@@ -46,32 +46,12 @@ std::string Quoted(const std::string& name) {
   return quoted + '"';
 }
 
-// The statements prepared on the connection, and how many of them are
-// stepping (hold a read or write open).
-struct Statements {
-  int prepared = 0;
-  int busy = 0;
-};
-
-Statements StatementsOf(sqlite3* db) {
-  Statements s;
-  if (db == nullptr) return s;
-  for (sqlite3_stmt* stmt = sqlite3_next_stmt(db, nullptr); stmt != nullptr;
-       stmt = sqlite3_next_stmt(db, stmt)) {
-    ++s.prepared;
-    if (sqlite3_stmt_busy(stmt)) ++s.busy;
-  }
-  return s;
-}
-
-// The connection after a failed run: no transaction, nothing stepping, no
-// statement beyond what a run without failure keeps.
-void ExpectConnectionClean(sqlite3* db, int keptBySuccess) {
+// The connection after a failed run: no transaction or savepoint, and no
+// statement left prepared on it.
+void ExpectConnectionClean(sqlite3* db) {
   if (db == nullptr) return;
   EXPECT_NE(sqlite3_get_autocommit(db), 0) << "a transaction or savepoint was left open";
-  const Statements s = StatementsOf(db);
-  EXPECT_EQ(s.busy, 0) << "statements left stepping";
-  EXPECT_LE(s.prepared, keptBySuccess) << "statements left unfinalized";
+  EXPECT_EQ(sqlite3_next_stmt(db, nullptr), nullptr) << "a statement was left unfinalized";
 }
 
 // Keeps the VFS's disk syncs off for its life.
@@ -150,7 +130,6 @@ SweepCount SweepFaults(const FaultRunMaker& make, unsigned kinds, int code, int 
   const NoDiskSyncs fast;
   SweepCount result;
   FileRows after;
-  int keptBySuccess = 0;
   {
     std::unique_ptr<FaultRun> run = make();
     ColdCaches(run->Path());
@@ -167,7 +146,6 @@ SweepCount SweepFaults(const FaultRunMaker& make, unsigned kinds, int code, int 
       return result;
     }
     after = run->Rows();
-    keptBySuccess = StatementsOf(run->Connection()).prepared;
   }
   if (result.accesses > limit) {
     ADD_FAILURE() << "the operation makes " << result.accesses
@@ -197,13 +175,13 @@ SweepCount SweepFaults(const FaultRunMaker& make, unsigned kinds, int code, int 
     // there" and a write that then made the same rows) is no fault.
     if (ok && run->Rows() == after) {
       ++result.recovered;
-      ExpectConnectionClean(run->Connection(), keptBySuccess);
+      ExpectConnectionClean(run->Connection());
       if (::testing::Test::HasFailure()) return result;
       continue;
     }
     EXPECT_FALSE(ok) << "success reported on failure";
     run->ExpectUndone(before, after);
-    ExpectConnectionClean(run->Connection(), keptBySuccess);
+    ExpectConnectionClean(run->Connection());
     const bool again = run->Succeeded(run->Run());
     EXPECT_TRUE(again) << "the operation fails when run again after the failure";
     if (again) {

@@ -73,18 +73,20 @@ struct SweepCount {
 // Before each run the sweep changes the file's header through a connection
 // of its own ("PRAGMA user_version"), so that the store's connection reads
 // the pages it needs from the file rather than from its cache.
+//
 // After each run in which the failure fired it expects either success and
 // the file as a run without failure leaves it, or: the operation reported
-// failure, the file as ExpectUndone wants it, the store's connection out of any
-// transaction and savepoint, none of its statements still stepping and no
-// more of them than a run without failure leaves; and then the same
-// operation, run again on that store with nothing failing, succeeding and
-// leaving what a run without failure leaves. The run in which nothing fails
-// must succeed. A test failure is added, not thrown, and the sweep stops at
-// the first failed run that breaks an expectation. An operation of more
-// than limit accesses fails the test at once rather than sweeping part of
-// it. Meanwhile syncs do not reach the disk (FaultVfs::set_DiskSyncs), but
-// are counted and failed like the other accesses.
+// failure, the file is as ExpectUndone wants it, and the store's connection
+// holds no transaction or savepoint and no statement (sqlite3_next_stmt
+// null); then the same operation, run again on that store with nothing
+// failing, must succeed and leave what a run without failure leaves. The run
+// in which nothing fails must succeed.
+//
+// A test failure is added, not thrown, and the sweep stops at the first
+// failed run that breaks an expectation. An operation of more than limit
+// accesses fails the test at once rather than sweeping part of it.
+// Meanwhile syncs do not reach the disk (FaultVfs::set_DiskSyncs), but are
+// counted and failed like the other accesses.
 SweepCount SweepFaults(const FaultRunMaker& make, unsigned kinds, int code, int limit);
 
 }  // namespace wuxtest

@@ -31,24 +31,14 @@
 #include "TvgData.h"
 #include "TwuxCadData.h"
 #include "TwuxDb.h"
+#include "UpgradeFixture.h"
 #include "WuxDrawLine.h"
 #include "WuxDrawing.h"
-#include "WuxSetDb.h"
 
 namespace {
 
 using wuxtest::FileRows;
-
-struct Failure {
-  const char* name;
-  unsigned kinds;
-  int code;
-};
-
-// Every access failing with an I/O error, in one count; every write
-// failing as on a full disk.
-const Failure kFailures[] = {{"IoError", wuxtest::kFaultAnyAccess, SQLITE_IOERR},
-                             {"DiskFull", wuxtest::kFaultWrite, SQLITE_FULL}};
+using wuxtest::SweepCase;
 
 // A table of operations of one kind of run, each swept with every failure.
 template <typename Run>
@@ -61,34 +51,10 @@ struct Operation {
   bool writes = true;
 };
 
-template <typename Run>
-struct SweepCase {
-  const Operation<Run>* operation;
-  const Failure* failure;
-};
-
-template <typename Run>
-void PrintTo(const SweepCase<Run>& c, std::ostream* os) {
-  *os << c.operation->name << "_" << c.failure->name;
-}
-
-template <typename Run, std::size_t N>
-std::vector<SweepCase<Run>> AllCases(const Operation<Run> (&operations)[N]) {
-  std::vector<SweepCase<Run>> cases;
-  for (const Operation<Run>& operation : operations)
-    for (const Failure& failure : kFailures) cases.push_back({&operation, &failure});
-  return cases;
-}
-
-template <typename Run>
-std::string CaseName(const ::testing::TestParamInfo<SweepCase<Run>>& info) {
-  return std::string(info.param.operation->name) + "_" + info.param.failure->name;
-}
-
 // Sweeps the case's operation with its failure; every run of the sweep is
 // set up afresh.
 template <typename Run>
-void Sweep(const SweepCase<Run>& c) {
+void Sweep(const SweepCase<Operation<Run>>& c) {
   const Operation<Run>& operation = *c.operation;
   const wuxtest::SweepCount count = wuxtest::SweepFaults(
       [&] {
@@ -210,14 +176,15 @@ const Operation<NetRun> kNetOperations[] = {
 };
 
 class NetStoreFaultSweep : public wuxtest::PointSettingsTest,
-                           public ::testing::WithParamInterface<SweepCase<NetRun>> {};
+                           public ::testing::WithParamInterface<SweepCase<Operation<NetRun>>> {};
 
 TEST_P(NetStoreFaultSweep, EveryFailingAccessLeavesTheFileAsItWas) {
   Sweep(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, NetStoreFaultSweep,
-                         ::testing::ValuesIn(AllCases(kNetOperations)), CaseName<NetRun>);
+                         ::testing::ValuesIn(wuxtest::SweepCases(kNetOperations)),
+                         wuxtest::SweepCaseName<Operation<NetRun>>);
 
 // ---- The CAD store ---------------------------------------------------------------------------
 
@@ -322,47 +289,17 @@ const Operation<CadRun> kCadOperations[] = {
 };
 
 class CadStoreFaultSweep : public wuxtest::PointSettingsTest,
-                           public ::testing::WithParamInterface<SweepCase<CadRun>> {};
+                           public ::testing::WithParamInterface<SweepCase<Operation<CadRun>>> {};
 
 TEST_P(CadStoreFaultSweep, EveryFailingAccessLeavesTheFileAsItWas) {
   Sweep(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, CadStoreFaultSweep,
-                         ::testing::ValuesIn(AllCases(kCadOperations)), CaseName<CadRun>);
+                         ::testing::ValuesIn(wuxtest::SweepCases(kCadOperations)),
+                         wuxtest::SweepCaseName<Operation<CadRun>>);
 
 // ---- The upgrade -----------------------------------------------------------------------------
-
-constexpr int kAppVersion = 5;
-
-// An application database "App.sqlite" of version 5 in "Version".
-class AppSetDb final : public WuxSetDb {
- public:
-  using WuxSetDb::WuxSetDb;
-
-  int Version() override { return kAppVersion; }
-  std::string VersionTable() override { return "Version"; }
-  std::string VersionField() override { return "Db_Version"; }
-  std::string FileStr() override { return "App.sqlite"; }
-  std::string DateField() override { return "Date"; }
-};
-
-// Creates the file and runs the statements on it.
-void MakeDb(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK) {
-    sqlite3_close(db);
-    throw std::runtime_error("cannot create " + path);
-  }
-  try {
-    wuxtest::RunSql(db, sql);
-  } catch (...) {
-    sqlite3_close(db);
-    throw;
-  }
-  sqlite3_close(db);
-}
 
 // A structure directory whose "App.sqlite" gives "Data" a third column
 // and adds "Notes", and a data directory whose "App.sqlite" of version 3
@@ -410,14 +347,14 @@ class UpgradeRun : public wuxtest::FaultRun {
   static bool MakeFiles(const wuxtest::TempDir& dir) {
     std::filesystem::create_directory(dir.file("structure"));
     std::filesystem::create_directory(dir.file("data"));
-    MakeDb(dir.file("structure/App.sqlite"),
-           "CREATE TABLE Data (Code integer, Name text, Extra real);"
-           "CREATE TABLE Version (Db_Version integer, Date integer)");
-    MakeDb(dir.file("data/App.sqlite"),
-           "CREATE TABLE Data (Code integer, Name text);"
-           "CREATE TABLE Version (Db_Version integer, Date integer);"
-           "INSERT INTO Data VALUES (1, 'a'), (2, NULL), (3, 'c');"
-           "INSERT INTO Version VALUES (3, 0)");
+    upgradetest::MakeDb(dir.file("structure/App.sqlite"),
+                        {"CREATE TABLE Data (Code integer, Name text, Extra real)",
+                         "CREATE TABLE Version (Db_Version integer, Date integer)"});
+    upgradetest::MakeDb(dir.file("data/App.sqlite"),
+                        {"CREATE TABLE Data (Code integer, Name text)",
+                         "CREATE TABLE Version (Db_Version integer, Date integer)",
+                         "INSERT INTO Data VALUES (1, 'a'), (2, NULL), (3, 'c')",
+                         "INSERT INTO Version VALUES (3, 0)"});
     return true;
   }
 
@@ -429,7 +366,7 @@ class UpgradeRun : public wuxtest::FaultRun {
   TSqlUtils utils{&messenger};
   Tdbfuncs funcs{&utils, &messenger};
   TUpdateDB updater{&funcs, dir.file("structure")};
-  AppSetDb setDb{"App", &updater};
+  upgradetest::TestSetDb setDb{"App", &updater};
   TwuxDb db;
 };
 
@@ -453,13 +390,14 @@ const Operation<UpgradeRun> kUpgradeOperations[] = {
      false},
 };
 
-class UpgradeFaultSweep : public ::testing::TestWithParam<SweepCase<UpgradeRun>> {};
+class UpgradeFaultSweep : public ::testing::TestWithParam<SweepCase<Operation<UpgradeRun>>> {};
 
 TEST_P(UpgradeFaultSweep, EveryFailingAccessLeavesEachTableOldOrUpgraded) {
   Sweep(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, UpgradeFaultSweep,
-                         ::testing::ValuesIn(AllCases(kUpgradeOperations)), CaseName<UpgradeRun>);
+                         ::testing::ValuesIn(wuxtest::SweepCases(kUpgradeOperations)),
+                         wuxtest::SweepCaseName<Operation<UpgradeRun>>);
 
 }  // namespace

@@ -129,17 +129,6 @@ class GisRun : public wuxtest::FaultRun {
   bool flagged = false;
 };
 
-struct Failure {
-  const char* name;
-  unsigned kinds;
-  int code;
-};
-
-// Every access failing with an I/O error, in one count; every write
-// failing as on a full disk.
-const Failure kFailures[] = {{"IoError", wuxtest::kFaultAnyAccess, SQLITE_IOERR},
-                             {"DiskFull", wuxtest::kFaultWrite, SQLITE_FULL}};
-
 struct GisOperation {
   const char* name;
   GisRun::Operation run;
@@ -249,29 +238,13 @@ const GisOperation kOperations[] = {
      true},
 };
 
-struct SweepCase {
-  const GisOperation* operation;
-  const Failure* failure;
-};
-
-void PrintTo(const SweepCase& c, std::ostream* os) {
-  *os << c.operation->name << "_" << c.failure->name;
-}
-
-std::vector<SweepCase> AllCases() {
-  std::vector<SweepCase> cases;
-  for (const GisOperation& operation : kOperations)
-    for (const Failure& failure : kFailures) cases.push_back({&operation, &failure});
-  return cases;
-}
-
 class GisStoreFaultSweep : public wuxtest::PointSettingsTest,
-                           public ::testing::WithParamInterface<SweepCase> {};
+                           public ::testing::WithParamInterface<wuxtest::SweepCase<GisOperation>> {
+};
 
 TEST_P(GisStoreFaultSweep, EveryFailingAccessLeavesTheFileAsItWas) {
   const GisOperation& operation = *GetParam().operation;
-  const Failure& failure = *GetParam().failure;
-  const SweepCase& c = GetParam();
+  const wuxtest::SweepFailure& failure = *GetParam().failure;
   const wuxtest::SweepCount count = wuxtest::SweepFaults(
       [&] {
         auto run = std::make_unique<GisRun>(operation.run, operation.written, operation.inTwoSteps);
@@ -281,7 +254,7 @@ TEST_P(GisStoreFaultSweep, EveryFailingAccessLeavesTheFileAsItWas) {
       failure.kinds, failure.code, 400);
   EXPECT_GT(count.failedRuns - count.recovered, 0);
   // Every write commits, and so syncs, through the swept accesses.
-  if ((c.failure->kinds & wuxtest::kFaultSync) != 0) {
+  if ((failure.kinds & wuxtest::kFaultSync) != 0) {
     EXPECT_GT(count.syncs, 0);
   }
   RecordProperty("accesses", count.accesses);
@@ -290,10 +263,8 @@ TEST_P(GisStoreFaultSweep, EveryFailingAccessLeavesTheFileAsItWas) {
   RecordProperty("recovered", count.recovered);
 }
 
-INSTANTIATE_TEST_SUITE_P(Operations, GisStoreFaultSweep, ::testing::ValuesIn(AllCases()),
-                         [](const ::testing::TestParamInfo<SweepCase>& info) {
-                           return std::string(info.param.operation->name) + "_" +
-                                  info.param.failure->name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Operations, GisStoreFaultSweep,
+                         ::testing::ValuesIn(wuxtest::SweepCases(kOperations)),
+                         wuxtest::SweepCaseName<GisOperation>);
 
 }  // namespace

@@ -37,15 +37,6 @@ std::string RowText(const SqlRow& row) {
   return text;
 }
 
-std::string Quoted(const std::string& name) {
-  std::string quoted = "\"";
-  for (char c : name) {
-    quoted += c;
-    if (c == '"') quoted += '"';
-  }
-  return quoted + '"';
-}
-
 // The connection after a failed run: no transaction or savepoint, and no
 // statement left prepared on it.
 void ExpectConnectionClean(sqlite3* db) {
@@ -115,7 +106,7 @@ FileRows ReadFileRows(const std::string& path) {
   }
   for (const std::string& table : tables) {
     std::vector<std::string>& texts = rows[table];
-    for (const SqlRow& row : reader.rows("SELECT * FROM " + Quoted(table) + " ORDER BY rowid"))
+    for (const SqlRow& row : reader.rows("SELECT * FROM " + QuotedName(table) + " ORDER BY rowid"))
       texts.push_back(RowText(row));
   }
   return rows;

@@ -1,12 +1,17 @@
 #pragma once
 
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
-struct sqlite3;
+#include "FaultVfs.h"
 
 namespace wuxtest {
 
@@ -88,5 +93,46 @@ struct SweepCount {
 // Meanwhile syncs do not reach the disk (FaultVfs::set_DiskSyncs), but are
 // counted and failed like the other accesses.
 SweepCount SweepFaults(const FaultRunMaker& make, unsigned kinds, int code, int limit);
+
+// One way a sweep makes accesses fail.
+struct SweepFailure {
+  const char* name;
+  unsigned kinds;  // a FaultAccess mask
+  int code;
+};
+
+// Every access failing with an I/O error, reads, writes and syncs in one
+// count; every write failing as on a full disk.
+inline constexpr SweepFailure kSweepFailures[] = {{"IoError", kFaultAnyAccess, SQLITE_IOERR},
+                                                  {"DiskFull", kFaultWrite, SQLITE_FULL}};
+
+// One operation of a test's table of operations, swept with one failure:
+// the parameter of a test swept over every pair.
+template <typename Operation>
+struct SweepCase {
+  const Operation* operation;
+  const SweepFailure* failure;
+};
+
+// Every operation of the table with every failure of kSweepFailures.
+template <typename Operation, std::size_t N>
+std::vector<SweepCase<Operation>> SweepCases(const Operation (&operations)[N]) {
+  std::vector<SweepCase<Operation>> cases;
+  for (const Operation& operation : operations)
+    for (const SweepFailure& failure : kSweepFailures) cases.push_back({&operation, &failure});
+  return cases;
+}
+
+// The operation's name (its member name) and the failure's, as the test's
+// name.
+template <typename Operation>
+std::string SweepCaseName(const ::testing::TestParamInfo<SweepCase<Operation>>& info) {
+  return std::string(info.param.operation->name) + "_" + info.param.failure->name;
+}
+
+template <typename Operation>
+void PrintTo(const SweepCase<Operation>& c, std::ostream* os) {
+  *os << c.operation->name << "_" << c.failure->name;
+}
 
 }  // namespace wuxtest

@@ -31,16 +31,20 @@ std::string WuxSetDb::UpdateWhereStr() {
 }
 
 int WuxSetDb::getVersion_file() {
+  versionUnread = false;
   if (!UiUtils()->FileExists(path)) return -1;
   TwuxDb db;
-  if (db.OpenExisting(path, false) == 0) return -1;
-  TSqlUtils utils(Messenger());
-  if (!utils.TableExists(&db, VersionTable())) return 0;
+  if (db.OpenExisting(path, false) == 0) {
+    versionUnread = true;
+    return -1;
+  }
   try {
+    if (!wuxsql::HasTable(&db, VersionTable(), Messenger())) return 0;
     Tsql_stmt stmt(Messenger());
     stmt.Prepare(&db, "Select " + Quoted(VersionField()) + " From " + Quoted(VersionTable()));
     return stmt.Step() ? stmt.Column_Int(0) : 0;
   } catch (const TSqlError&) {
+    versionUnread = true;
     return 0;
   }
 }
@@ -107,7 +111,14 @@ void WuxSetDb::UpdateNotify() {}
 std::uint8_t WuxSetDb::SetDb(TwuxDb* db, std::string dir, bool create) {
   directory = std::move(dir);
   path = getPathStr(directory);
-  switch (VersionCheck()) {
+  const int check = VersionCheck();
+  // A version that could not be read would pass for an old one, and the
+  // upgrade would take a later file back to this program's layout.
+  if (versionUnread) {
+    UiMessage("Unable to use database:" + path, false);
+    return 0;
+  }
+  switch (check) {
     case -1:
       if (!create) {
         UiMessage("Database not found:" + path, false);

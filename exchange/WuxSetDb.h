@@ -38,6 +38,7 @@ class WUXOGR_API WuxSetDb {
   virtual std::string UpdateWhereStr();
   // -1 when the file is missing or cannot be opened, 0 without a version
   // table or row (or when reading it fails), else the stored version.
+  // Opening or reading failing on an existing file makes SetDb refuse it.
   virtual int getVersion_file();
   // -1 no readable file, 1 older, 2 newer, 0 current.
   virtual int VersionCheck();
@@ -56,6 +57,8 @@ class WUXOGR_API WuxSetDb {
   // Called after a successful create or upgrade.
   virtual void UpdateNotify();
   // 0 when nothing was opened, else set_Db's code (1 opened, 2 already open).
+  // An existing file whose version cannot be read is neither created over
+  // nor upgraded: "Unable to use database:" + path, and 0.
   virtual std::uint8_t SetDb(TwuxDb* db, std::string dir, bool create);
   virtual bool DbExists(std::string dir);
   virtual TUpdateDB* UpdateDB();
@@ -74,4 +77,7 @@ class WUXOGR_API WuxSetDb {
   std::string path;
   std::string directory;
   std::int32_t fileVersion = 0;
+  // Set by getVersion_file when an existing file could not be opened or
+  // its version not read.
+  bool versionUnread = false;
 };

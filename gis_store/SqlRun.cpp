@@ -55,4 +55,11 @@ void Run(TwuxDb* db, const std::string& sql, TMessenger0* messenger) {
   }
 }
 
+bool HasTable(TwuxDb* db, const std::string& name, TMessenger0* messenger) {
+  Tsql_stmt stmt(messenger);
+  stmt.Prepare(db, "Select count(*) From sqlite_master Where type = 'table' And name = ?");
+  stmt.writeText(1, name);
+  return stmt.Step() && stmt.Column_Int(0) > 0;
+}
+
 }  // namespace wuxsql

@@ -37,4 +37,9 @@ std::string InsertText(const std::string& table, int count);
 // raised.
 void Run(TwuxDb* db, const std::string& sql, TMessenger0* messenger);
 
+// True when db has a table of the name. Failures are reported and raised,
+// so that a file that cannot be read is told from a file without the
+// table.
+bool HasTable(TwuxDb* db, const std::string& name, TMessenger0* messenger);
+
 }  // namespace wuxsql

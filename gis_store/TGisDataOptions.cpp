@@ -57,15 +57,6 @@ void RunBound(TwuxDb* db, const std::string& sql, const std::vector<std::string>
   stmt.Step();
 }
 
-// True when db has a table of the name. Raises, unlike TableExists, so a
-// busy or unreadable file is told from a file without the table.
-bool HasTable(TwuxDb* db, const std::string& name, TMessenger0* messenger) {
-  Tsql_stmt stmt(messenger);
-  stmt.Prepare(db, "Select count(*) From sqlite_master Where type = 'table' And name = ?");
-  stmt.writeText(1, name);
-  return stmt.Step() && stmt.Column_Int(0) > 0;
-}
-
 // The distance unit stored beside its name, applied after the name: the name
 // alone cannot carry miles, kilometres or no unit. An empty (NULL) column or
 // a code outside 0-4 leaves what the name set.
@@ -131,7 +122,7 @@ int TGisData::getVersion(std::string path) {
   if (path.empty() || side.OpenExisting(path, false) == 0) return -1;
   int version = 0;
   try {
-    if (!HasTable(&side, Options->TableName(), messenger)) return 0;
+    if (!wuxsql::HasTable(&side, Options->TableName(), messenger)) return 0;
     Tsql_stmt stmt(messenger);
     stmt.Prepare(&side, "Select version From " + Options->TableName());
     if (stmt.Step()) version = stmt.Column_Int(0);
@@ -227,7 +218,7 @@ void TGisData::UpdateOption(std::string field, std::string value, std::string co
 }
 
 bool TGisData::CheckOptionsRec(TwuxDb* target) {
-  if (target == nullptr || !HasTable(target, Options->TableName(), messenger)) return false;
+  if (target == nullptr || !wuxsql::HasTable(target, Options->TableName(), messenger)) return false;
   sqlUtils->EnsureOneRec(target, Options->TableName());
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include "WuxGISExport.h"
 
+struct sqlite3;
 class TMessenger0;
 class TwuxDb;
 
@@ -16,6 +17,13 @@ class TwuxDb;
 // the transaction: when its release cannot commit (another connection reads
 // the file), undoing it ends the transaction too, so the connection never
 // keeps its lock after a failed write.
+//
+// Some failures (a full disk, an I/O error) make SQLite roll the whole
+// transaction back, savepoints and all, even when the code that met them
+// went on (a lookup that reads a failure as "not found"). Until the
+// savepoints open at that time are gone, the connection's writes are
+// refused (TransactionLost), so that the rest of an abandoned write never
+// commits row by row.
 class WUXGIS_API TSqlSavepoint {
  public:
   TSqlSavepoint(TwuxDb* db, std::string name, TMessenger0* messenger);
@@ -25,6 +33,10 @@ class WUXGIS_API TSqlSavepoint {
 
   void Release();
 
+  // True when a savepoint is open on the connection but the transaction
+  // that held it is gone.
+  static bool TransactionLost(sqlite3* connection);
+
  private:
   TwuxDb* db;
   std::string name;
@@ -32,4 +44,6 @@ class WUXGIS_API TSqlSavepoint {
   // True when the savepoint began the transaction.
   bool outermost;
   bool released = false;
+  // The connection the savepoint is counted open on.
+  sqlite3* counted = nullptr;
 };

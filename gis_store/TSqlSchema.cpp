@@ -15,10 +15,7 @@ using wuxsql::Quoted;
 
 bool TSqlUtils::TableExists(TwuxDb* db, std::string name) {
   try {
-    Tsql_stmt stmt(messenger);
-    stmt.Prepare(db, "Select count(*) From sqlite_master Where type = 'table' And name = ?");
-    stmt.writeText(1, name);
-    return stmt.Step() && stmt.Column_Int(0) > 0;
+    return wuxsql::HasTable(db, name, messenger);
   } catch (const TSqlError&) {
     return false;
   }

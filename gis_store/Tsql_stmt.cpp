@@ -6,6 +6,7 @@
 
 #include "SqlError.h"
 #include "SqlRun.h"
+#include "TSqlSavepoint.h"
 #include "TTableWux.h"
 #include "TwuxDb.h"
 
@@ -59,6 +60,13 @@ bool Tsql_stmt::Execute(TwuxDb* db) {
 
 bool Tsql_stmt::Step() {
   if (handle == nullptr) return false;
+  sqlite3* connection = sqlite3_db_handle(handle);
+  // Outside the transaction its savepoints began, a write would commit on
+  // its own.
+  if (!sqlite3_stmt_readonly(handle) && TSqlSavepoint::TransactionLost(connection)) {
+    resultCode = SQLITE_ABORT;
+    Fail("the transaction was rolled back by an earlier failure");
+  }
   resultCode = sqlite3_step(handle);
   if (resultCode == SQLITE_ROW) return true;
   if (resultCode == SQLITE_DONE) return false;

@@ -17,8 +17,27 @@
 #include "TempDir.h"
 #include "TestConnection.h"
 #include "TwuxDb.h"
+#include "WuxSetDb.h"
 
 namespace upgradetest {
+
+constexpr int kVersion = 5;
+
+// An application database "App.sqlite" of version 5 in "Version", counting
+// the notifications of a create or upgrade.
+class TestSetDb final : public WuxSetDb {
+ public:
+  using WuxSetDb::WuxSetDb;
+
+  int Version() override { return kVersion; }
+  std::string VersionTable() override { return "Version"; }
+  std::string VersionField() override { return "Db_Version"; }
+  std::string FileStr() override { return "App.sqlite"; }
+  std::string DateField() override { return "Date"; }
+  void UpdateNotify() override { ++notified; }
+
+  int notified = 0;
+};
 
 // Creates the file and runs the statements on it.
 inline void MakeDb(const std::string& path, const std::vector<std::string>& statements) {

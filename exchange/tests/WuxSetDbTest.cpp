@@ -6,29 +6,11 @@
 #include <vector>
 
 #include "UpgradeFixture.h"
-#include "WuxSetDb.h"
 
 namespace upgradetest {
 namespace {
 
 using Kind = wuxtest::ScriptedUiUtils::Kind;
-
-constexpr int kVersion = 5;
-
-// An application database "App.sqlite" of version 5 in "Version".
-class TestSetDb final : public WuxSetDb {
- public:
-  using WuxSetDb::WuxSetDb;
-
-  int Version() override { return kVersion; }
-  std::string VersionTable() override { return "Version"; }
-  std::string VersionField() override { return "Db_Version"; }
-  std::string FileStr() override { return "App.sqlite"; }
-  std::string DateField() override { return "Date"; }
-  void UpdateNotify() override { ++notified; }
-
-  int notified = 0;
-};
 
 // A database object that cannot open anything.
 class RefusingDb : public TwuxDb {

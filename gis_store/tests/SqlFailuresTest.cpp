@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "FaultVfs.h"
 #include "SqlError.h"
 #include "SqlFixture.h"
+#include "SqlRun.h"
 #include "StoreFailures.h"
 #include "TSqlSavepoint.h"
 #include "TTableWux.h"
@@ -273,6 +275,43 @@ TEST_F(SqlFile, GuardEndsTheTransactionWhileAReaderStillHoldsTheFile) {
   EXPECT_EQ(Rows("Select a From T"), Strings{"1"});
   Sql("Insert Into T Values (3)");
   EXPECT_EQ(Rows("Select a From T"), (Strings{"1", "3"}));
+}
+
+// The fault VFS registered before the file opens.
+class SqlFileWithFaults : public SqlFile {
+ protected:
+  wuxtest::FaultVfs& vfs = wuxtest::FaultVfs::Instance();
+};
+
+TEST_F(SqlFileWithFaults, WritesAreRefusedWhileSavepointsOutliveTheirTransaction) {
+  // A statement of the SQL layer, which raises its failures.
+  auto run = [&](const std::string& sql) {
+    Tsql_stmt stmt(&messenger);
+    stmt.Prepare(&db, sql);
+    while (stmt.Step()) {
+    }
+  };
+  Sql("Create Table T (a integer); Insert Into T Values (1)");
+  // Another connection's change: the next read goes to the file.
+  wuxtest::TestConnection(path, wuxtest::TestConnection::Mode::ReadWrite)
+      .run("Pragma user_version = 1");
+  {
+    TSqlSavepoint savepoint(&db, "write", &messenger);
+    {
+      // The failure of a read SQLite answers by rolling everything back,
+      // taken by a lookup for "nothing there".
+      const wuxtest::ArmedFault fault(wuxtest::kFaultRead, 1, SQLITE_IOERR);
+      EXPECT_THROW(run("Select * From T"), TSqlError);
+    }
+    ASSERT_NE(sqlite3_get_autocommit(db.get_Db()), 0);
+    // The rest of the write would commit row by row.
+    EXPECT_THROW(run("Insert Into T Values (2)"), TSqlError);
+    EXPECT_EQ(messenger.lastText(), "the transaction was rolled back by an earlier failure");
+    EXPECT_EQ(Rows("Select a From T"), Strings{"1"});
+    EXPECT_THROW(savepoint.Release(), TSqlError);
+  }
+  Sql("Insert Into T Values (3)");
+  EXPECT_EQ(Rows("Select a From T Order By a"), (Strings{"1", "3"}));
 }
 
 }  // namespace

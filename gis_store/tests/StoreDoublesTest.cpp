@@ -1,16 +1,19 @@
 // The gis_store test doubles on real files: structure copies, the reader on
-// its own connection, and each failure injector making a store-like write
-// fail with the SQLite result it promises while the file stays as before.
+// its own connection, and each failure injector (the fault VFS too) making
+// a store-like write fail with the SQLite result it promises while the file
+// stays as before.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "FaultVfs.h"
 #include "StoreFailures.h"
 #include "StoreReader.h"
 #include "StructureFiles.h"
@@ -272,6 +275,80 @@ TEST_F(StoreFile, UniqueIndexRefusesRowsThatAlreadyRepeat) {
   EXPECT_EQ(Exec(store.handle(), "INSERT INTO PtOwner (ID, Code) VALUES ('a', 2)"), SQLITE_DONE);
   EXPECT_EQ(Exec(store.handle(), "INSERT INTO PtOwner (ID, Code) VALUES ('a', 1)"),
             SQLITE_CONSTRAINT_UNIQUE);
+}
+
+// Inserts groups 1 to 40 into PtOwner in one transaction, as a store
+// writes several pages' worth; rolls back on the first failure.
+// SQLITE_DONE when all went in, else the extended result of the failure.
+int WriteInOneTransaction(sqlite3* db) {
+  int result = Exec(db, "BEGIN");
+  const std::string description(100, 'd');
+  for (int code = 1; code <= 40 && result == SQLITE_DONE; ++code) {
+    result = Exec(db, "INSERT INTO PtOwner VALUES (?,?,?,?,?,?)",
+                  {"group" + std::to_string(code), code, description, 0, "", ""});
+  }
+  if (result == SQLITE_DONE) result = Exec(db, "COMMIT");
+  if (result != SQLITE_DONE && sqlite3_get_autocommit(db) == 0) Exec(db, "ROLLBACK");
+  return result;
+}
+
+struct VfsCase {
+  const char* name;
+  unsigned kinds;
+  int code;
+  int expected;
+};
+
+void PrintTo(const VfsCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class FaultVfsFailure : public StoreFile, public ::testing::WithParamInterface<VfsCase> {
+ protected:
+  // Registered before the test's connections open.
+  wuxtest::FaultVfs& vfs = wuxtest::FaultVfs::Instance();
+};
+
+TEST_P(FaultVfsFailure, FailsTheFirstAccessOfItsKindsOnceWithItsResult) {
+  TestConnection store(path, kReadWrite);
+  {
+    const wuxtest::ArmedFault fault(GetParam().kinds, 1, GetParam().code);
+    EXPECT_EQ(WriteInOneTransaction(store.handle()), GetParam().expected);
+    EXPECT_TRUE(vfs.Fired());
+    EXPECT_NE(sqlite3_get_autocommit(store.handle()), 0);
+    EXPECT_TRUE(Groups().empty());
+    // Only that one access fails: still armed, the write goes through.
+    EXPECT_EQ(WriteInOneTransaction(store.handle()), SQLITE_DONE);
+  }
+  EXPECT_EQ(Groups().size(), 40u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, FaultVfsFailure,
+    ::testing::Values(VfsCase{"Read", wuxtest::kFaultRead, SQLITE_IOERR, SQLITE_IOERR_READ},
+                      VfsCase{"Write", wuxtest::kFaultWrite, SQLITE_IOERR, SQLITE_IOERR_WRITE},
+                      VfsCase{"Sync", wuxtest::kFaultSync, SQLITE_IOERR, SQLITE_IOERR_FSYNC},
+                      VfsCase{"FullDisk", wuxtest::kFaultWrite, SQLITE_FULL, SQLITE_FULL}),
+    [](const ::testing::TestParamInfo<VfsCase>& info) { return std::string(info.param.name); });
+
+TEST_F(StoreFile, FaultVfsCountsTheArmedKindsOnlyAndNothingWhenDisarmed) {
+  wuxtest::FaultVfs& vfs = wuxtest::FaultVfs::Instance();
+  TestConnection store(path, kReadWrite);
+  int writesAndSyncs = 0;
+  {
+    const wuxtest::ArmedFault counting(wuxtest::kFaultWrite | wuxtest::kFaultSync, 0, SQLITE_IOERR);
+    ASSERT_EQ(WriteInOneTransaction(store.handle()), SQLITE_DONE);
+    writesAndSyncs = vfs.Count();
+    EXPECT_GT(vfs.SyncCount(), 0);
+    EXPECT_GT(writesAndSyncs, vfs.SyncCount());
+    EXPECT_FALSE(vfs.Fired());
+  }
+  EXPECT_THROW(wuxtest::FaultVfs::Instance().Arm(wuxtest::kFaultWrite, 1, SQLITE_BUSY),
+               std::invalid_argument);
+  // Disarmed, nothing is counted or failed.
+  store.run("DELETE FROM PtOwner");
+  EXPECT_EQ(vfs.Count(), writesAndSyncs);
+  EXPECT_EQ(Groups().size(), 0u);
 }
 
 }  // namespace

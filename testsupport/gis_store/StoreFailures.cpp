@@ -4,26 +4,13 @@
 
 namespace wuxtest {
 
-namespace {
-
-std::string Quoted(const std::string& name) {
-  std::string quoted = "\"";
-  for (char c : name) {
-    quoted += c;
-    if (c == '"') quoted += '"';
-  }
-  return quoted + '"';
-}
-
-}  // namespace
-
 void RaiseOnInsert(const std::string& path, const std::string& table, int n) {
   if (n < 1) throw std::invalid_argument("inserts are counted from 1");
-  const std::string counter = Quoted("wuxtest_inserts_" + table);
+  const std::string counter = QuotedName("wuxtest_inserts_" + table);
   TestConnection(path, TestConnection::Mode::ReadWrite)
       .run("BEGIN; CREATE TABLE " + counter + " (n integer); INSERT INTO " + counter +
-           " VALUES (0); CREATE TRIGGER " + Quoted("wuxtest_raise_" + table) +
-           " BEFORE INSERT ON " + Quoted(table) + " BEGIN UPDATE " + counter +
+           " VALUES (0); CREATE TRIGGER " + QuotedName("wuxtest_raise_" + table) +
+           " BEFORE INSERT ON " + QuotedName(table) + " BEGIN UPDATE " + counter +
            " SET n = n + 1; SELECT RAISE(ABORT, '" + kInjectedFailure + "') WHERE (SELECT n FROM " +
            counter + ") >= " + std::to_string(n) + "; END; COMMIT");
 }
@@ -31,10 +18,10 @@ void RaiseOnInsert(const std::string& path, const std::string& table, int n) {
 void AddUniqueIndex(const std::string& path, const std::string& table,
                     const std::vector<std::string>& columns) {
   std::string list;
-  for (const std::string& column : columns) list += (list.empty() ? "" : ", ") + Quoted(column);
+  for (const std::string& column : columns) list += (list.empty() ? "" : ", ") + QuotedName(column);
   TestConnection(path, TestConnection::Mode::ReadWrite)
-      .run("CREATE UNIQUE INDEX " + Quoted("wuxtest_unique_" + table) + " ON " + Quoted(table) +
-           " (" + list + ")");
+      .run("CREATE UNIQUE INDEX " + QuotedName("wuxtest_unique_" + table) + " ON " +
+           QuotedName(table) + " (" + list + ")");
 }
 
 void SetQueryOnly(sqlite3* db, bool on) {

@@ -6,6 +6,10 @@ struct sqlite3;
 
 namespace wuxtest {
 
+// The name as an SQL identifier: between double quotes, inner double quotes
+// doubled.
+std::string QuotedName(const std::string& name);
+
 // Runs one or more SQL statements on a connection, throwing
 // std::runtime_error with SQLite's message and the SQL when one fails.
 void RunSql(sqlite3* db, const std::string& sql);

@@ -736,7 +736,8 @@ bool TGisNetworkIO::ReadNetworkRec(std::string name, TGisNetwork* network, TCell
     readVersionLastWrite();
     readNetworkFields(network, stmt, cells, drawing);
   } catch (const TSqlError&) {
-    // What was read stands.
+    // What was read stands; the read it serves sees the failure.
+    Failed(false);
   }
   return true;
 }
@@ -999,6 +1000,7 @@ bool TGisNetworkIO::ReadNetwork(std::string name, TGisNetwork* network, TCellDat
   set_NetCode(0);
   if (network != nullptr && reset) network->Reset();
   EnsureIndexes();
+  const std::uint32_t before = failures;
   ReadNetworkRec(std::move(name), network, cells, drawing);
   if (netCode == 0) return false;
   StateScope<ReadState> scope(reading);
@@ -1006,7 +1008,8 @@ bool TGisNetworkIO::ReadNetwork(std::string name, TGisNetwork* network, TCellDat
   ReadLinkGroups(network);
   ReadNodes(network);
   ReadLinks(network);
-  return true;
+  // A network read in part, from a damaged file, is no network read.
+  return failures == before;
 }
 
 // ---- Names, descriptions, versions

@@ -19,12 +19,7 @@ class NetDamagedFile : public NetStoreTest {
  protected:
   void SetUp() override {
     NetStoreTest::SetUp();
-    FillSample(town, "Town");
-    ASSERT_TRUE(Save(town));
-    io.writeOptionStr("Theme", "dark");
-    StoredNetwork other;
-    FillSample(other, "Other");
-    ASSERT_TRUE(Save(other));
+    ASSERT_TRUE(SaveTownAndOther(town));
     ASSERT_EQ(OpenAndReadAll(path), "");
     ASSERT_TRUE(messenger.records().empty()) << messenger.lastText();
   }

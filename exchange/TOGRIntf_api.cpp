@@ -20,14 +20,7 @@ bool TOGRIntf_api::TransformFlag() {
 
 int TOGRIntf_api::OptionStrings(std::vector<std::string>& holder, char** out, int maximum) {
   holder = OgrOptionList();
-  if (out == nullptr || maximum < 1) return 0;
-  int count = 0;
-  for (std::string& option : holder) {
-    if (count == maximum - 1) break;
-    out[count++] = option.data();
-  }
-  out[count] = nullptr;
-  return count;
+  return OptionArray(holder, out, maximum);
 }
 
 std::string TOGRIntf_api::GroupName(bool) {

@@ -70,7 +70,7 @@ void Relink(WuxDrawEnt* ent, WuxDrawing* drawing, const ReplacedPatterns& replac
     for (WuxDrawEnt* child = composite->get_firstEnt(); child != nullptr; child = child->NextEnt())
       Relink(child, drawing, replaced);
   }
-  for (WuxDrawEnt* e = ent->getExcludeFirst(); e != nullptr; e = ent->getExcludeNext())
+  for (WuxDrawEnt* e = ent->getExcludeFirst(); e != nullptr; e = e->getExcludeNext())
     Relink(e, drawing, replaced);
 }
 

@@ -284,6 +284,6 @@ void TWriteCad::WriteGroup(WuxDrawGroup* group, long code) {
 
 void TWriteCad::WriteExcludes(WuxDrawEnt* ent) {
   const long owner = -static_cast<long>(ent->EntCode);
-  for (WuxDrawEnt* e = ent->getExcludeFirst(); e != nullptr; e = ent->getExcludeNext())
+  for (WuxDrawEnt* e = ent->getExcludeFirst(); e != nullptr; e = e->getExcludeNext())
     WriteOneEnt(e, owner, -1);
 }

@@ -92,8 +92,7 @@ bool WuxSqlite_Cad::prompt_CadDir(bool open) {
   if (dir.empty()) return false;
   UiUtils()->MakeDir(dir);
   set_CadDir(dir);
-  if (open) SetDb2(dir, true);
-  return true;
+  return !open || SetDb2(dir, true);
 }
 
 std::string WuxSqlite_Cad::get_CadFile() {

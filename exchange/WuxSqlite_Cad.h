@@ -47,7 +47,8 @@ class WUXOGR_API WuxSqlite_Cad final : public WuxSetDb {
   virtual void set_CadDir(std::string dir);
   // Asks for a directory, starting at the CAD directory; an answer is
   // created and made the CAD directory, and with open its database opened.
-  // False when the question was cancelled.
+  // False when the question was cancelled or, with open, when the database
+  // could not be opened.
   virtual bool prompt_CadDir(bool open);
   virtual std::string get_CadFile();
   virtual std::string get_DrawingName();

@@ -106,7 +106,7 @@ inline void Describe(WuxDrawEnt* e, std::ostringstream& out, int depth, bool cod
     for (WuxDrawEnt* child = e->get_firstEnt(); child != nullptr; child = child->NextEnt())
       Describe(child, out, depth + 1, codes);
   }
-  for (WuxDrawEnt* x = e->getExcludeFirst(); x != nullptr; x = e->getExcludeNext()) {
+  for (WuxDrawEnt* x = e->getExcludeFirst(); x != nullptr; x = x->getExcludeNext()) {
     out << std::string(static_cast<std::size_t>(depth) * 2 + 1, ' ') << "excluded:\n";
     Describe(x, out, depth + 1, codes);
   }

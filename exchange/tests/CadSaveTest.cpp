@@ -54,6 +54,29 @@ TEST_F(CadSaveTest, OneLineDrawingHoldsRowForRow) {
   EXPECT_EQ(store.DrawCode(), drawings[0][0].integer);
 }
 
+// Each exclusion is written once under its entity, the entity followed by
+// others in its layer as much as the last one.
+TEST_F(CadSaveTest, EntitiesWithSeveralExclusionsAmongOthers) {
+  WuxLayer* layer = drawing.get_Layer("Holes", true);
+  for (int shape = 0; shape < 3; ++shape) {
+    auto* outer = new WuxDrawPolygon();
+    for (double x : {0.0, 100.0, 100.0}) outer->AddVertex(TPointXY(x + shape, x > 50 ? x : 0));
+    for (int hole = 0; hole < shape; ++hole) {
+      auto* x = new WuxDrawPolygon();
+      for (double d : {0.0, 5.0, 5.0}) x->AddVertex(TPointXY(10 * hole + d, d > 0 ? 2 * d : 1));
+      ASSERT_TRUE(outer->addExclude(x));
+    }
+    ASSERT_TRUE(layer->AddEntity(outer));
+  }
+  ASSERT_TRUE(store.SaveDrawing("holes"));
+  EXPECT_EQ(reader.count("SELECT * FROM Entities WHERE OwnerCode < -1"), 3u);
+
+  Reader second{path, &messenger};
+  ASSERT_TRUE(second.store.ReadDrawing("holes", true));
+  EXPECT_EQ(Describe(second.drawing), Describe(drawing));
+  EXPECT_TRUE(messenger.records().empty());
+}
+
 TEST_F(CadSaveTest, TemporaryLayersAndUnusableEntitiesLeaveNoRow) {
   OneLineLayer("Kept");
   WuxLayer* temp = OneLineLayer("Temp");

@@ -165,6 +165,21 @@ TEST_F(CadFrontTest, PromptForTheCadDirectory) {
   EXPECT_EQ(records[2].caption, answer);
 }
 
+TEST_F(CadFrontTest, PromptThatCannotOpenTheDatabaseFails) {
+  TUpdateDB none(&funcs, "");
+  WuxSqlite_Cad exchangeFront(&store, &none, false);
+
+  ui.QueueDirectory(cadDir());
+  EXPECT_FALSE(exchangeFront.prompt_CadDir(true));
+  EXPECT_EQ(exchangeFront.get_CadDir(), cadDir()) << "the answer is still the CAD directory";
+  EXPECT_FALSE(store.CadDb()->DbOk());
+  EXPECT_EQ(ui.textsOf(Kind::Ok),
+            std::vector<std::string>{"Could not create database: " + FileIn(cadDir())});
+
+  ui.QueueDirectory(cadDir());
+  EXPECT_TRUE(exchangeFront.prompt_CadDir(false)) << "nothing to open";
+}
+
 TEST_F(CadFrontTest, DeleteLayerIsTrueWhetherOrNotTheLayerExists) {
   MakeCurrentFile(cadDir());
   ASSERT_TRUE(front.SetDb2(cadDir(), false));

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "OgrOptionList.h"
+
 namespace wuxtest {
 
 namespace {
@@ -43,6 +45,12 @@ void RecordingOGRintf::BeforeTransform() {
 
 void RecordingOGRintf::OnTransformResult(bool made) {
   Record("OnTransformResult", FlagText(made));
+}
+
+int RecordingOGRintf::OptionStrings(std::vector<std::string>& holder, char** out, int maximum) {
+  Record("OptionStrings", std::to_string(maximum));
+  holder = options;
+  return OptionArray(holder, out, maximum);
 }
 
 void RecordingOGRintf::OnCadStore(WuxSqlite_Cad* store) {

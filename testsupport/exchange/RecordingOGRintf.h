@@ -31,6 +31,9 @@ class RecordingOGRintf : public TOGRintf0 {
   bool TransformFlag() override { return transformFlag; }
   void BeforeTransform() override;
   void OnTransformResult(bool made) override;
+  // Fills holder with options and out with pointers to them, at most
+  // maximum - 1, then the null; records the maximum.
+  int OptionStrings(std::vector<std::string>& holder, char** out, int maximum) override;
   void OnCadStore(WuxSqlite_Cad* store) override;
   std::string GroupName(bool forTarget) override;
   bool NewDrawingWanted() override { return newDrawing; }
@@ -80,7 +83,8 @@ class RecordingOGRintf : public TOGRintf0 {
   std::vector<std::string> includedRows;
   std::vector<std::string> excludedRows;
   bool allNodes = false;
-  char reply = 0;  // what Message and Message_confirm answer
+  std::vector<std::string> options;  // what OptionStrings hands out, in order
+  char reply = 0;                    // what Message and Message_confirm answer
 
   // The stores and the last CAD store the adapters announced, not owned.
   WuxSqlite_Cad* cadStore = nullptr;

@@ -736,7 +736,8 @@ bool TGisNetworkIO::ReadNetworkRec(std::string name, TGisNetwork* network, TCell
     readVersionLastWrite();
     readNetworkFields(network, stmt, cells, drawing);
   } catch (const TSqlError&) {
-    // What was read stands.
+    // What was read stands; the read it serves sees the failure.
+    Failed(false);
   }
   return true;
 }
@@ -789,8 +790,9 @@ void TGisNetworkIO::ReadNodes(TGisNetwork* network) {
     TwuxNodeList* list = network->NodeList();
     while (stmt.Step()) {
       const std::string id = stmt.Column_Text(1);
+      const TPointXY point(stmt.Column_Double(3), stmt.Column_Double(4));
       TwuxNode* node = network->create_Node();
-      node->set_pt(TPointXY(stmt.Column_Double(3), stmt.Column_Double(4)));
+      node->set_pt(point);
       if (!list->KeyIntoList(node, id, false)) delete node;
       std::int64_t code = 0;
       // The first row of a code is the one a lookup by code finds.
@@ -965,16 +967,24 @@ void TGisNetworkIO::ReadLinks(TGisNetwork* network) {
     stmt.Write_Int(1, netCode);
     TwuxLinkList* list = network->LinkList();
     while (stmt.Step()) {
-      TGisLink* link = network->create_GisLink();
+      // The row first: a row short of a column raises before a link is made.
       const std::string id = stmt.Column_Text(1);
       const std::int64_t code = Truncated(stmt, 2);
-      link->set_node1(NodeOfCode(stmt.Column_Double(3), network));
-      link->set_node2(NodeOfCode(stmt.Column_Double(4), network));
-      link->set_Direction(stmt.Column_Int(5));
-      link->set_value(stmt.Column_Double(6));
-      SetGroupOfCode(link, stmt.Column_Double(7), network);
-      link->speed = static_cast<float>(stmt.Column_Double(8));
-      link->set_speedUnits(stmt.Column_Int(9));
+      const double node1 = stmt.Column_Double(3);
+      const double node2 = stmt.Column_Double(4);
+      const int direction = stmt.Column_Int(5);
+      const double value = stmt.Column_Double(6);
+      const double group = stmt.Column_Double(7);
+      const double speed = stmt.Column_Double(8);
+      const int speedUnits = stmt.Column_Int(9);
+      TGisLink* link = network->create_GisLink();
+      link->set_node1(NodeOfCode(node1, network));
+      link->set_node2(NodeOfCode(node2, network));
+      link->set_Direction(direction);
+      link->set_value(value);
+      SetGroupOfCode(link, group, network);
+      link->speed = static_cast<float>(speed);
+      link->set_speedUnits(speedUnits);
       if (!list->KeyIntoList(link, id, false)) {
         // Refused as a duplicate: it goes, leaving its end nodes as read.
         link->set_node(1, nullptr, true);
@@ -999,6 +1009,7 @@ bool TGisNetworkIO::ReadNetwork(std::string name, TGisNetwork* network, TCellDat
   set_NetCode(0);
   if (network != nullptr && reset) network->Reset();
   EnsureIndexes();
+  const std::uint32_t before = failures;
   ReadNetworkRec(std::move(name), network, cells, drawing);
   if (netCode == 0) return false;
   StateScope<ReadState> scope(reading);
@@ -1006,7 +1017,8 @@ bool TGisNetworkIO::ReadNetwork(std::string name, TGisNetwork* network, TCellDat
   ReadLinkGroups(network);
   ReadNodes(network);
   ReadLinks(network);
-  return true;
+  // A network read in part, from a damaged file, is no network read.
+  return failures == before;
 }
 
 // ---- Names, descriptions, versions

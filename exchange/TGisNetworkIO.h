@@ -106,6 +106,8 @@ class WUXOGR_API TGisNetworkIO final {
   // One query per call; ReadLinks finds nodes through the codes ReadNodes
   // read instead.
   virtual TGisNode* NodeFromCode(int code, TGisNetwork* network);
+  // False for an unknown name, and when any query of the read failed (what
+  // was read stays in network).
   virtual bool ReadNetwork(std::string name, TGisNetwork* network, TCellData* cells,
                            TCadDrawingData* drawing, bool reset);
   // Queries per point; ReadLinks reads the points of all links at once.

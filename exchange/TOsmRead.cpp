@@ -279,6 +279,10 @@ TReadOsmWays::~TReadOsmWays() {
 }
 
 std::string TReadOsmWays::makeUniqueWayKey(std::string id) {
+  // The list compares keys up to a zero byte: a suffix after one would
+  // never make a key of its own.
+  const std::size_t zero = id.find('\0');
+  if (zero != std::string::npos) id.resize(zero);
   if (Find(wayList, id) == nullptr) return id;
   for (int n = 1;; ++n) {
     std::string candidate = id + "-" + std::to_string(n);

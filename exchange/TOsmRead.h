@@ -227,7 +227,7 @@ class WUXOGR_API TReadOsm_base {
 class WUXOGR_API TReadOsmWays : public TReadOsm_base {
  protected:
   // id itself when no way has it, else id followed by "-1", "-2", ... the
-  // first free.
+  // first free; an id holding a zero byte is cut there first.
   virtual std::string makeUniqueWayKey(std::string id);
 
  public:

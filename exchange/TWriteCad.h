@@ -237,6 +237,7 @@ class WUXOGR_API TWriteCad {
   virtual void set_DrawingIntf(WuxDrawing* drawing);
   virtual WuxStrCode2ListS<TDashPattern>* DashList();
   virtual void writeDashes();
+  // A failed query sets the error flag; the patterns read before it stay.
   virtual void readDashes(bool readCodes);
   virtual void ReadProjectPatterns();
   // The names of the stored drawings, letter case ignored, ties in byte
@@ -365,6 +366,9 @@ class WUXOGR_API TWriteCad {
   // The entity read is held: in a chain, a layer in a layer list or handed
   // to a fill pattern. The reader deletes what nothing holds.
   bool Held(WuxDrawEnt* ent);
+  // The drawing lists under name a layer other than layer whose children or
+  // exclusions are being read.
+  bool LayerOfNameBeingRead(const std::string& name, const WuxLayer* layer);
   // The description, configuration text and view window of the stored
   // drawing of the current code, kept across its replacement.
   struct KeptDrawing;
@@ -391,4 +395,6 @@ class WUXOGR_API TWriteCad {
   // outermost first: a row of one of them met again below it closes a
   // stored cycle and is not read.
   std::vector<std::int32_t> readingCodes;
+  // The entities of those rows, in the same order.
+  std::vector<const WuxDrawEnt*> readingEnts;
 };

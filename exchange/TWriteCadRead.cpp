@@ -139,9 +139,12 @@ void TWriteCad::ReadEnts(WuxDrawComposite* owner, int ownerCode, std::string ext
 }
 
 WuxDrawEnt* TWriteCad::ReadOneEnt(Tsql_stmt* stmt, WuxDrawEnt* owner, WuxDrawEnt* ent) {
+  // Read before anything is made, so that a row short of them leaves
+  // nothing behind.
+  const std::int32_t rowCode = stmt->Column_Int(1);
+  const int options = stmt->Column_Int(7);
   // A damaged file may make an entity its own child or exclusion, at any
   // depth; reading it again would never end.
-  const std::int32_t rowCode = stmt->Column_Int(1);
   if (std::find(readingCodes.begin(), readingCodes.end(), rowCode) != readingCodes.end()) {
     errorFlag = true;
     return nullptr;
@@ -169,19 +172,22 @@ WuxDrawEnt* TWriteCad::ReadOneEnt(Tsql_stmt* stmt, WuxDrawEnt* owner, WuxDrawEnt
     if (ent == nullptr) return nullptr;
   }
   rowOptionsCode = ent->EntCode;
-  rowOptions = stmt->Column_Int(7);
+  rowOptions = options;
   rowOptionsValid = true;
   readingCodes.push_back(rowCode);
+  readingEnts.push_back(ent);
   try {
     readEntExtras(ent);
     ReadExcludes(ent, ent->EntCode);
   } catch (...) {
     readingCodes.pop_back();
+    readingEnts.pop_back();
     // The error ends the query around: what nothing holds goes now.
     if (made && !Held(ent)) delete ent;
     throw;
   }
   readingCodes.pop_back();
+  readingEnts.pop_back();
   return ent;
 }
 
@@ -214,6 +220,10 @@ void TWriteCad::readLayerEnt(WuxDrawEnt* ent) {
   }
   if (found && pattern > 0) {
     HandlePatternLayer(pattern, layer, name);
+  } else if (found && LayerOfNameBeingRead(name, layer)) {
+    // A damaged file: a layer stored below or as an exclusion of a layer of
+    // its name would replace, and so delete, the layer being read.
+    errorFlag = true;
   } else if (found) {
     AddLayer(name, layer);
   }
@@ -222,6 +232,12 @@ void TWriteCad::readLayerEnt(WuxDrawEnt* ent) {
   if (!Held(layer)) return;
   readFontInfo(layer->FontInfo(), code, 1);
   ReadEnts(layer, code, "");
+}
+
+bool TWriteCad::LayerOfNameBeingRead(const std::string& name, const WuxLayer* layer) {
+  const WuxLayer* listed = DrawingIntf()->get_LayerList()->FindLayer(name);
+  return listed != nullptr && listed != layer &&
+         std::find(readingEnts.begin(), readingEnts.end(), listed) != readingEnts.end();
 }
 
 WuxLayer* TWriteCad::AddLayer(std::string name, WuxLayer* layer) {

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "SqlError.h"
@@ -136,20 +137,20 @@ void TWriteCad::readDashes(bool readCodes) {
     stmt.Sql = "SELECT * FROM " + DashPatterns->TableName();
     stmt.Prepare2();
     while (stmt.Step()) {
-      auto* dash = new TDashPattern();
+      const std::string name = stmt.Column_Text(1);
+      const int code = readCodes ? stmt.Column_Int(0) : -1;
+      auto dash = std::make_unique<TDashPattern>();
       dash->setPattern(stmt.Column_Text(2));
       dash->set_Note(stmt.Column_Text(4));
       // A name the list holds already stays as it is.
-      if (!list->KeyIntoList(dash, stmt.Column_Text(1), false)) {
-        delete dash;
-        continue;
-      }
+      if (!list->KeyIntoList(dash.get(), name, false)) continue;
       // After the list has given it a code of its own: the stored code, or
       // none, so that the next writeDashes numbers it.
-      dash->set_Code(readCodes ? stmt.Column_Int(0) : -1);
+      dash.release()->set_Code(code);
     }
   } catch (const TSqlError&) {
     // Reported; the patterns read so far stay.
+    errorFlag = true;
   }
 }
 

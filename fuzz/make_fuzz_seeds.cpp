@@ -6,8 +6,9 @@
 // <corpus dir>/gis_store/ gets an empty GIS database and one with a point
 // group, a polygon group and a line group; <corpus dir>/cad_store/ an empty
 // CAD database and one with two drawings of layers, groups, shapes, text
-// and a cell grid. Every seed is compacted into pages of 512 bytes, so that
-// the fuzzer's mutations fall on few, small pages.
+// and a cell grid; <corpus dir>/network_store/ an empty network database and
+// one holding a small network saved through the store. Every seed is compacted into pages of 512
+// bytes, so that the fuzzer's mutations fall on few, small pages.
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -16,6 +17,12 @@
 #include <string>
 
 #include "CadFileGenerator.h"
+#include "TCellData.h"
+#include "TGisNetwork.h"
+#include "TGisNetworkIO.h"
+#include "TMessenger.h"
+#include "TvgData.h"
+#include "TwuxDb.h"
 
 namespace fs = std::filesystem;
 
@@ -69,6 +76,43 @@ const char* const kGisGroups =
     "INSERT INTO Displays VALUES (1, 'Parcels', 1);"
     "COMMIT;";
 
+// Four nodes, a link in each of two groups with shape points, a one-way link
+// without a group, a cell grid and a drawing link, saved as "Town".
+void SaveNetwork(const std::string& path) {
+  TGisNetwork net;
+  net.set_id("Town");
+  net.set_description("old town");
+  net.set_defaultSpeed(30);
+  const char* ids[] = {"A", "B", "C", "D"};
+  for (int i = 0; i < 4; ++i) net.addNode(ids[i], false)->set_pt(TPointXY(10.0 * i, 5.0 * i));
+  struct Link {
+    const char* id;
+    const char* from;
+    const char* to;
+    const char* group;
+    int direction;
+  };
+  for (const Link& l : {Link{"l1", "A", "B", "roads", 0}, Link{"l2", "B", "C", "rail", 0},
+                        Link{"l3", "C", "D", "", 1}}) {
+    auto* link = static_cast<TGisLink*>(net.addLink(l.id, false));
+    link->set_NodeByKey(1, l.from);
+    link->set_NodeByKey(2, l.to);
+    link->set_LinkGroup(l.group, &net);
+    link->set_Direction(l.direction);
+    link->get_multiline()->AddPt(TPointXY(1, 2));
+  }
+  net.setAllLinkValues();
+  TCellData cells;
+  cells.GridFlag = true;
+  cells.set_Dimensions(TPointXY(5, 5));
+  TCadDrawingData drawing;
+  drawing.set_DrawingName("plan");
+  TGisNetworkIO io(NoMessProc());
+  if (io.NetDb()->set_Db(path) == 0 || !io.SaveNetwork(&net, &cells, &drawing))
+    throw std::runtime_error(path + ": the network was not saved");
+  io.writeOptionStr("Theme", "dark");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,6 +141,12 @@ int main(int argc, char** argv) {
     // The version the CAD front expects, so that the seed opens as it is.
     Exec(drawings, "INSERT INTO Version VALUES (210905, 0)");
     Compact(drawings);
+
+    const fs::path net = structure / "WuxGISnet_Data.sqlite";
+    Compact(Seed(net, corpus / "network_store", "empty.sqlite"));
+    const std::string network = Seed(net, corpus / "network_store", "network.sqlite");
+    SaveNetwork(network);
+    Compact(network);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make_fuzz_seeds: %s\n", e.what());
     return 1;

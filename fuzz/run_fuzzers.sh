@@ -3,10 +3,11 @@
 #
 #   fuzz/run_fuzzers.sh <fuzzing build dir> [seconds per harness, default 60]
 #
-# With WUX_FUZZ_RUNS set, each harness instead makes that many runs from a
-# fixed random seed, so the same build always tries the same inputs: the
-# form CI uses, where a failure must be repeatable. Searches for new faults
-# run by time, by hand.
+# With WUX_FUZZ_SEED set, the harnesses take that random seed, so that the
+# same build tries the same inputs in the same order: the form CI uses.
+# With WUX_FUZZ_RUNS set, each harness instead makes that many runs from
+# seed 1, whatever the machine's speed, so a failure repeats exactly.
+# Searches for new faults run by time, by hand.
 #
 # Each harness starts from its seeds (fuzz/corpus/<name>/ of the source tree,
 # or the seed databases the build wrote into <build>/fuzz/corpus/<name>/) and
@@ -21,7 +22,7 @@ source_dir="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-for name in in_file text_parsers gis_store cad_store; do
+for name in in_file text_parsers osm_xml gis_store cad_store network_store; do
   seeds="$source_dir/corpus/$name"
   [ -d "$seeds" ] || seeds="$build/fuzz/corpus/$name"
   mkdir -p "$work/$name"
@@ -30,6 +31,7 @@ for name in in_file text_parsers gis_store cad_store; do
     echo "fuzz_$name: $WUX_FUZZ_RUNS runs from $seeds"
   else
     limit="-max_total_time=$seconds"
+    [ -z "${WUX_FUZZ_SEED:-}" ] || limit="$limit -seed=$WUX_FUZZ_SEED"
     echo "fuzz_$name: $seconds s from $seeds"
   fi
   # Standard output closed: the stores report to the user interface there.

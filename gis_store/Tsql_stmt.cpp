@@ -115,7 +115,14 @@ void Tsql_stmt::Write_Double(int index, double value) {
   Bound(sqlite3_bind_double(handle, index, value));
 }
 
+void Tsql_stmt::CheckColumn(int column) {
+  if (handle == nullptr || (column >= 0 && column < sqlite3_column_count(handle))) return;
+  resultCode = SQLITE_RANGE;
+  Fail(sqlite3_errstr(resultCode));
+}
+
 std::string Tsql_stmt::Column_Text(int column) {
+  CheckColumn(column);
   const unsigned char* text = sqlite3_column_text(handle, column);
   if (text == nullptr) return std::string();
   return std::string(reinterpret_cast<const char*>(text),
@@ -123,18 +130,22 @@ std::string Tsql_stmt::Column_Text(int column) {
 }
 
 const void* Tsql_stmt::Column_Blob(int column) {
+  CheckColumn(column);
   return sqlite3_column_blob(handle, column);
 }
 
 int Tsql_stmt::Column_Size(int column) {
+  CheckColumn(column);
   return sqlite3_column_bytes(handle, column);
 }
 
 int Tsql_stmt::Column_Int(int column) {
+  CheckColumn(column);
   return sqlite3_column_int(handle, column);
 }
 
 double Tsql_stmt::Column_Double(int column) {
+  CheckColumn(column);
   return sqlite3_column_double(handle, column);
 }
 

@@ -44,7 +44,9 @@ class WUXGIS_API Tsql_stmt {
   virtual void writeText(short index, std::string text);
   virtual void Write_Int(int index, int value);
   virtual void Write_Double(int index, double value);
-  // "" for NULL.
+  // The value readers raise, with SQLite's text for it, for a column the
+  // result does not have (a file whose table lost columns). Column_Text
+  // gives "" for NULL.
   virtual std::string Column_Text(int column);
   // Valid until the next step, reset or finalize.
   virtual const void* Column_Blob(int column);
@@ -64,6 +66,8 @@ class WUXGIS_API Tsql_stmt {
  private:
   [[noreturn]] void Fail(const std::string& text);
   void Bound(int rc);
+  // Raises for a column outside the result of a prepared statement.
+  void CheckColumn(int column);
 
   sqlite3_stmt* handle = nullptr;
   // The text after the first statement of the last prepared SQL.

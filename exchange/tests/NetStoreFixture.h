@@ -223,6 +223,16 @@ class NetStoreTest : public wuxtest::PointSettingsTest {
   void Sql(const std::string& sql) { wuxtest::RunSql(io.NetDb()->get_Db(), sql); }
   bool Autocommit() { return sqlite3_get_autocommit(io.NetDb()->get_Db()) != 0; }
   bool Save(StoredNetwork& s) { return io.SaveNetwork(&s.net, &s.cells, &s.drawing); }
+  // Saves the sample as "Town" (filled into town) with its option "Theme",
+  // then the sample as "Other"; false when a save failed.
+  bool SaveTownAndOther(StoredNetwork& town) {
+    FillSample(town, "Town");
+    if (!Save(town)) return false;
+    io.writeOptionStr("Theme", "dark");
+    StoredNetwork other;
+    FillSample(other, "Other");
+    return Save(other);
+  }
   bool Read(const std::string& name, StoredNetwork& s) {
     return io.ReadNetwork(name, &s.net, &s.cells, &s.drawing, true);
   }

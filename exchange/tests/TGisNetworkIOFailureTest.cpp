@@ -16,12 +16,7 @@ class NetStoreFailureTest : public NetStoreTest {
  protected:
   void SetUp() override {
     NetStoreTest::SetUp();
-    FillSample(town, "Town");
-    ASSERT_TRUE(Save(town));
-    io.writeOptionStr("Theme", "dark");
-    StoredNetwork other;
-    FillSample(other, "Other");
-    ASSERT_TRUE(Save(other));
+    ASSERT_TRUE(SaveTownAndOther(town));
     before = Dump();
     messenger.clear();
   }

@@ -245,6 +245,19 @@ TEST(ReadOsmWays, WayKeysAreUnique) {
   EXPECT_EQ(WaysText(reader), "elm=1,2;elm-1=1,2;No_ID-1=1,2;No_ID-2=1,2;No_ID-3=1,2;ohara=1,2");
 }
 
+// Keys compare up to a zero byte: ids that hold one, as a damaged file
+// had, once made the search for a free key run forever.
+TEST(ReadOsmWays, IdsHoldingAZeroByteGetUniqueKeysCutThere) {
+  const std::string zero(1, '\0');
+  OsmFile file(Osm(std::string(kNodes) + TaggedWay("1", Tag("name", "Elm" + zero + "x")) +
+                   TaggedWay("2", Tag("name", "Elm" + zero + "y")) +
+                   TaggedWay("3", Tag("name", "Elm"))));
+  TReadOsmWays reader;
+  auto included = Rows({{"name", "*", "name"}});
+  ASSERT_TRUE(reader.ReadOSM(file.path, &included, nullptr));
+  EXPECT_EQ(WaysText(reader), "elm=1,2;elm-1=1,2;elm-2=1,2");
+}
+
 TEST(ReadOsmWays, AnExcludingTagWinsWhereverItStands) {
   OsmFile file(OsmXml(std::string(kNodes) +
                       TaggedWay("1", Tag("highway", "a") + Tag("access", "private")) +

@@ -249,9 +249,9 @@ TEST(ReadOsmWays, WayKeysAreUnique) {
 // had, once made the search for a free key run forever.
 TEST(ReadOsmWays, IdsHoldingAZeroByteGetUniqueKeysCutThere) {
   const std::string zero(1, '\0');
-  OsmFile file(Osm(std::string(kNodes) + TaggedWay("1", Tag("name", "Elm" + zero + "x")) +
-                   TaggedWay("2", Tag("name", "Elm" + zero + "y")) +
-                   TaggedWay("3", Tag("name", "Elm"))));
+  OsmFile file(OsmXml(std::string(kNodes) + TaggedWay("1", Tag("name", "Elm" + zero + "x")) +
+                      TaggedWay("2", Tag("name", "Elm" + zero + "y")) +
+                      TaggedWay("3", Tag("name", "Elm"))));
   TReadOsmWays reader;
   auto included = Rows({{"name", "*", "name"}});
   ASSERT_TRUE(reader.ReadOSM(file.path, &included, nullptr));

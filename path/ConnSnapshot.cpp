@@ -9,6 +9,14 @@
 #include "TNetNode.h"
 #include "TwuxNetwork.h"
 
+namespace {
+
+std::uint32_t Pack(std::uint32_t link, bool forward) {
+  return link | (forward ? ConnSnapshot::kForward : 0u);
+}
+
+}  // namespace
+
 ConnSnapshot::ConnSnapshot(TwuxNetwork* network) {
   const TNetNodeList nodeList = network->NetNodeList();
   for (TNetNode* node = nodeList.GetFirst(); node != nullptr; node = nodeList.GetNext(node))
@@ -35,8 +43,7 @@ ConnSnapshot::ConnSnapshot(TwuxNetwork* network) {
         links.push_back(link);
         listOrder = false;
       }
-      entries.push_back(
-          {Index(c->conNode()), link->netIndex, c, c->oppConn(), c == link->get_conna()});
+      entries.push_back({Index(c->conNode()), Pack(link->netIndex, c == link->get_conna()), c});
     }
   }
   first.push_back(static_cast<std::uint32_t>(entries.size()));
@@ -83,11 +90,11 @@ void ConnSnapshot::Add(TNetLink* link) {
   const std::uint32_t u2 = IndexOrAdd(node2);
   if (a->inList()) {
     owner.push_back(u1);
-    entries.push_back({u2, link->netIndex, a, b, true});
+    entries.push_back({u2, Pack(link->netIndex, true), a});
   }
   if (b->inList()) {
     owner.push_back(u2);
-    entries.push_back({u1, link->netIndex, b, a, false});
+    entries.push_back({u1, Pack(link->netIndex, false), b});
   }
 }
 
@@ -113,4 +120,16 @@ std::uint32_t ConnSnapshot::Index(TNetNode* node) const {
   if (node == nullptr) return kNone;
   const std::uint32_t u = node->netIndex;
   return u < nodes.size() && nodes[u] == node ? u : kNone;
+}
+
+TNetConn* ConnSnapshot::Opposite(std::uint32_t e) const {
+  const Entry& entry = entries[e];
+  const std::uint32_t x = entry.far;
+  if (x != kNone) {
+    const std::uint32_t wanted = entry.linkAndDir ^ kForward;
+    for (std::uint32_t f = first[x]; f < first[x + 1]; ++f) {
+      if (entries[f].linkAndDir == wanted && entries[f].far != x) return entries[f].conn;
+    }
+  }
+  return entry.conn->oppConn();
 }

@@ -16,12 +16,16 @@ class TwuxNetwork;
 // own: values and statuses are read by each search.
 struct ConnSnapshot {
   struct Entry {
-    std::uint32_t far;   // the far node's number
-    std::uint32_t link;  // the link's number
+    std::uint32_t far;  // the far node's number
+    // The link's number, and in the top bit whether the connection leads
+    // from the link's node 1 to its node 2.
+    std::uint32_t linkAndDir;
     TNetConn* conn;
-    TNetConn* opp;  // the connection of the same link at the far node
-    bool forward;   // the connection leads from the link's node 1 to its node 2
+
+    std::uint32_t link() const { return linkAndDir & ~kForward; }
+    bool forward() const { return (linkAndDir & kForward) != 0; }
   };
+  static constexpr std::uint32_t kForward = 0x80000000u;
 
   // The connections the network's nodes hold now, read from their chains.
   explicit ConnSnapshot(TwuxNetwork* network);
@@ -36,6 +40,10 @@ struct ConnSnapshot {
 
   // The node's number, or kNone for a node of no snapshot of this network.
   std::uint32_t Index(TNetNode* node) const;
+  // The connection of the same link at the far node of entries[e]: the
+  // entry of that link leading the other way among the far node's, else
+  // the connection's own opposite.
+  TNetConn* Opposite(std::uint32_t e) const;
 
   static constexpr std::uint32_t kNone = 0xffffffffu;
 

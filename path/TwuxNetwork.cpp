@@ -30,6 +30,11 @@ void TwuxNetwork::EachNode(const std::function<void(TNetNode*)>& f) {
     const std::size_t count = s->nodes.size();
     for (std::size_t i = 0; i < count; ++i) {
       if (i + 8 < count) WuxPrefetch(s->nodes[i + 8]);
+      // The nodes' hooks mostly walk their connections too.
+      if (i + 4 < count) {
+        for (std::uint32_t e = s->first[i + 4]; e < s->first[i + 5]; ++e)
+          WuxPrefetch(s->entries[e].conn);
+      }
       TNetNode* current = s->nodes[i];
       f(current);
       if (get_changeCount() == at) continue;

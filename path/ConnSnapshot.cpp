@@ -1,6 +1,7 @@
 #include "ConnSnapshot.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 #include "AlphanumComp.h"
@@ -15,7 +16,73 @@ std::uint32_t Pack(std::uint32_t link, bool forward) {
   return link | (forward ? ConnSnapshot::kForward : 0u);
 }
 
+// The function that a call of the virtual member pmf on obj runs, by the
+// layout of member pointers and virtual tables GCC and Clang use on x86;
+// null where that layout is not known.
+template <class C, class M>
+const void* CalledFunction(const C* obj, M C::*pmf) {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  struct Rep {
+    std::uintptr_t ptr;
+    std::ptrdiff_t adj;
+  };
+  static_assert(sizeof(pmf) == sizeof(Rep), "a member function pointer is two words");
+  Rep rep;
+  std::memcpy(&rep, &pmf, sizeof rep);
+  if ((rep.ptr & 1u) == 0) return reinterpret_cast<const void*>(rep.ptr);
+  const char* self = reinterpret_cast<const char*>(obj) + rep.adj;
+  const char* table;
+  std::memcpy(&table, self, sizeof table);
+  const void* target;
+  std::memcpy(&target, table + rep.ptr - 1, sizeof target);
+  return target;
+#else
+  (void)obj;
+  (void)pmf;
+  return nullptr;
+#endif
+}
+
+// A link with nothing of its own but what the base class must have: its
+// traversal hooks are the library's.
+class PlainLink final : public TNetLink {
+ public:
+  using TNetLink::TNetLink;
+  void set_radius(double) override {}
+  double get_radius() override { return 0.0; }
+};
+
+// Which traversal hooks of link's class are the library's own empty ones.
+std::uint8_t IdleHooks(const TNetLink* link) {
+  static const TNetLink* plain = new PlainLink(nullptr);
+  auto same = [link](auto pmf) {
+    const void* f = CalledFunction(link, pmf);
+    return f != nullptr && f == CalledFunction(plain, pmf);
+  };
+  std::uint8_t idle = 0;
+  if (same(&TNetLink::InitForTraverse)) idle |= ConnSnapshot::kIdleInit;
+  if (same(&TNetLink::ResetForTraverse) && same(&TNetLink::set_loopPtr))
+    idle |= ConnSnapshot::kIdleReset;
+  return idle;
+}
+
 }  // namespace
+
+void ConnSnapshot::FindIdleHooks() {
+  idle.resize(links.size());
+  const void* lastTable = nullptr;
+  std::uint8_t lastIdle = 0;
+  for (std::size_t k = 0; k < links.size(); ++k) {
+    // Links of one class share their virtual table.
+    const void* table;
+    std::memcpy(&table, static_cast<const void*>(links[k]), sizeof table);
+    if (k == 0 || table != lastTable) {
+      lastTable = table;
+      lastIdle = IdleHooks(links[k]);
+    }
+    idle[k] = lastIdle;
+  }
+}
 
 ConnSnapshot::ConnSnapshot(TwuxNetwork* network) {
   const TNetNodeList nodeList = network->NetNodeList();
@@ -50,6 +117,7 @@ ConnSnapshot::ConnSnapshot(TwuxNetwork* network) {
 
   rank.resize(links.size());
   std::iota(rank.begin(), rank.end(), 0u);
+  FindIdleHooks();
   if (listOrder) return;
   std::vector<std::uint32_t> order(links.size());
   std::iota(order.begin(), order.end(), 0u);
@@ -113,6 +181,7 @@ void ConnSnapshot::Finish() {
   listed = static_cast<std::uint32_t>(links.size());
   rank.resize(links.size());
   std::iota(rank.begin(), rank.end(), 0u);
+  FindIdleHooks();
   building = nullptr;
 }
 

@@ -54,11 +54,18 @@ struct ConnSnapshot {
   std::vector<TNetLink*> links;
   // How many links, from the first, are those of the network's list.
   std::uint32_t listed = 0;
+  // Per link, which traversal hooks are known to do nothing: the link's
+  // class keeps the library's own empty ones.
+  static constexpr std::uint8_t kIdleInit = 1;   // InitForTraverse
+  static constexpr std::uint8_t kIdleReset = 2;  // ResetForTraverse
+  std::vector<std::uint8_t> idle;
   // The place of each link in link-ID order.
   std::vector<std::uint32_t> rank;
 
  private:
   std::uint32_t IndexOrAdd(TNetNode* node);
+  // Fills idle for every link.
+  void FindIdleHooks();
 
   TwuxNetwork* building = nullptr;
   // While made from the links: the node of each entry.

@@ -51,12 +51,17 @@ void TwuxNetwork::EachNode(const std::function<void(TNetNode*)>& f) {
 }
 
 void TwuxNetwork::EachLink(const std::function<void(TNetLink*)>& f) {
+  EachLinkHook(0, f);
+}
+
+void TwuxNetwork::EachLinkHook(std::uint8_t idleHook, const std::function<void(TNetLink*)>& f) {
   const TNetLinkList links = NetLinkList();
   TNetLink* link = links.GetFirst();
   if (ConnSnapshot* s = CurrentSnapshot()) {
     const std::uint64_t at = get_changeCount();
     const std::size_t count = s->listed;
     for (std::size_t i = 0; i < count; ++i) {
+      if ((s->idle[i] & idleHook) != 0) continue;
       if (i + 8 < count) WuxPrefetch(s->links[i + 8]);
       TNetLink* current = s->links[i];
       f(current);
@@ -107,7 +112,7 @@ void TwuxNetwork::InitNodes() {
 }
 
 void TwuxNetwork::InitLinks() {
-  EachLink([](TNetLink* link) { link->InitForTraverse(); });
+  EachLinkHook(ConnSnapshot::kIdleInit, [](TNetLink* link) { link->InitForTraverse(); });
 }
 
 void TwuxNetwork::DeleteConns() {

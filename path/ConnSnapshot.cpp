@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <typeinfo>
 
 #include "AlphanumComp.h"
 #include "TNetConn.h"
@@ -12,8 +13,9 @@
 
 namespace {
 
-std::uint32_t Pack(std::uint32_t link, bool forward) {
-  return link | (forward ? ConnSnapshot::kForward : 0u);
+std::uint32_t Pack(std::uint32_t link, bool forward, TNetConn* conn) {
+  return link | (forward ? ConnSnapshot::kForward : 0u) |
+         (typeid(*conn) == typeid(TNetConn) ? ConnSnapshot::kPlain : 0u);
 }
 
 // The function that a call of the virtual member pmf on obj runs, by the
@@ -110,7 +112,7 @@ ConnSnapshot::ConnSnapshot(TwuxNetwork* network) {
         links.push_back(link);
         listOrder = false;
       }
-      entries.push_back({Index(c->conNode()), Pack(link->netIndex, c == link->get_conna()), c});
+      entries.push_back({Index(c->conNode()), Pack(link->netIndex, c == link->get_conna(), c), c});
     }
   }
   first.push_back(static_cast<std::uint32_t>(entries.size()));
@@ -158,11 +160,11 @@ void ConnSnapshot::Add(TNetLink* link) {
   const std::uint32_t u2 = IndexOrAdd(node2);
   if (a->inList()) {
     owner.push_back(u1);
-    entries.push_back({u2, Pack(link->netIndex, true), a});
+    entries.push_back({u2, Pack(link->netIndex, true, a), a});
   }
   if (b->inList()) {
     owner.push_back(u2);
-    entries.push_back({u1, Pack(link->netIndex, false), b});
+    entries.push_back({u1, Pack(link->netIndex, false, b), b});
   }
 }
 
@@ -185,19 +187,14 @@ void ConnSnapshot::Finish() {
   building = nullptr;
 }
 
-std::uint32_t ConnSnapshot::Index(TNetNode* node) const {
-  if (node == nullptr) return kNone;
-  const std::uint32_t u = node->netIndex;
-  return u < nodes.size() && nodes[u] == node ? u : kNone;
-}
-
 TNetConn* ConnSnapshot::Opposite(std::uint32_t e) const {
   const Entry& entry = entries[e];
   const std::uint32_t x = entry.far;
   if (x != kNone) {
-    const std::uint32_t wanted = entry.linkAndDir ^ kForward;
+    const std::uint32_t wanted = (entry.linkAndDir & ~kPlain) ^ kForward;
     for (std::uint32_t f = first[x]; f < first[x + 1]; ++f) {
-      if (entries[f].linkAndDir == wanted && entries[f].far != x) return entries[f].conn;
+      if ((entries[f].linkAndDir & ~kPlain) == wanted && entries[f].far != x)
+        return entries[f].conn;
     }
   }
   return entry.conn->oppConn();

@@ -3,9 +3,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "TNetNode.h"
+
 class TNetConn;
 class TNetLink;
-class TNetNode;
 class TwuxNetwork;
 
 // Inside the library only: the link-end connections of a network as plain
@@ -17,15 +18,18 @@ class TwuxNetwork;
 struct ConnSnapshot {
   struct Entry {
     std::uint32_t far;  // the far node's number
-    // The link's number, and in the top bit whether the connection leads
-    // from the link's node 1 to its node 2.
+    // The link's number; in the top bit whether the connection leads from
+    // the link's node 1 to its node 2, in the next whether the connection
+    // is a TNetConn and nothing more.
     std::uint32_t linkAndDir;
     TNetConn* conn;
 
-    std::uint32_t link() const { return linkAndDir & ~kForward; }
+    std::uint32_t link() const { return linkAndDir & ~(kForward | kPlain); }
     bool forward() const { return (linkAndDir & kForward) != 0; }
+    bool plain() const { return (linkAndDir & kPlain) != 0; }
   };
   static constexpr std::uint32_t kForward = 0x80000000u;
+  static constexpr std::uint32_t kPlain = 0x40000000u;
 
   // The connections the network's nodes hold now, read from their chains.
   explicit ConnSnapshot(TwuxNetwork* network);
@@ -39,7 +43,11 @@ struct ConnSnapshot {
   void Finish();
 
   // The node's number, or kNone for a node of no snapshot of this network.
-  std::uint32_t Index(TNetNode* node) const;
+  std::uint32_t Index(TNetNode* node) const {
+    if (node == nullptr) return kNone;
+    const std::uint32_t u = node->netIndex;
+    return u < nodes.size() && nodes[u] == node ? u : kNone;
+  }
   // The connection of the same link at the far node of entries[e]: the
   // entry of that link leading the other way among the far node's, else
   // the connection's own opposite.

@@ -1,11 +1,11 @@
 #include "ConnSnapshot.h"
 
 #include <algorithm>
-#include <cstring>
 #include <numeric>
 #include <typeinfo>
 
 #include "AlphanumComp.h"
+#include "CalledFunction.h"
 #include "TNetConn.h"
 #include "TNetLink.h"
 #include "TNetNode.h"
@@ -16,33 +16,6 @@ namespace {
 std::uint32_t Pack(std::uint32_t link, bool forward, TNetConn* conn) {
   return link | (forward ? ConnSnapshot::kForward : 0u) |
          (typeid(*conn) == typeid(TNetConn) ? ConnSnapshot::kPlain : 0u);
-}
-
-// The function that a call of the virtual member pmf on obj runs, by the
-// layout of member pointers and virtual tables GCC and Clang use on x86;
-// null where that layout is not known.
-template <class C, class M>
-const void* CalledFunction(const C* obj, M C::*pmf) {
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-  struct Rep {
-    std::uintptr_t ptr;
-    std::ptrdiff_t adj;
-  };
-  static_assert(sizeof(pmf) == sizeof(Rep), "a member function pointer is two words");
-  Rep rep;
-  std::memcpy(&rep, &pmf, sizeof rep);
-  if ((rep.ptr & 1u) == 0) return reinterpret_cast<const void*>(rep.ptr);
-  const char* self = reinterpret_cast<const char*>(obj) + rep.adj;
-  const char* table;
-  std::memcpy(&table, self, sizeof table);
-  const void* target;
-  std::memcpy(&target, table + rep.ptr - 1, sizeof target);
-  return target;
-#else
-  (void)obj;
-  (void)pmf;
-  return nullptr;
-#endif
 }
 
 // A link with nothing of its own but what the base class must have: its
@@ -57,10 +30,7 @@ class PlainLink final : public TNetLink {
 // Which traversal hooks of link's class are the library's own empty ones.
 std::uint8_t IdleHooks(const TNetLink* link) {
   static const TNetLink* plain = new PlainLink(nullptr);
-  auto same = [link](auto pmf) {
-    const void* f = CalledFunction(link, pmf);
-    return f != nullptr && f == CalledFunction(plain, pmf);
-  };
+  auto same = [link](auto pmf) { return CallsSame(link, plain, pmf); };
   std::uint8_t idle = 0;
   if (same(&TNetLink::InitForTraverse)) idle |= ConnSnapshot::kIdleInit;
   if (same(&TNetLink::ResetForTraverse) && same(&TNetLink::set_loopPtr))
@@ -76,8 +46,7 @@ void ConnSnapshot::FindIdleHooks() {
   std::uint8_t lastIdle = 0;
   for (std::size_t k = 0; k < links.size(); ++k) {
     // Links of one class share their virtual table.
-    const void* table;
-    std::memcpy(&table, static_cast<const void*>(links[k]), sizeof table);
+    const void* table = ClassTable(links[k]);
     if (k == 0 || table != lastTable) {
       lastTable = table;
       lastIdle = IdleHooks(links[k]);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "TPoint2D.h"
+#include "TempMarks.h"
 #include "TwuxNetData.h"
 #include "TwuxNode.h"
 
@@ -161,6 +162,7 @@ void TwuxLink::unSplitAttributes(TwuxLink* other) {
 
 void TwuxLink::set_temp(std::uint8_t t) {
   temp = t;
+  if (t != 0) NoteTempMark();
 }
 
 std::uint8_t TwuxLink::get_temp() {

@@ -101,6 +101,11 @@ ConnSnapshot::ConnSnapshot(TwuxNetwork* network) {
 void ConnSnapshot::Begin(TwuxNetwork* network) {
   building = network;
   const TNetNodeList nodeList = network->NetNodeList();
+  const std::size_t linkCount = network->NetLinkList().GetCount();
+  nodes.reserve(nodeList.GetCount() + 1);
+  links.reserve(linkCount);
+  entries.reserve(2 * linkCount);
+  owner.reserve(2 * linkCount);
   for (TNetNode* node = nodeList.GetFirst(); node != nullptr; node = nodeList.GetNext(node)) {
     node->netIndex = static_cast<std::uint32_t>(nodes.size());
     nodes.push_back(node);

@@ -225,11 +225,11 @@ TwuxLink* TwuxLink::NextLink() {
 }
 
 void TwuxLink::set_pt(const TPointXY0& p) {
-  labelPt.CopyXY(p);
+  LabelPt().CopyXY(p);
 }
 
 TPointXY TwuxLink::get_pt() {
-  return labelPt;
+  return labelPt != nullptr ? *labelPt : TPointXY();
 }
 
 void TwuxLink::set_radius_cord(double radius) {
@@ -241,9 +241,14 @@ double TwuxLink::get_radius_cord() {
 }
 
 void TwuxLink::set_LabelPt(const TPointXY0& p) {
-  labelPt.CopyXY(p);
+  LabelPt().CopyXY(p);
 }
 
 TPointXY TwuxLink::get_LabelPt() {
-  return labelPt;
+  return labelPt != nullptr ? *labelPt : TPointXY();
+}
+
+TPointXY& TwuxLink::LabelPt() {
+  if (labelPt == nullptr) labelPt = std::make_unique<TPointXY>();
+  return *labelPt;
 }

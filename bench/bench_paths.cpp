@@ -23,7 +23,6 @@
 // first request outside the timing that finds the links' cells; 10,000
 // requests take 10,000 times the time given.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <sys/resource.h>
 
 #include <atomic>
@@ -38,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "CountingHeap.h"
 #include "RoadGrid.h"
 #include "TMinPath.h"
 #include "TTempNodeFuncs.h"
@@ -49,26 +49,6 @@
 #include <boost/graph/dijkstra_shortest_paths.hpp>
 #define WUX_BENCH_BOOST_GRAPH 1
 #endif
-
-// The heap in use, counted by every allocation of this program.
-std::atomic<std::int64_t> heapInUse{0};
-
-void* operator new(std::size_t size) {
-  void* p = std::malloc(size != 0 ? size : 1);
-  if (p == nullptr) throw std::bad_alloc();
-  heapInUse += static_cast<std::int64_t>(malloc_usable_size(p));
-  return p;
-}
-
-void operator delete(void* p) noexcept {
-  if (p == nullptr) return;
-  heapInUse -= static_cast<std::int64_t>(malloc_usable_size(p));
-  std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept {
-  operator delete(p);
-}
 
 namespace {
 

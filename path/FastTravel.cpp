@@ -220,7 +220,7 @@ void FastTravel::Apply(bool popQueue) {
       continue;
     }
     stack.back().second = NextChild(u, child + 1);
-    const std::uint32_t x = net->entries[child].far;
+    const std::uint32_t x = childAt[child];
     pre[x] = count++;
     steps.push_back(x);
     stack.emplace_back(x, NextChild(x, net->first[x]));

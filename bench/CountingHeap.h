@@ -33,3 +33,22 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
   operator delete(p);
 }
+
+// The aligned forms, which the library's block pools take their slabs from.
+void* operator new(std::size_t size, std::align_val_t align) {
+  void* p = nullptr;
+  const std::size_t alignment = static_cast<std::size_t>(align);
+  if (posix_memalign(&p, alignment < sizeof(void*) ? sizeof(void*) : alignment,
+                     size != 0 ? size : 1) != 0)
+    throw std::bad_alloc();
+  heapInUse += static_cast<std::int64_t>(malloc_usable_size(p));
+  return p;
+}
+
+void operator delete(void* p, std::align_val_t) noexcept {
+  operator delete(p);
+}
+
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  operator delete(p);
+}

@@ -258,17 +258,20 @@ void FastTravel::MarkRefusals(bool maxOn, double max) {
       const bool child = childAt[e] != kNone;
       const std::uint32_t tried = nextChildPre;
       if (child) nextChildPre = pre[x];
-      if (refused || child || c.link() == backLink || !Open(c)) continue;
+      if (child || c.link() == backLink || !Open(c)) continue;
       // A node on the way back to the root is met, not refused.
       if (pre[x] <= pre[u] && pre[u] < end[x]) continue;
       if (!expanded) {
         refused = true;
-        continue;
+        break;
       }
       // Whether x has its last value by the time c is tried: it was entered
       // for the last time before u, or below a child of u taken before c.
       if (settled[x] == 0 || !(value[x] > 0.0)) continue;
-      if (pre[x] < tried && value[x] < value[u] + linkValue[c.link()] - kTolerance) refused = true;
+      if (pre[x] < tried && value[x] < value[u] + linkValue[c.link()] - kTolerance) {
+        refused = true;
+        break;
+      }
     }
     if (refused) net->nodes[u]->set_pathMark(true);
   }

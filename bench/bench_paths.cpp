@@ -13,14 +13,17 @@
 //
 // Memory: the heap bytes a node, a link and a link-end connection take, in
 // a road-like network of 25,000 junctions (this program counts every
-// allocation).
+// allocation). The peak resident size of the 400,000-junction network,
+// built, prepared and searched once, and of Boost's graph of the same roads
+// and its search: run each alone (--benchmark_filter=PeakMemory_Network or
+// PeakMemory_Boost), as the peak is the process's.
 //
 // Temporary nodes: one request per iteration (a node placed at a random
 // point of the network, then every temporary node removed again), after a
 // first request outside the timing that finds the links' cells; 10,000
 // requests take 10,000 times the time given.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <cmath>
@@ -34,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "CountingHeap.h"
 #include "RoadGrid.h"
 #include "TMinPath.h"
 #include "TTempNodeFuncs.h"
@@ -45,26 +49,6 @@
 #include <boost/graph/dijkstra_shortest_paths.hpp>
 #define WUX_BENCH_BOOST_GRAPH 1
 #endif
-
-// The heap in use, counted by every allocation of this program.
-std::atomic<std::int64_t> heapInUse{0};
-
-void* operator new(std::size_t size) {
-  void* p = std::malloc(size != 0 ? size : 1);
-  if (p == nullptr) throw std::bad_alloc();
-  heapInUse += static_cast<std::int64_t>(malloc_usable_size(p));
-  return p;
-}
-
-void operator delete(void* p) noexcept {
-  if (p == nullptr) return;
-  heapInUse -= static_cast<std::int64_t>(malloc_usable_size(p));
-  std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept {
-  operator delete(p);
-}
 
 namespace {
 
@@ -169,6 +153,9 @@ void BM_TravTime_OneToAll(benchmark::State& state) {
   const RoadGrid& grid = Grid(static_cast<std::uint32_t>(state.range(0)));
   wuxtest::TestNetwork& net = Network(grid);
   TTravTime walk(&net, nullptr);
+  // The connections are built by a first search outside the timing, as
+  // Boost's graph is.
+  walk.MaxTravel(RoadGrid::NodeId(0), 0);
   for (auto _ : state) walk.MaxTravel(RoadGrid::NodeId(0), 0);
 #ifdef WUX_BENCH_BOOST_GRAPH
   const std::vector<double> expected = BoostValues(BoostGraph(grid), UINT32_MAX);
@@ -208,6 +195,7 @@ void BM_Network_PrepareAndReset(benchmark::State& state) {
   const RoadGrid& grid = Grid(static_cast<std::uint32_t>(state.range(0)));
   wuxtest::TestNetwork& net = Network(grid);
   TTravTime walk(&net, nullptr);
+  walk.Prepare();
   for (auto _ : state) {
     walk.Prepare();
     walk.ResetForTraverse();
@@ -220,7 +208,8 @@ void BM_MinPath_OneToOne(benchmark::State& state) {
   const RoadGrid& grid = Grid(static_cast<std::uint32_t>(state.range(0)));
   wuxtest::TestNetwork& net = Network(grid);
   TMinPath search(&net, nullptr);
-  bool found = false;
+  bool found =
+      search.findMinPath(RoadGrid::NodeId(0), RoadGrid::NodeId(Target(grid)), nullptr, false);
   for (auto _ : state)
     found = search.findMinPath(RoadGrid::NodeId(0), RoadGrid::NodeId(Target(grid)), nullptr, false);
   state.counters["found"] = found;
@@ -279,6 +268,41 @@ void BM_Network_BytesPerObject(benchmark::State& state) {
   state.counters["bytes_per_connection"] = perConn;
 }
 BENCHMARK(BM_Network_BytesPerObject)->Arg(25000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+double PeakResidentMB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_PeakMemory_Network(benchmark::State& state) {
+  const RoadGrid& grid = Grid(static_cast<std::uint32_t>(state.range(0)));
+  const double before = PeakResidentMB();
+  for (auto _ : state) {
+    wuxtest::TestNetwork& net = Network(grid);
+    TTravTime walk(&net, nullptr);
+    walk.MaxTravel(RoadGrid::NodeId(0), 0);
+  }
+  state.counters["grid_MB"] = before;
+  state.counters["peak_MB"] = PeakResidentMB();
+  state.counters["heap_MB"] = static_cast<double>(heapInUse) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_PeakMemory_Network)->Arg(400000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+#ifdef WUX_BENCH_BOOST_GRAPH
+void BM_PeakMemory_Boost(benchmark::State& state) {
+  const RoadGrid& grid = Grid(static_cast<std::uint32_t>(state.range(0)));
+  const double before = PeakResidentMB();
+  for (auto _ : state) {
+    const Graph g = BoostGraph(grid);
+    benchmark::DoNotOptimize(BoostValues(g, UINT32_MAX));
+    state.counters["heap_MB"] = static_cast<double>(heapInUse) / (1024.0 * 1024.0);
+  }
+  state.counters["grid_MB"] = before;
+  state.counters["peak_MB"] = PeakResidentMB();
+}
+BENCHMARK(BM_PeakMemory_Boost)->Arg(400000)->Unit(benchmark::kMillisecond)->Iterations(1);
+#endif
 
 // One temporary node at a random point of the network, then removed.
 void BM_TempNode_PlaceAndRemove(benchmark::State& state) {

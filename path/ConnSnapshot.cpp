@@ -2,12 +2,58 @@
 
 #include <algorithm>
 #include <numeric>
+#include <typeinfo>
 
 #include "AlphanumComp.h"
+#include "CalledFunction.h"
 #include "TNetConn.h"
 #include "TNetLink.h"
 #include "TNetNode.h"
 #include "TwuxNetwork.h"
+
+namespace {
+
+std::uint32_t Pack(std::uint32_t link, bool forward, TNetConn* conn) {
+  return link | (forward ? ConnSnapshot::kForward : 0u) |
+         (typeid(*conn) == typeid(TNetConn) ? ConnSnapshot::kPlain : 0u);
+}
+
+// A link with nothing of its own but what the base class must have: its
+// traversal hooks are the library's.
+class PlainLink final : public TNetLink {
+ public:
+  using TNetLink::TNetLink;
+  void set_radius(double) override {}
+  double get_radius() override { return 0.0; }
+};
+
+// Which traversal hooks of link's class are the library's own empty ones.
+std::uint8_t IdleHooks(const TNetLink* link) {
+  static const TNetLink* plain = new PlainLink(nullptr);
+  auto same = [link](auto pmf) { return CallsSame(link, plain, pmf); };
+  std::uint8_t idle = 0;
+  if (same(&TNetLink::InitForTraverse)) idle |= ConnSnapshot::kIdleInit;
+  if (same(&TNetLink::ResetForTraverse) && same(&TNetLink::set_loopPtr))
+    idle |= ConnSnapshot::kIdleReset;
+  return idle;
+}
+
+}  // namespace
+
+void ConnSnapshot::FindIdleHooks() {
+  idle.resize(links.size());
+  const void* lastTable = nullptr;
+  std::uint8_t lastIdle = 0;
+  for (std::size_t k = 0; k < links.size(); ++k) {
+    // Links of one class share their virtual table.
+    const void* table = ClassTable(links[k]);
+    if (k == 0 || table != lastTable) {
+      lastTable = table;
+      lastIdle = IdleHooks(links[k]);
+    }
+    idle[k] = lastIdle;
+  }
+}
 
 ConnSnapshot::ConnSnapshot(TwuxNetwork* network) {
   const TNetNodeList nodeList = network->NetNodeList();
@@ -35,14 +81,14 @@ ConnSnapshot::ConnSnapshot(TwuxNetwork* network) {
         links.push_back(link);
         listOrder = false;
       }
-      entries.push_back(
-          {Index(c->conNode()), link->netIndex, c, c->oppConn(), c == link->get_conna()});
+      entries.push_back({Index(c->conNode()), Pack(link->netIndex, c == link->get_conna(), c), c});
     }
   }
   first.push_back(static_cast<std::uint32_t>(entries.size()));
 
   rank.resize(links.size());
   std::iota(rank.begin(), rank.end(), 0u);
+  FindIdleHooks();
   if (listOrder) return;
   std::vector<std::uint32_t> order(links.size());
   std::iota(order.begin(), order.end(), 0u);
@@ -55,6 +101,11 @@ ConnSnapshot::ConnSnapshot(TwuxNetwork* network) {
 void ConnSnapshot::Begin(TwuxNetwork* network) {
   building = network;
   const TNetNodeList nodeList = network->NetNodeList();
+  const std::size_t linkCount = network->NetLinkList().GetCount();
+  nodes.reserve(nodeList.GetCount() + 1);
+  links.reserve(linkCount);
+  entries.reserve(2 * linkCount);
+  owner.reserve(2 * linkCount);
   for (TNetNode* node = nodeList.GetFirst(); node != nullptr; node = nodeList.GetNext(node)) {
     node->netIndex = static_cast<std::uint32_t>(nodes.size());
     nodes.push_back(node);
@@ -83,11 +134,11 @@ void ConnSnapshot::Add(TNetLink* link) {
   const std::uint32_t u2 = IndexOrAdd(node2);
   if (a->inList()) {
     owner.push_back(u1);
-    entries.push_back({u2, link->netIndex, a, b, true});
+    entries.push_back({u2, Pack(link->netIndex, true, a), a});
   }
   if (b->inList()) {
     owner.push_back(u2);
-    entries.push_back({u1, link->netIndex, b, a, false});
+    entries.push_back({u1, Pack(link->netIndex, false, b), b});
   }
 }
 
@@ -106,11 +157,19 @@ void ConnSnapshot::Finish() {
   listed = static_cast<std::uint32_t>(links.size());
   rank.resize(links.size());
   std::iota(rank.begin(), rank.end(), 0u);
+  FindIdleHooks();
   building = nullptr;
 }
 
-std::uint32_t ConnSnapshot::Index(TNetNode* node) const {
-  if (node == nullptr) return kNone;
-  const std::uint32_t u = node->netIndex;
-  return u < nodes.size() && nodes[u] == node ? u : kNone;
+TNetConn* ConnSnapshot::Opposite(std::uint32_t e) const {
+  const Entry& entry = entries[e];
+  const std::uint32_t x = entry.far;
+  if (x != kNone) {
+    const std::uint32_t wanted = (entry.linkAndDir & ~kPlain) ^ kForward;
+    for (std::uint32_t f = first[x]; f < first[x + 1]; ++f) {
+      if ((entries[f].linkAndDir & ~kPlain) == wanted && entries[f].far != x)
+        return entries[f].conn;
+    }
+  }
+  return entry.conn->oppConn();
 }

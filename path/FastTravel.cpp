@@ -1,13 +1,12 @@
 #include "FastTravel.h"
 
-#include <functional>
 #include <limits>
-#include <queue>
 #include <utility>
 
 #include "TNetConn.h"
 #include "TNetLink.h"
 #include "TNetNode.h"
+#include "TwuxList_base.h"
 #include "TwuxNetwork.h"
 
 namespace {
@@ -25,14 +24,15 @@ FastTravel::FastTravel(TwuxNetwork* network) : network(network) {
   }
   const std::size_t m = net->links.size();
   linkValue.resize(m);
-  forward.resize(m);
-  back.resize(m);
+  permits.resize(m);
   for (std::size_t k = 0; k < m; ++k) {
+    if (k + 8 < m) WuxPrefetch(net->links[k + 8]);
     TNetLink* link = net->links[k];
-    forward[k] = link->get_status(true) ? 1 : 0;
-    back[k] = link->get_status(false) ? 1 : 0;
+    const std::uint8_t open = static_cast<std::uint8_t>(
+        (link->get_status(true) ? kForwardOpen : 0) | (link->get_status(false) ? kBackOpen : 0));
+    permits[k] = open;
     linkValue[k] = link->get_value();
-    if ((forward[k] != 0 || back[k] != 0) && !(linkValue[k] > kTolerance)) usable = false;
+    if (open != 0 && !(linkValue[k] > kTolerance)) usable = false;
   }
 }
 
@@ -62,19 +62,18 @@ void FastTravel::Run(TNetNode* start, bool maxOn, double max,
   dist[root] = 0.0;
 
   const std::vector<Entry>& entries = net->entries;
-  using Item = std::pair<double, std::uint32_t>;
-  std::priority_queue<Item, std::vector<Item>, std::greater<Item>> heap;
-  heap.emplace(0.0, root);
+  heap.clear();
+  heapAt.assign(n, kNone);
+  HeapPush(root);
   double nearest = std::numeric_limits<double>::infinity();
   std::uint32_t best = kNone;
   while (!heap.empty()) {
-    const auto [d, u] = heap.top();
-    heap.pop();
-    if (settled[u] != 0) continue;
+    const std::uint32_t u = HeapPop();
+    const double d = dist[u];
     if (d > nearest + kTolerance) break;
     settled[u] = 1;
     if (u != root) {
-      value[u] = value[parent[u]] + linkValue[entries[in[u]].link];
+      value[u] = value[parent[u]] + linkValue[entries[in[u]].link()];
       depth[u] = depth[parent[u]] + 1;
       if (target[u] != 0) {
         if (best == kNone) nearest = d;
@@ -88,7 +87,7 @@ void FastTravel::Run(TNetNode* start, bool maxOn, double max,
       if (!Open(c)) continue;
       const std::uint32_t x = c.far;
       if (x == kNone || x == u || settled[x] != 0) continue;
-      const double s = d + linkValue[c.link];
+      const double s = d + linkValue[c.link()];
       if (s < dist[x] - kTolerance) {
         dist[x] = s;
       } else if (!(s <= dist[x] + kTolerance && Later(u, e, parent[x], in[x]))) {
@@ -97,10 +96,59 @@ void FastTravel::Run(TNetNode* start, bool maxOn, double max,
       in[x] = e;
       parent[x] = u;
       if (s < dist[x]) dist[x] = s;
-      heap.emplace(dist[x], x);
+      HeapPush(x);
     }
   }
   nearestTarget = best != kNone ? net->nodes[best] : nullptr;
+}
+
+void FastTravel::HeapUp(std::uint32_t at, HeapItem item) {
+  while (at > 0) {
+    const std::uint32_t up = (at - 1) / 4;
+    if (!(item < heap[up])) break;
+    heap[at] = heap[up];
+    heapAt[heap[at].node] = at;
+    at = up;
+  }
+  heap[at] = item;
+  heapAt[item.node] = at;
+}
+
+void FastTravel::HeapDown(std::uint32_t at, HeapItem item) {
+  const std::uint32_t size = static_cast<std::uint32_t>(heap.size());
+  while (true) {
+    const std::uint32_t firstChild = 4 * at + 1;
+    if (firstChild >= size) break;
+    std::uint32_t least = firstChild;
+    const std::uint32_t last = firstChild + 4 < size ? firstChild + 4 : size;
+    for (std::uint32_t c = firstChild + 1; c < last; ++c) {
+      if (heap[c] < heap[least]) least = c;
+    }
+    if (!(heap[least] < item)) break;
+    heap[at] = heap[least];
+    heapAt[heap[at].node] = at;
+    at = least;
+  }
+  heap[at] = item;
+  heapAt[item.node] = at;
+}
+
+void FastTravel::HeapPush(std::uint32_t x) {
+  std::uint32_t at = heapAt[x];
+  if (at == kNone) {
+    at = static_cast<std::uint32_t>(heap.size());
+    heap.push_back({dist[x], x});
+  }
+  HeapUp(at, {dist[x], x});
+}
+
+std::uint32_t FastTravel::HeapPop() {
+  const std::uint32_t top = heap.front().node;
+  heapAt[top] = kNone;
+  const HeapItem last = heap.back();
+  heap.pop_back();
+  if (!heap.empty()) HeapDown(0, last);
+  return top;
 }
 
 bool FastTravel::Later(std::uint32_t u1, std::uint32_t e1, std::uint32_t u2, std::uint32_t e2) {
@@ -120,7 +168,7 @@ bool FastTravel::Later(std::uint32_t u1, std::uint32_t e1, std::uint32_t u2, std
     e2 = in[u2];
     u2 = parent[u2];
   }
-  return net->rank[net->entries[e1].link] > net->rank[net->entries[e2].link];
+  return net->rank[net->entries[e1].link()] > net->rank[net->entries[e2].link()];
 }
 
 TNetNode* FastTravel::NearestTarget() {
@@ -134,8 +182,7 @@ double FastTravel::Value(TNetNode* node) {
 
 std::uint32_t FastTravel::NextChild(std::uint32_t u, std::uint32_t from) const {
   for (std::uint32_t e = from; e < net->first[u + 1]; ++e) {
-    const std::uint32_t x = net->entries[e].far;
-    if (x != kNone && settled[x] != 0 && in[x] == e) return e;
+    if (childAt[e] != kNone) return e;
   }
   return kNone;
 }
@@ -143,35 +190,51 @@ std::uint32_t FastTravel::NextChild(std::uint32_t u, std::uint32_t from) const {
 void FastTravel::Apply(bool popQueue) {
   if (root == kNone) return;
   const std::vector<TNetNode*>& nodes = net->nodes;
+  childAt.assign(net->entries.size(), kNone);
   for (std::uint32_t u = 0; u < nodes.size(); ++u) {
+    if (u + 8 < nodes.size() && settled[u + 8] != 0) WuxPrefetch(nodes[u + 8]);
     if (settled[u] == 0) continue;
     nodes[u]->set_travVal(value[u]);
-    if (u != root) nodes[u]->set_downconn(net->entries[in[u]].opp);
+    if (u == root) continue;
+    nodes[u]->set_downconn(net->Opposite(in[u]));
+    childAt[in[u]] = u;
   }
   // Pre-order for the push queue, post-order for the pop queue; children in
-  // link-ID order, which is the order of a node's connections.
+  // link-ID order, which is the order of a node's connections. The order is
+  // found first and then handed to the nodes, which are met ahead of time.
+  constexpr std::uint32_t kPop = 0x80000000u;
+  std::vector<std::uint32_t> steps;
   pre.assign(nodes.size(), kNone);
   end.assign(nodes.size(), 0);
   std::uint32_t count = 0;
   pre[root] = count++;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> stack;  // node, next child
   stack.emplace_back(root, NextChild(root, net->first[root]));
-  TNetNode* last = nodes[root];
   while (!stack.empty()) {
     const std::uint32_t u = stack.back().first;
     const std::uint32_t child = stack.back().second;
     if (child == kNone) {
-      if (popQueue && u != root) network->set_PopQueue(nodes[u]);
+      if (popQueue && u != root) steps.push_back(u | kPop);
       end[u] = count;
       stack.pop_back();
       continue;
     }
     stack.back().second = NextChild(u, child + 1);
-    const std::uint32_t x = net->entries[child].far;
+    const std::uint32_t x = childAt[child];
     pre[x] = count++;
-    last->set_pushQueue(nodes[x]);
-    last = nodes[x];
+    steps.push_back(x);
     stack.emplace_back(x, NextChild(x, net->first[x]));
+  }
+  TNetNode* last = nodes[root];
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    if (i + 8 < steps.size()) WuxPrefetch(nodes[steps[i + 8] & ~kPop]);
+    TNetNode* node = nodes[steps[i] & ~kPop];
+    if ((steps[i] & kPop) != 0) {
+      network->set_PopQueue(node);
+    } else {
+      last->set_pushQueue(node);
+      last = node;
+    }
   }
   last->set_pushQueue(nullptr);
 }
@@ -183,7 +246,7 @@ void FastTravel::MarkRefusals(bool maxOn, double max) {
     if (settled[u] == 0) continue;
     const bool expanded = u == root || !(maxOn && value[u] > max);
     // The way back: the one entry of u along the link u was entered by.
-    const std::uint32_t backLink = u != root ? entries[in[u]].link : kNone;
+    const std::uint32_t backLink = u != root ? entries[in[u]].link() : kNone;
     // From the last entry back, so that the first child after each entry
     // is known.
     std::uint32_t nextChildPre = end[u];
@@ -192,20 +255,23 @@ void FastTravel::MarkRefusals(bool maxOn, double max) {
       const Entry& c = entries[e];
       const std::uint32_t x = c.far;
       if (x == kNone || x == u) continue;
-      const bool child = settled[x] != 0 && in[x] == e;
+      const bool child = childAt[e] != kNone;
       const std::uint32_t tried = nextChildPre;
       if (child) nextChildPre = pre[x];
-      if (refused || child || c.link == backLink || !Open(c)) continue;
+      if (child || c.link() == backLink || !Open(c)) continue;
       // A node on the way back to the root is met, not refused.
       if (pre[x] <= pre[u] && pre[u] < end[x]) continue;
       if (!expanded) {
         refused = true;
-        continue;
+        break;
       }
       // Whether x has its last value by the time c is tried: it was entered
       // for the last time before u, or below a child of u taken before c.
       if (settled[x] == 0 || !(value[x] > 0.0)) continue;
-      if (pre[x] < tried && value[x] < value[u] + linkValue[c.link] - kTolerance) refused = true;
+      if (pre[x] < tried && value[x] < value[u] + linkValue[c.link()] - kTolerance) {
+        refused = true;
+        break;
+      }
     }
     if (refused) net->nodes[u]->set_pathMark(true);
   }

@@ -62,15 +62,34 @@ class FastTravel {
  private:
   using Entry = ConnSnapshot::Entry;
 
-  bool Open(const Entry& e) const { return e.forward ? forward[e.link] != 0 : back[e.link] != 0; }
+  bool Open(const Entry& e) const {
+    return (permits[e.link()] & (e.forward() ? kForwardOpen : kBackOpen)) != 0;
+  }
+  // A node in the heap under its key, (distance, number): the search
+  // settles nodes in the order of their keys.
+  struct HeapItem {
+    double dist;
+    std::uint32_t node;
+    bool operator<(const HeapItem& b) const {
+      return dist < b.dist || (dist == b.dist && node < b.node);
+    }
+  };
+  // The heap of nodes reached and not settled, four children a parent.
+  void HeapUp(std::uint32_t at, HeapItem item);
+  void HeapDown(std::uint32_t at, HeapItem item);
+  // Puts x in the heap, or moves it up after its distance fell.
+  void HeapPush(std::uint32_t x);
+  std::uint32_t HeapPop();
   // Whether the path to u1 and on along entry e1 comes after the path to
   // u2 and on along e2 in the walk's order.
   bool Later(std::uint32_t u1, std::uint32_t e1, std::uint32_t u2, std::uint32_t e2);
-  // The first entry of u from `from` on whose far node hangs from u by that
-  // very entry (a child in the tree), or kNone.
+  // The first entry of u from `from` on by which a child hangs from u, or
+  // kNone.
   std::uint32_t NextChild(std::uint32_t u, std::uint32_t from) const;
 
   static constexpr std::uint32_t kNone = ConnSnapshot::kNone;
+  static constexpr std::uint8_t kForwardOpen = 1;
+  static constexpr std::uint8_t kBackOpen = 2;
 
   TwuxNetwork* network;
   // The network's arrays, or arrays of this search's own when the network
@@ -78,10 +97,9 @@ class FastTravel {
   ConnSnapshot* net = nullptr;
   std::unique_ptr<ConnSnapshot> own;
   // Each link's value and whether it may be travelled from node 1 to node 2
-  // (forward) and back, read when made.
+  // (kForwardOpen) and back (kBackOpen), read when made.
   std::vector<double> linkValue;
-  std::vector<char> forward;
-  std::vector<char> back;
+  std::vector<std::uint8_t> permits;
   bool usable = true;
 
   std::uint32_t root = 0;
@@ -94,6 +112,12 @@ class FastTravel {
   std::vector<std::uint32_t> depth;
   std::vector<char> settled;
   std::vector<char> target;
+  std::vector<HeapItem> heap;
+  // Each node's place in the heap, kNone when not there.
+  std::vector<std::uint32_t> heapAt;
+  // After Apply: for each entry, the node that hangs from the entry's node
+  // by it (a child in the tree), else kNone.
+  std::vector<std::uint32_t> childAt;
   // Position in the push queue, and the position after the node's last
   // descendant there (kNone and 0 when not reached).
   std::vector<std::uint32_t> pre;

@@ -45,9 +45,13 @@ class WUXPATH_API TNetConn : public TwuxStdStrKey_nocase {
   virtual TNetConn* nextConn();
 
  private:
-  TNetLink* link;
+  // A node clears the state of its connections of this very class itself.
+  friend class TNetNode;
+
+  // What each search clears first, side by side.
   std::uint8_t useflag = 0;
+  TNetConn* nextUsedConn = nullptr;
+  TNetLink* link;
   TNetNode* farNode = nullptr;
   TNetConn* opposite = nullptr;
-  TNetConn* nextUsedConn = nullptr;
 };

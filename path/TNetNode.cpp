@@ -9,8 +9,7 @@
 #include "TwuxNetwork.h"
 #include "WuxNeverDestroyed.h"
 
-TNetNode::TNetNode(TwuxNetwork* network)
-    : TwuxNode(network), conns(std::make_unique<TwuxOwner<TNetConn>>()) {}
+TNetNode::TNetNode(TwuxNetwork* network) : TwuxNode(network) {}
 
 TNetNode::~TNetNode() {
   TNetNode::DeleteConns();
@@ -33,18 +32,18 @@ TNetConnList* TNetNode::ConnList() {
 void TNetNode::DeleteConns() {
   currused = nullptr;
   downconn = nullptr;
-  if (ConnList()->GetFirstM(conns.get()) == nullptr) return;
-  ConnList()->DeleteAllM(conns.get());
+  if (ConnList()->GetFirstM(&conns) == nullptr) return;
+  ConnList()->DeleteAllM(&conns);
   if (TwuxNetData* net = get_network()) net->NoteChange();
 }
 
 bool TNetNode::DeleteOneConn(std::string linkId) {
   TNetConn* conn = nullptr;
-  if (!ConnList()->SearchListM(conns.get(), linkId, &conn, nullptr)) return false;
+  if (!ConnList()->SearchListM(&conns, linkId, &conn, nullptr)) return false;
   if (currused == conn) currused = nullptr;
   if (downconn == conn) downconn = nullptr;
   if (TwuxNetData* net = get_network()) net->NoteChange();
-  return ConnList()->DeleteOneM(conns.get(), std::move(linkId), false);
+  return ConnList()->DeleteOneM(&conns, std::move(linkId), false);
 }
 
 void TNetNode::set_segnum(std::uint32_t n) {
@@ -64,11 +63,11 @@ TNetConn* TNetNode::get_currused() {
 }
 
 TNetConn* TNetNode::get_connhead() {
-  return ConnList()->GetFirstM(conns.get());
+  return ConnList()->GetFirstM(&conns);
 }
 
 TwuxOwner<TNetConn>* TNetNode::FirstConn() {
-  return conns.get();
+  return &conns;
 }
 
 void TNetNode::setfirstused() {
@@ -78,14 +77,16 @@ void TNetNode::setfirstused() {
 template <class F>
 void TNetNode::EachConn(F f) {
   // While the network is as its connections were built, its arrays hold
-  // this node's chain.
+  // this node's chain, and know which connections are of the library's own
+  // class.
   const ConnSnapshot* s = get_network2()->CurrentSnapshot();
   const std::uint32_t u = s != nullptr ? s->Index(this) : ConnSnapshot::kNone;
   if (u == ConnSnapshot::kNone) {
-    for (TNetConn* conn = get_connhead(); conn != nullptr; conn = conn->nextConn()) f(conn);
+    for (TNetConn* conn = get_connhead(); conn != nullptr; conn = conn->nextConn()) f(conn, false);
     return;
   }
-  for (std::uint32_t e = s->first[u]; e < s->first[u + 1]; ++e) f(s->entries[e].conn);
+  for (std::uint32_t e = s->first[u]; e < s->first[u + 1]; ++e)
+    f(s->entries[e].conn, s->entries[e].plain());
 }
 
 void TNetNode::InitForTraverse() {
@@ -96,7 +97,12 @@ void TNetNode::InitForTraverse() {
   }
   currused = nullptr;
   downconn = nullptr;
-  EachConn([](TNetConn* conn) {
+  EachConn([](TNetConn* conn, bool plain) {
+    if (plain) {
+      conn->useflag = 0;
+      conn->nextUsedConn = nullptr;
+      return;
+    }
     conn->set_useflag(0);
     conn->set_nextUsed(nullptr);
   });
@@ -108,7 +114,13 @@ void TNetNode::ResetForTraverse() {
   setfirstused();
   set_downconn(nullptr);
   set_pushQueue(nullptr);
-  EachConn([](TNetConn* conn) { conn->set_useflag(0); });
+  EachConn([](TNetConn* conn, bool plain) {
+    if (plain) {
+      conn->useflag = 0;
+    } else {
+      conn->set_useflag(0);
+    }
+  });
 }
 
 void TNetNode::advanceconn() {
@@ -138,8 +150,7 @@ TNetConn* TNetNode::downConn() {
 
 bool TNetNode::addConn(TNetConn* conn, TNetNode* farNode, TNetConn* oppConn) {
   if (conn == nullptr) return false;
-  const bool listed =
-      ConnList()->KeyIntoListM(conns.get(), conn, conn->get_Link()->linkid(), false);
+  const bool listed = ConnList()->KeyIntoListM(&conns, conn, conn->get_Link()->linkid(), false);
   if (TwuxNetData* net = get_network()) net->NoteChange();
   conn->set_conNode(farNode, oppConn);
   return listed;

@@ -80,7 +80,8 @@ class WUXPATH_API TNetNode : public TwuxNode {
   void set_loopcount(std::int32_t count);
 
  private:
-  // f on every connection of the chain, in order.
+  // f(conn, plain) on every connection of the chain, in order; plain when
+  // the connection is known to be a TNetConn and nothing more.
   template <class F>
   void EachConn(F f);
 
@@ -89,7 +90,7 @@ class WUXPATH_API TNetNode : public TwuxNode {
 
   TNetConn* downconn = nullptr;
   TNetConn* currused = nullptr;
-  std::unique_ptr<TwuxOwner<TNetConn>> conns;
+  TwuxOwner<TNetConn> conns;
   TNetNode* pushNext = nullptr;
   TNetNode* popNext = nullptr;
   std::uint32_t segnum = 0;

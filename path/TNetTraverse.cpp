@@ -1,5 +1,6 @@
 #include "TNetTraverse.h"
 
+#include "ConnSnapshot.h"
 #include "TNetConn.h"
 #include "TNetNode.h"
 #include "TwuxNetwork.h"
@@ -17,7 +18,8 @@ void TNetTraverse::resetNodes() {
 }
 
 void TNetTraverse::resetLinks() {
-  Network()->EachLink([](TNetLink* link) { link->ResetForTraverse(); });
+  Network()->EachLinkHook(ConnSnapshot::kIdleReset,
+                          [](TNetLink* link) { link->ResetForTraverse(); });
 }
 
 TNetNode* TNetTraverse::pushnode(TNetNode* node, TNetConn* conn) {

@@ -4,9 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include "CalledFunction.h"
 #include "LinkGrid.h"
 #include "TCadRect.h"
 #include "TPoint2D.h"
+#include "TempMarks.h"
 #include "TwuxLink.h"
 #include "TwuxList_base2.h"
 #include "TwuxNode.h"
@@ -25,14 +27,71 @@ TwuxNetData* TTempNodeFuncs::NetData() {
   return network;
 }
 
+namespace {
+
+// A link and a node with nothing of their own but what the base classes
+// must have: their getters are the library's.
+class PlainLink final : public TwuxLink {
+ public:
+  using TwuxLink::TwuxLink;
+  void set_Length(double) override {}
+  double get_Length() override { return 0.0; }
+  void set_radius(double) override {}
+  double get_radius() override { return 0.0; }
+};
+
+class PlainNode final : public TwuxNode {
+ public:
+  using TwuxNode::TwuxNode;
+  void set_radius(double) override {}
+  double get_radius() override { return 0.0; }
+};
+
+// Whether objects of obj's class answer get_temp by the library's getter;
+// the last class asked is remembered.
+template <class T>
+class OwnTempGetter {
+ public:
+  explicit OwnTempGetter(const T* plain) : plain(plain) {}
+  bool operator()(const T* obj) {
+    const void* t = ClassTable(obj);
+    if (t != table) {
+      table = t;
+      own = CallsSame(obj, plain, &T::get_temp);
+    }
+    return own;
+  }
+
+ private:
+  const T* plain;
+  const void* table = nullptr;
+  bool own = false;
+};
+
+}  // namespace
+
 bool TTempNodeFuncs::RemoveTempNodes() {
+  if (clean && network->get_changeCount() == cleanChange && TempMarkCount() == cleanMarks &&
+      kept->GetFirst() == nullptr)
+    return false;
+  clean = false;
   bool found = false;
-  while (RemoveOnce(&found)) {
+  bool spotless = false;
+  while (RemoveOnce(&found, &spotless)) {
+  }
+  if (spotless) {
+    clean = true;
+    cleanChange = network->get_changeCount();
+    cleanMarks = TempMarkCount();
   }
   return found;
 }
 
-bool TTempNodeFuncs::RemoveOnce(bool* found) {
+bool TTempNodeFuncs::RemoveOnce(bool* found, bool* spotless) {
+  static const TwuxLink* plainLink = new PlainLink(nullptr);
+  static const TwuxNode* plainNode = new PlainNode(nullptr);
+  OwnTempGetter<TwuxLink> ownLinkGetter(plainLink);
+  OwnTempGetter<TwuxNode> ownNodeGetter(plainNode);
   // Another pass finds more only when this one changed something and a
   // temporary link was listed again or a temporary node kept a link (nested
   // splits).
@@ -40,14 +99,20 @@ bool TTempNodeFuncs::RemoveOnce(bool* found) {
   bool changed = false;
   TwuxLinkList* links = network->LinkList();
   if (links == nullptr) return false;
+  *spotless = true;
   for (TwuxLink* link = links->GetFirst(); link != nullptr;) {
     TwuxLink* next = links->GetNext(link);
+    if (!ownLinkGetter(link)) *spotless = false;
     // Deleting the link lets go of its ends: a temporary node left without
     // links deletes itself.
-    if (link->get_temp() != 0 && links->DeleteOne(link->linkid(), false)) changed = true;
+    if (link->get_temp() != 0) {
+      *spotless = false;
+      if (links->DeleteOne(link->linkid(), false)) changed = true;
+    }
     link = next;
   }
   while (TwuxLink* link = kept->GetFirst()) {
+    *spotless = false;
     const std::string id = link->linkid();
     kept->DeleteOne(id, true);
     changed = true;
@@ -60,7 +125,9 @@ bool TTempNodeFuncs::RemoveOnce(bool* found) {
   if (TwuxNodeList* nodes = network->NodeList()) {
     for (TwuxNode* node = nodes->GetFirst(); node != nullptr;) {
       TwuxNode* next = nodes->GetNext(node);
+      if (!ownNodeGetter(node)) *spotless = false;
       if (node->get_temp()) {
+        *spotless = false;
         *found = true;
         if (network->deleteNode(node)) {
           changed = true;

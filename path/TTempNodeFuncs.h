@@ -71,7 +71,9 @@ class WUXPATH_API TTempNodeFuncs {
 
  private:
   // One pass of RemoveTempNodes; true when another pass may find more.
-  bool RemoveOnce(bool* found);
+  // spotless: the pass met nothing temporary, and only nodes and links
+  // whose class keeps the library's get_temp.
+  bool RemoveOnce(bool* found, bool* spotless);
   // Whether link may be split: it is open in some direction.
   static bool Usable(TwuxLink* link);
   // CheckOneLink when the link's extents widened by the search distance
@@ -86,4 +88,10 @@ class WUXPATH_API TTempNodeFuncs {
   // The links by cells, made at the first search of this class in plane
   // coordinates.
   std::unique_ptr<LinkGrid> grid;
+  // After a removal whose last pass was spotless: the network's change
+  // count and the temporary marks made then. While both stand, a removal
+  // would find nothing either.
+  bool clean = false;
+  std::uint64_t cleanChange = 0;
+  std::uint64_t cleanMarks = 0;
 };

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "TPoint2D.h"
+#include "TempMarks.h"
 #include "TwuxNetData.h"
 #include "TwuxNode.h"
 
@@ -161,6 +162,7 @@ void TwuxLink::unSplitAttributes(TwuxLink* other) {
 
 void TwuxLink::set_temp(std::uint8_t t) {
   temp = t;
+  if (t != 0) NoteTempMark();
 }
 
 std::uint8_t TwuxLink::get_temp() {
@@ -223,11 +225,11 @@ TwuxLink* TwuxLink::NextLink() {
 }
 
 void TwuxLink::set_pt(const TPointXY0& p) {
-  labelPt.CopyXY(p);
+  LabelPt().CopyXY(p);
 }
 
 TPointXY TwuxLink::get_pt() {
-  return labelPt;
+  return labelPt != nullptr ? *labelPt : TPointXY();
 }
 
 void TwuxLink::set_radius_cord(double radius) {
@@ -239,9 +241,14 @@ double TwuxLink::get_radius_cord() {
 }
 
 void TwuxLink::set_LabelPt(const TPointXY0& p) {
-  labelPt.CopyXY(p);
+  LabelPt().CopyXY(p);
 }
 
 TPointXY TwuxLink::get_LabelPt() {
-  return labelPt;
+  return labelPt != nullptr ? *labelPt : TPointXY();
+}
+
+TPointXY& TwuxLink::LabelPt() {
+  if (labelPt == nullptr) labelPt = std::make_unique<TPointXY>();
+  return *labelPt;
 }

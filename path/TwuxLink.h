@@ -100,6 +100,8 @@ class WUXPATH_API TwuxLink : public TwuxDataObj {
   // intermediate point and never need one.
   TMultiLine* Intermediate();
   bool HasIntermediatePts();
+  // The label point, made when missing.
+  TPointXY& LabelPt();
 
   TwuxNode* node1 = nullptr;
   TwuxNode* node2 = nullptr;
@@ -108,5 +110,6 @@ class WUXPATH_API TwuxLink : public TwuxDataObj {
   std::unique_ptr<TMultiLine> geometry;
   TwuxNetData* network;
   std::uint8_t temp = 0;
-  TPointXY labelPt;
+  // Made when first set; (0,0) until then.
+  std::unique_ptr<TPointXY> labelPt;
 };

@@ -30,6 +30,11 @@ void TwuxNetwork::EachNode(const std::function<void(TNetNode*)>& f) {
     const std::size_t count = s->nodes.size();
     for (std::size_t i = 0; i < count; ++i) {
       if (i + 8 < count) WuxPrefetch(s->nodes[i + 8]);
+      // The nodes' hooks mostly walk their connections too.
+      if (i + 4 < count) {
+        for (std::uint32_t e = s->first[i + 4]; e < s->first[i + 5]; ++e)
+          WuxPrefetch(s->entries[e].conn);
+      }
       TNetNode* current = s->nodes[i];
       f(current);
       if (get_changeCount() == at) continue;
@@ -46,12 +51,17 @@ void TwuxNetwork::EachNode(const std::function<void(TNetNode*)>& f) {
 }
 
 void TwuxNetwork::EachLink(const std::function<void(TNetLink*)>& f) {
+  EachLinkHook(0, f);
+}
+
+void TwuxNetwork::EachLinkHook(std::uint8_t idleHook, const std::function<void(TNetLink*)>& f) {
   const TNetLinkList links = NetLinkList();
   TNetLink* link = links.GetFirst();
   if (ConnSnapshot* s = CurrentSnapshot()) {
     const std::uint64_t at = get_changeCount();
     const std::size_t count = s->listed;
     for (std::size_t i = 0; i < count; ++i) {
+      if ((s->idle[i] & idleHook) != 0) continue;
       if (i + 8 < count) WuxPrefetch(s->links[i + 8]);
       TNetLink* current = s->links[i];
       f(current);
@@ -102,7 +112,7 @@ void TwuxNetwork::InitNodes() {
 }
 
 void TwuxNetwork::InitLinks() {
-  EachLink([](TNetLink* link) { link->InitForTraverse(); });
+  EachLinkHook(ConnSnapshot::kIdleInit, [](TNetLink* link) { link->InitForTraverse(); });
 }
 
 void TwuxNetwork::DeleteConns() {

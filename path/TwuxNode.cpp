@@ -1,7 +1,27 @@
 #include "TwuxNode.h"
 
+#include <atomic>
+
 #include "TMessenger.h"
 #include "TPoint2D.h"
+#include "TempMarks.h"
+
+namespace {
+
+std::atomic<std::uint64_t>& TempMarks() {
+  static std::atomic<std::uint64_t> count{0};
+  return count;
+}
+
+}  // namespace
+
+std::uint64_t TempMarkCount() {
+  return TempMarks().load(std::memory_order_relaxed);
+}
+
+void NoteTempMark() {
+  TempMarks().fetch_add(1, std::memory_order_relaxed);
+}
 
 TwuxNode::TwuxNode(TwuxNetData* network) : network(network) {
   SetKeyVal("default");
@@ -47,6 +67,7 @@ TPointXY TwuxNode::get_pt() {
 
 void TwuxNode::set_temp(bool t) {
   temp = t;
+  if (t) NoteTempMark();
 }
 
 bool TwuxNode::get_temp() {

@@ -194,8 +194,9 @@ void TGisPolygon::ResetExtents() {
 TCadRect0* TGisPolygon::GetExtents() {
   if (!rayFlag) return TMultiLine::GetExtents();
   // A copy, so that no caller writes into the process-wide rectangle.
-  rayExtents = infinRect();
-  return &rayExtents;
+  if (rayExtents == nullptr) rayExtents = std::make_unique<TCadRect>();
+  *rayExtents = infinRect();
+  return rayExtents.get();
 }
 
 int TGisPolygon::CleanVertices(double tol) {
@@ -280,24 +281,35 @@ void TGisPolygon::incr_Value(double d) {
 }
 
 void TGisPolygon::set_Parent(std::string name, int index) {
-  if (index == 1) parent1 = std::move(name);
-  if (index == 2) parent2 = std::move(name);
+  if (index != 1 && index != 2) return;
+  if (lineage == nullptr) {
+    if (name.empty()) return;
+    lineage = std::make_unique<Lineage>();
+  }
+  (index == 1 ? lineage->parent1 : lineage->parent2) = std::move(name);
 }
 
 std::string TGisPolygon::Parent(int index) {
-  if (index == 1) return parent1;
-  if (index == 2) return parent2;
+  if (lineage == nullptr) return std::string();
+  if (index == 1) return lineage->parent1;
+  if (index == 2) return lineage->parent2;
   return std::string();
 }
 
 void TGisPolygon::set_AllocateFactor(double f, int index) {
-  if (index == 1) allocFactor1 = f;
-  if (index == 2) allocFactor2 = f;
+  if (index != 1 && index != 2) return;
+  if (lineage == nullptr) {
+    // Bit for bit 0, as a new polygon holds: -0 is kept.
+    if (f == 0.0 && !std::signbit(f)) return;
+    lineage = std::make_unique<Lineage>();
+  }
+  (index == 1 ? lineage->allocFactor1 : lineage->allocFactor2) = f;
 }
 
 double TGisPolygon::AllocateFactor(int index) {
-  if (index == 1) return allocFactor1;
-  if (index == 2) return allocFactor2;
+  if (lineage == nullptr) return 0.0;
+  if (index == 1) return lineage->allocFactor1;
+  if (index == 2) return lineage->allocFactor2;
   return 0.0;
 }
 
@@ -390,8 +402,10 @@ void TGisPolygon::DropTriangles() {
 
 void TGisPolygon::Reset(bool withHoles) {
   value = 0.0;
-  allocFactor1 = 0.0;
-  allocFactor2 = 0.0;
+  if (lineage != nullptr) {
+    lineage->allocFactor1 = 0.0;
+    lineage->allocFactor2 = 0.0;
+  }
   rayFlag = false;
   ResetExtents();
   clockwise = false;
@@ -512,15 +526,15 @@ bool TGisPolygon::ContainsPoly(TRecordsNav0<TVertex0, TVertex0*>* nav, bool all)
 // ---- TwuxGisPolygon ---------------------------------------------------------
 
 TwuxGisPolygon::TwuxGisPolygon(TGisPolygon* p)
-    : TwuxObj_wrap<TGisPolygon, TwuxStdStrKey_nocase>(nullptr),
-      polygon(p),
-      exclOwner(new TwuxOwner<TwuxGisPolygon>()) {}
+    : TwuxObj_wrap<TGisPolygon, TwuxStdStrKey_nocase>(nullptr), polygon(p) {}
 
 TwuxGisPolygon::~TwuxGisPolygon() {
-  ExcludNav()->DeleteAll();
-  HoleNavigator& holes = Holes();
-  if (holes.ownerGet.GetOwner() == exclOwner) holes.ownerGet.SetOwner(holes.idle);
-  delete exclOwner;
+  if (exclOwner != nullptr) {
+    ExcludNav()->DeleteAll();
+    HoleNavigator& holes = Holes();
+    if (holes.ownerGet.GetOwner() == exclOwner) holes.ownerGet.SetOwner(holes.idle);
+    delete exclOwner;
+  }
   if (polygon == nullptr) return;
   polygon->node = nullptr;
   delete polygon;
@@ -543,6 +557,7 @@ TwuxGisPolygon* TwuxGisPolygon::Next() {
 }
 
 TwuxOwner<TwuxGisPolygon>* TwuxGisPolygon::ExclOwner() {
+  if (exclOwner == nullptr) exclOwner = new TwuxOwner<TwuxGisPolygon>();
   return exclOwner;
 }
 

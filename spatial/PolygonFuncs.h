@@ -201,10 +201,15 @@ class WUXSPATIAL_API TGisPolygon : public TGisPolygon0, public virtual TMultiLin
   double perimeter = 0.0;
   bool colorFlag = false;
   bool rayFlag = false;
-  std::string parent1;
-  std::string parent2;
-  double allocFactor1 = 0.0;
-  double allocFactor2 = 0.0;
+  // The parents and allocation factors, made when one is first set to
+  // something else than empty or 0.
+  struct Lineage {
+    std::string parent1;
+    std::string parent2;
+    double allocFactor1 = 0.0;
+    double allocFactor2 = 0.0;
+  };
+  std::unique_ptr<Lineage> lineage;
   TGisPolygon* owner = nullptr;
   TPointXY centroid;
   TwuxGisPolygon* node;
@@ -213,7 +218,8 @@ class WUXSPATIAL_API TGisPolygon : public TGisPolygon0, public virtual TMultiLin
   TRecordsNav0<TVertex_cw, TVertex_cw*>* navCW;
   bool ownsNavCW;
   std::unique_ptr<TRecordsNav0<TVertex0, TVertex0*>> plainNav;
-  TCadRect rayExtents;
+  // The extents a polygon with a ray vertex gives, made when first asked.
+  std::unique_ptr<TCadRect> rayExtents;
   std::unique_ptr<TTriangleCache> triangles;
 };
 
@@ -247,7 +253,8 @@ class WUXSPATIAL_API TwuxGisPolygon : public TwuxObj_wrap<TGisPolygon, TwuxStdSt
 
  private:
   TGisPolygon* polygon;
-  TwuxOwner<TwuxGisPolygon>* exclOwner;
+  // The chain of the holes, made when first asked for.
+  TwuxOwner<TwuxGisPolygon>* exclOwner = nullptr;
 };
 
 // The default record of every polygon navigator of this library. Made on

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ConnSnapshot.h"
 #include "PathOracle.h"
 #include "RandomNetworks.h"
 #include "RecordingMessenger.h"
@@ -298,6 +299,60 @@ TEST(KeptConnections, FindLoopsAsIfBuiltForEachSearch) {
     }
   }
   EXPECT_GT(loopsFound, 200);
+}
+
+// Links whose class has hooks of its own: each search still calls them on
+// every link, also while the connections are kept, whichever hook the
+// class replaces (the library's own empty hooks may be passed over).
+template <int Which>
+class CountingLink : public TestLink {
+ public:
+  using TestLink::TestLink;
+  void InitForTraverse() override {
+    if (Which == 0) ++calls;
+    TestLink::InitForTraverse();
+  }
+  void ResetForTraverse() override {
+    if (Which == 1) ++calls;
+    TestLink::ResetForTraverse();
+  }
+  void set_loopPtr(TwuxLoop* loop) override {
+    if (Which == 2) ++calls;
+    TestLink::set_loopPtr(loop);
+  }
+  static int calls;
+};
+template <int Which>
+int CountingLink<Which>::calls = 0;
+
+template <int Which>
+void ExpectHookCalledOnEveryLink() {
+  using Link = CountingLink<Which>;
+  wuxtest::TestNetworkOf<TwuxNetwork, wuxtest::TestNode, Link> net;
+  for (int k = 0; k < 6; ++k)
+    net.Connect("L" + std::to_string(k), "N" + std::to_string(k), "N" + std::to_string(k + 1));
+  TTravTime travel(&net, nullptr);
+  Link::calls = 0;
+  for (int search = 0; search < 3; ++search) travel.MaxTravel("N0", 0);
+  EXPECT_EQ(Link::calls, 3 * 6) << "hook " << Which;
+  ASSERT_NE(net.CurrentSnapshot(), nullptr);
+  const std::uint8_t replaced = Which == 0 ? ConnSnapshot::kIdleInit : ConnSnapshot::kIdleReset;
+  for (std::uint8_t idle : net.CurrentSnapshot()->idle) EXPECT_EQ(idle & replaced, 0);
+}
+
+TEST(KeptConnections, ALinkClassHooksAreCalledOnEveryLink) {
+  ExpectHookCalledOnEveryLink<0>();
+  ExpectHookCalledOnEveryLink<1>();
+  ExpectHookCalledOnEveryLink<2>();
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  // Where the compiler's layout is known, the test link's empty hooks are
+  // passed over.
+  TestNetwork net;
+  net.Connect("L1", "A", "B");
+  TTravTime(&net, nullptr).MaxTravel("A", 0);
+  ASSERT_NE(net.CurrentSnapshot(), nullptr);
+  EXPECT_EQ(net.CurrentSnapshot()->idle.at(0), ConnSnapshot::kIdleInit | ConnSnapshot::kIdleReset);
+#endif
 }
 
 }  // namespace

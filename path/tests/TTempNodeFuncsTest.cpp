@@ -328,4 +328,53 @@ TEST(TempNodeIndex, FindsWhatTheScanFinds) {
   }
 }
 
+// A link that says it is temporary through a flag of its own, which the
+// library's setter never hears of.
+class OwnTempLink : public wuxtest::TestLink {
+ public:
+  using wuxtest::TestLink::TestLink;
+  std::uint8_t get_temp() override { return mine ? 1 : wuxtest::TestLink::get_temp(); }
+  bool mine = false;
+};
+using OwnTempNetwork = wuxtest::TestNetworkOf<TwuxNetwork, wuxtest::TestNode, OwnTempLink>;
+
+// A removal that found nothing is not taken as standing once something
+// became temporary since: through the library's setters, through a class's
+// own getter, or through another object's splits.
+TEST(TempNodeRemoval, FindsWhatBecameTemporaryAfterARemovalFoundNothing) {
+  TestNetwork net;
+  net.Place("A", 0, 0);
+  net.Place("B", 10, 0);
+  net.Connect("L1", "A", "B", 10);
+  net.Connect("L2", "B", "C", 10);
+  net.Connect("L3", "C", "D", 10);
+  TTempNodeFuncs funcs(&net);
+  EXPECT_FALSE(funcs.RemoveTempNodes());
+  EXPECT_FALSE(funcs.RemoveTempNodes());
+  net.NodeAt("D")->set_temp(true);
+  net.LinkAt("L3")->set_temp(1);
+  EXPECT_TRUE(funcs.RemoveTempNodes());
+  EXPECT_EQ(wuxtest::ListIds(net.LinkList()), (Ids{"L1", "L2"}));
+  EXPECT_EQ(net.NodeAt("D"), nullptr);
+  EXPECT_FALSE(funcs.RemoveTempNodes());
+  net.LinkAt("L2")->set_temp(1);
+  EXPECT_TRUE(funcs.RemoveTempNodes());
+  EXPECT_EQ(wuxtest::ListIds(net.LinkList()), (Ids{"L1"}));
+
+  TTempNodeFuncs other(&net);
+  EXPECT_FALSE(funcs.RemoveTempNodes());
+  ASSERT_NE(other.AddNodeAtPt(TPointXY(4, 0), "T", true), nullptr);
+  EXPECT_TRUE(funcs.RemoveTempNodes());
+  EXPECT_EQ(wuxtest::ListIds(net.NodeList()), (Ids{"A", "B"}));
+
+  OwnTempNetwork own;
+  own.Connect("L1", "A", "B", 10);
+  own.Connect("L2", "B", "C", 10);
+  TTempNodeFuncs ownFuncs(&own);
+  EXPECT_FALSE(ownFuncs.RemoveTempNodes());
+  own.LinkAt("L2")->mine = true;
+  EXPECT_TRUE(ownFuncs.RemoveTempNodes());
+  EXPECT_EQ(wuxtest::ListIds(own.LinkList()), (Ids{"L1"}));
+}
+
 }  // namespace

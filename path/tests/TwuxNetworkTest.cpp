@@ -208,6 +208,43 @@ TEST(SetConns, ALinkFromANodeToItselfListsOneConnection) {
   EXPECT_FALSE(a->DeleteOneConn("L1"));
 }
 
+// A connection's key is the ID it was listed under: a link renamed while
+// its connections stand leaves them under the old ID (found, deleted and
+// ordered by it) until the connections are built again; a refused
+// connection has no key. (What a connection that no longer keeps a copy
+// of its link's ID would have to keep answering.)
+TEST(TNetConn, KeyIsTheIdItWasListedUnder) {
+  TestNetwork net;
+  TestLink* loop = net.Connect("L1", "A", "A");
+  net.Connect("L2", "A", "B");
+  net.Connect("L3", "A", "C");
+  net.setConns();
+  TNetNode* a = net.NodeAt("A");
+  auto keys = [](TNetNode* node) {
+    std::vector<std::string> k;
+    for (TNetConn* c = node->get_connhead(); c != nullptr; c = c->nextConn())
+      k.push_back(c->getkey());
+    return k;
+  };
+  EXPECT_EQ(keys(a), (std::vector<std::string>{"L1", "L2", "L3"}));
+  EXPECT_EQ(loop->get_conna()->oppConn()->getkey(), "");
+  EXPECT_EQ(a->get_connhead()->keytostr(), "L1");
+
+  TwuxLink* l2 = net.LinkAt("L2");
+  ASSERT_TRUE(net.LinkList()->DeleteOne("L2", true));
+  ASSERT_TRUE(net.LinkList()->KeyIntoList(l2, "L9", false));
+  EXPECT_EQ(keys(a), (std::vector<std::string>{"L1", "L2", "L3"}));
+  EXPECT_EQ(keys(net.NodeAt("B")), (std::vector<std::string>{"L2"}));
+  EXPECT_FALSE(a->DeleteOneConn("L9"));
+  EXPECT_TRUE(a->DeleteOneConn("L3"));
+  EXPECT_TRUE(a->DeleteOneConn("L2"));
+  EXPECT_EQ(keys(a), (std::vector<std::string>{"L1"}));
+
+  net.setConns();
+  EXPECT_EQ(keys(net.NodeAt("A")), (std::vector<std::string>{"L1", "L3", "L9"}));
+  EXPECT_EQ(keys(net.NodeAt("B")), (std::vector<std::string>{"L9"}));
+}
+
 TEST(TNetNode, ResetForTraverseClearsTheStateOfOneWalk) {
   TestNetwork net;
   net.Connect("L1", "A", "B");

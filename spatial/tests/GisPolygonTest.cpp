@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 #include <set>
@@ -75,6 +76,42 @@ TEST_F(GisPolygonTest, IndexedAccessorsIgnoreOtherIndices) {
   EXPECT_EQ(p->AllocateFactor(1), 0.25);
   EXPECT_EQ(p->AllocateFactor(2), 0.75);
   EXPECT_EQ(p->AllocateFactor(3), 0.0);
+}
+
+// Parents, factors, ray extents and the chain of holes are made when first
+// needed: until then, and after, every accessor answers as a polygon that
+// held them from the start.
+TEST_F(GisPolygonTest, PartsMadeOnFirstUseAnswerAsEver) {
+  PolygonPtr p = MakePolygon(kSquare4);
+  for (int index : {1, 2}) {
+    EXPECT_EQ(p->Parent(index), "");
+    EXPECT_EQ(p->AllocateFactor(index), 0.0);
+  }
+  p->set_Parent("", 2);
+  p->set_AllocateFactor(0.0, 1);
+  EXPECT_EQ(p->Parent(2), "");
+  p->set_AllocateFactor(-0.0, 2);
+  EXPECT_TRUE(std::signbit(p->AllocateFactor(2)));
+  EXPECT_FALSE(std::signbit(p->AllocateFactor(1)));
+  p->set_Parent("b", 2);
+  p->set_Parent("", 2);
+  EXPECT_EQ(p->Parent(2), "");
+
+  PolygonPtr q = MakePolygon(kSquare4);
+  EXPECT_TRUE(q->ContainsPt(TPointXY(1, 1)));
+  EXPECT_TRUE(HolesOf(*q).empty());
+  EXPECT_EQ(q->GisPolygon()->getExcludeFirst(), nullptr);
+  const double area = q->CalcArea();
+  q->AddExcludePoly(MakePolygon({{1, 1}, {1, 2}, {2, 2}, {2, 1}}).release(), "H");
+  EXPECT_FALSE(q->ContainsPt(TPointXY(1.5, 1.5)));
+  EXPECT_EQ(q->CalcArea(), area - 1.0);
+
+  const double plainMaxX = q->GetExtents()->MaxX();
+  q->SetRayPt(true);
+  q->GetExtents()->MinPt()->SetXY(0, 0);
+  EXPECT_EQ(q->GetExtents()->MinX(), -1e8);
+  q->SetRayPt(false);
+  EXPECT_EQ(q->GetExtents()->MaxX(), plainMaxX);
 }
 
 TEST_F(GisPolygonTest, ResetClearsWhatItOwnsAndKeepsIdParentsCentroid) {

@@ -439,6 +439,11 @@ struct TTriangulate::VertexIndex {
     TPolygon_utils utils(polygon);
     TVertex_cw* first = FirstCW(polygon);
     if (first == nullptr) return false;
+    const std::size_t count = polygon->PtNavCW()->get_Count();
+    number.reserve(count);
+    vertices.reserve(count);
+    xs.reserve(count);
+    ys.reserve(count);
     TVertex_cw* v = first;
     do {
       number.emplace(v, static_cast<std::uint32_t>(xs.size()));

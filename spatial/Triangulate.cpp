@@ -432,6 +432,9 @@ struct TTriangulate::VertexIndex {
   std::vector<std::vector<Node>> levels;
   std::vector<double> hullXs;
   std::vector<double> hullYs;
+  // The vertex Find answered for last, and its number.
+  const TVertex_cw* lastFound = nullptr;
+  std::uint32_t lastNumber = 0;
   // Working space of MakeNode.
   std::vector<std::pair<double, double>> chain;
 
@@ -592,6 +595,20 @@ struct TTriangulate::VertexIndex {
   }
 
  public:
+  // The number of v; false when v is not one of the ring's vertices. The
+  // walk moves on from an ear to its vertex 2, which is asked for first
+  // then: the last answer is kept.
+  bool Find(const TVertex_cw* v, std::uint32_t* n) {
+    if (v != lastFound) {
+      const auto at = number.find(v);
+      if (at == number.end()) return false;
+      lastFound = v;
+      lastNumber = at->second;
+    }
+    *n = lastNumber;
+    return true;
+  }
+
   // The margins TCadRect::ContainsPt adds for a negative tolerance (the
   // distance tolerance), doubled; false when they are unbounded.
   static bool Margins(const TCadRect& ext, double* mx, double* my) {
@@ -669,10 +686,10 @@ bool TTriangulate::PtsInTri2_walk(TPolyTri* tri) {
 // vertex 0 to vertex 2 whose point may lie in the triangle's extents and
 // within the tolerance of its sides.
 bool TTriangulate::PtsInTri2_index(TPolyTri* tri) {
-  const auto at0 = index->number.find(tri->Vertex(0));
-  const auto at2 = index->number.find(tri->Vertex(2));
-  if (at0 == index->number.end() || at2 == index->number.end()) return PtsInTri2_walk(tri);
-  const std::uint32_t p0 = at0->second, p2 = at2->second;
+  std::uint32_t p0 = 0, p2 = 0;
+  if (!index->Find(tri->Vertex(0), &p0) || !index->Find(tri->Vertex(2), &p2)) {
+    return PtsInTri2_walk(tri);
+  }
   const TCadRect& ext = tri->Extents();
   double mx = 0.0, my = 0.0;
   if (!VertexIndex::Margins(ext, &mx, &my)) return PtsInTri2_walk(tri);

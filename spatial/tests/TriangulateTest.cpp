@@ -441,6 +441,20 @@ std::vector<Pts> OracleRings() {
   return rings;
 }
 
+// Triangulates the ring with the vertex search through the index and by
+// the walk: the same answer, the same triangles in the same order and the
+// same sum. The number of triangles.
+std::size_t ExpectTheWalksCuts(const Pts& ring, const std::string& where) {
+  PolygonPtr a = MakePolygon(ring);
+  PolygonPtr b = MakePolygon(ring);
+  RecordingTriangulate indexed(kAlwaysIndexed);
+  RecordingTriangulate walked(kNeverIndexed);
+  EXPECT_EQ(indexed.Triangulate(a.get()), walked.Triangulate(b.get())) << where;
+  EXPECT_EQ(indexed.triangles, walked.triangles) << where;
+  EXPECT_EQ(indexed.AreaSum(), walked.AreaSum()) << where;
+  return walked.triangles.size();
+}
+
 // The indexed vertex search finds the same ears as the walk: the same
 // triangles in the same order with the same corners, and the same answer,
 // on every ring in both orientations, both flip-y settings and from several
@@ -460,16 +474,11 @@ TEST_F(TriangulateTest, IndexedSearchCutsTheTrianglesOfTheWalk) {
           for (const auto& [x, y] : ring)
             where += " " + std::to_string(x) + "," + std::to_string(y);
           where += " flip " + std::to_string(flip);
-          PolygonPtr a = MakePolygon(ring);
-          PolygonPtr b = MakePolygon(ring);
-          RecordingTriangulate indexed(kAlwaysIndexed);
-          RecordingTriangulate walked(kNeverIndexed);
-          EXPECT_EQ(indexed.Triangulate(a.get()), walked.Triangulate(b.get())) << where;
-          EXPECT_EQ(indexed.triangles, walked.triangles) << where;
-          EXPECT_EQ(indexed.AreaSum(), walked.AreaSum()) << where;
-          if (walked.triangles.size() + 2 != ring.size()) ++recut;
+          if (ExpectTheWalksCuts(ring, where) + 2 != ring.size()) ++recut;
 
           if (start != 0) continue;
+          PolygonPtr a = MakePolygon(ring);
+          PolygonPtr b = MakePolygon(ring);
           TTriangleCache kept;
           for (double x = 0.25; x < 16; x += 2.5) {
             for (double y = 0.5; y < 16; y += 2.5) {
@@ -511,13 +520,7 @@ TEST_F(TriangulateTest, IndexedSearchOfLongRingsCutsTheTrianglesOfTheWalk) {
         const std::string where = std::to_string(ring.size()) + " vertices from (" +
                                   std::to_string(ring[0].first) + "," +
                                   std::to_string(ring[0].second) + ") mode " + std::to_string(mode);
-        PolygonPtr a = MakePolygon(ring);
-        PolygonPtr b = MakePolygon(ring);
-        RecordingTriangulate indexed(kAlwaysIndexed);
-        RecordingTriangulate walked(kNeverIndexed);
-        EXPECT_EQ(indexed.Triangulate(a.get()), walked.Triangulate(b.get())) << where;
-        EXPECT_EQ(indexed.triangles, walked.triangles) << where;
-        EXPECT_EQ(indexed.AreaSum(), walked.AreaSum()) << where;
+        ExpectTheWalksCuts(ring, where);
       }
     }
   }

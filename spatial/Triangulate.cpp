@@ -142,6 +142,22 @@ struct PlaneTriangle {
     return clear ? 1 : 0;
   }
 
+  // Every point of the convex hull of the n points (px[k], py[k]), whose
+  // coordinates are at most size from 0, lies beyond one side by so much
+  // that Judge, rounding as it may, finds it beyond by more than eps + band.
+  // False for a triangle without area.
+  bool HullBeyondASide(const double* px, const double* py, std::size_t n, double size) const {
+    if (Flat() || n == 0) return false;
+    for (int i = 0; i < 3; ++i) size = std::max({size, std::fabs(x[i]), std::fabs(y[i])});
+    const double limit = -(2.0 * eps + band + 1e-12 * size);
+    for (int i = 0; i < 3; ++i) {
+      std::size_t k = 0;
+      while (k < n && inward[i] * Cross(i, px[k], py[k]) < limit) ++k;
+      if (k == n) return true;
+    }
+    return false;
+  }
+
   // The x range the triangle, widened by reach, covers between the heights
   // y0 and y1 (the grown triangle, widened by eps, where there is one); false
   // when it does not reach them. Corners in the band and the sides' crossings
@@ -238,33 +254,6 @@ class CellGrid {
     bool found = false;
     ForCells(y0, y1, span, [&](std::size_t c) {
       for (std::size_t k = start[c]; k < start[c + 1] && !found; ++k) found = f(entries[k]);
-      return found;
-    });
-    return found;
-  }
-
-  // As AnyIn, for the items outside the run of numbers from first to last,
-  // which wraps past the highest number when first > last. Items are placed
-  // in ascending order, so each cell's list is sorted and the run in it is
-  // stepped over, not read.
-  template <class Span, class F>
-  bool AnyOutside(double y0, double y1, std::uint32_t first, std::uint32_t last, Span&& span,
-                  F&& f) const {
-    bool found = false;
-    auto range = [&](const std::uint32_t* b, const std::uint32_t* e) {
-      for (; b != e && !found; ++b) found = f(*b);
-    };
-    ForCells(y0, y1, span, [&](std::size_t c) {
-      const std::uint32_t* b = entries.data() + start[c];
-      const std::uint32_t* e = entries.data() + start[c + 1];
-      if (first <= last) {
-        const std::uint32_t* before = std::lower_bound(b, e, first);
-        range(b, before);
-        range(std::upper_bound(before, e, last), e);
-      } else {
-        const std::uint32_t* after = std::upper_bound(b, e, last);
-        range(after, std::lower_bound(after, e, first));
-      }
       return found;
     });
     return found;
@@ -410,21 +399,54 @@ bool TPolyTri::setPolyTri(TGisPolygon0* polygon, TVertex_cw* v) {
 
 // ---- TTriangulate: the vertex index of PtsInTri2 ----------------------------
 
-// The ring's vertices in clockwise order with their points in a grid, so
-// that the vertices a candidate ear may hold are found without a walk round
-// the ring. A vertex's number is its place in clockwise order; the stretch
-// from vertex 0 to vertex 2 of a triangle is a run of numbers.
+// The ring's vertices in clockwise order, with a tree over runs of them in
+// that order, so that the vertices a candidate ear may hold are found
+// without a walk round the ring. A vertex's number is its place in
+// clockwise order; the stretch from vertex 0 to vertex 2 of a triangle is a
+// run of numbers. Each run of the tree keeps its box and the corners of its
+// convex hull: runs along the ring away from the ear lie beyond one of its
+// sides as a whole and are stepped over at once, however long the ear.
 struct TTriangulate::VertexIndex {
+  // Vertices per run of the lowest level.
+  static constexpr std::uint32_t kLeaf = 8;
+
+  struct Box {
+    double x0, y0, x1, y1;
+  };
+  // A run of consecutive vertices.
+  struct Node {
+    Box box;
+    // The hull's corners: hullXs/hullYs[hull] onwards, hullSize of them;
+    // none when a coordinate is not finite.
+    std::uint32_t hull, hullSize;
+    // The largest absolute coordinate.
+    double size;
+  };
+
   std::unordered_map<const TVertex_cw*, std::uint32_t> number;
   std::vector<TVertex_cw*> vertices;
   std::vector<double> xs;
   std::vector<double> ys;
-  CellGrid grid;
+  // levels[0] holds runs of kLeaf vertices; each level above joins pairs of
+  // the one below, up to a single run.
+  std::vector<std::vector<Node>> levels;
+  std::vector<double> hullXs;
+  std::vector<double> hullYs;
+  // The vertex Find answered for last, and its number.
+  const TVertex_cw* lastFound = nullptr;
+  std::uint32_t lastNumber = 0;
+  // Working space of MakeNode.
+  std::vector<std::pair<double, double>> chain;
 
   bool Build(TGisPolygon0* polygon) {
     TPolygon_utils utils(polygon);
     TVertex_cw* first = FirstCW(polygon);
     if (first == nullptr) return false;
+    const std::size_t count = polygon->PtNavCW()->get_Count();
+    number.reserve(count);
+    vertices.reserve(count);
+    xs.reserve(count);
+    ys.reserve(count);
     TVertex_cw* v = first;
     do {
       number.emplace(v, static_cast<std::uint32_t>(xs.size()));
@@ -435,23 +457,155 @@ struct TTriangulate::VertexIndex {
     } while (v != nullptr && v != first);
     if (v == nullptr) return false;
 
-    const auto [x0, x1] = std::minmax_element(xs.begin(), xs.end());
-    const auto [y0, y1] = std::minmax_element(ys.begin(), ys.end());
-    grid.Init(*x0, *y0, *x1, *y1, xs.size());
-    for (int pass = 0; pass < 2; ++pass) {
-      for (std::uint32_t i = 0; i < xs.size(); ++i) {
-        auto at = [x = xs[i]](double, double, double* lo, double* hi) {
-          *lo = *hi = x;
-          return true;
-        };
-        if (pass == 0) {
-          grid.Count(ys[i], ys[i], at);
-        } else {
-          grid.Place(i, ys[i], ys[i], at);
-        }
+    std::vector<Node> level;
+    std::vector<std::pair<double, double>> pts;
+    for (std::size_t start = 0; start < xs.size(); start += kLeaf) {
+      pts.clear();
+      for (std::size_t i = start; i < std::min(xs.size(), start + kLeaf); ++i) {
+        pts.emplace_back(xs[i], ys[i]);
       }
-      if (pass == 0) grid.EndCount();
+      level.push_back(MakeNode(&pts));
     }
+    levels.push_back(std::move(level));
+    while (levels.back().size() > 1) {
+      const std::vector<Node>& below = levels.back();
+      std::vector<Node> above;
+      for (std::size_t k = 0; k < below.size(); k += 2) {
+        pts.clear();
+        for (std::size_t c = k; c < std::min(below.size(), k + 2); ++c) {
+          if (below[c].hullSize == 0) {
+            pts.emplace_back(std::numeric_limits<double>::quiet_NaN(), 0.0);
+            break;
+          }
+          for (std::uint32_t h = 0; h < below[c].hullSize; ++h) {
+            pts.emplace_back(hullXs[below[c].hull + h], hullYs[below[c].hull + h]);
+          }
+        }
+        Node run = MakeNode(&pts);
+        run.box = below[k].box;
+        if (k + 1 < below.size()) Take(&run.box, below[k + 1].box);
+        above.push_back(run);
+      }
+      levels.push_back(std::move(above));
+    }
+    return true;
+  }
+
+  // Whether f is true for a vertex outside the run of numbers from first to
+  // last (wrapping past the highest number when first > last), among those
+  // in the box within. Runs whose hull skip turns away are not entered; f is
+  // asked in no particular order.
+  template <class Skip, class F>
+  bool AnyOutside(std::uint32_t first, std::uint32_t last, const Box& within, Skip&& skip,
+                  F&& f) const {
+    const Numbers run{first, last};
+    return Search(levels.size() - 1, 0, run, within, skip, f);
+  }
+
+ private:
+  struct Numbers {
+    std::uint32_t first, last;
+    bool Holds(std::uint32_t i) const {
+      return first <= last ? first <= i && i <= last : i >= first || i <= last;
+    }
+    // Every number from a to b lies in the run.
+    bool HoldsAll(std::uint32_t a, std::uint32_t b) const {
+      return first <= last ? first <= a && b <= last : a >= first || b <= last;
+    }
+  };
+
+  static void Take(Box* box, const Box& b) {
+    box->x0 = std::min(box->x0, b.x0);
+    box->y0 = std::min(box->y0, b.y0);
+    box->x1 = std::max(box->x1, b.x1);
+    box->y1 = std::max(box->y1, b.y1);
+  }
+
+  static double Turn(const std::pair<double, double>& o, const std::pair<double, double>& a,
+                     const std::pair<double, double>& b) {
+    return (a.first - o.first) * (b.second - o.second) -
+           (a.second - o.second) * (b.first - o.first);
+  }
+
+  // The box and hull of the points (a run without a hull when one is not
+  // finite); the points are reordered.
+  Node MakeNode(std::vector<std::pair<double, double>>* pts) {
+    Node run{};
+    const auto& p0 = pts->front();
+    run.box = {p0.first, p0.second, p0.first, p0.second};
+    bool finite = true;
+    for (const auto& [x, y] : *pts) {
+      finite = finite && std::isfinite(x) && std::isfinite(y);
+      Take(&run.box, {x, y, x, y});
+      run.size = std::max({run.size, std::fabs(x), std::fabs(y)});
+    }
+    run.hull = static_cast<std::uint32_t>(hullXs.size());
+    if (!finite) return run;
+    // Andrew's monotone chain, collinear points left out.
+    std::sort(pts->begin(), pts->end());
+    chain.resize(2 * pts->size());
+    std::size_t k = 0;
+    for (const auto& p : *pts) {
+      while (k >= 2 && Turn(chain[k - 2], chain[k - 1], p) <= 0.0) --k;
+      chain[k++] = p;
+    }
+    for (std::size_t i = pts->size() - 1, lower = k + 1; i-- > 0;) {
+      while (k >= lower && Turn(chain[k - 2], chain[k - 1], (*pts)[i]) <= 0.0) --k;
+      chain[k++] = (*pts)[i];
+    }
+    if (k > 1) --k;
+    for (std::size_t i = 0; i < k; ++i) {
+      hullXs.push_back(chain[i].first);
+      hullYs.push_back(chain[i].second);
+    }
+    run.hullSize = static_cast<std::uint32_t>(k);
+    return run;
+  }
+
+  template <class Skip, class F>
+  bool Search(std::size_t depth, std::size_t k, const Numbers& run, const Box& within, Skip& skip,
+              F& f) const {
+    const auto span = static_cast<std::size_t>(kLeaf) << depth;
+    const auto a = static_cast<std::uint32_t>(k * span);
+    const auto b = static_cast<std::uint32_t>(std::min(xs.size(), (k + 1) * span) - 1);
+    if (run.HoldsAll(a, b)) return false;
+    // A run holding vertex 0 or 2 of the triangle reaches it: only its
+    // halves can be turned away.
+    const bool reaches = (a <= run.first && run.first <= b) || (a <= run.last && run.last <= b);
+    const Node& node = levels[depth][k];
+    const Box& box = node.box;
+    if (!reaches &&
+        (box.x1 < within.x0 || box.x0 > within.x1 || box.y1 < within.y0 || box.y0 > within.y1 ||
+         skip(hullXs.data() + node.hull, hullYs.data() + node.hull, node.hullSize, node.size))) {
+      return false;
+    }
+    if (depth == 0) {
+      for (std::uint32_t i = a; i <= b; ++i) {
+        if (run.Holds(i) || xs[i] < within.x0 || xs[i] > within.x1 || ys[i] < within.y0 ||
+            ys[i] > within.y1) {
+          continue;
+        }
+        if (f(i)) return true;
+      }
+      return false;
+    }
+    if (Search(depth - 1, 2 * k, run, within, skip, f)) return true;
+    return 2 * k + 1 < levels[depth - 1].size() &&
+           Search(depth - 1, 2 * k + 1, run, within, skip, f);
+  }
+
+ public:
+  // The number of v; false when v is not one of the ring's vertices. The
+  // walk moves on from an ear to its vertex 2, which is asked for first
+  // then: the last answer is kept.
+  bool Find(const TVertex_cw* v, std::uint32_t* n) {
+    if (v != lastFound) {
+      const auto at = number.find(v);
+      if (at == number.end()) return false;
+      lastFound = v;
+      lastNumber = at->second;
+    }
+    *n = lastNumber;
     return true;
   }
 
@@ -529,49 +683,44 @@ bool TTriangulate::PtsInTri2_walk(TPolyTri* tri) {
 }
 
 // The same vertices as the walk: every vertex outside the stretch from
-// vertex 0 to vertex 2 whose point may lie in the triangle's extents.
+// vertex 0 to vertex 2 whose point may lie in the triangle's extents and
+// within the tolerance of its sides.
 bool TTriangulate::PtsInTri2_index(TPolyTri* tri) {
-  const auto at0 = index->number.find(tri->Vertex(0));
-  const auto at2 = index->number.find(tri->Vertex(2));
-  if (at0 == index->number.end() || at2 == index->number.end()) return PtsInTri2_walk(tri);
-  const std::uint32_t p0 = at0->second, p2 = at2->second;
+  std::uint32_t p0 = 0, p2 = 0;
+  if (!index->Find(tri->Vertex(0), &p0) || !index->Find(tri->Vertex(2), &p2)) {
+    return PtsInTri2_walk(tri);
+  }
   const TCadRect& ext = tri->Extents();
   double mx = 0.0, my = 0.0;
   if (!VertexIndex::Margins(ext, &mx, &my)) return PtsInTri2_walk(tri);
   const double tol = TPoint2D::get_distTolerance(false);
-  // With plane distances only the cells the triangle, widened by the
-  // tolerance, reaches are read, and a vertex away from its sides is judged
-  // plainly; one near a side goes to the exact tests.
+  // With plane distances the boxes of runs wholly beyond a side of the
+  // triangle, widened by the tolerance, are not entered, and a vertex away
+  // from its sides is judged plainly; one near a side goes to the exact
+  // tests.
   const bool plane = !TPoint2D::longlat && !TCadRect::rotateFlag;
   PlaneTriangle shape;
   for (int k = 0; k < 3; ++k) shape.Set(k, tri->Vertex(k)->getPtVal());
   shape.band = tol;
   shape.Prepare();
   const bool shaped = plane && !shape.Flat() && std::isfinite(shape.reach);
-  auto span = [&](double y0, double y1, double* x0, double* x1) {
-    *x0 = ext.MinX() - mx;
-    *x1 = ext.MaxX() + mx;
-    if (!shaped) return true;
-    double lo = 0.0, hi = 0.0;
-    if (!shape.SpanX(y0, y1, &lo, &hi)) return false;
-    *x0 = std::max(*x0, lo);
-    *x1 = std::min(*x1, hi);
-    return *x0 <= *x1;
+  const VertexIndex::Box within{ext.MinX() - mx, ext.MinY() - my, ext.MaxX() + mx, ext.MaxY() + my};
+  auto skip = [&](const double* px, const double* py, std::size_t n, double size) {
+    return shaped && shape.HullBeyondASide(px, py, n, size);
   };
-  return index->grid.AnyOutside(
-      ext.MinY() - my, ext.MaxY() + my, p0, p2, span, [&](std::uint32_t i) {
-        const double x = index->xs[i], y = index->ys[i];
-        const int judged = plane ? shape.Judge(x, y, tol) : 0;
-        if (judged != 0) return judged > 0;
-        if (tri->ContainsPt(TPointXY(x, y), -tol)) return true;
-        if (!index->vertices[i]->okToUse()) return false;
-        // The usable vertex before i: at the latest vertex 2.
-        std::uint32_t b = i;
-        do {
-          b = (b == 0 ? static_cast<std::uint32_t>(index->vertices.size()) : b) - 1;
-        } while (!index->vertices[b]->okToUse());
-        return RingEntersAt(tri, index->vertices[i], index->vertices[b], tol);
-      });
+  return index->AnyOutside(p0, p2, within, skip, [&](std::uint32_t i) {
+    const double x = index->xs[i], y = index->ys[i];
+    const int judged = plane ? shape.Judge(x, y, tol) : 0;
+    if (judged != 0) return judged > 0;
+    if (tri->ContainsPt(TPointXY(x, y), -tol)) return true;
+    if (!index->vertices[i]->okToUse()) return false;
+    // The usable vertex before i: at the latest vertex 2.
+    std::uint32_t b = i;
+    do {
+      b = (b == 0 ? static_cast<std::uint32_t>(index->vertices.size()) : b) - 1;
+    } while (!index->vertices[b]->okToUse());
+    return RingEntersAt(tri, index->vertices[i], index->vertices[b], tol);
+  });
 }
 
 // ---- TTriangulate -----------------------------------------------------------

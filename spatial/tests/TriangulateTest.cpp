@@ -441,6 +441,20 @@ std::vector<Pts> OracleRings() {
   return rings;
 }
 
+// Triangulates the ring with the vertex search through the index and by
+// the walk: the same answer, the same triangles in the same order and the
+// same sum. The number of triangles.
+std::size_t ExpectTheWalksCuts(const Pts& ring, const std::string& where) {
+  PolygonPtr a = MakePolygon(ring);
+  PolygonPtr b = MakePolygon(ring);
+  RecordingTriangulate indexed(kAlwaysIndexed);
+  RecordingTriangulate walked(kNeverIndexed);
+  EXPECT_EQ(indexed.Triangulate(a.get()), walked.Triangulate(b.get())) << where;
+  EXPECT_EQ(indexed.triangles, walked.triangles) << where;
+  EXPECT_EQ(indexed.AreaSum(), walked.AreaSum()) << where;
+  return walked.triangles.size();
+}
+
 // The indexed vertex search finds the same ears as the walk: the same
 // triangles in the same order with the same corners, and the same answer,
 // on every ring in both orientations, both flip-y settings and from several
@@ -460,16 +474,11 @@ TEST_F(TriangulateTest, IndexedSearchCutsTheTrianglesOfTheWalk) {
           for (const auto& [x, y] : ring)
             where += " " + std::to_string(x) + "," + std::to_string(y);
           where += " flip " + std::to_string(flip);
-          PolygonPtr a = MakePolygon(ring);
-          PolygonPtr b = MakePolygon(ring);
-          RecordingTriangulate indexed(kAlwaysIndexed);
-          RecordingTriangulate walked(kNeverIndexed);
-          EXPECT_EQ(indexed.Triangulate(a.get()), walked.Triangulate(b.get())) << where;
-          EXPECT_EQ(indexed.triangles, walked.triangles) << where;
-          EXPECT_EQ(indexed.AreaSum(), walked.AreaSum()) << where;
-          if (walked.triangles.size() + 2 != ring.size()) ++recut;
+          if (ExpectTheWalksCuts(ring, where) + 2 != ring.size()) ++recut;
 
           if (start != 0) continue;
+          PolygonPtr a = MakePolygon(ring);
+          PolygonPtr b = MakePolygon(ring);
           TTriangleCache kept;
           for (double x = 0.25; x < 16; x += 2.5) {
             for (double y = 0.5; y < 16; y += 2.5) {
@@ -484,6 +493,37 @@ TEST_F(TriangulateTest, IndexedSearchCutsTheTrianglesOfTheWalk) {
   }
   // Not every ring is cut into one triangle per vertex but two.
   EXPECT_GT(recut, 0);
+}
+
+// Long rings, whose index is a tree of several levels: stars of every
+// kind, jagged ones whose neighbours lie far apart, rings on a coarse grid
+// whose sides line up, with vertices along sides, and bridged rings, from
+// starting vertices that put the ear's stretch across the first number,
+// in the plane and in long-lat. The indexed search finds the walk's ears.
+TEST_F(TriangulateTest, IndexedSearchOfLongRingsCutsTheTrianglesOfTheWalk) {
+  std::mt19937 gen(977);
+  std::vector<Pts> rings;
+  for (int n : {40, 130, 420}) {
+    rings.push_back(RandomStar(&gen, n, 1.0, 7.0, false));
+    rings.push_back(RandomStar(&gen, n, 6.5, 7.0, false));
+    rings.push_back(RandomStar(&gen, n, 1.0, 7.0, true));
+    rings.push_back(WithMidpoints(&gen, RandomStar(&gen, n / 4, 2.0, 7.0, true)));
+    rings.push_back(BridgedRing(&gen, RandomStar(&gen, n, 6.0, 7.0, false), 7, 7, 2));
+  }
+  for (const Pts& base : rings) {
+    for (int mode = 0; mode < 3; ++mode) {
+      TPoint2D::set_FlipY(mode != 1);
+      TPoint2D::set_longlat(mode == 2);
+      for (std::size_t start : {std::size_t{0}, base.size() / 2, base.size() - 1}) {
+        Pts ring = base;
+        std::rotate(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(start), ring.end());
+        const std::string where = std::to_string(ring.size()) + " vertices from (" +
+                                  std::to_string(ring[0].first) + "," +
+                                  std::to_string(ring[0].second) + ") mode " + std::to_string(mode);
+        ExpectTheWalksCuts(ring, where);
+      }
+    }
+  }
 }
 
 // Even-odd test of a point against a ring, for points off its sides.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "TMultiLine.h"
 #include "TwuxList_baseI.h"
 #include "WuxConstants.h"
 #include "WuxStrUtils.h"
@@ -386,6 +387,16 @@ int TGisNetwork::getSpeedIndex(std::string name) {
 
 int TGisNetwork::get_DistUnit() {
   return TPoint2D::getDistUnits("");
+}
+
+void LinkLinePts(TGisLink* link, std::vector<TPointXY>& points) {
+  points.clear();
+  points.push_back(link->get_node1()->get_pt());
+  auto* nav = link->get_multiline()->PtNav();
+  for (TVertex0* vertex = nav->GetFirst(); vertex != nullptr; vertex = nav->GetNext(vertex)) {
+    points.push_back(vertex->getPtVal());
+  }
+  points.push_back(link->get_node2()->get_pt());
 }
 
 TGisLink* TGisNetwork::create_GisLink() {

@@ -8,6 +8,7 @@
 #include "TNetListView.h"
 #include "TNetNode.h"
 #include "TPoint2D.h"
+#include "TPointXY.h"
 #include "TwuxColor.h"
 #include "TwuxKeys.h"
 #include "TwuxList.h"
@@ -161,6 +162,12 @@ class WUXOGR_API TGisLink : public TNetLink {
   TLinkGroup* group = nullptr;
   std::int32_t userInt = 0;
 };
+
+// The points of link's line in order, node 1's point, the intermediate
+// points, node 2's point: what toMultiLine gives, into points (emptied
+// first), without rebuilding the geometry line the link keeps. For callers
+// that walk every link of a large network once.
+WUXOGR_API void LinkLinePts(TGisLink* link, std::vector<TPointXY>& points);
 
 // The network the GIS and network stores keep: a traversable network of
 // TGisNode and TGisLink objects with link groups, distance, speed and time

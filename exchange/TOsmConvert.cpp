@@ -4,6 +4,7 @@
 #include <string>
 
 #include "TGisNetwork.h"
+#include "TMultiLine.h"
 #include "TPoint2D.h"
 #include "WuxNumberText.h"
 #include "WuxSpatial_Intf.h"
@@ -392,10 +393,21 @@ bool TOsmToNet::OsmToNet_Main() {
   return true;
 }
 
+// The network's setLinkValue, measured on one line reused for every link:
+// a link's own geometry line would stay with each of them until the
+// network goes.
 void TOsmToNet::SetLinkValues() {
   TGisLinkList links = network->GisLinkList();
+  std::vector<TPointXY> points;
+  TMultiLine line;
   for (TGisLink* link = links.GetFirst(); link != nullptr; link = links.GetNext(link)) {
-    network->setLinkValue(link);
+    LinkLinePts(link, points);
+    line.PtNav()->DeleteAll();
+    line.ResetExtents();
+    for (const TPointXY& pt : points) line.AddPt(pt);
+    const double length = line.CalcLength();
+    link->set_value(network->travTimeFlag != 0 ? network->calcTravTime(length, link->speed)
+                                               : length);
   }
 }
 

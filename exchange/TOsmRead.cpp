@@ -230,11 +230,9 @@ TOsmNode* TReadOsm_base::FindNode(const std::string& id) {
 TOsmTag TReadOsm_base::handleTags(int& status) {
   TOsmTag tag;
   if (status == 2) return tag;
-  TOsmXmlElement element = *current;
-  element.LowerCase();
-  if (const std::string* k = element.Attribute("k")) tag.key = *k;
-  if (const std::string* v = element.Attribute("v")) tag.value = *v;
-  tagLines.push_back(To_Lower(element.text));
+  current->LowerAttribute("k", tag.key);
+  current->LowerAttribute("v", tag.value);
+  tagLines.push_back(To_Lower(current->text));
   tagPairs.push_back(tag);
   if (status == 0 && included != nullptr) {
     for (const TTagIncluded& row : *included) {
@@ -339,9 +337,7 @@ bool TReadOsmWays::readWaysAndNodes() {
 
 void TReadOsmWays::readWay() {
   TOsmWay temp;
-  TOsmXmlElement line = Current();
-  line.LowerCase();
-  if (const std::string* id = line.Attribute("id")) temp.osmId = *id;
+  Current().LowerAttribute("id", temp.osmId);
   tempNodes->DeleteAll();
   ResetElement();
   onewayTagged = false;
@@ -453,14 +449,13 @@ TOsmNode* TReadOsmWays::addNode(std::string id) {
 }
 
 void TReadOsmWays::readNode() {
-  TOsmXmlElement line = Current();
-  line.LowerCase();
-  const std::string* id = line.Attribute("id");
-  if (id == nullptr) return;
-  TOsmNode* node = FindNode(*id);
+  const TOsmXmlElement& line = Current();
+  std::string text;
+  if (!line.LowerAttribute("id", text)) return;
+  TOsmNode* node = FindNode(text);
   if (node == nullptr) return;
-  if (const std::string* lat = line.Attribute("lat")) node->SetY(ReadReal(*lat));
-  if (const std::string* lon = line.Attribute("lon")) node->SetX(ReadReal(*lon));
+  if (line.LowerAttribute("lat", text)) node->SetY(ReadReal(text));
+  if (line.LowerAttribute("lon", text)) node->SetX(ReadReal(text));
   node->registered = true;
 }
 
@@ -485,11 +480,11 @@ void TReadOsmPts::Reset() {
 
 void TReadOsmPts::readNode() {
   TOsmNode temp;
-  TOsmXmlElement line = Current();
-  line.LowerCase();
-  if (const std::string* id = line.Attribute("id")) temp.osmId = *id;
-  if (const std::string* lat = line.Attribute("lat")) temp.SetY(ReadReal(*lat));
-  if (const std::string* lon = line.Attribute("lon")) temp.SetX(ReadReal(*lon));
+  const TOsmXmlElement& line = Current();
+  std::string text;
+  line.LowerAttribute("id", temp.osmId);
+  if (line.LowerAttribute("lat", text)) temp.SetY(ReadReal(text));
+  if (line.LowerAttribute("lon", text)) temp.SetX(ReadReal(text));
   ResetElement();
   int status = 0;
   readChildren("node", [&](const TOsmXmlElement& element) {

@@ -1,9 +1,11 @@
 #include "TOsmXml.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
 #include "TwuxInFile.h"
+#include "WuxAsciiCase.h"
 #include "WuxStrCase.h"
 
 namespace {
@@ -76,6 +78,19 @@ void TOsmXmlElement::LowerCase() {
     attr.first = To_Lower(attr.first);
     attr.second = To_Lower(attr.second);
   }
+}
+
+bool TOsmXmlElement::LowerAttribute(const std::string& attrName, std::string& value) const {
+  for (const auto& attr : attributes) {
+    if (attr.first.size() != attrName.size()) continue;
+    if (!std::equal(attr.first.begin(), attr.first.end(), attrName.begin(),
+                    [](char a, char b) { return AsciiLower(a) == b; })) {
+      continue;
+    }
+    value = To_Lower(attr.second);
+    return true;
+  }
+  return false;
 }
 
 std::string OsmXmlDecode(const std::string& text) {
@@ -160,6 +175,8 @@ void TOsmXmlScanner::ScanLine(const std::string& line) {
     std::size_t nameStart = i;
     while (i < n && !IsNameEnd(line[i])) ++i;
     element.name = line.substr(nameStart, i - nameStart);
+    // Room for the attributes of a usual node in one allocation.
+    element.attributes.reserve(8);
     // Attributes up to ">" or "/>".
     while (i < n) {
       while (i < n && IsBlank(line[i])) ++i;

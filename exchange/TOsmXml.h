@@ -11,7 +11,7 @@ class TwuxInFile;
 
 // One start, end or empty-element tag of an OpenStreetMap XML file, with its
 // attributes decoded. Text between tags is not kept.
-struct TOsmXmlElement {
+struct WUXOGR_API TOsmXmlElement {
   std::string name;
   // "</name>".
   bool closing = false;
@@ -25,6 +25,9 @@ struct TOsmXmlElement {
   const std::string* Attribute(const std::string& attrName) const;
   // Names and values lower-cased.
   void LowerCase();
+  // What LowerCase then Attribute give for name (in lower case), into value,
+  // leaving the element as it is; false when there is no such attribute.
+  bool LowerAttribute(const std::string& attrName, std::string& value) const;
 };
 
 // Replaces the five predefined entities and numeric character references

@@ -34,13 +34,6 @@ void AddIntegerField(OGRFeatureDefn* definition, const char* name) {
   definition->AddFieldDefn(&field);
 }
 
-// Every point of the line, in order, appended to copy.
-void CopyPoints(TMultiLine0* line, TMultiLine& copy) {
-  auto* nav = line->PtNav();
-  for (bool more = nav->GotoFirst(); more; more = nav->GotoNext())
-    copy.AddPt(nav->GetData()->getPtVal());
-}
-
 // A reusable feature of the definition, made once.
 void MakeFeatureOnce(OGRFeature*& feature, OGRFeatureDefn* definition) {
   if (feature == nullptr) feature = OGRFeature::CreateFeature(definition);
@@ -79,7 +72,7 @@ void TWuxOGR_gisnet::set_Network(TGisNetwork* lent) {
 
 void TWuxOGR_gisnet::OnVertex(const OGRPoint& point) {
   if (layerDataType != kLinksType || newLink == nullptr) return;
-  newLink->get_multiline()->AddPt(point.getX(), point.getY());
+  linePts.emplace_back(point.getX(), point.getY());
 }
 
 void TWuxOGR_gisnet::OnPoint(OGRPoint* point) {
@@ -124,12 +117,14 @@ bool TWuxOGR_gisnet::WriteFeature(OGRFeature* feature) {
     return ReadFeatureGeometry(feature);
   }
   if (layerDataType != kLinksType || !MakeLink(feature)) return false;
+  linePts.clear();
   const bool read = ReadFeatureGeometry(feature);
   // The line string runs from node 1 to node 2: only the points between
   // its ends are the link's own.
-  TMultiLine whole;
-  CopyPoints(newLink->get_multiline(), whole);
-  newLink->fromMultiLine(&whole, false);
+  if (linePts.size() > 2) {
+    TMultiLine* shape = newLink->get_multiline();
+    for (std::size_t i = 1; i + 1 < linePts.size(); ++i) shape->AddPt(linePts[i]);
+  }
   return read;
 }
 
@@ -340,5 +335,6 @@ void TWuxOGR_gisnet::WriteLinkFeature(OGRFeature* feature, TGisLink* link, int) 
   feature->SetField("Direction", static_cast<int>(link->get_restrict()));
   feature->SetField("Speed", static_cast<double>(link->speed));
   feature->SetField("SpeedUnits", static_cast<int>(link->get_speedUnits()));
-  SetLineGeometry(feature, link->toMultiLine());
+  LinkLinePts(link, linePts);
+  SetLinePtsGeometry(feature, linePts);
 }

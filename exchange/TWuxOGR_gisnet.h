@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "TPointXY.h"
 #include "TWuxOGR_target.h"
 #include "WuxOGRExport.h"
 
@@ -107,4 +108,6 @@ class WUXOGR_API TWuxOGR_gisnet : public TWuxOGR_target {
   std::vector<LinkEnds> linkEnds;
   // Set when a link was dropped for a node that never arrived.
   bool linksDropped = false;
+  // The points of the Links line string read or written last, reused.
+  std::vector<TPointXY> linePts;
 };

@@ -150,14 +150,36 @@ bool TWuxOGR_target::SetPolyGeometry(OGRFeature* feature, TMultiLine0* vertices,
   return target->addRingDirectly(ring) == OGRERR_NONE;
 }
 
-bool TWuxOGR_target::SetLineGeometry(OGRFeature* feature, TMultiLine0* vertices) {
-  if (feature == nullptr || vertices == nullptr) return false;
+namespace {
+
+// The line string the feature holds, made once when it holds none or
+// another kind of geometry; null when it cannot take one.
+OGRLineString* FeatureLine(OGRFeature* feature) {
   OGRGeometry* geometry = feature->GetGeometryRef();
   if (geometry == nullptr || wkbFlatten(geometry->getGeometryType()) != wkbLineString) {
-    if (feature->SetGeometryDirectly(new OGRLineString()) != OGRERR_NONE) return false;
+    if (feature->SetGeometryDirectly(new OGRLineString()) != OGRERR_NONE) return nullptr;
     geometry = feature->GetGeometryRef();
   }
-  FillRing(geometry->toLineString(), vertices);
+  return geometry->toLineString();
+}
+
+}  // namespace
+
+bool TWuxOGR_target::SetLineGeometry(OGRFeature* feature, TMultiLine0* vertices) {
+  if (feature == nullptr || vertices == nullptr) return false;
+  OGRLineString* line = FeatureLine(feature);
+  if (line == nullptr) return false;
+  FillRing(line, vertices);
+  return true;
+}
+
+bool TWuxOGR_target::SetLinePtsGeometry(OGRFeature* feature, const std::vector<TPointXY>& points) {
+  if (feature == nullptr) return false;
+  OGRLineString* line = FeatureLine(feature);
+  if (line == nullptr) return false;
+  line->setNumPoints(static_cast<int>(points.size()), FALSE);
+  int index = 0;
+  for (const TPointXY& pt : points) line->setPoint(index++, pt.getX(), pt.getY());
   return true;
 }
 

@@ -45,6 +45,8 @@ class WUXOGR_API TWuxOGR_target {
   virtual OGRPoint& MakeOGRPoint(const TPointXY0& point, OGRPoint& out);
   virtual bool SetPolyGeometry(OGRFeature* feature, TMultiLine0* vertices, bool addRing);
   virtual bool SetLineGeometry(OGRFeature* feature, TMultiLine0* vertices);
+  // The same from points in order.
+  bool SetLinePtsGeometry(OGRFeature* feature, const std::vector<TPointXY>& points);
   virtual bool ReadFeatureGeometry(OGRFeature* feature);
   // Hands a geometry to the reading hooks; false, with no hook called, for
   // a geometry it cannot read.

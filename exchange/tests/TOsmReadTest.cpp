@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,38 @@ TEST(OsmXmlDecode, DecodesOnlyPredefinedAndNumericReferences) {
   EXPECT_EQ(OsmXmlDecode("&#0;&#xD800;&#x110000;&#;&x;&ent; & ;"),
             "&#0;&#xD800;&#x110000;&#;&x;&ent; & ;");
   EXPECT_EQ(OsmXmlDecode("&amp;lt;"), "&lt;");
+}
+
+// Attributes read in place against the element copied and lower-cased
+// whole, on random elements: names and values of mixed case, repeated
+// names, names that differ only in case or length.
+TEST(OsmXmlElement, LowerAttributeIsLowerCaseThenAttribute) {
+  std::mt19937 random(38);
+  const std::vector<std::string> names = {"id", "ID", "Id",  "lat", "LAT", "lon", "k",
+                                          "K",  "v",  "ids", "i",   "",    "lOn", "ref"};
+  const std::string letters = "aBcD1-. xYz";
+  auto pick = [&](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+  };
+  for (int round = 0; round < 2000; ++round) {
+    TOsmXmlElement element;
+    element.text = "<Node A='x'/>";
+    const std::size_t count = pick(6);
+    for (std::size_t a = 0; a < count; ++a) {
+      std::string value;
+      for (std::size_t c = pick(6); c > 0; --c) value += letters[pick(letters.size())];
+      element.attributes.emplace_back(names[pick(names.size())], value);
+    }
+    TOsmXmlElement lowered = element;
+    lowered.LowerCase();
+    for (const std::string name : {"id", "lat", "lon", "k", "v", "ids", ""}) {
+      std::string value = "untouched";
+      const bool found = element.LowerAttribute(name, value);
+      const std::string* expected = lowered.Attribute(name);
+      ASSERT_EQ(found, expected != nullptr) << "round " << round << " " << name;
+      EXPECT_EQ(value, expected != nullptr ? *expected : "untouched") << "round " << round;
+    }
+  }
 }
 
 TEST(ReadOsmWays, MissingNodesMarkTheWayIncomplete) {

@@ -108,6 +108,11 @@ function(wux_library name)
                WUX_private_depends "${private_depends}")
   target_include_directories(${name} PUBLIC ${include_dirs})
   target_link_libraries(${name} PUBLIC ${public_depends} PRIVATE ${private_depends})
+  # Installed side by side, each library finds the others it needs in its
+  # own folder, so a program that links only the top library still loads.
+  if(UNIX AND NOT APPLE)
+    set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  endif()
   # In the fuzzing build the sanitizer runtimes come with the program that
   # loads the library, so the library leaves their symbols open.
   if(NOT WUX_FUZZ)

@@ -59,6 +59,10 @@ keycomp_result TwuxStdStrKey::keycomp2(std::string a, std::string b) {
   return CompareNoCase(a, b);
 }
 
+keycomp_result TwuxStdStrKey::keycomp(std::string k) {
+  return CompareNoCase(k, keyref());
+}
+
 std::string TwuxStdStrKey::keytostr() {
   return getkey();
 }

@@ -86,6 +86,9 @@ class WUXCOMMON_API TwuxStdStrKey : public TwuxKeyObj<std::string> {
   keycomp_result keycomp2(std::string a, std::string b) override;
 
  public:
+  // keycomp2(k, key), read against the stored key in place: a search step
+  // copies no key. A class that orders its keys otherwise overrides both.
+  keycomp_result keycomp(std::string k) override;
   std::string keytostr() override;
 };
 

@@ -126,4 +126,8 @@ class TwuxKeyObj : public TwuxObj<K> {
   virtual bool SetKeyVal(K k) { return setkey(k); }
   // Called after every accepted key change.
   virtual void SaveKey_local(K) {}
+
+ protected:
+  // The stored key in place, for comparisons that need no copy of it.
+  const K& keyref() const { return key; }
 };

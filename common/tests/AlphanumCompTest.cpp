@@ -3,6 +3,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "AlphanumComp.h"
 #include "TwuxKeys.h"
@@ -182,6 +183,9 @@ class TextMaker {
 // Opens the protected comparison of the case-insensitive key class.
 struct NoCaseKey : TwuxStdStrKey_nocase {
   keycomp_result Compare(const std::string& a, const std::string& b) { return keycomp2(a, b); }
+  // A search step the long way, through a copy of the stored key: what
+  // keycomp did before it read the key in place.
+  keycomp_result CopyingKeycomp(std::string k) { return keycomp2(std::move(k), getkey()); }
 };
 
 TEST(NaturalOrder, AgreesWithTheReferenceOnRandomTexts) {
@@ -199,6 +203,10 @@ TEST(NaturalOrder, AgreesWithTheReferenceOnRandomTexts) {
     ASSERT_EQ(StringKeyComp(a, b, true), folded);
     // keycomp2 places its second key against its first.
     ASSERT_EQ(static_cast<int>(key.Compare(a, b)), ReferenceOrder(LowerCopy(b), LowerCopy(a)));
+    // A search step asks where a goes against the node's own key b.
+    ASSERT_TRUE(key.SetKeyVal(b));
+    ASSERT_EQ(key.keycomp(a), key.CopyingKeycomp(a));
+    ASSERT_EQ(static_cast<int>(key.keycomp(a)), ReferenceOrder(LowerCopy(b), LowerCopy(a)));
     ASSERT_EQ(To_Lower(a), LowerCopy(a));
   }
 }

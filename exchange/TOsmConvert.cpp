@@ -325,11 +325,17 @@ TReadOsmWays* TOsmToNet::ReadOsmWays() {
   return waysReader;
 }
 
+// An OSM node met again (at the end of another piece) takes the network node
+// it was given the first time, without a search of the node list.
 TGisNode* TOsmToNet::MakeNetNode(TOsmNode* osmNode) {
+  if (osmNode->netNode != nullptr) return osmNode->netNode;
   std::string key = osmNode->getID();
-  if (TwuxNode* found = network->getNode(key, false)) return static_cast<TGisNode*>(found);
-  auto* node = static_cast<TGisNode*>(network->addNode(key, false));
-  if (node != nullptr) node->set_pt(osmNode->PtVal());
+  auto* node = static_cast<TGisNode*>(network->getNode(key, false));
+  if (node == nullptr) {
+    node = static_cast<TGisNode*>(network->addNode(key, false));
+    if (node != nullptr) node->set_pt(osmNode->PtVal());
+  }
+  osmNode->netNode = node;
   return node;
 }
 

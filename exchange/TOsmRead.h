@@ -14,6 +14,7 @@
 #include "TwuxQueueOrStack.h"
 #include "WuxOGRExport.h"
 
+class TGisNode;
 class TLinkGroup;
 class TOsmNode;
 class TOsmWay;
@@ -46,6 +47,9 @@ class WUXOGR_API TOsmNode : public TOsmElement {
   // How many positions of the selected ways refer to the node.
   int useCount = 0;
   double value = 0.0;
+  // The network node built for it while its ways become a network (not
+  // owned); null until then. Kept last: the fields above keep their places.
+  TGisNode* netNode = nullptr;
 };
 
 // A way's reference to one of its nodes, in the shared pool of node pointers.

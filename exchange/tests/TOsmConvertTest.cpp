@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -409,6 +410,83 @@ TEST(OsmToPts, TaggedNodesBecomePointsWithValues) {
   EXPECT_DOUBLE_EQ(points->GetData()->getY(), 1.0);
   EXPECT_DOUBLE_EQ(points->GetData()->Value(), 120.5);
   EXPECT_EQ(converter.PtGroup()->get_CRSstr(), OsmProj4Str());
+}
+
+// ---------------------------------------------------------------------------
+
+// The converter as it found a piece's end nodes before each OSM node kept
+// its network node: a search of the network's node list at every end.
+class SearchingConverter : public TOsmToNet {
+ public:
+  TGisNode* MakeNetNode(TOsmNode* osmNode) override {
+    std::string key = osmNode->getID();
+    if (TwuxNode* found = network->getNode(key, false)) return static_cast<TGisNode*>(found);
+    auto* node = static_cast<TGisNode*>(network->addNode(key, false));
+    if (node != nullptr) node->set_pt(osmNode->PtVal());
+    return node;
+  }
+};
+
+// Every network node's key and point, in the order of the node list.
+std::vector<std::tuple<std::string, double, double>> Nodes(TGisNetwork* network) {
+  std::vector<std::tuple<std::string, double, double>> nodes;
+  TGisNodeList list = network->GisNodeList();
+  for (TGisNode* node = list.GetFirst(); node != nullptr; node = list.GetNext(node)) {
+    const TPointXY pt = node->get_pt();
+    nodes.emplace_back(node->getkey(), pt.getX(), pt.getY());
+  }
+  return nodes;
+}
+
+// Random small files: node ids in both letter cases (one key to the list),
+// ways that revisit nodes, close rings, or name missing nodes.
+TEST(OsmToNetNodes, KeptNetworkNodesGiveTheNetworkOfTheNodeSearch) {
+  std::mt19937 random(1213);
+  auto pick = [&random](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  std::size_t linksMade = 0;
+  for (int round = 0; round < 60; ++round) {
+    const int nodeCount = pick(2, 25);
+    std::vector<std::string> ids;
+    std::string body;
+    for (int n = 0; n < nodeCount; ++n) {
+      ids.push_back((pick(0, 1) == 0 ? "n" : "N") + std::to_string(pick(1, 40)));
+      body += "<node id=\"" + ids.back() + "\" lat=\"" + std::to_string(pick(0, 90)) + "\" lon=\"" +
+              std::to_string(pick(0, 90)) + "\"/>\n";
+    }
+    for (int w = pick(1, 8); w > 0; --w) {
+      body += "<way id=\"" + std::to_string(pick(1, 5)) + "\">\n";
+      for (int p = pick(1, 7); p > 0; --p) {
+        const std::string ref = pick(0, 9) == 0 ? "missing" : ids[pick(0, nodeCount - 1)];
+        body += "  <nd ref=\"" + ref + "\"/>\n";
+      }
+      body += Tag("highway", "road") + "</way>\n";
+    }
+    SCOPED_TRACE(body);
+    OsmFile file(OsmXml(body));
+    std::vector<std::string> rows = {"highway,*"};
+    SearchingConverter searching;
+    TOsmToNet keeping;
+    ASSERT_TRUE(searching.ReadOsmData(file.path, &rows, nullptr));
+    ASSERT_TRUE(searching.OsmToNet_Main());
+    ASSERT_TRUE(keeping.ReadOsmData(file.path, &rows, nullptr));
+    ASSERT_TRUE(keeping.OsmToNet_Main());
+    ASSERT_EQ(Nodes(keeping.Network()), Nodes(searching.Network()));
+    const auto kept = Links(keeping.Network());
+    const auto searched = Links(searching.Network());
+    ASSERT_EQ(kept.size(), searched.size());
+    linksMade += kept.size();
+    for (const auto& [key, link] : searched) {
+      ASSERT_EQ(kept.count(key), 1u) << key;
+      const LinkSummary& other = kept.at(key);
+      EXPECT_EQ(std::tie(other.node1, other.node2, other.shapePoints, other.direction),
+                std::tie(link.node1, link.node2, link.shapePoints, link.direction))
+          << key;
+    }
+  }
+  // The files are not all empty of roads.
+  EXPECT_GT(linksMade, 100u);
 }
 
 }  // namespace

@@ -277,9 +277,10 @@ TEST_F(SqlFile, GuardEndsTheTransactionWhileAReaderStillHoldsTheFile) {
   EXPECT_EQ(Rows("Select a From T"), (Strings{"1", "3"}));
 }
 
-// The fault VFS registered before the file opens.
+// The fault VFS the default before the file opens.
 class SqlFileWithFaults : public SqlFile {
  protected:
+  const wuxtest::FaultVfsDefault faultDefault;
   wuxtest::FaultVfs& vfs = wuxtest::FaultVfs::Instance();
 };
 

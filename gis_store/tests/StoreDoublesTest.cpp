@@ -305,7 +305,8 @@ void PrintTo(const VfsCase& c, std::ostream* os) {
 
 class FaultVfsFailure : public StoreFile, public ::testing::WithParamInterface<VfsCase> {
  protected:
-  // Registered before the test's connections open.
+  // The default before the test's connections open.
+  const wuxtest::FaultVfsDefault faultDefault;
   wuxtest::FaultVfs& vfs = wuxtest::FaultVfs::Instance();
 };
 
@@ -332,6 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<VfsCase>& info) { return std::string(info.param.name); });
 
 TEST_F(StoreFile, FaultVfsCountsTheArmedKindsOnlyAndNothingWhenDisarmed) {
+  const wuxtest::FaultVfsDefault faultDefault;
   wuxtest::FaultVfs& vfs = wuxtest::FaultVfs::Instance();
   TestConnection store(path, kReadWrite);
   int writesAndSyncs = 0;

@@ -117,6 +117,7 @@ void FaultRun::ExpectUndone(const FileRows& before, const FileRows&) {
 }
 
 SweepCount SweepFaults(const FaultRunMaker& make, unsigned kinds, int code, int limit) {
+  const FaultVfsDefault faultDefault;
   FaultVfs& vfs = FaultVfs::Instance();
   const NoDiskSyncs fast;
   SweepCount result;

@@ -16,6 +16,7 @@ struct FaultFile {
 };
 
 sqlite3_vfs* realVfs = nullptr;
+sqlite3_vfs faultVfs{};
 
 sqlite3_file* Real(sqlite3_file* file) {
   return reinterpret_cast<FaultFile*>(file)->real;
@@ -219,29 +220,29 @@ void Register() {
   // Versions 1-3 of the VFS: the real one has them all on every platform
   // the tests run on.
   if (realVfs->iVersion < 3) throw std::runtime_error("the default VFS is older than version 3");
-  static sqlite3_vfs vfs = {3,
-                            static_cast<int>(sizeof(FaultFile)) + realVfs->szOsFile,
-                            realVfs->mxPathname,
-                            nullptr,
-                            "wuxtest-fault",
-                            nullptr,
-                            Open,
-                            Delete,
-                            Access,
-                            FullPathname,
-                            DlOpen,
-                            DlError,
-                            DlSym,
-                            DlClose,
-                            Randomness,
-                            Sleep,
-                            CurrentTime,
-                            GetLastError,
-                            CurrentTimeInt64,
-                            SetSystemCall,
-                            GetSystemCall,
-                            NextSystemCall};
-  if (sqlite3_vfs_register(&vfs, 1) != SQLITE_OK)
+  faultVfs = {3,
+              static_cast<int>(sizeof(FaultFile)) + realVfs->szOsFile,
+              realVfs->mxPathname,
+              nullptr,
+              "wuxtest-fault",
+              nullptr,
+              Open,
+              Delete,
+              Access,
+              FullPathname,
+              DlOpen,
+              DlError,
+              DlSym,
+              DlClose,
+              Randomness,
+              Sleep,
+              CurrentTime,
+              GetLastError,
+              CurrentTimeInt64,
+              SetSystemCall,
+              GetSystemCall,
+              NextSystemCall};
+  if (sqlite3_vfs_register(&faultVfs, 0) != SQLITE_OK)
     throw std::runtime_error("cannot register the fault VFS");
 }
 
@@ -254,6 +255,16 @@ FaultVfs& FaultVfs::Instance() {
     return &vfs;
   }();
   return *instance;
+}
+
+FaultVfsDefault::FaultVfsDefault() {
+  FaultVfs::Instance();
+  if (sqlite3_vfs_register(&faultVfs, 1) != SQLITE_OK)
+    throw std::runtime_error("cannot make the fault VFS the default");
+}
+
+FaultVfsDefault::~FaultVfsDefault() {
+  sqlite3_vfs_register(realVfs, 1);
 }
 
 void FaultVfs::Arm(unsigned accessKinds, int n, int failure) {

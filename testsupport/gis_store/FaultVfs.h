@@ -21,13 +21,13 @@ enum FaultAccess : unsigned {
 // SQLITE_FULL itself. Only that one access fails; the later ones go through,
 // as after a passing fault of a disk.
 //
-// Only connections opened after Instance() was first called use it, so a
-// test calls it before it opens its files. Not thread-safe: one test at a
-// time arms it.
+// Only connections opened while a FaultVfsDefault lives use it, so a test
+// holds one before it opens its files. Not thread-safe: one test at a time
+// arms it.
 class FaultVfs {
  public:
-  // Registers the VFS as the default one the first time; the object lives
-  // as long as the process.
+  // Registers the VFS the first time; the object lives as long as the
+  // process.
   static FaultVfs& Instance();
 
   FaultVfs(const FaultVfs&) = delete;
@@ -68,6 +68,20 @@ class FaultVfs {
   int syncs = 0;
   bool fired = false;
   bool diskSyncs = true;
+};
+
+// Makes the fault VFS the default one while it lives, then gives the
+// default back to the VFS SQLite had. Files opened meanwhile keep going
+// through the fault VFS until they close. The default is lent only for a
+// while because other libraries in the process look the default VFS up
+// again when they close their own files (the coordinate-system database
+// does, at exit) and must find the one they opened them with.
+class FaultVfsDefault {
+ public:
+  FaultVfsDefault();
+  ~FaultVfsDefault();
+  FaultVfsDefault(const FaultVfsDefault&) = delete;
+  FaultVfsDefault& operator=(const FaultVfsDefault&) = delete;
 };
 
 // Arms the fault VFS for its life: Arm on construction, Disarm when it goes.

@@ -8,6 +8,7 @@
 #include "TPoint2D.h"
 #include "WuxAsciiCase.h"
 #include "WuxDrawLine.h"
+#include "WuxDrawPass.h"
 #include "WuxDrawing.h"
 #include "WuxNumberText.h"
 #include "WuxNumberUtils.h"
@@ -130,7 +131,15 @@ TDrawCells::TDrawCells() : built(false) {
 }
 
 void TDrawCells::DrawEnt() {
-  if (buildGrid()) WuxDrawGroup::DrawEnt();
+  // Children a build of this very draw made are in a new one's state: the
+  // grid knows how they draw. Only a grid of exactly this class builds so.
+  const bool builds = typeid(*this) == typeid(TDrawCells) && (cellData.InfinExtents() || !built);
+  if (!buildGrid()) return;
+  if (builds) {
+    DrawBuilt();
+  } else {
+    WuxDrawGroup::DrawEnt();
+  }
 }
 
 void TDrawCells::CopyPts2(WuxDrawEnt* target, bool) {
@@ -760,6 +769,78 @@ TPointXY TDrawCells::ColumnStep() {
 TPointXY TDrawCells::RowStep() {
   const double h = cellData.DimY_cord();
   return TPointXY(-std::sin(angle()) * h, std::cos(angle()) * h);
+}
+
+// ---- Drawing what a build made ------------------------------------------------
+
+// What every label of one frame shares: the surface and the drawing the
+// labels reach through the grid, and the flip-y setting.
+struct TDrawCells::LabelFrame {
+  Tvgintf* surface;
+  WuxDrawing* drawing;
+  bool flipY;
+};
+
+void TDrawCells::DrawBuilt() {
+  displayed = nullptr;
+  LabelFrame frame{get_vgintf(), get_drawing(), TPoint2D::get_FlipY()};
+  // Labels of an exclusion draw otherwise; a surface measuring texts from
+  // their top line justifies them otherwise.
+  const bool labels =
+      frame.drawing != nullptr && !IsExclusion() && frame.surface->get_TextStartPos() != 2;
+  for (WuxDrawEnt* child = get_firstEnt(); child != nullptr; child = child->NextEnt()) {
+    auto* label = labels && typeid(*child) == typeid(TwuxCadCellLabel)
+                      ? static_cast<TwuxCadCellLabel*>(child)
+                      : nullptr;
+    if (label != nullptr ? DrawBuiltLabel(label, frame) : child->Draw()) PushDisplayed(child);
+  }
+  for (WuxDrawEnt* e = getExcludeFirst(); e != nullptr; e = e->getExcludeNext()) e->Draw();
+}
+
+// The steps of WuxDrawEnt::Draw for a text: measured, placed, tested for
+// size, stroke settings, the text itself and the stroke, with the same
+// surface calls in the same order.
+bool TDrawCells::DrawBuiltLabel(TwuxCadCellLabel* label, const LabelFrame& frame) {
+  WuxDrawText* t = label;
+  if (t->hide || t->matrix != nullptr || t->gradient != nullptr ||
+      t->getExcludeFirst() != nullptr || t->dashes_use() || t->extentsValid || t->scaleValid ||
+      !(t->maxDim->getY() > 1e-8)) {
+    return label->Draw();
+  }
+  Tvgintf* surface = frame.surface;
+  t->ScaleToMeasure(surface->get_textDim(t->text, WuxFontInfo(t->fontInfo), 0));
+  t->SetExtents();
+  if (!t->get_ExtentsValid()) return false;
+  WuxDrawPass pass(t, surface, frame.flipY);
+  const bool onPath = surface->OnPath();
+  // TwuxCadCellLabel::smallDraw.
+  if (!onPath) {
+    surface->user_to_device_distance(TPointXY(t->extents.Width(), t->extents.Height()));
+  }
+  if (frame.drawing->CurrentWindow().Width() < 2 * t->maxDim->getX()) return true;
+  // SetStrokeParams.
+  if (t->colorFlag == cfOwnerColor) {
+    ImplementColor();
+  } else {
+    t->ImplementColor();
+  }
+  if (std::fabs(t->width) < 1e-8) t->width = frame.drawing->DefaultWidth();
+  if (!use_containsPtWidth) frame.drawing->SetLineWidth(t->width);
+  surface->set_dash(nullptr, 0, 0);
+  surface->set_line_cap(t->capStyle);
+  surface->set_line_join(t->joinStyle < 0 ? surface->get_MiterJoin() : t->joinStyle);
+  // Draw4, then Stroke.
+  t->DrawEnt();
+  t->newEntFlag = false;
+  if (!surface->OnPath()) {
+    surface->set_fill_rule(1);
+    if (t->fill) {
+      surface->draw_fill();
+    } else {
+      surface->draw_stroke();
+    }
+  }
+  return true;
 }
 
 // ---- Labels --------------------------------------------------------------------

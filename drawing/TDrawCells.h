@@ -8,6 +8,8 @@
 #include "WuxDrawGroup.h"
 #include "WuxDrawText.h"
 
+class TwuxCadCellLabel;
+
 // One field of a parsed cell or label descriptor.
 struct WUXCAIRO_API descrfield {
   enum Kinds : std::int32_t {
@@ -193,6 +195,13 @@ class WUXCAIRO_API TDrawCells : public WuxDrawGroup {
   void TakenAsAdded();
   // Deletes e and the children after it.
   void DropChildrenFrom(WuxDrawEnt* e);
+  // Draws the children a build of this draw has just made, as the group
+  // would: the labels with the steps every label of the frame shares taken
+  // once.
+  void DrawBuilt();
+  struct LabelFrame;
+  // A label as its own draw would draw it: false when it is not drawn.
+  bool DrawBuiltLabel(TwuxCadCellLabel* label, const LabelFrame& frame);
 };
 
 // A text used as a cell label: never picked, and not drawn when small or

@@ -202,8 +202,11 @@ TPointXY WuxDrawText::StartPt() {
 
 double WuxDrawText::set_scale() {
   if (scaleValid && maxDim->getY() > -1e-8) return scale;
+  return ScaleToMeasure(get_vgintf()->get_textDim(text, WuxFontInfo(fontInfo), 0));
+}
+
+double WuxDrawText::ScaleToMeasure(TPointXY measured) {
   scale = 1.0;
-  TPointXY measured = get_vgintf()->get_textDim(text, WuxFontInfo(fontInfo), 0);
   if (std::fabs(maxDim->getY()) < 1e-8) measured.SetXY(0, 0);
   textDim->CopyXY(measured);
   if (std::fabs(measured.getY()) < 1e-8) return scale;

@@ -116,4 +116,10 @@ class WUXCAIRO_API WuxDrawText : public WuxDrawEnt {
 
   // y of p, negated under flip-y.
   static double Y(double y);
+  // set_scale's work on the size the surface measured for the text.
+  double ScaleToMeasure(TPointXY measured);
+
+  // The cell grid draws the labels it has just built itself, with the
+  // steps of a text's draw made once for the whole grid where they can be.
+  friend class TDrawCells;
 };

@@ -774,32 +774,45 @@ TPointXY TDrawCells::RowStep() {
 // ---- Drawing what a build made ------------------------------------------------
 
 // What every label of one frame shares: the surface and the drawing the
-// labels reach through the grid, and the flip-y setting.
+// labels reach through the grid, the drawing's own surface, its zoom and
+// the flip-y setting.
 struct TDrawCells::LabelFrame {
   Tvgintf* surface;
   WuxDrawing* drawing;
+  Tvgintf* drawingSurface;
+  double zoom;
   bool flipY;
+
+  // p as the surface takes it.
+  TPointXY OnSurface(const TPointXY0& p) const {
+    return TPointXY(p.getX(), flipY ? -p.getY() : p.getY());
+  }
 };
 
 void TDrawCells::DrawBuilt() {
   displayed = nullptr;
-  LabelFrame frame{get_vgintf(), get_drawing(), TPoint2D::get_FlipY()};
-  // Labels of an exclusion draw otherwise; a surface measuring texts from
-  // their top line justifies them otherwise.
-  const bool labels =
-      frame.drawing != nullptr && !IsExclusion() && frame.surface->get_TextStartPos() != 2;
+  WuxDrawing* drawing = get_drawing();
+  LabelFrame frame{get_vgintf(), drawing, nullptr, 1.0, TPoint2D::get_FlipY()};
+  // Labels of an exclusion draw otherwise, and so they do while rectangles
+  // are gathered turned or on a surface measuring texts from their top line.
+  bool labels = drawing != nullptr && !IsExclusion() && !TCadRect::rotateFlag &&
+                frame.surface->get_TextStartPos() != 2;
+  if (labels) {
+    frame.drawingSurface = drawing->get_vgintf();
+    frame.zoom = drawing->ZoomFactor();
+  }
   for (WuxDrawEnt* child = get_firstEnt(); child != nullptr; child = child->NextEnt()) {
-    auto* label = labels && typeid(*child) == typeid(TwuxCadCellLabel)
-                      ? static_cast<TwuxCadCellLabel*>(child)
-                      : nullptr;
+    auto* label =
+        labels && typeid(*child) == typeid(TwuxCadCellLabel) ? static_cast<TwuxCadCellLabel*>(child)
+                                                             : nullptr;
     if (label != nullptr ? DrawBuiltLabel(label, frame) : child->Draw()) PushDisplayed(child);
   }
   for (WuxDrawEnt* e = getExcludeFirst(); e != nullptr; e = e->getExcludeNext()) e->Draw();
 }
 
-// The steps of WuxDrawEnt::Draw for a text: measured, placed, tested for
-// size, stroke settings, the text itself and the stroke, with the same
-// surface calls in the same order.
+// A new label's draw (WuxDrawEnt::Draw with the text's and the label's
+// steps) with the same surface calls in the same order, and the label left
+// as that draw leaves it.
 bool TDrawCells::DrawBuiltLabel(TwuxCadCellLabel* label, const LabelFrame& frame) {
   WuxDrawText* t = label;
   if (t->hide || t->matrix != nullptr || t->gradient != nullptr ||
@@ -808,16 +821,33 @@ bool TDrawCells::DrawBuiltLabel(TwuxCadCellLabel* label, const LabelFrame& frame
     return label->Draw();
   }
   Tvgintf* surface = frame.surface;
+  const TPointXY centre(t->centre->getX(), t->centre->getY());
+
+  // okToDraw: measured, then placed (SetExtents).
   t->ScaleToMeasure(surface->get_textDim(t->text, WuxFontInfo(t->fontInfo), 0));
-  t->SetExtents();
-  if (!t->get_ExtentsValid()) return false;
+  const double a = t->get_angle();
+  const TPointXY start(t->startOffset->getX() + centre.getX(),
+                       t->startOffset->getY() + centre.getY());
+  const double h = frame.flipY ? t->textDim->getY() : -t->textDim->getY();
+  const TCadRect box(start, TPointXY(start.getX() + t->textDim->getX(), start.getY() + h));
+  if (a == 0.0) {
+    t->extents = box;
+  } else {
+    TPointXY mid;
+    box.MidPoint(&mid);
+    t->extents = box.Rotate(mid, a);
+  }
+  t->set_ExtentsValid(t->extents.valid());
+  if (!t->extentsValid) return false;
+
   WuxDrawPass pass(t, surface, frame.flipY);
-  const bool onPath = surface->OnPath();
-  // TwuxCadCellLabel::smallDraw.
-  if (!onPath) {
+  // TwuxCadCellLabel::smallDraw: isSmall asks the device size of the
+  // extents, then the window is taken (WuxDrawing::CurrentWindow).
+  if (!surface->OnPath()) {
     surface->user_to_device_distance(TPointXY(t->extents.Width(), t->extents.Height()));
   }
   if (frame.drawing->CurrentWindow().Width() < 2 * t->maxDim->getX()) return true;
+
   // SetStrokeParams.
   if (t->colorFlag == cfOwnerColor) {
     ImplementColor();
@@ -829,9 +859,28 @@ bool TDrawCells::DrawBuiltLabel(TwuxCadCellLabel* label, const LabelFrame& frame
   surface->set_dash(nullptr, 0, 0);
   surface->set_line_cap(t->capStyle);
   surface->set_line_join(t->joinStyle < 0 ? surface->get_MiterJoin() : t->joinStyle);
-  // Draw4, then Stroke.
-  t->DrawEnt();
+
+  // The text's DrawEnt.
+  frame.drawingSurface->user_to_device_distance(TPointXY(1, 1));
+  frame.drawingSurface->device_to_user(surface->TopLeft_client());
+  const bool measured = t->scaleValid;
+  const double s = t->set_scale();
+  if (!measured) t->set_Justification();
+  surface->save_context();
+  surface->draw_translate(frame.OnSurface(centre));
+  if (!surface->OnPath()) {
+    const TPointXY p = t->startPt(a);
+    surface->move_to(frame.OnSurface(p));
+    surface->set_PathStart(p);
+  }
+  surface->identity_matrix();
+  surface->draw_rotate(-a);
+  surface->draw_scale(s / frame.zoom, s / frame.zoom);
+  surface->show_text(t->text, WuxFontInfo(t->fontInfo));
+  surface->restore_context();
   t->newEntFlag = false;
+
+  // Stroke.
   if (!surface->OnPath()) {
     surface->set_fill_rule(1);
     if (t->fill) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <typeinfo>
+#include <vector>
 
 #include "TPoint2D.h"
 #include "WuxAsciiCase.h"
@@ -63,6 +64,105 @@ bool StartsWithDigit(const std::string& text) {
   return !text.empty() && text[0] >= '0' && text[0] <= '9';
 }
 
+// |n| padded with zeros to width digits, "-" in front unless noSign.
+std::string NumberText(int n, unsigned int width, bool noSign) {
+  const unsigned int magnitude =
+      n < 0 ? 0u - static_cast<unsigned int>(n) : static_cast<unsigned int>(n);
+  std::string digits = stringify2(magnitude);
+  const auto padded = std::min<std::size_t>(width, TDrawCells::kMaxNumberWidth);
+  if (digits.size() < padded) digits.insert(0, padded - digits.size(), '0');
+  return !noSign && n < 0 ? "-" + digits : digits;
+}
+
+// The names of a block of cells as CellToStr writes them, with the text of
+// each column's fields made once for the block and that of a row's once for
+// the row: a name is then its pieces put together.
+class CellNames {
+ public:
+  // Columns from lo to hi (both included, without a column 0).
+  CellNames(const descrfield* list, std::int32_t lo, std::int32_t hi) : fields(list) {
+    bool northSouth = false;
+    for (int i = 0; i < TDrawCells::kFieldEntries && fields[i].kind != descrfield::dfEnd; ++i) {
+      count = i + 1;
+      northSouth = northSouth || fields[i].kind == descrfield::dfNorthSouth;
+      eastWest = eastWest || fields[i].kind == descrfield::dfEastWest;
+    }
+    rowNoSign = northSouth;
+    for (std::int64_t col = lo; col <= hi; col = NextNumber(col)) {
+      for (int i = 0; i < count; ++i) {
+        if (fields[i].kind == descrfield::dfColumn || fields[i].kind == descrfield::dfEastWest) {
+          columnPieces.push_back(Piece(fields[i], static_cast<std::int32_t>(col)));
+        }
+      }
+    }
+    for (int i = 0; i < count; ++i) {
+      const int kind = fields[i].kind;
+      if (kind == descrfield::dfColumn || kind == descrfield::dfEastWest) ++perColumn;
+    }
+  }
+
+  // The row whose cells are named next.
+  void SetRow(std::int32_t row) {
+    rowPieces.clear();
+    for (int i = 0; i < count; ++i) {
+      if (fields[i].kind == descrfield::dfRow || fields[i].kind == descrfield::dfNorthSouth) {
+        rowPieces.push_back(Piece(fields[i], row));
+      }
+    }
+  }
+
+  // The name of the index-th column's cell (from lo) in the row.
+  const std::string& Name(std::size_t index) {
+    name.clear();
+    std::size_t c = index * static_cast<std::size_t>(perColumn), r = 0;
+    for (int i = 0; i < count; ++i) {
+      switch (fields[i].kind) {
+        case descrfield::dfLiteral:
+          name += fields[i].text;
+          break;
+        case descrfield::dfColumn:
+        case descrfield::dfEastWest:
+          name += columnPieces[c++];
+          break;
+        case descrfield::dfRow:
+        case descrfield::dfNorthSouth:
+          name += rowPieces[r++];
+          break;
+        default:
+          break;
+      }
+    }
+    return name;
+  }
+
+ private:
+  const descrfield* fields;
+  int count = 0;
+  int perColumn = 0;
+  bool eastWest = false;
+  bool rowNoSign = false;
+  std::vector<std::string> columnPieces;
+  std::vector<std::string> rowPieces;
+  std::string name;
+
+  // A column field's text for the column n, or a row field's for the row n.
+  std::string Piece(const descrfield& f, std::int32_t n) const {
+    const auto width = static_cast<unsigned int>(std::max(0, f.width));
+    switch (f.kind) {
+      case descrfield::dfColumn:
+        return NumberText(n, width, eastWest);
+      case descrfield::dfRow:
+        return NumberText(n, width, rowNoSign);
+      case descrfield::dfNorthSouth:
+        return n <= 0 ? "S" : "N";
+      case descrfield::dfEastWest:
+        return n <= 0 ? "W" : "E";
+      default:
+        return std::string();
+    }
+  }
+};
+
 // The children of the grid's last build that the build in progress takes
 // over, in order, instead of deleting them and making new ones; with a new
 // line and a new label as the state each taken child is put back to. Only
@@ -85,6 +185,8 @@ struct Rebuild {
   TDrawCells* grid;
   WuxDrawEnt* next;
   Rebuild* outer;
+  // A child was taken: the grid has counted one as added.
+  bool taken = false;
   WuxDrawLine newLine;
   TwuxCadCellLabel newLabel{std::string(), TPointXY(0, 0), TPointXY(0, 0)};
 };
@@ -499,6 +601,22 @@ void TDrawCells::InteriorLabels(cellrec* hi, cellrec* lo) {
   const double h = std::min(0.4 * Xdim(), 0.4 * Ydim() * TotalWidth(cellFields));
   const TPointXY colStep = ColumnStep(), rowStep = RowStep();
   TPointXY start = Plus(Plus(lo->MinPtVal(), colStep, 0.5), rowStep, 0.5);
+  if (typeid(*this) == typeid(TDrawCells)) {
+    // CellToStr and PosToStr are this class's own: the names are written
+    // from pieces made once.
+    CellNames names(cellFields, lo->col, hi->col);
+    for (std::int64_t row = lo->row; row <= hi->row; row = NextNumber(row)) {
+      names.SetRow(static_cast<std::int32_t>(row));
+      TPointXY at = start;
+      std::size_t index = 0;
+      for (std::int64_t col = lo->col; col <= hi->col; col = NextNumber(col)) {
+        DrawIntLabels(names.Name(index++), at, h);
+        at = Plus(at, colStep);
+      }
+      start = Plus(start, rowStep);
+    }
+    return;
+  }
   cellrec cell;
   for (std::int64_t row = lo->row; row <= hi->row; row = NextNumber(row)) {
     cell.row = static_cast<std::int32_t>(row);
@@ -570,12 +688,7 @@ int TDrawCells::StrToPos(std::string* text, unsigned int width) {
 }
 
 std::string TDrawCells::PosToStr(int n, unsigned int width, bool noSign) {
-  const unsigned int magnitude =
-      n < 0 ? 0u - static_cast<unsigned int>(n) : static_cast<unsigned int>(n);
-  std::string digits = stringify2(magnitude);
-  const auto padded = std::min<std::size_t>(width, kMaxNumberWidth);
-  if (digits.size() < padded) digits.insert(0, padded - digits.size(), '0');
-  return !noSign && n < 0 ? "-" + digits : digits;
+  return NumberText(n, width, noSign);
 }
 
 void TDrawCells::DrawLine(const TPointXY0& a, const TPointXY0& b) {
@@ -602,15 +715,22 @@ void TDrawCells::DrawExtLabels(std::string text, const TPointXY0& p, double h) {
 
 void TDrawCells::DrawCellLabel(std::string text, const TPointXY0& p, double h) {
   if (auto* taken = static_cast<TwuxCadCellLabel*>(TakeChild(typeid(TwuxCadCellLabel)))) {
-    // Everything a new label's constructor sets, in its order.
-    static_cast<WuxDrawEnt&>(*taken) = rebuild->newLabel;
-    *taken->FontInfo() = WuxFontInfo();
-    if (taken->get_horzFlag() != 1) taken->set_horzFlag(1);
-    if (taken->get_vertFlag() != 1) taken->set_vertFlag(1);
-    taken->set_AlwaysDraw(false);
-    taken->set_StartPt(TPointXY(0, 0));
-    taken->setpoints(p, TPointXY(1.3 * h, 0.5 * h), true);
-    taken->setStr(std::move(text));
+    // Everything a new label's constructor sets: the label's are the text's
+    // own fields, set as its setters would.
+    WuxDrawText* t = taken;
+    static_cast<WuxDrawEnt&>(*t) = rebuild->newLabel;
+    t->fontInfo = WuxFontInfo();
+    t->horzFlag = 1;
+    t->vertFlag = 1;
+    t->alwaysDraw = false;
+    t->startOffset->SetXY(0, 0);
+    t->textDim->SetXY(0, 0);
+    t->scale = 1.0;
+    t->scaleValid = false;
+    t->centre->CopyXY(p);
+    t->maxDim->SetXY(1.3 * h, 0.5 * h);
+    t->anglePoint->SetXY(p.getX() + 100, p.getY());
+    t->text = std::move(text);
     TakenAsAdded();
     return;
   }
@@ -748,7 +868,10 @@ WuxDrawEnt* TDrawCells::TakeChild(const std::type_info& kind) {
 }
 
 void TDrawCells::TakenAsAdded() {
-  // What adding a new child does to the grid.
+  // What adding a new child does to the grid, which a second child taken
+  // by the same build does not change.
+  if (rebuild->taken) return;
+  rebuild->taken = true;
   ResetExtents();
   set_NewEntFlag();
 }
@@ -772,6 +895,34 @@ TPointXY TDrawCells::RowStep() {
 }
 
 // ---- Drawing what a build made ------------------------------------------------
+
+namespace {
+
+// The low and high value of a box side from its first corner a and its
+// second b, as a rectangle takes them (a NaN first corner stays).
+struct Span {
+  Span(double a, double b) : lo(a), hi(a) {
+    if (lo > b) lo = b;
+    if (hi < b) hi = b;
+  }
+  double Length() const { return std::fabs(hi - lo); }
+
+  double lo;
+  double hi;
+};
+
+// A device point in the surface's user coordinates.
+TPointXY DeviceToUser(Tvgintf* surface, const TPointXY0& p) {
+  return surface->device_to_user(p);
+}
+
+// The window's span along x from its device corners' drawing points, asked
+// as the arguments of one call as WuxDrawing::CurrentWindow asks them.
+Span WindowSpan(const TPointXY0& min, const TPointXY0& max) {
+  return Span(min.getX(), max.getX());
+}
+
+}  // namespace
 
 // What every label of one frame shares: the surface and the drawing the
 // labels reach through the grid, the drawing's own surface, its zoom and
@@ -802,9 +953,9 @@ void TDrawCells::DrawBuilt() {
     frame.zoom = drawing->ZoomFactor();
   }
   for (WuxDrawEnt* child = get_firstEnt(); child != nullptr; child = child->NextEnt()) {
-    auto* label =
-        labels && typeid(*child) == typeid(TwuxCadCellLabel) ? static_cast<TwuxCadCellLabel*>(child)
-                                                             : nullptr;
+    auto* label = labels && typeid(*child) == typeid(TwuxCadCellLabel)
+                      ? static_cast<TwuxCadCellLabel*>(child)
+                      : nullptr;
     if (label != nullptr ? DrawBuiltLabel(label, frame) : child->Draw()) PushDisplayed(child);
   }
   for (WuxDrawEnt* e = getExcludeFirst(); e != nullptr; e = e->getExcludeNext()) e->Draw();
@@ -829,10 +980,16 @@ bool TDrawCells::DrawBuiltLabel(TwuxCadCellLabel* label, const LabelFrame& frame
   const TPointXY start(t->startOffset->getX() + centre.getX(),
                        t->startOffset->getY() + centre.getY());
   const double h = frame.flipY ? t->textDim->getY() : -t->textDim->getY();
-  const TCadRect box(start, TPointXY(start.getX() + t->textDim->getX(), start.getY() + h));
+  const TPointXY end(start.getX() + t->textDim->getX(), start.getY() + h);
+  // The box of start and end as TCadRect::SetPoints makes it, turned by the
+  // text's angle about its middle.
+  const Span across(start.getX(), end.getX()), up(start.getY(), end.getY());
   if (a == 0.0) {
-    t->extents = box;
+    t->extents.MinPt()->SetXY(across.lo, up.lo);
+    t->extents.MaxPt()->SetXY(across.hi, up.hi);
+    if (t->extents.InfinExtents()) t->extents.set_InfinExtents(false);
   } else {
+    const TCadRect box(start, end);
     TPointXY mid;
     box.MidPoint(&mid);
     t->extents = box.Rotate(mid, a);
@@ -842,11 +999,16 @@ bool TDrawCells::DrawBuiltLabel(TwuxCadCellLabel* label, const LabelFrame& frame
 
   WuxDrawPass pass(t, surface, frame.flipY);
   // TwuxCadCellLabel::smallDraw: isSmall asks the device size of the
-  // extents, then the window is taken (WuxDrawing::CurrentWindow).
+  // extents, then the window is taken as WuxDrawing::CurrentWindow takes it.
   if (!surface->OnPath()) {
-    surface->user_to_device_distance(TPointXY(t->extents.Width(), t->extents.Height()));
+    const TPointXY size = a == 0.0 ? TPointXY(across.Length(), up.Length())
+                                   : TPointXY(t->extents.Width(), t->extents.Height());
+    surface->user_to_device_distance(size);
   }
-  if (frame.drawing->CurrentWindow().Width() < 2 * t->maxDim->getX()) return true;
+  const TCadRect display = frame.drawingSurface->GetPanelRect();
+  const Span window = WindowSpan(DeviceToUser(frame.drawingSurface, display.MinPtVal()),
+                                 DeviceToUser(frame.drawingSurface, display.MaxPtVal()));
+  if (window.Length() < 2 * t->maxDim->getX()) return true;
 
   // SetStrokeParams.
   if (t->colorFlag == cfOwnerColor) {

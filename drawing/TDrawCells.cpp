@@ -925,14 +925,21 @@ Span WindowSpan(const TPointXY0& min, const TPointXY0& max) {
 }  // namespace
 
 // What every label of one frame shares: the surface and the drawing the
-// labels reach through the grid, the drawing's own surface, its zoom and
-// the flip-y setting.
+// labels reach through the grid, the drawing's own surface and zoom, the
+// flip-y setting, and the surface's answers that hold while the grid draws
+// (no label draws on a path, the top left of the client area, the default
+// line join).
 struct TDrawCells::LabelFrame {
+  LabelFrame(Tvgintf* s, WuxDrawing* d) : surface(s), drawing(d) {}
+
   Tvgintf* surface;
   WuxDrawing* drawing;
-  Tvgintf* drawingSurface;
-  double zoom;
-  bool flipY;
+  Tvgintf* drawingSurface = nullptr;
+  double zoom = 1.0;
+  bool flipY = false;
+  bool onPath = false;
+  TPointXY topLeft;
+  char miterJoin = 0;
 
   // p as the surface takes it.
   TPointXY OnSurface(const TPointXY0& p) const {
@@ -942,15 +949,18 @@ struct TDrawCells::LabelFrame {
 
 void TDrawCells::DrawBuilt() {
   displayed = nullptr;
-  WuxDrawing* drawing = get_drawing();
-  LabelFrame frame{get_vgintf(), drawing, nullptr, 1.0, TPoint2D::get_FlipY()};
+  LabelFrame frame{get_vgintf(), get_drawing()};
   // Labels of an exclusion draw otherwise, and so they do while rectangles
   // are gathered turned or on a surface measuring texts from their top line.
-  bool labels = drawing != nullptr && !IsExclusion() && !TCadRect::rotateFlag &&
-                frame.surface->get_TextStartPos() != 2;
+  const bool labels = frame.drawing != nullptr && !IsExclusion() && !TCadRect::rotateFlag &&
+                      frame.surface->get_TextStartPos() != 2;
   if (labels) {
-    frame.drawingSurface = drawing->get_vgintf();
-    frame.zoom = drawing->ZoomFactor();
+    frame.drawingSurface = frame.drawing->get_vgintf();
+    frame.zoom = frame.drawing->ZoomFactor();
+    frame.flipY = TPoint2D::get_FlipY();
+    frame.onPath = frame.surface->OnPath();
+    frame.topLeft = frame.surface->TopLeft_client();
+    frame.miterJoin = frame.surface->get_MiterJoin();
   }
   for (WuxDrawEnt* child = get_firstEnt(); child != nullptr; child = child->NextEnt()) {
     auto* label = labels && typeid(*child) == typeid(TwuxCadCellLabel)
@@ -997,10 +1007,9 @@ bool TDrawCells::DrawBuiltLabel(TwuxCadCellLabel* label, const LabelFrame& frame
   t->set_ExtentsValid(t->extents.valid());
   if (!t->extentsValid) return false;
 
-  WuxDrawPass pass(t, surface, frame.flipY);
   // TwuxCadCellLabel::smallDraw: isSmall asks the device size of the
   // extents, then the window is taken as WuxDrawing::CurrentWindow takes it.
-  if (!surface->OnPath()) {
+  if (!frame.onPath) {
     const TPointXY size = a == 0.0 ? TPointXY(across.Length(), up.Length())
                                    : TPointXY(t->extents.Width(), t->extents.Height());
     surface->user_to_device_distance(size);
@@ -1020,17 +1029,17 @@ bool TDrawCells::DrawBuiltLabel(TwuxCadCellLabel* label, const LabelFrame& frame
   if (!use_containsPtWidth) frame.drawing->SetLineWidth(t->width);
   surface->set_dash(nullptr, 0, 0);
   surface->set_line_cap(t->capStyle);
-  surface->set_line_join(t->joinStyle < 0 ? surface->get_MiterJoin() : t->joinStyle);
+  surface->set_line_join(t->joinStyle < 0 ? frame.miterJoin : t->joinStyle);
 
   // The text's DrawEnt.
   frame.drawingSurface->user_to_device_distance(TPointXY(1, 1));
-  frame.drawingSurface->device_to_user(surface->TopLeft_client());
+  frame.drawingSurface->device_to_user(frame.topLeft);
   const bool measured = t->scaleValid;
   const double s = t->set_scale();
   if (!measured) t->set_Justification();
   surface->save_context();
   surface->draw_translate(frame.OnSurface(centre));
-  if (!surface->OnPath()) {
+  if (!frame.onPath) {
     const TPointXY p = t->startPt(a);
     surface->move_to(frame.OnSurface(p));
     surface->set_PathStart(p);
@@ -1043,7 +1052,7 @@ bool TDrawCells::DrawBuiltLabel(TwuxCadCellLabel* label, const LabelFrame& frame
   t->newEntFlag = false;
 
   // Stroke.
-  if (!surface->OnPath()) {
+  if (!frame.onPath) {
     surface->set_fill_rule(1);
     if (t->fill) {
       surface->draw_fill();

@@ -6,6 +6,7 @@
 // and the same children.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -50,25 +51,70 @@ void ExpectSameRecord(const RecordingSurface& got, const RecordingSurface& want,
   }
 }
 
+// The positions of the children in the grid's displayed chain, last drawn
+// first.
+std::vector<std::size_t> DisplayedOrder(TDrawCells& grid) {
+  const std::vector<WuxDrawEnt*> all = Children(grid);
+  std::vector<std::size_t> order;
+  for (WuxDrawEnt* e = grid.lastDisplayed(); e != nullptr; e = grid.prevDisplayed(e)) {
+    order.push_back(static_cast<std::size_t>(std::find(all.begin(), all.end(), e) - all.begin()));
+    if (order.size() > all.size()) break;
+  }
+  return order;
+}
+
+void ExpectSamePoint(const TPointXY0& a, const TPointXY0& b, const std::string& where) {
+  ASSERT_EQ(a.getX(), b.getX()) << where;
+  ASSERT_EQ(a.getY(), b.getY()) << where;
+}
+
 void ExpectSameChildren(TDrawCells& got, TDrawCells& want, const std::string& where) {
   const std::vector<WuxDrawEnt*> a = Children(got), b = Children(want);
   ASSERT_EQ(a.size(), b.size()) << where;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    ASSERT_EQ(a[i]->typeString(), b[i]->typeString()) << where << " child " << i;
-    ASSERT_EQ(a[i]->get_color(), b[i]->get_color()) << where << " child " << i;
-    ASSERT_EQ(a[i]->get_width(), b[i]->get_width()) << where << " child " << i;
-    ASSERT_EQ(a[i]->get_hide(), b[i]->get_hide()) << where << " child " << i;
+    const std::string child = where + " child " + std::to_string(i);
+    ASSERT_EQ(a[i]->typeString(), b[i]->typeString()) << child;
+    ASSERT_EQ(a[i]->get_color(), b[i]->get_color()) << child;
+    ASSERT_EQ(a[i]->get_width(), b[i]->get_width()) << child;
+    ASSERT_EQ(a[i]->get_hide(), b[i]->get_hide()) << child;
+    ASSERT_EQ(a[i]->NewEntFlag(), b[i]->NewEntFlag()) << child;
     for (unsigned int k = 0; k < a[i]->getPtCount(); ++k) {
-      ASSERT_EQ(a[i]->getPoint(k).getX(), b[i]->getPoint(k).getX()) << where << " child " << i;
-      ASSERT_EQ(a[i]->getPoint(k).getY(), b[i]->getPoint(k).getY()) << where << " child " << i;
+      ExpectSamePoint(a[i]->getPoint(k), b[i]->getPoint(k), child);
     }
     auto* ta = dynamic_cast<WuxDrawText*>(a[i]);
     auto* tb = dynamic_cast<WuxDrawText*>(b[i]);
-    ASSERT_EQ(ta == nullptr, tb == nullptr) << where << " child " << i;
+    ASSERT_EQ(ta == nullptr, tb == nullptr) << child;
     if (ta != nullptr) {
-      ASSERT_EQ(ta->get_textStr(), tb->get_textStr()) << where << " child " << i;
+      ASSERT_EQ(ta->get_textStr(), tb->get_textStr()) << child;
+      // What the draw measured and placed.
+      ExpectSamePoint(ta->TextDim(), tb->TextDim(), child);
+      ExpectSamePoint(ta->startPt(0), tb->startPt(0), child);
+      ASSERT_EQ(ta->FontInfo()->BottomLine(), tb->FontInfo()->BottomLine()) << child;
     }
   }
+  ASSERT_EQ(DisplayedOrder(got), DisplayedOrder(want)) << where;
+  // The extents last, for asking them may measure a child not drawn.
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const std::string child = where + " child " + std::to_string(i);
+    TCadRect ra, rb;
+    ASSERT_EQ(a[i]->GetExtents(&ra), b[i]->GetExtents(&rb)) << child;
+    ExpectSamePoint(ra.MinPtVal(), rb.MinPtVal(), child);
+    ExpectSamePoint(ra.MaxPtVal(), rb.MaxPtVal(), child);
+  }
+}
+
+// A descriptor of one to four fields picked at random, or an empty one.
+std::string RandomDescriptor(std::mt19937& random) {
+  static const char* const pieces[] = {"x1", "x2", "x0", "y1", "y3",     "\"-\"", "\":\"",
+                                       "N",  "S",  "E",  "W",  "\"AB\"", "x10"};
+  const auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  if (below(8) == 0) return std::string();
+  std::string text;
+  for (int n = 1 + below(4); n > 0; --n) {
+    if (!text.empty()) text += ",";
+    text += pieces[below(13)];
+  }
+  return text;
 }
 
 // Changes a child as an application might between frames; the same change
@@ -115,19 +161,52 @@ TEST_F(GridRebuildOracle, FramesOfTheTakingRebuildMatchTheLiteralOne) {
     literal.CellData()->set_InfinExtents(true);
     for (int frame = 0; frame < 8; ++frame) {
       const std::string where = "seed " + std::to_string(seed) + " frame " + std::to_string(frame);
-      const double side = uniform(20, 120);
+      // Now and then cells wider than the window, whose labels are too wide
+      // to draw.
+      const double side = below(6) == 0 ? uniform(120, 600) : uniform(20, 120);
       const double angle = below(3) == 0 ? uniform(-60, 60) : 0.0;
       const bool interior = below(4) != 0;
       const double dx = uniform(-300, 300), dy = uniform(-300, 300);
+      const bool describe = below(3) == 0;
+      const std::string cells = RandomDescriptor(random), columns = RandomDescriptor(random),
+                        rows = RandomDescriptor(random);
+      const int extent = below(8);
+      const TCadRect covered(TPointXY(uniform(-400, 0), uniform(-400, 0)),
+                             TPointXY(uniform(100, 600), uniform(100, 600)));
+      const int colour = below(6);
       for (TDrawCells* grid : {own, static_cast<TDrawCells*>(&literal)}) {
-        grid->CellData()->set_Dimensions(TPointXY(side, side));
-        grid->CellData()->set_angle(angle, true);
-        grid->CellData()->InteriorLabels = interior;
+        TCellData* data = grid->CellData();
+        data->set_Dimensions(TPointXY(side, side));
+        data->set_angle(angle, true);
+        data->InteriorLabels = interior;
+        if (describe) {
+          data->set_CellDescript(cells);
+          data->ColDescript = columns;
+          data->RowDescript = rows;
+        }
+        // A grid over a fixed rectangle is built once and then drawn as it
+        // stands; the drawing's own grid covers the window.
+        if (extent == 0) {
+          data->set_GridExtents(covered);
+        } else if (extent == 1) {
+          data->set_InfinExtents(true);
+        }
+        if (colour == 0) grid->set_color(0xFF20A040u, false);
+        if (colour == 1) grid->set_colorFlag(cfOwnerColor, false);
+        grid->reBuild();
       }
-      got.drawing.PanBy(TPointXY(dx, dy));
-      want.drawing.PanBy(TPointXY(dx, dy));
-      got.surface.clear();
-      want.surface.clear();
+      const int view = below(10);
+      const double zoom = uniform(0.5, 2.0);
+      const float width = static_cast<float>(uniform(-2, 3));
+      for (Frame* f : {&got, &want}) {
+        f->drawing.PanBy(TPointXY(dx, dy));
+        if (view == 0) f->drawing.ZoomByFactor(zoom);
+        if (view == 1) f->drawing.set_DefaultWidth(width);
+        // A surface measuring texts from their top line, and one on a path.
+        f->surface.set_TextStartPos(view == 2 ? 2 : 1);
+        f->surface.set_OnPath(view == 3);
+        f->surface.clear();
+      }
       ASSERT_EQ(own->Draw(), literal.Draw()) << where;
       ExpectSameRecord(got.surface, want.surface, where);
       ExpectSameChildren(*own, literal, where);

@@ -8,6 +8,7 @@
 
 #include "TPoint2D.h"
 #include "WuxAsciiCase.h"
+#include "WuxConstants.h"
 #include "WuxDrawLine.h"
 #include "WuxDrawPass.h"
 #include "WuxDrawing.h"
@@ -858,13 +859,23 @@ WuxDrawEnt* TDrawCells::TakeChild(const std::type_info& kind) {
   // state, ends the taking: it and those after it are deleted, and new
   // children follow the ones taken.
   if (typeid(*e) != kind || e->gradientExists() || e->getExcludeFirst() != nullptr ||
-      e->get_noDelete() || !OwnPoints(e) || HasMatrix(e)) {
+      e->get_noDelete() ||
+      !(kind == typeid(TwuxCadCellLabel) ? LabelOwnsPoints(e) : OwnPoints(e)) || HasMatrix(e)) {
     DropChildrenFrom(e);
     rebuild->next = nullptr;
     return nullptr;
   }
   rebuild->next = e->NextEnt();
   return e;
+}
+
+bool TDrawCells::LabelOwnsPoints(WuxDrawEnt* e) {
+  // OwnPoints over a text's three points.
+  WuxDrawText* t = static_cast<TwuxCadCellLabel*>(e);
+  for (TPointXY0* p : {t->centre, t->anglePoint, t->maxDim}) {
+    if (p != nullptr && p->IsShared()) return false;
+  }
+  return true;
 }
 
 void TDrawCells::TakenAsAdded() {
@@ -941,11 +952,30 @@ struct TDrawCells::LabelFrame {
   TPointXY topLeft;
   char miterJoin = 0;
 
+  // The angle of the frame's first level label, by the sign of the zero
+  // rise towards its direction point.
+  double levelAngle[2] = {0.0, 0.0};
+  bool levelKnown[2] = {false, false};
+
   // p as the surface takes it.
   TPointXY OnSurface(const TPointXY0& p) const {
     return TPointXY(p.getX(), flipY ? -p.getY() : p.getY());
   }
 };
+
+// The text's get_angle. The angle towards a direction point straight to the
+// right is the same for every label of the frame: asked once.
+double TDrawCells::LabelAngle(WuxDrawText* t, const TPointXY0& centre, LabelFrame& frame) {
+  const double dx = t->anglePoint->getX() - centre.getX();
+  const double dy = t->anglePoint->getY() - centre.getY();
+  if (dy != 0.0 || !(dx > wux::kZeroTol)) return t->get_angle();
+  const int sign = std::signbit(dy) ? 1 : 0;
+  if (!frame.levelKnown[sign]) {
+    frame.levelAngle[sign] = t->get_angle();
+    frame.levelKnown[sign] = true;
+  }
+  return frame.levelAngle[sign];
+}
 
 void TDrawCells::DrawBuilt() {
   displayed = nullptr;
@@ -974,7 +1004,7 @@ void TDrawCells::DrawBuilt() {
 // A new label's draw (WuxDrawEnt::Draw with the text's and the label's
 // steps) with the same surface calls in the same order, and the label left
 // as that draw leaves it.
-bool TDrawCells::DrawBuiltLabel(TwuxCadCellLabel* label, const LabelFrame& frame) {
+bool TDrawCells::DrawBuiltLabel(TwuxCadCellLabel* label, LabelFrame& frame) {
   WuxDrawText* t = label;
   if (t->hide || t->matrix != nullptr || t->gradient != nullptr ||
       t->getExcludeFirst() != nullptr || t->dashes_use() || t->extentsValid || t->scaleValid ||
@@ -986,9 +1016,9 @@ bool TDrawCells::DrawBuiltLabel(TwuxCadCellLabel* label, const LabelFrame& frame
 
   // okToDraw: measured, then placed (SetExtents).
   t->ScaleToMeasure(surface->get_textDim(t->text, WuxFontInfo(t->fontInfo), 0));
-  const double a = t->get_angle();
-  const TPointXY start(t->startOffset->getX() + centre.getX(),
-                       t->startOffset->getY() + centre.getY());
+  const double a = LabelAngle(t, centre, frame);
+  const double offsetX = t->startOffset->getX(), offsetY = t->startOffset->getY();
+  const TPointXY start(offsetX + centre.getX(), offsetY + centre.getY());
   const double h = frame.flipY ? t->textDim->getY() : -t->textDim->getY();
   const TPointXY end(start.getX() + t->textDim->getX(), start.getY() + h);
   // The box of start and end as TCadRect::SetPoints makes it, turned by the
@@ -1040,7 +1070,8 @@ bool TDrawCells::DrawBuiltLabel(TwuxCadCellLabel* label, const LabelFrame& frame
   surface->save_context();
   surface->draw_translate(frame.OnSurface(centre));
   if (!frame.onPath) {
-    const TPointXY p = t->startPt(a);
+    // A start turned by an angle of exactly 0 is the start itself.
+    const TPointXY p = a == 0.0 ? TPointXY(offsetX, offsetY) : t->startPt(a);
     surface->move_to(frame.OnSurface(p));
     surface->set_PathStart(p);
   }

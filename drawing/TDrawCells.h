@@ -201,7 +201,10 @@ class WUXCAIRO_API TDrawCells : public WuxDrawGroup {
   void DrawBuilt();
   struct LabelFrame;
   // A label as its own draw would draw it: false when it is not drawn.
-  bool DrawBuiltLabel(TwuxCadCellLabel* label, const LabelFrame& frame);
+  bool DrawBuiltLabel(TwuxCadCellLabel* label, LabelFrame& frame);
+  static double LabelAngle(WuxDrawText* t, const TPointXY0& centre, LabelFrame& frame);
+  // No point of the label e is shared.
+  static bool LabelOwnsPoints(WuxDrawEnt* e);
 };
 
 // A text used as a cell label: never picked, and not drawn when small or

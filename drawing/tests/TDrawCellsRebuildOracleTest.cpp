@@ -193,6 +193,8 @@ TEST_F(GridRebuildOracle, FramesOfTheTakingRebuildMatchTheLiteralOne) {
         }
         if (colour == 0) grid->set_color(0xFF20A040u, false);
         if (colour == 1) grid->set_colorFlag(cfOwnerColor, false);
+        // A grid drawn through its own matrix.
+        if (colour == 2) grid->VgMatrix();
         grid->reBuild();
       }
       const int view = below(10);

@@ -957,11 +957,53 @@ struct TDrawCells::LabelFrame {
   double levelAngle[2] = {0.0, 0.0};
   bool levelKnown[2] = {false, false};
 
+  // The last measure a label was scaled and justified to, with what that
+  // gave: the same measure of the same box and justification gives the
+  // same again.
+  struct Scaled {
+    bool known = false;
+    double measuredX, measuredY, boxX, boxY;
+    char horz, vert;
+    double scale, textX, textY, startX, startY;
+  } scaled;
+
   // p as the surface takes it.
   TPointXY OnSurface(const TPointXY0& p) const {
     return TPointXY(p.getX(), flipY ? -p.getY() : p.getY());
   }
 };
+
+// The text's ScaleToMeasure, taken from the frame's last one when it was of
+// the same measure and box. Only a complete one is kept: one that found a
+// scale and set both start offsets.
+void TDrawCells::MeasureLabel(WuxDrawText* t, const TPointXY& measured, LabelFrame& frame) {
+  LabelFrame::Scaled& last = frame.scaled;
+  const double boxX = t->maxDim->getX(), boxY = t->maxDim->getY();
+  if (last.known && last.measuredX == measured.getX() && last.measuredY == measured.getY() &&
+      last.boxX == boxX && last.boxY == boxY && last.horz == t->horzFlag &&
+      last.vert == t->vertFlag) {
+    t->scale = last.scale;
+    t->scaleValid = true;
+    t->textDim->SetXY(last.textX, last.textY);
+    t->startOffset->SetXY(last.startX, last.startY);
+    return;
+  }
+  t->ScaleToMeasure(measured);
+  last.known =
+      t->scaleValid && t->horzFlag >= 0 && t->horzFlag <= 2 && t->vertFlag >= 0 && t->vertFlag <= 2;
+  if (!last.known) return;
+  last.measuredX = measured.getX();
+  last.measuredY = measured.getY();
+  last.boxX = boxX;
+  last.boxY = boxY;
+  last.horz = t->horzFlag;
+  last.vert = t->vertFlag;
+  last.scale = t->scale;
+  last.textX = t->textDim->getX();
+  last.textY = t->textDim->getY();
+  last.startX = t->startOffset->getX();
+  last.startY = t->startOffset->getY();
+}
 
 // The text's get_angle. The angle towards a direction point straight to the
 // right is the same for every label of the frame: asked once.
@@ -1015,7 +1057,7 @@ bool TDrawCells::DrawBuiltLabel(TwuxCadCellLabel* label, LabelFrame& frame) {
   const TPointXY centre(t->centre->getX(), t->centre->getY());
 
   // okToDraw: measured, then placed (SetExtents).
-  t->ScaleToMeasure(surface->get_textDim(t->text, WuxFontInfo(t->fontInfo), 0));
+  MeasureLabel(t, surface->get_textDim(t->text, WuxFontInfo(t->fontInfo), 0), frame);
   const double a = LabelAngle(t, centre, frame);
   const double offsetX = t->startOffset->getX(), offsetY = t->startOffset->getY();
   const TPointXY start(offsetX + centre.getX(), offsetY + centre.getY());

@@ -202,6 +202,7 @@ class WUXCAIRO_API TDrawCells : public WuxDrawGroup {
   struct LabelFrame;
   // A label as its own draw would draw it: false when it is not drawn.
   bool DrawBuiltLabel(TwuxCadCellLabel* label, LabelFrame& frame);
+  static void MeasureLabel(WuxDrawText* t, const TPointXY& measured, LabelFrame& frame);
   static double LabelAngle(WuxDrawText* t, const TPointXY0& centre, LabelFrame& frame);
   // No point of the label e is shared.
   static bool LabelOwnsPoints(WuxDrawEnt* e);

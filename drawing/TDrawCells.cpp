@@ -172,8 +172,8 @@ class CellNames {
 // build ends.
 struct Rebuild;
 
-// The build in progress on this thread.
-thread_local Rebuild* rebuild = nullptr;
+// The build in progress on this thread, read like the drawing pass.
+WUX_PASS_TLS thread_local Rebuild* rebuild = nullptr;
 
 struct Rebuild {
   Rebuild(TDrawCells* g, WuxDrawEnt* first) : grid(g), next(first), outer(rebuild) {

@@ -9,6 +9,7 @@
 #include "AlphanumComp.h"
 #include "PointMeasures.h"
 #include "PolyIntersect.h"
+#include "RingPoints.h"
 #include "TPoint2D.h"
 #include "TwuxList_base2.h"
 #include "TwuxList_baseI.h"
@@ -754,6 +755,210 @@ void TThiessen::SetNeighbors() {
   neighborsSet = true;
 }
 
+// ---- Cells clear of the boundary --------------------------------------------
+
+namespace {
+
+struct Box {
+  double x0, y0, x1, y1;
+
+  Box Grown(double d) const { return {x0 - d, y0 - d, x1 + d, y1 + d}; }
+  bool Meets(const Box& b) const { return x0 <= b.x1 && b.x0 <= x1 && y0 <= b.y1 && b.y0 <= y1; }
+};
+
+Box BoxOf(const TPointXY& p, const TPointXY& q) {
+  return {std::min(p.getX(), q.getX()), std::min(p.getY(), q.getY()), std::max(p.getX(), q.getX()),
+          std::max(p.getY(), q.getY())};
+}
+
+// Whether the side from p to q runs through the box (its edge included).
+bool SideMeetsBox(const TPointXY& p, const TPointXY& q, const Box& b) {
+  double t0 = 0.0, t1 = 1.0;
+  const double dx = q.getX() - p.getX(), dy = q.getY() - p.getY();
+  const double along[] = {-dx, dx, -dy, dy};
+  const double room[] = {p.getX() - b.x0, b.x1 - p.getX(), p.getY() - b.y0, b.y1 - p.getY()};
+  for (int k = 0; k < 4; ++k) {
+    if (along[k] == 0.0) {
+      if (room[k] < 0.0) return false;
+      continue;
+    }
+    const double t = room[k] / along[k];
+    if (along[k] < 0.0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+double SideDist(const TPointXY& p, const TPointXY& q, const TPointXY& x) {
+  const double dx = q.getX() - p.getX(), dy = q.getY() - p.getY();
+  const double len2 = dx * dx + dy * dy;
+  double t = len2 > 0.0 ? ((x.getX() - p.getX()) * dx + (x.getY() - p.getY()) * dy) / len2 : 0.0;
+  t = std::min(1.0, std::max(0.0, t));
+  return std::hypot(x.getX() - p.getX() - t * dx, x.getY() - p.getY() - t * dy);
+}
+
+bool Finite(const std::vector<TPointXY>& ring) {
+  return std::all_of(ring.begin(), ring.end(), [](const TPointXY& p) {
+    return std::isfinite(p.getX()) && std::isfinite(p.getY());
+  });
+}
+
+double LongestSide(const std::vector<TPointXY>& ring) {
+  double longest = 0.0;
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    longest = std::max(longest, PlaneDist(ring[i], ring[(i + 1) % ring.size()]));
+  }
+  return longest;
+}
+
+// Whether every vertex lies at least d from its neighbours and from every
+// side it does not end or begin: a ring the engine's touch test passes by.
+bool ClearOfItself(const std::vector<TPointXY>& ring, double d) {
+  const std::size_t n = ring.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    if (PlaneDist(ring[k], ring[(k + 1) % n]) < d) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i == k || (i + 1) % n == k) continue;
+      if (SideDist(ring[i], ring[(i + 1) % n], ring[k]) < d) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+// The boundary's sides in square buckets, to find the cells that lie clear
+// inside the boundary. The engine finds no crossing of such a cell, judges
+// it by its first vertex and keeps its outline cleaned: that is done here
+// without the engine. A cell comes too near the boundary within a margin
+// wider than every tolerance of the engine's tests, the slack its on-side
+// test allows along long sides included; the engine cuts those. Only a
+// plain closed ring in the plane that keeps clear of itself is taken.
+class TThiessen::BoundarySides {
+ public:
+  explicit BoundarySides(TGisPolygon0* b) : boundary(b) {
+    tol = std::max(TPoint2D::get_distTolerance(true), TPoint2D::get_distTolerance(false));
+    ring = wuxspatial::RingPoints(b);
+    const std::size_t n = ring.size();
+    usable = !TPoint2D::get_longlat() && b->Closed() && !b->HasRayPt() &&
+             b->ExcludePolys()->get_Count() == 0 && n >= 3 && Finite(ring);
+    if (!usable) return;
+    longest = LongestSide(ring);
+    extent = BoxOf(ring[0], ring[0]);
+    for (const TPointXY& p : ring)
+      extent = {std::min(extent.x0, p.getX()), std::min(extent.y0, p.getY()),
+                std::max(extent.x1, p.getX()), std::max(extent.y1, p.getY())};
+    size = std::max(extent.x1 - extent.x0, extent.y1 - extent.y0) /
+           std::max(1.0, std::ceil(std::sqrt(static_cast<double>(n))));
+    if (!(size > 0.0)) size = 1.0;
+    cols = Bucket(extent.x1, extent.x0) + 1;
+    rows = Bucket(extent.y1, extent.y0) + 1;
+    buckets.assign(static_cast<std::size_t>(cols * rows), {});
+    for (std::size_t i = 0; i < n; ++i) {
+      Visit(BoxOf(ring[i], ring[(i + 1) % n]), [&](std::vector<std::size_t>& bucket) {
+        bucket.push_back(i);
+        return false;
+      });
+    }
+    usable = ClearOfItself(Kept(), 16.0 * tol);
+  }
+
+  // False when the engine must cut the cell; else out holds the cut, null
+  // where the cell lies outside the boundary.
+  bool Cut(TGisPolygon0* cell, std::unique_ptr<TGisPolygon0>* out) {
+    out->reset();
+    if (!usable || cell->HasRayPt()) return false;
+    const std::vector<TPointXY> pts = wuxspatial::RingPoints(cell);
+    if (pts.size() < 3 || !Finite(pts)) return false;
+    if (!ClearOfItself(pts, 16.0 * tol)) return false;
+    const double margin = Margin(LongestSide(pts));
+    Box box = BoxOf(pts[0], pts[0]);
+    for (const TPointXY& p : pts)
+      box = {std::min(box.x0, p.getX()), std::min(box.y0, p.getY()), std::max(box.x1, p.getX()),
+             std::max(box.y1, p.getY())};
+    const Box near = box.Grown(margin);
+    if (!near.Meets(extent)) return false;
+    if (Visit(near, [&](const std::vector<std::size_t>& bucket) {
+          return std::any_of(bucket.begin(), bucket.end(), [&](std::size_t i) {
+            return SideMeetsBox(ring[i], ring[(i + 1) % ring.size()], near);
+          });
+        })) {
+      return false;
+    }
+    // The engine turns the boundary clockwise and clears its marks before
+    // the first containment test; both stay so.
+    if (!prepared) {
+      TPolygon_utils(boundary).MakeClockwise();
+      TVertexNav_utils(boundary->PtNavCW()).ResetUsed();
+      prepared = true;
+    }
+    if (!TPolygon_utils(boundary).ContainsPt(pts[0])) return true;
+    std::unique_ptr<TGisPolygon0> outline(Create_GisPolygon(nullptr, true));
+    cell->CopyPts(outline.get(), 0, 0, 1);
+    outline->CleanVertices(-1.0);
+    TPolygon_utils(outline.get()).CheckWrapAround();
+    if (outline->PtNavCW()->get_Count() < 3) return true;
+    outline->set_Closed(true);
+    out->reset(outline->Copy(nullptr));
+    return true;
+  }
+
+ private:
+  // Wider than the tolerance and than the distance within which the
+  // on-side test, which compares lengths, holds a point off a side as long
+  // as the longest side of either ring. The touch test itself measures
+  // true distances: a ring 16 tolerances clear of itself passes it.
+  double Margin(double cellSide) const {
+    return 16.0 * tol + 4.0 * std::sqrt(tol * (longest + cellSide));
+  }
+
+  // The ring as the touch test reads it: a point repeated in a row dropped.
+  std::vector<TPointXY> Kept() const {
+    const double t = TPoint2D::get_distTolerance(true);
+    std::vector<TPointXY> kept;
+    for (const TPointXY& p : ring) {
+      if (kept.empty() || PlaneDist(kept.back(), p) >= t) kept.push_back(p);
+    }
+    while (kept.size() > 1 && PlaneDist(kept.front(), kept.back()) < t) kept.pop_back();
+    return kept;
+  }
+
+  long long Bucket(double v, double v0) const {
+    const double c = std::floor((v - v0) / size);
+    return c < 0.0 ? 0 : static_cast<long long>(c);
+  }
+
+  // Calls visit with each bucket the box meets until visit gives true.
+  template <class F>
+  bool Visit(const Box& b, F visit) {
+    const long long c0 = std::min(Bucket(b.x0, extent.x0), cols - 1);
+    const long long c1 = std::min(Bucket(b.x1, extent.x0), cols - 1);
+    const long long r0 = std::min(Bucket(b.y0, extent.y0), rows - 1);
+    const long long r1 = std::min(Bucket(b.y1, extent.y0), rows - 1);
+    for (long long r = r0; r <= r1; ++r) {
+      for (long long c = c0; c <= c1; ++c) {
+        if (visit(buckets[static_cast<std::size_t>(r * cols + c)])) return true;
+      }
+    }
+    return false;
+  }
+
+  TGisPolygon0* boundary;
+  std::vector<TPointXY> ring;
+  bool usable = false;
+  bool prepared = false;
+  double tol = 0.0;
+  double longest = 0.0;
+  Box extent{0, 0, 0, 0};
+  double size = 1.0;
+  long long cols = 1, rows = 1;
+  std::vector<std::vector<std::size_t>> buckets;
+};
+
 // Where the cell is open on both sides of e (collinear points), e's edge is
 // its whole bisector, made as for a single neighbour.
 void TThiessen::AddNeighborVertex(TGisPolygon0* polygon, TNeighborData* e, TNeighborData* d,
@@ -794,20 +999,28 @@ void TThiessen::MakeOnePolygon(TThiessenPt* p) {
     AddNeighborVertex(&cell, e, d, first);
     d = e;
   }
-  intersect->MakeIntsectPoly(&cell, boundary, true);
-  auto* pieces = intersect->PolyNav();
+  std::vector<std::unique_ptr<TGisPolygon0>> pieces;
+  std::unique_ptr<TGisPolygon0> whole;
+  if (sides != nullptr && p->NextPt() != nullptr && sides->Cut(&cell, &whole)) {
+    if (whole) pieces.push_back(std::move(whole));
+  } else {
+    intersect->MakeIntsectPoly(&cell, boundary, true);
+    auto* cut = intersect->PolyNav();
+    for (TGisPolygon0* r = cut->GetFirst(); r != nullptr; r = cut->GetNext(r)) {
+      r->set_Closed(true);
+      pieces.emplace_back(r->Copy(nullptr));
+    }
+    intersect->ResetPolyList();
+  }
   unsigned n = 1;
-  for (TGisPolygon0* r = pieces->GetFirst(); r != nullptr; r = pieces->GetNext(r), ++n) {
-    r->set_Closed(true);
-    std::unique_ptr<TGisPolygon0> copy(r->Copy(nullptr));
-    std::string key = p->get_id() + "-" + stringify(n);
+  for (auto& piece : pieces) {
+    std::string key = p->get_id() + "-" + stringify(n++);
     if (gathering) {
-      gathered.emplace_back(std::move(key), std::move(copy));
+      gathered.emplace_back(std::move(key), std::move(piece));
     } else {
-      AddCell(key, std::move(copy));
+      AddCell(key, std::move(piece));
     }
   }
-  intersect->ResetPolyList();
 }
 
 void TThiessen::AddCell(const std::string& key, std::unique_ptr<TGisPolygon0> cell) {
@@ -834,6 +1047,11 @@ void TThiessen::MakePolygons(TGisPolygon0* b, bool keep) {
   if (boundary == nullptr) return;
   if (!keep) polyNav->DeleteAll();
   SetNeighbors();
+  BoundarySides clear(boundary);
+  struct Lend {
+    BoundarySides*& to;
+    ~Lend() { to = nullptr; }
+  } lend{sides = &clear};
   gathering = true;
   for (TThiessenPt* p = get_FirstPt(); p != nullptr; p = p->NextPt()) MakeOnePolygon(p);
   gathering = false;

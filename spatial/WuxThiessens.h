@@ -155,6 +155,8 @@ class WUXSPATIAL_API TThiessen : public TThiessen0 {
   virtual void SetGreatDist(TThiessenPt* p);
   virtual void AddNeighborVertex(TGisPolygon0* polygon, TNeighborData* e, TNeighborData* d,
                                  TNeighborData* first);
+  // Cut through the builder's intersection engine, or kept whole where
+  // MakePolygons knows the cell lies clear inside the boundary.
   virtual void MakeOnePolygon(TThiessenPt* p);
 
   // The greatest distance from p to a vertex of its cell as its ring stands;
@@ -162,6 +164,8 @@ class WUXSPATIAL_API TThiessen : public TThiessen0 {
   static double CellReach(TThiessenPt* p);
 
  private:
+  class BoundarySides;
+
   bool neighborsSet = false;
   TGisPolygon0* boundary = nullptr;
   std::unique_ptr<TPolyIntersect> intersect;
@@ -174,6 +178,10 @@ class WUXSPATIAL_API TThiessen : public TThiessen0 {
   // its end.
   bool gathering = false;
   std::vector<std::pair<std::string, std::unique_ptr<TGisPolygon0>>> gathered;
+  // While MakePolygons runs, the boundary's sides, which find the cells
+  // that need no cut; the last cell is always cut, so that the boundary is
+  // left as the engine leaves it.
+  BoundarySides* sides = nullptr;
 
   void AddCell(const std::string& key, std::unique_ptr<TGisPolygon0> cell);
   void AddGathered();

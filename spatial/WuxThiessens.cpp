@@ -867,8 +867,9 @@ class TThiessen::BoundarySides {
     usable = ClearOfItself(Kept(), 16.0 * tol);
   }
 
-  // False when the engine must cut the cell; else out holds the cut, null
-  // where the cell lies outside the boundary.
+  // False, the cell untouched, when the engine must cut the cell; else out
+  // holds the cut (the cell cleaned on the way), null where the cell lies
+  // outside the boundary.
   bool Cut(TGisPolygon0* cell, std::unique_ptr<TGisPolygon0>* out) {
     out->reset();
     if (!usable || cell->HasRayPt()) return false;
@@ -897,13 +898,13 @@ class TThiessen::BoundarySides {
       prepared = true;
     }
     if (!TPolygon_utils(boundary).ContainsPt(pts[0])) return true;
-    std::unique_ptr<TGisPolygon0> outline(Create_GisPolygon(nullptr, true));
-    cell->CopyPts(outline.get(), 0, 0, 1);
-    outline->CleanVertices(-1.0);
-    TPolygon_utils(outline.get()).CheckWrapAround();
-    if (outline->PtNavCW()->get_Count() < 3) return true;
-    outline->set_Closed(true);
-    out->reset(outline->Copy(nullptr));
+    // The engine cleans a plain copy of the cell's outline and keeps a copy
+    // of that: the cell, a plain polygon of its own, is cleaned in its place.
+    cell->CleanVertices(-1.0);
+    TPolygon_utils(cell).CheckWrapAround();
+    if (cell->PtNavCW()->get_Count() < 3) return true;
+    cell->set_Closed(true);
+    out->reset(cell->Copy(nullptr));
     return true;
   }
 
@@ -1001,7 +1002,7 @@ void TThiessen::MakeOnePolygon(TThiessenPt* p) {
   }
   std::vector<std::unique_ptr<TGisPolygon0>> pieces;
   std::unique_ptr<TGisPolygon0> whole;
-  if (sides != nullptr && p->NextPt() != nullptr && sides->Cut(&cell, &whole)) {
+  if (sides != nullptr && p != lastMade && sides->Cut(&cell, &whole)) {
     if (whole) pieces.push_back(std::move(whole));
   } else {
     intersect->MakeIntsectPoly(&cell, boundary, true);
@@ -1016,7 +1017,7 @@ void TThiessen::MakeOnePolygon(TThiessenPt* p) {
   for (auto& piece : pieces) {
     std::string key = p->get_id() + "-" + stringify(n++);
     if (gathering) {
-      gathered.emplace_back(std::move(key), std::move(piece));
+      gathered.push_back({std::move(key), making, std::move(piece)});
     } else {
       AddCell(key, std::move(piece));
     }
@@ -1032,13 +1033,15 @@ void TThiessen::AddCell(const std::string& key, std::unique_ptr<TGisPolygon0> ce
 }
 
 // The navigator orders its keys as the cells' key class does (natural
-// order, case folded). Cells whose keys it holds equal keep their order, so
-// that the first made is the one kept, as when each is added as it is made.
+// order, case folded). Cells whose keys it holds equal go in in the order of
+// their points in the list, so that the first is the one kept, as when each
+// is added as it is made in list order.
 void TThiessen::AddGathered() {
-  std::stable_sort(gathered.begin(), gathered.end(), [](const auto& a, const auto& b) {
-    return alphanumcomp_nocase(a.first.c_str(), b.first.c_str()) == 1;
+  std::stable_sort(gathered.begin(), gathered.end(), [](const Gathered& a, const Gathered& b) {
+    const int order = alphanumcomp_nocase(a.key.c_str(), b.key.c_str());
+    return order == 1 || (order == 0 && a.point < b.point);
   });
-  for (auto& [key, cell] : gathered) AddCell(key, std::move(cell));
+  for (Gathered& g : gathered) AddCell(g.key, std::move(g.cell));
   gathered.clear();
 }
 
@@ -1052,9 +1055,25 @@ void TThiessen::MakePolygons(TGisPolygon0* b, bool keep) {
     BoundarySides*& to;
     ~Lend() { to = nullptr; }
   } lend{sides = &clear};
+  // The cells are made in the order of their points' ids, so that they lie
+  // in memory about as the navigator walks them.
+  std::vector<std::pair<std::string, TThiessenPt*>> points;
+  for (TThiessenPt* p = get_FirstPt(); p != nullptr; p = p->NextPt()) {
+    points.emplace_back(p->get_id(), p);
+  }
+  std::vector<std::size_t> order(points.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return alphanumcomp_nocase(points[a].first.c_str(), points[b].first.c_str()) == 1;
+  });
+  lastMade = order.empty() ? nullptr : points[order.back()].second;
   gathering = true;
-  for (TThiessenPt* p = get_FirstPt(); p != nullptr; p = p->NextPt()) MakeOnePolygon(p);
+  for (const std::size_t i : order) {
+    making = i;
+    MakeOnePolygon(points[i].second);
+  }
   gathering = false;
+  lastMade = nullptr;
   AddGathered();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -173,15 +174,22 @@ class WUXSPATIAL_API TThiessen : public TThiessen0 {
   TMessenger0* messenger;
   TwuxListS<TThiessenPt, TPtData0*>* dataList;
   std::vector<std::unique_ptr<TPtData0>> ownData;
-  // While MakePolygons runs, the cells wait here under their keys and go
-  // into the navigator in its key order at the end: a list grows fastest at
-  // its end.
+  // While MakePolygons runs, the cells wait here under their keys, with
+  // the place in the list of the point they were made for, and go into the
+  // navigator in its key order at the end: a list grows fastest at its end.
+  struct Gathered {
+    std::string key;
+    std::size_t point;
+    std::unique_ptr<TGisPolygon0> cell;
+  };
   bool gathering = false;
-  std::vector<std::pair<std::string, std::unique_ptr<TGisPolygon0>>> gathered;
+  std::vector<Gathered> gathered;
+  std::size_t making = 0;
   // While MakePolygons runs, the boundary's sides, which find the cells
-  // that need no cut; the last cell is always cut, so that the boundary is
-  // left as the engine leaves it.
+  // that need no cut, and the point whose cell is made last, which is
+  // always cut, so that the boundary is left as the engine leaves it.
   BoundarySides* sides = nullptr;
+  TThiessenPt* lastMade = nullptr;
 
   void AddCell(const std::string& key, std::unique_ptr<TGisPolygon0> cell);
   void AddGathered();

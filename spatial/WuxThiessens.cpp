@@ -793,12 +793,19 @@ bool SideMeetsBox(const TPointXY& p, const TPointXY& q, const Box& b) {
   return true;
 }
 
-double SideDist(const TPointXY& p, const TPointXY& q, const TPointXY& x) {
+// The squared distances, which the tests of every cell compare.
+double Dist2(const TPointXY& p, const TPointXY& q) {
+  const double dx = q.getX() - p.getX(), dy = q.getY() - p.getY();
+  return dx * dx + dy * dy;
+}
+
+double SideDist2(const TPointXY& p, const TPointXY& q, const TPointXY& x) {
   const double dx = q.getX() - p.getX(), dy = q.getY() - p.getY();
   const double len2 = dx * dx + dy * dy;
   double t = len2 > 0.0 ? ((x.getX() - p.getX()) * dx + (x.getY() - p.getY()) * dy) / len2 : 0.0;
   t = std::min(1.0, std::max(0.0, t));
-  return std::hypot(x.getX() - p.getX() - t * dx, x.getY() - p.getY() - t * dy);
+  const double ex = x.getX() - p.getX() - t * dx, ey = x.getY() - p.getY() - t * dy;
+  return ex * ex + ey * ey;
 }
 
 bool Finite(const std::vector<TPointXY>& ring) {
@@ -810,20 +817,21 @@ bool Finite(const std::vector<TPointXY>& ring) {
 double LongestSide(const std::vector<TPointXY>& ring) {
   double longest = 0.0;
   for (std::size_t i = 0; i < ring.size(); ++i) {
-    longest = std::max(longest, PlaneDist(ring[i], ring[(i + 1) % ring.size()]));
+    longest = std::max(longest, Dist2(ring[i], ring[(i + 1) % ring.size()]));
   }
-  return longest;
+  return std::sqrt(longest);
 }
 
 // Whether every vertex lies at least d from its neighbours and from every
 // side it does not end or begin: a ring the engine's touch test passes by.
 bool ClearOfItself(const std::vector<TPointXY>& ring, double d) {
   const std::size_t n = ring.size();
+  const double d2 = d * d;
   for (std::size_t k = 0; k < n; ++k) {
-    if (PlaneDist(ring[k], ring[(k + 1) % n]) < d) return false;
+    if (Dist2(ring[k], ring[(k + 1) % n]) < d2) return false;
     for (std::size_t i = 0; i < n; ++i) {
       if (i == k || (i + 1) % n == k) continue;
-      if (SideDist(ring[i], ring[(i + 1) % n], ring[k]) < d) return false;
+      if (SideDist2(ring[i], ring[(i + 1) % n], ring[k]) < d2) return false;
     }
   }
   return true;

@@ -771,6 +771,15 @@ Box BoxOf(const TPointXY& p, const TPointXY& q) {
           std::max(p.getY(), q.getY())};
 }
 
+Box BoundsOf(const std::vector<TPointXY>& ring) {
+  Box b = BoxOf(ring[0], ring[0]);
+  for (const TPointXY& p : ring) {
+    b = {std::min(b.x0, p.getX()), std::min(b.y0, p.getY()), std::max(b.x1, p.getX()),
+         std::max(b.y1, p.getY())};
+  }
+  return b;
+}
+
 // Whether the side from p to q runs through the box (its edge included).
 bool SideMeetsBox(const TPointXY& p, const TPointXY& q, const Box& b) {
   double t0 = 0.0, t1 = 1.0;
@@ -856,23 +865,28 @@ class TThiessen::BoundarySides {
              b->ExcludePolys()->get_Count() == 0 && n >= 3 && Finite(ring);
     if (!usable) return;
     longest = LongestSide(ring);
-    extent = BoxOf(ring[0], ring[0]);
-    for (const TPointXY& p : ring)
-      extent = {std::min(extent.x0, p.getX()), std::min(extent.y0, p.getY()),
-                std::max(extent.x1, p.getX()), std::max(extent.y1, p.getY())};
+    extent = BoundsOf(ring);
     size = std::max(extent.x1 - extent.x0, extent.y1 - extent.y0) /
            std::max(1.0, std::ceil(std::sqrt(static_cast<double>(n))));
+    if (!std::isfinite(size)) {
+      usable = false;
+      return;
+    }
     if (!(size > 0.0)) size = 1.0;
-    cols = Bucket(extent.x1, extent.x0) + 1;
-    rows = Bucket(extent.y1, extent.y0) + 1;
+    cols = Bucket(extent.x1, extent.x0, kMaxBuckets) + 1;
+    rows = Bucket(extent.y1, extent.y0, kMaxBuckets) + 1;
     buckets.assign(static_cast<std::size_t>(cols * rows), {});
-    for (std::size_t i = 0; i < n; ++i) {
+    // Long slanted sides pass through many buckets: past a few entries a
+    // vertex, the engine cuts every cell.
+    std::size_t entries = 0;
+    for (std::size_t i = 0; i < n && usable; ++i) {
       Visit(BoxOf(ring[i], ring[(i + 1) % n]), [&](std::vector<std::size_t>& bucket) {
         bucket.push_back(i);
-        return false;
+        usable = ++entries <= 8 * n + 1024;
+        return !usable;
       });
     }
-    usable = ClearOfItself(Kept(), 16.0 * tol);
+    usable = usable && ClearOfItself(Kept(), 16.0 * tol);
   }
 
   // False, the cell untouched, when the engine must cut the cell; else out
@@ -885,11 +899,7 @@ class TThiessen::BoundarySides {
     if (pts.size() < 3 || !Finite(pts)) return false;
     if (!ClearOfItself(pts, 16.0 * tol)) return false;
     const double margin = Margin(LongestSide(pts));
-    Box box = BoxOf(pts[0], pts[0]);
-    for (const TPointXY& p : pts)
-      box = {std::min(box.x0, p.getX()), std::min(box.y0, p.getY()), std::max(box.x1, p.getX()),
-             std::max(box.y1, p.getY())};
-    const Box near = box.Grown(margin);
+    const Box near = BoundsOf(pts).Grown(margin);
     if (!near.Meets(extent)) return false;
     if (Visit(near, [&](const std::vector<std::size_t>& bucket) {
           return std::any_of(bucket.begin(), bucket.end(), [&](std::size_t i) {
@@ -936,18 +946,18 @@ class TThiessen::BoundarySides {
     return kept;
   }
 
-  long long Bucket(double v, double v0) const {
+  // The bucket of v along an axis from v0, within 0..count-1.
+  long long Bucket(double v, double v0, long long count) const {
     const double c = std::floor((v - v0) / size);
-    return c < 0.0 ? 0 : static_cast<long long>(c);
+    if (!(c >= 0.0)) return 0;
+    return c >= static_cast<double>(count) ? count - 1 : static_cast<long long>(c);
   }
 
   // Calls visit with each bucket the box meets until visit gives true.
   template <class F>
   bool Visit(const Box& b, F visit) {
-    const long long c0 = std::min(Bucket(b.x0, extent.x0), cols - 1);
-    const long long c1 = std::min(Bucket(b.x1, extent.x0), cols - 1);
-    const long long r0 = std::min(Bucket(b.y0, extent.y0), rows - 1);
-    const long long r1 = std::min(Bucket(b.y1, extent.y0), rows - 1);
+    const long long c0 = Bucket(b.x0, extent.x0, cols), c1 = Bucket(b.x1, extent.x0, cols);
+    const long long r0 = Bucket(b.y0, extent.y0, rows), r1 = Bucket(b.y1, extent.y0, rows);
     for (long long r = r0; r <= r1; ++r) {
       for (long long c = c0; c <= c1; ++c) {
         if (visit(buckets[static_cast<std::size_t>(r * cols + c)])) return true;
@@ -955,6 +965,8 @@ class TThiessen::BoundarySides {
     }
     return false;
   }
+
+  static constexpr long long kMaxBuckets = 1 << 16;
 
   TGisPolygon0* boundary;
   std::vector<TPointXY> ring;

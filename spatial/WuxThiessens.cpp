@@ -1011,15 +1011,20 @@ void TThiessen::AddNeighborVertex(TGisPolygon0* polygon, TNeighborData* e, TNeig
   add(*pt, kind);
 }
 
-void TThiessen::MakeOnePolygon(TThiessenPt* p) {
+bool TThiessen::TraceCell(TThiessenPt* p, TGisPolygon0* cell) {
   TNeighborData* first = p->FirstNeighbor();
-  if (first == nullptr) return;
-  TGisPolygon cell;
+  if (first == nullptr) return false;
   TNeighborData* d = p->LastNeighbor();
   for (TNeighborData* e = first; e != nullptr; e = e->NextNeighbor()) {
-    AddNeighborVertex(&cell, e, d, first);
+    AddNeighborVertex(cell, e, d, first);
     d = e;
   }
+  return true;
+}
+
+void TThiessen::MakeOnePolygon(TThiessenPt* p) {
+  TGisPolygon cell;
+  if (!TraceCell(p, &cell)) return;
   std::vector<std::unique_ptr<TGisPolygon0>> pieces;
   std::unique_ptr<TGisPolygon0> whole;
   if (sides != nullptr && p != lastMade && sides->Cut(&cell, &whole)) {

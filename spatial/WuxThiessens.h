@@ -163,6 +163,9 @@ class WUXSPATIAL_API TThiessen : public TThiessen0 {
   // The greatest distance from p to a vertex of its cell as its ring stands;
   // 1e8 while the cell is open.
   static double CellReach(TThiessenPt* p);
+  // p's whole cell, uncut, traced into cell from p's ring; false when p has
+  // no neighbour.
+  bool TraceCell(TThiessenPt* p, TGisPolygon0* cell);
 
  private:
   class BoundarySides;

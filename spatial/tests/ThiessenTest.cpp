@@ -103,14 +103,8 @@ class GreetAllThiessen : public TThiessen {
 
  protected:
   void MakeOnePolygon(TThiessenPt* p) override {
-    TNeighborData* first = p->FirstNeighbor();
-    if (first == nullptr) return;
     TGisPolygon cell;
-    TNeighborData* d = p->LastNeighbor();
-    for (TNeighborData* e = first; e != nullptr; e = e->NextNeighbor()) {
-      AddNeighborVertex(&cell, e, d, first);
-      d = e;
-    }
+    if (!TraceCell(p, &cell)) return;
     cut.MakeIntsectPoly(&cell, cutBy, true);
     unsigned n = 1;
     for (TGisPolygon0* r : PolygonsIn(cut.PolyNav())) {

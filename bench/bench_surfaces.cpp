@@ -1,8 +1,9 @@
 // Thiessen polygons of random points in a square: MakePolygons beside GEOS's
 // Voronoi diagram of the same points (the square as envelope) with every
-// cell cut by the square (when GEOS is installed); and contour lines of a
-// smooth field of about 20 levels through the same points, beside the
-// Thiessen build alone, to show how each grows with the number of points.
+// cell cut by the square (when GEOS is installed), each side summing its
+// cells' areas; and contour lines of a smooth field of about 20 levels
+// through the same points, beside the Thiessen build alone, to show how
+// each grows with the number of points.
 // Points and boundary are made outside the timing.
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@
 
 #include "Contours.h"
 #include "PolygonFuncs.h"
+#include "RingPoints.h"
 #include "WuxSpatial_Intf.h"
 #include "WuxThiessens.h"
 
@@ -74,7 +76,11 @@ std::unique_ptr<TGisPolygon0> Square() {
   return b;
 }
 
-void BM_Thiessen_Wux(benchmark::State& state) {
+// Each cell's area is read as GEOS reads it on its side, by the shoelace over
+// the ring's plain points; the benchmark after it reads the area through the
+// polygon's own CalcArea, which triangulates.
+template <class Area>
+void ThiessenCells(benchmark::State& state, Area cellArea) {
   const Points p = RandomPoints(state.range(0), 1);
   auto nav = MakeNav(p);
   auto boundary = Square();
@@ -86,13 +92,28 @@ void BM_Thiessen_Wux(benchmark::State& state) {
     t->MakePolygons(boundary.get(), false);
     cells = t->PolyNav()->get_Count();
     for (TGisPolygon0* c = t->PolyNav()->GetFirst(); c != nullptr; c = t->PolyNav()->GetNext(c)) {
-      area += c->CalcArea();
+      area += cellArea(c);
     }
   }
   benchmark::DoNotOptimize(area);
   state.counters["cells"] = cells;
 }
+
+void BM_Thiessen_Wux(benchmark::State& state) {
+  ThiessenCells(state, [](TGisPolygon0* c) {
+    return std::fabs(wuxspatial::PlaneArea(wuxspatial::RingPoints(c)));
+  });
+}
 BENCHMARK(BM_Thiessen_Wux)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ThiessenCalcArea_Wux(benchmark::State& state) {
+  ThiessenCells(state, [](TGisPolygon0* c) { return c->CalcArea(); });
+}
+BENCHMARK(BM_ThiessenCalcArea_Wux)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 // The net alone: what the contour run builds before it traces.
 void BM_ThiessenNet_Wux(benchmark::State& state) {

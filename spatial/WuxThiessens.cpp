@@ -9,6 +9,7 @@
 #include "AlphanumComp.h"
 #include "PointMeasures.h"
 #include "PolyIntersect.h"
+#include "RingPoints.h"
 #include "TPoint2D.h"
 #include "TwuxList_base2.h"
 #include "TwuxList_baseI.h"
@@ -754,6 +755,231 @@ void TThiessen::SetNeighbors() {
   neighborsSet = true;
 }
 
+// ---- Cells clear of the boundary --------------------------------------------
+
+namespace {
+
+struct Box {
+  double x0, y0, x1, y1;
+
+  Box Grown(double d) const { return {x0 - d, y0 - d, x1 + d, y1 + d}; }
+  bool Meets(const Box& b) const { return x0 <= b.x1 && b.x0 <= x1 && y0 <= b.y1 && b.y0 <= y1; }
+};
+
+Box BoxOf(const TPointXY& p, const TPointXY& q) {
+  return {std::min(p.getX(), q.getX()), std::min(p.getY(), q.getY()), std::max(p.getX(), q.getX()),
+          std::max(p.getY(), q.getY())};
+}
+
+Box BoundsOf(const std::vector<TPointXY>& ring) {
+  Box b = BoxOf(ring[0], ring[0]);
+  for (const TPointXY& p : ring) {
+    b = {std::min(b.x0, p.getX()), std::min(b.y0, p.getY()), std::max(b.x1, p.getX()),
+         std::max(b.y1, p.getY())};
+  }
+  return b;
+}
+
+// Whether the side from p to q runs through the box (its edge included).
+bool SideMeetsBox(const TPointXY& p, const TPointXY& q, const Box& b) {
+  double t0 = 0.0, t1 = 1.0;
+  const double dx = q.getX() - p.getX(), dy = q.getY() - p.getY();
+  const double along[] = {-dx, dx, -dy, dy};
+  const double room[] = {p.getX() - b.x0, b.x1 - p.getX(), p.getY() - b.y0, b.y1 - p.getY()};
+  for (int k = 0; k < 4; ++k) {
+    if (along[k] == 0.0) {
+      if (room[k] < 0.0) return false;
+      continue;
+    }
+    const double t = room[k] / along[k];
+    if (along[k] < 0.0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+// The squared distances, which the tests of every cell compare.
+double Dist2(const TPointXY& p, const TPointXY& q) {
+  const double dx = q.getX() - p.getX(), dy = q.getY() - p.getY();
+  return dx * dx + dy * dy;
+}
+
+double SideDist2(const TPointXY& p, const TPointXY& q, const TPointXY& x) {
+  const double dx = q.getX() - p.getX(), dy = q.getY() - p.getY();
+  const double len2 = dx * dx + dy * dy;
+  double t = len2 > 0.0 ? ((x.getX() - p.getX()) * dx + (x.getY() - p.getY()) * dy) / len2 : 0.0;
+  t = std::min(1.0, std::max(0.0, t));
+  const double ex = x.getX() - p.getX() - t * dx, ey = x.getY() - p.getY() - t * dy;
+  return ex * ex + ey * ey;
+}
+
+bool Finite(const std::vector<TPointXY>& ring) {
+  return std::all_of(ring.begin(), ring.end(), [](const TPointXY& p) {
+    return std::isfinite(p.getX()) && std::isfinite(p.getY());
+  });
+}
+
+double LongestSide(const std::vector<TPointXY>& ring) {
+  double longest = 0.0;
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    longest = std::max(longest, Dist2(ring[i], ring[(i + 1) % ring.size()]));
+  }
+  return std::sqrt(longest);
+}
+
+// Whether every vertex lies at least d from its neighbours and from every
+// side it does not end or begin: a ring the engine's touch test passes by.
+bool ClearOfItself(const std::vector<TPointXY>& ring, double d) {
+  const std::size_t n = ring.size();
+  const double d2 = d * d;
+  for (std::size_t k = 0; k < n; ++k) {
+    if (Dist2(ring[k], ring[(k + 1) % n]) < d2) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i == k || (i + 1) % n == k) continue;
+      if (SideDist2(ring[i], ring[(i + 1) % n], ring[k]) < d2) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+// The boundary's sides in square buckets, to find the cells that lie clear
+// inside the boundary. The engine finds no crossing of such a cell, judges
+// it by its first vertex and keeps its outline cleaned: that is done here
+// without the engine. A cell comes too near the boundary within a margin
+// wider than every tolerance of the engine's tests, the slack its on-side
+// test allows along long sides included; the engine cuts those. Only a
+// plain closed ring in the plane that keeps clear of itself is taken.
+class TThiessen::BoundarySides {
+ public:
+  explicit BoundarySides(TGisPolygon0* b) : boundary(b) {
+    tol = std::max(TPoint2D::get_distTolerance(true), TPoint2D::get_distTolerance(false));
+    ring = wuxspatial::RingPoints(b);
+    const std::size_t n = ring.size();
+    usable = !TPoint2D::get_longlat() && b->Closed() && !b->HasRayPt() &&
+             b->ExcludePolys()->get_Count() == 0 && n >= 3 && Finite(ring);
+    if (!usable) return;
+    longest = LongestSide(ring);
+    extent = BoundsOf(ring);
+    size = std::max(extent.x1 - extent.x0, extent.y1 - extent.y0) /
+           std::max(1.0, std::ceil(std::sqrt(static_cast<double>(n))));
+    if (!std::isfinite(size)) {
+      usable = false;
+      return;
+    }
+    if (!(size > 0.0)) size = 1.0;
+    cols = Bucket(extent.x1, extent.x0, kMaxBuckets) + 1;
+    rows = Bucket(extent.y1, extent.y0, kMaxBuckets) + 1;
+    buckets.assign(static_cast<std::size_t>(cols * rows), {});
+    // Long slanted sides pass through many buckets: past a few entries a
+    // vertex, the engine cuts every cell.
+    std::size_t entries = 0;
+    for (std::size_t i = 0; i < n && usable; ++i) {
+      Visit(BoxOf(ring[i], ring[(i + 1) % n]), [&](std::vector<std::size_t>& bucket) {
+        bucket.push_back(i);
+        usable = ++entries <= 8 * n + 1024;
+        return !usable;
+      });
+    }
+    usable = usable && ClearOfItself(Kept(), 16.0 * tol);
+  }
+
+  // False, the cell untouched, when the engine must cut the cell; else out
+  // holds the cut (the cell cleaned on the way), null where the cell lies
+  // outside the boundary.
+  bool Cut(TGisPolygon0* cell, std::unique_ptr<TGisPolygon0>* out) {
+    out->reset();
+    if (!usable || cell->HasRayPt()) return false;
+    const std::vector<TPointXY> pts = wuxspatial::RingPoints(cell);
+    if (pts.size() < 3 || !Finite(pts)) return false;
+    if (!ClearOfItself(pts, 16.0 * tol)) return false;
+    const double margin = Margin(LongestSide(pts));
+    const Box near = BoundsOf(pts).Grown(margin);
+    if (!near.Meets(extent)) return false;
+    if (Visit(near, [&](const std::vector<std::size_t>& bucket) {
+          return std::any_of(bucket.begin(), bucket.end(), [&](std::size_t i) {
+            return SideMeetsBox(ring[i], ring[(i + 1) % ring.size()], near);
+          });
+        })) {
+      return false;
+    }
+    // The engine turns the boundary clockwise and clears its marks before
+    // the first containment test; both stay so.
+    if (!prepared) {
+      TPolygon_utils(boundary).MakeClockwise();
+      TVertexNav_utils(boundary->PtNavCW()).ResetUsed();
+      prepared = true;
+    }
+    if (!TPolygon_utils(boundary).ContainsPt(pts[0])) return true;
+    // The engine cleans a plain copy of the cell's outline and keeps a copy
+    // of that: the cell, a plain polygon of its own, is cleaned in its place.
+    cell->CleanVertices(-1.0);
+    TPolygon_utils(cell).CheckWrapAround();
+    if (cell->PtNavCW()->get_Count() < 3) return true;
+    cell->set_Closed(true);
+    out->reset(cell->Copy(nullptr));
+    return true;
+  }
+
+ private:
+  // Wider than the tolerance and than the distance within which the
+  // on-side test, which compares lengths, holds a point off a side as long
+  // as the longest side of either ring. The touch test itself measures
+  // true distances: a ring 16 tolerances clear of itself passes it.
+  double Margin(double cellSide) const {
+    return 16.0 * tol + 4.0 * std::sqrt(tol * (longest + cellSide));
+  }
+
+  // The ring as the touch test reads it: a point repeated in a row dropped.
+  std::vector<TPointXY> Kept() const {
+    const double t = TPoint2D::get_distTolerance(true);
+    std::vector<TPointXY> kept;
+    for (const TPointXY& p : ring) {
+      if (kept.empty() || PlaneDist(kept.back(), p) >= t) kept.push_back(p);
+    }
+    while (kept.size() > 1 && PlaneDist(kept.front(), kept.back()) < t) kept.pop_back();
+    return kept;
+  }
+
+  // The bucket of v along an axis from v0, within 0..count-1.
+  long long Bucket(double v, double v0, long long count) const {
+    const double c = std::floor((v - v0) / size);
+    if (!(c >= 0.0)) return 0;
+    return c >= static_cast<double>(count) ? count - 1 : static_cast<long long>(c);
+  }
+
+  // Calls visit with each bucket the box meets until visit gives true.
+  template <class F>
+  bool Visit(const Box& b, F visit) {
+    const long long c0 = Bucket(b.x0, extent.x0, cols), c1 = Bucket(b.x1, extent.x0, cols);
+    const long long r0 = Bucket(b.y0, extent.y0, rows), r1 = Bucket(b.y1, extent.y0, rows);
+    for (long long r = r0; r <= r1; ++r) {
+      for (long long c = c0; c <= c1; ++c) {
+        if (visit(buckets[static_cast<std::size_t>(r * cols + c)])) return true;
+      }
+    }
+    return false;
+  }
+
+  static constexpr long long kMaxBuckets = 1 << 16;
+
+  TGisPolygon0* boundary;
+  std::vector<TPointXY> ring;
+  bool usable = false;
+  bool prepared = false;
+  double tol = 0.0;
+  double longest = 0.0;
+  Box extent{0, 0, 0, 0};
+  double size = 1.0;
+  long long cols = 1, rows = 1;
+  std::vector<std::vector<std::size_t>> buckets;
+};
+
 // Where the cell is open on both sides of e (collinear points), e's edge is
 // its whole bisector, made as for a single neighbour.
 void TThiessen::AddNeighborVertex(TGisPolygon0* polygon, TNeighborData* e, TNeighborData* d,
@@ -785,29 +1011,42 @@ void TThiessen::AddNeighborVertex(TGisPolygon0* polygon, TNeighborData* e, TNeig
   add(*pt, kind);
 }
 
-void TThiessen::MakeOnePolygon(TThiessenPt* p) {
+bool TThiessen::TraceCell(TThiessenPt* p, TGisPolygon0* cell) {
   TNeighborData* first = p->FirstNeighbor();
-  if (first == nullptr) return;
-  TGisPolygon cell;
+  if (first == nullptr) return false;
   TNeighborData* d = p->LastNeighbor();
   for (TNeighborData* e = first; e != nullptr; e = e->NextNeighbor()) {
-    AddNeighborVertex(&cell, e, d, first);
+    AddNeighborVertex(cell, e, d, first);
     d = e;
   }
-  intersect->MakeIntsectPoly(&cell, boundary, true);
-  auto* pieces = intersect->PolyNav();
+  return true;
+}
+
+void TThiessen::MakeOnePolygon(TThiessenPt* p) {
+  TGisPolygon cell;
+  if (!TraceCell(p, &cell)) return;
+  std::vector<std::unique_ptr<TGisPolygon0>> pieces;
+  std::unique_ptr<TGisPolygon0> whole;
+  if (sides != nullptr && p != lastMade && sides->Cut(&cell, &whole)) {
+    if (whole) pieces.push_back(std::move(whole));
+  } else {
+    intersect->MakeIntsectPoly(&cell, boundary, true);
+    auto* cut = intersect->PolyNav();
+    for (TGisPolygon0* r = cut->GetFirst(); r != nullptr; r = cut->GetNext(r)) {
+      r->set_Closed(true);
+      pieces.emplace_back(r->Copy(nullptr));
+    }
+    intersect->ResetPolyList();
+  }
   unsigned n = 1;
-  for (TGisPolygon0* r = pieces->GetFirst(); r != nullptr; r = pieces->GetNext(r), ++n) {
-    r->set_Closed(true);
-    std::unique_ptr<TGisPolygon0> copy(r->Copy(nullptr));
-    std::string key = p->get_id() + "-" + stringify(n);
+  for (auto& piece : pieces) {
+    std::string key = p->get_id() + "-" + stringify(n++);
     if (gathering) {
-      gathered.emplace_back(std::move(key), std::move(copy));
+      gathered.push_back({std::move(key), making, std::move(piece)});
     } else {
-      AddCell(key, std::move(copy));
+      AddCell(key, std::move(piece));
     }
   }
-  intersect->ResetPolyList();
 }
 
 void TThiessen::AddCell(const std::string& key, std::unique_ptr<TGisPolygon0> cell) {
@@ -819,13 +1058,15 @@ void TThiessen::AddCell(const std::string& key, std::unique_ptr<TGisPolygon0> ce
 }
 
 // The navigator orders its keys as the cells' key class does (natural
-// order, case folded). Cells whose keys it holds equal keep their order, so
-// that the first made is the one kept, as when each is added as it is made.
+// order, case folded). Cells whose keys it holds equal go in in the order of
+// their points in the list, so that the first is the one kept, as when each
+// is added as it is made in list order.
 void TThiessen::AddGathered() {
-  std::stable_sort(gathered.begin(), gathered.end(), [](const auto& a, const auto& b) {
-    return alphanumcomp_nocase(a.first.c_str(), b.first.c_str()) == 1;
+  std::stable_sort(gathered.begin(), gathered.end(), [](const Gathered& a, const Gathered& b) {
+    const int order = alphanumcomp_nocase(a.key.c_str(), b.key.c_str());
+    return order == 1 || (order == 0 && a.point < b.point);
   });
-  for (auto& [key, cell] : gathered) AddCell(key, std::move(cell));
+  for (Gathered& g : gathered) AddCell(g.key, std::move(g.cell));
   gathered.clear();
 }
 
@@ -834,9 +1075,30 @@ void TThiessen::MakePolygons(TGisPolygon0* b, bool keep) {
   if (boundary == nullptr) return;
   if (!keep) polyNav->DeleteAll();
   SetNeighbors();
+  BoundarySides clear(boundary);
+  struct Lend {
+    BoundarySides*& to;
+    ~Lend() { to = nullptr; }
+  } lend{sides = &clear};
+  // The cells are made in the order of their points' ids, so that they lie
+  // in memory about as the navigator walks them.
+  std::vector<std::pair<std::string, TThiessenPt*>> points;
+  for (TThiessenPt* p = get_FirstPt(); p != nullptr; p = p->NextPt()) {
+    points.emplace_back(p->get_id(), p);
+  }
+  std::vector<std::size_t> order(points.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return alphanumcomp_nocase(points[a].first.c_str(), points[b].first.c_str()) == 1;
+  });
+  lastMade = order.empty() ? nullptr : points[order.back()].second;
   gathering = true;
-  for (TThiessenPt* p = get_FirstPt(); p != nullptr; p = p->NextPt()) MakeOnePolygon(p);
+  for (const std::size_t i : order) {
+    making = i;
+    MakeOnePolygon(points[i].second);
+  }
   gathering = false;
+  lastMade = nullptr;
   AddGathered();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -155,13 +156,20 @@ class WUXSPATIAL_API TThiessen : public TThiessen0 {
   virtual void SetGreatDist(TThiessenPt* p);
   virtual void AddNeighborVertex(TGisPolygon0* polygon, TNeighborData* e, TNeighborData* d,
                                  TNeighborData* first);
+  // Cut through the builder's intersection engine, or kept whole where
+  // MakePolygons knows the cell lies clear inside the boundary.
   virtual void MakeOnePolygon(TThiessenPt* p);
 
   // The greatest distance from p to a vertex of its cell as its ring stands;
   // 1e8 while the cell is open.
   static double CellReach(TThiessenPt* p);
+  // p's whole cell, uncut, traced into cell from p's ring; false when p has
+  // no neighbour.
+  bool TraceCell(TThiessenPt* p, TGisPolygon0* cell);
 
  private:
+  class BoundarySides;
+
   bool neighborsSet = false;
   TGisPolygon0* boundary = nullptr;
   std::unique_ptr<TPolyIntersect> intersect;
@@ -169,11 +177,22 @@ class WUXSPATIAL_API TThiessen : public TThiessen0 {
   TMessenger0* messenger;
   TwuxListS<TThiessenPt, TPtData0*>* dataList;
   std::vector<std::unique_ptr<TPtData0>> ownData;
-  // While MakePolygons runs, the cells wait here under their keys and go
-  // into the navigator in its key order at the end: a list grows fastest at
-  // its end.
+  // While MakePolygons runs, the cells wait here under their keys, with
+  // the place in the list of the point they were made for, and go into the
+  // navigator in its key order at the end: a list grows fastest at its end.
+  struct Gathered {
+    std::string key;
+    std::size_t point;
+    std::unique_ptr<TGisPolygon0> cell;
+  };
   bool gathering = false;
-  std::vector<std::pair<std::string, std::unique_ptr<TGisPolygon0>>> gathered;
+  std::vector<Gathered> gathered;
+  std::size_t making = 0;
+  // While MakePolygons runs, the boundary's sides, which find the cells
+  // that need no cut, and the point whose cell is made last, which is
+  // always cut, so that the boundary is left as the engine leaves it.
+  BoundarySides* sides = nullptr;
+  TThiessenPt* lastMade = nullptr;
 
   void AddCell(const std::string& key, std::unique_ptr<TGisPolygon0> cell);
   void AddGathered();

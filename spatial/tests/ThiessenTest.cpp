@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PointSettingsTest.h"
+#include "PolyIntersect.h"
 #include "SpatialTestUtils.h"
 #include "SurfaceTestUtils.h"
 #include "TPoint2D.h"
@@ -63,7 +64,9 @@ std::vector<Ring> Rings(TThiessen& t) {
 // The net built by greeting every later point, as the first build of the
 // plain sweep does: the oracle for the bounded sweeps. Its points can be
 // made in the navigator's order and its cells added one by one as they are
-// made, as the plain builder does.
+// made, as the plain builder does. Every cell goes through an intersection
+// engine of its own: the oracle for the cells the builder keeps without the
+// cut.
 class GreetAllThiessen : public TThiessen {
  public:
   GreetAllThiessen() : TThiessen(NoMessProc()) {}
@@ -73,6 +76,11 @@ class GreetAllThiessen : public TThiessen {
       p->NotifyNeighbors();
       SetGreatDist(p);
     }
+  }
+
+  void MakePolygons(TGisPolygon0* boundary, bool keep) override {
+    cutBy = boundary;
+    TThiessen::MakePolygons(boundary, keep);
   }
 
   void AddInNavigatorOrder(TRecordsNav0<TPtData0, std::string>* points) {
@@ -85,13 +93,35 @@ class GreetAllThiessen : public TThiessen {
     }
   }
 
-  // MakePolygons sets the boundary; the cells it gathered are dropped and
-  // made again one at a time.
+  // MakePolygons sets the boundary; the cells it made are dropped and made
+  // again one at a time.
   void MakePolygonsOneByOne(TGisPolygon0* boundary) {
     MakePolygons(boundary, false);
     PolyNav()->DeleteAll();
     for (TThiessenPt* p = get_FirstPt(); p != nullptr; p = p->NextPt()) MakeOnePolygon(p);
   }
+
+ protected:
+  void MakeOnePolygon(TThiessenPt* p) override {
+    TGisPolygon cell;
+    if (!TraceCell(p, &cell)) return;
+    cut.MakeIntsectPoly(&cell, cutBy, true);
+    unsigned n = 1;
+    for (TGisPolygon0* r : PolygonsIn(cut.PolyNav())) {
+      r->set_Closed(true);
+      PolygonPtr copy(r->Copy(nullptr));
+      if (PolyNav()->AddRec(copy.get(), p->get_id() + "-" + stringify(n++), false)) {
+        copy.release();
+      } else {
+        PolyNav()->SetData(nullptr);
+      }
+    }
+    cut.ResetPolyList();
+  }
+
+ private:
+  TGisPolygon0* cutBy = nullptr;
+  TPolyIntersect cut;
 };
 
 // ---- Point sets under both flip-y settings ----------------------------------
@@ -301,6 +331,72 @@ TEST_P(ThiessenFlip, NetsOfManySmallSetsEqualTheFullGreeting) {
     all.MakePolygonsOneByOne(boundary.get());
     t->MakePolygons(boundary.get(), false);
     ASSERT_EQ(Cells(*t), Cells(all));
+  }
+}
+
+// What a caller can see of a polygon besides its keys and vertices: the
+// closed flag, the clockwise flag and its value, the holes, and the
+// cursor's vertex with every vertex's mark, clock angle and ray code.
+using PolygonState =
+    std::tuple<bool, bool, bool, unsigned, Pts, std::vector<std::tuple<bool, bool, double, int>>>;
+PolygonState StateOf(TGisPolygon0& p) {
+  std::vector<std::tuple<bool, bool, double, int>> vertices;
+  auto* nav = p.PtNavCW();
+  for (TVertex_cw* v = nav->GetFirst(); v != nullptr; v = nav->GetNext(v)) {
+    vertices.emplace_back(v->okToUse(), v->AngleKnown(), v->AngleKnown() ? v->get_Angle() : 0.0,
+                          v->RayPt());
+  }
+  Pts cursor;
+  if (nav->get_Count() > 0)
+    cursor.emplace_back(nav->GetData()->getPtVal().getX(), nav->GetData()->getPtVal().getY());
+  const bool known = p.CWSet();
+  return {p.Closed(), known, known && p.IsCW(), p.ExcludePolys()->get_Count(), cursor, vertices};
+}
+
+std::vector<PolygonState> CellStates(TThiessen& t) {
+  std::vector<PolygonState> out;
+  for (TGisPolygon0* c : PolygonsIn(t.PolyNav())) out.push_back(StateOf(*c));
+  return out;
+}
+
+// Boundaries the cells meet: about every point, across the middle of the
+// points (cells outside, cut and clear inside), a bent ring given
+// counter-clockwise, a ring that repeats its first vertex at its end, one
+// with a long slanted side, and one with a hole.
+std::vector<PolygonPtr> Boundaries() {
+  std::vector<PolygonPtr> out;
+  out.push_back(MakePolygon(Square(-20, -20, 120, 120)));
+  out.push_back(MakePolygon(Square(30, 35, 70, 65)));
+  out.push_back(MakePolygon({{10, 10}, {90, 10}, {90, 40}, {40, 40}, {40, 90}, {10, 90}}));
+  out.push_back(MakePolygon({{0, 0}, {0, 100}, {100, 100}, {100, 0}, {0, 0}}));
+  out.push_back(MakePolygon({{-5, -5}, {50, 105}, {105, -5}}));
+  PolygonPtr holed = MakePolygon(Square(-10, -10, 110, 110));
+  holed->AddExcludePoly(MakePolygon(Square(40, 40, 60, 60)).release(), "h");
+  out.push_back(std::move(holed));
+  return out;
+}
+
+// Cells that lie clear inside the boundary are kept without the cut: the
+// cells, and the boundary as the builder leaves it, are those of cutting
+// every cell.
+TEST_P(ThiessenFlip, CellsKeptWithoutTheCutEqualTheCutCells) {
+  TPoint2D::set_FlipY(GetParam());
+  for (unsigned seed = 1; seed <= 140; ++seed) {
+    const std::vector<DataPt> pts = RandomSet(seed);
+    auto nav = MakePtNav(pts);
+    std::vector<PolygonPtr> forAll = Boundaries(), forBuilder = Boundaries();
+    for (std::size_t b = 0; b < forAll.size(); ++b) {
+      SCOPED_TRACE(::testing::Message()
+                   << "seed " << seed << ", " << pts.size() << " points, boundary " << b);
+      GreetAllThiessen all;
+      all.AddPtList(nav.get(), true);
+      all.MakePolygons(forAll[b].get(), false);
+      ThiessenPtr t = Builder(pts);
+      t->MakePolygons(forBuilder[b].get(), false);
+      ASSERT_EQ(Cells(*t), Cells(all));
+      ASSERT_EQ(CellStates(*t), CellStates(all));
+      ASSERT_EQ(StateOf(*forBuilder[b]), StateOf(*forAll[b]));
+    }
   }
 }
 

@@ -391,10 +391,16 @@ bool TPolyTri::setPolyTri(TGisPolygon0* polygon, TVertex_cw* v) {
   vertex[1] = s;
   TVertex_cw* t = utils.NextPtOK(s);
   if (t == nullptr || t == v) return false;
-  vertex[2] = t;
+  SetCorners(v, s, t);
+  return true;
+}
+
+void TPolyTri::SetCorners(TVertex_cw* a, TVertex_cw* b, TVertex_cw* c) {
+  vertex[0] = a;
+  vertex[1] = b;
+  vertex[2] = c;
   setExtents();
   CalcSlopes();
-  return true;
 }
 
 // ---- TTriangulate: the vertex index of PtsInTri2 ----------------------------
@@ -432,9 +438,18 @@ struct TTriangulate::VertexIndex {
   std::vector<std::vector<Node>> levels;
   std::vector<double> hullXs;
   std::vector<double> hullYs;
-  // The vertex Find answered for last, and its number.
-  const TVertex_cw* lastFound = nullptr;
-  std::uint32_t lastNumber = 0;
+  // Links towards the next usable vertex ahead (clockwise) and behind:
+  // every vertex strictly between a number and its link is used. Marks only
+  // go on while the ring is cut, so a link once true stays true; links
+  // followed are pointed straight at the vertex found, and the walk steps
+  // over the vertices cut off without reading them again.
+  std::vector<std::uint32_t> ahead;
+  std::vector<std::uint32_t> behind;
+  // The vertices Find or the links answered with lately, and their numbers.
+  static constexpr std::size_t kRecent = 4;
+  const TVertex_cw* recent[kRecent] = {};
+  std::uint32_t recentNumber[kRecent] = {};
+  std::size_t recentAt = 0;
   // Working space of MakeNode.
   std::vector<std::pair<double, double>> chain;
 
@@ -513,6 +528,29 @@ struct TTriangulate::VertexIndex {
       return first <= last ? first <= a && b <= last : a >= first || b <= last;
     }
   };
+
+  bool Follow(std::vector<std::uint32_t>* link, bool forward, std::uint32_t i,
+              std::uint32_t* found) {
+    const std::size_t n = vertices.size();
+    // Once the links have gone once round the ring, back to i or past it,
+    // no other vertex is usable.
+    std::size_t travelled = 0;
+    std::uint32_t j = i;
+    do {
+      const std::uint32_t k = (*link)[j];
+      const std::size_t step = forward ? (k + n - j) % n : (j + n - k) % n;
+      travelled += step == 0 ? n : step;
+      j = k;
+    } while (travelled < n && !vertices[j]->okToUse());
+    if (travelled >= n) return false;
+    for (std::uint32_t k = i; k != j;) {
+      const std::uint32_t next = (*link)[k];
+      (*link)[k] = j;
+      k = next;
+    }
+    *found = j;
+    return true;
+  }
 
   static void Take(Box* box, const Box& b) {
     box->x0 = std::min(box->x0, b.x0);
@@ -595,19 +633,45 @@ struct TTriangulate::VertexIndex {
   }
 
  public:
-  // The number of v; false when v is not one of the ring's vertices. The
-  // walk moves on from an ear to its vertex 2, which is asked for first
-  // then: the last answer is kept.
+  // The number of v; false when v is not one of the ring's vertices. An ear
+  // test asks for the vertices the walk and the links have just given:
+  // those are kept.
   bool Find(const TVertex_cw* v, std::uint32_t* n) {
-    if (v != lastFound) {
-      const auto at = number.find(v);
-      if (at == number.end()) return false;
-      lastFound = v;
-      lastNumber = at->second;
+    if (v == nullptr) return false;
+    for (std::size_t k = 0; k < kRecent; ++k) {
+      if (recent[k] == v) {
+        *n = recentNumber[k];
+        return true;
+      }
     }
-    *n = lastNumber;
+    const auto at = number.find(v);
+    if (at == number.end()) return false;
+    *n = at->second;
+    Remember(*n);
     return true;
   }
+
+  void Remember(std::uint32_t n) {
+    recentAt = (recentAt + 1) % kRecent;
+    recent[recentAt] = vertices[n];
+    recentNumber[recentAt] = n;
+  }
+
+  // Every link to the neighbouring number: true whatever is marked.
+  void Relink() {
+    const auto n = static_cast<std::uint32_t>(vertices.size());
+    ahead.resize(n);
+    behind.resize(n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+      ahead[i] = i + 1 == n ? 0 : i + 1;
+      behind[i] = i == 0 ? n - 1 : i - 1;
+    }
+  }
+
+  // The first usable vertex after number i going ahead (clockwise), or
+  // behind; i itself is never the answer. False when there is none.
+  bool Ahead(std::uint32_t i, std::uint32_t* found) { return Follow(&ahead, true, i, found); }
+  bool Behind(std::uint32_t i, std::uint32_t* found) { return Follow(&behind, false, i, found); }
 
   // The margins TCadRect::ContainsPt adds for a negative tolerance (the
   // distance tolerance), doubled; false when they are unbounded.
@@ -662,7 +726,7 @@ bool TTriangulate::RingEntersAt(TPolyTri* tri, TVertex_cw* w, TVertex_cw* before
     if (!OnSide(tri, i, *w->getPt(), tol)) continue;
     if (InsideSideLine(tri, i, *before->getPt(), tol)) return true;
     if (!afterFound) {
-      after = TPolygon_utils(polygon).NextPtOK(w);
+      after = NextUsable(w);
       afterFound = true;
     }
     if (after != nullptr && InsideSideLine(tri, i, *after->getPt(), tol)) return true;
@@ -715,10 +779,8 @@ bool TTriangulate::PtsInTri2_index(TPolyTri* tri) {
     if (tri->ContainsPt(TPointXY(x, y), -tol)) return true;
     if (!index->vertices[i]->okToUse()) return false;
     // The usable vertex before i: at the latest vertex 2.
-    std::uint32_t b = i;
-    do {
-      b = (b == 0 ? static_cast<std::uint32_t>(index->vertices.size()) : b) - 1;
-    } while (!index->vertices[b]->okToUse());
+    std::uint32_t b = 0;
+    if (!index->Behind(i, &b)) return false;
     return RingEntersAt(tri, index->vertices[i], index->vertices[b], tol);
   });
 }
@@ -776,19 +838,52 @@ bool TTriangulate::zeroAng(double a) {
   return tolerance > std::fabs(a);
 }
 
+TVertex_cw* TTriangulate::NextUsable(TVertex_cw* v) {
+  std::uint32_t i = 0, next = 0;
+  if (!index || !index->Find(v, &i)) return TPolygon_utils(Polygon()).NextPtOK(v);
+  if (!index->Ahead(i, &next)) return nullptr;
+  index->Remember(next);
+  return index->vertices[next];
+}
+
+bool TTriangulate::SetEar(TPolyTri* tri, TVertex_cw* v) {
+  std::uint32_t i = 0, s = 0, t = 0;
+  if (!index || !index->Find(v, &i)) return tri->setPolyTri(Polygon(), v);
+  if (!index->Ahead(i, &s) || !index->Ahead(s, &t) || t == i) return false;
+  // The vertex search asks for vertex 2 next.
+  index->Remember(t);
+  tri->SetCorners(index->vertices[i], index->vertices[s], index->vertices[t]);
+  return true;
+}
+
+bool TTriangulate::GotoFirstUsable(TPolygon_utils* utils) {
+  if (!index) return utils->GotoFirst_CW();
+  utils->set_CurrVertex(index->vertices.front());
+  return utils->CurrVertex()->okToUse() || GotoNextUsable(utils);
+}
+
+bool TTriangulate::GotoNextUsable(TPolygon_utils* utils) {
+  if (!index) return utils->GotoNext_CW();
+  TVertex_cw* next = NextUsable(utils->CurrVertex());
+  if (next == nullptr) return false;
+  utils->set_CurrVertex(next);
+  return true;
+}
+
 bool TTriangulate::Loop(unsigned* cycle) {
   TPolygon_utils utils(Polygon());
+  if (index) index->Relink();
   bool ok = true;
   bool progress = true;
   while (progress) {
     const int before = usedCount;
     ok = true;
-    if (utils.GotoFirst_CW()) {
+    if (GotoFirstUsable(&utils)) {
       TVertex_cw* start = utils.CurrVertex();
       while (true) {
         if (!CheckTriPts()) ok = false;
         if (!start->okToUse()) break;
-        if (!utils.GotoNext_CW() || utils.CurrVertex() == start) break;
+        if (!GotoNextUsable(&utils) || utils.CurrVertex() == start) break;
       }
     }
     ++*cycle;
@@ -797,6 +892,8 @@ bool TTriangulate::Loop(unsigned* cycle) {
     if (!FinishCycle(static_cast<int>(*cycle), progress)) return false;
   }
   TPolygon_utils(Polygon()).ResetUsed();
+  // The marks are off again: the links must not step over any vertex.
+  if (index) index->Relink();
   FinishLoop(static_cast<int>(*cycle), ok);
   return ok;
 }
@@ -805,26 +902,25 @@ bool TTriangulate::Loop(unsigned* cycle) {
 // angle is pi, not above it), so a ring that comes down to them would fail.
 // Cutting such a tip loses no area.
 bool TTriangulate::CutStraightTip() {
-  TPolygon_utils utils(Polygon());
   TVertex_cw* start = FirstCW(Polygon());
-  if (start != nullptr && !start->okToUse()) start = utils.NextPtOK(start);
+  if (start != nullptr && !start->okToUse()) start = NextUsable(start);
   if (start == nullptr) return false;
   TVertex_cw* v = start;
   do {
     TPolyTri tri;
-    if (!tri.setPolyTri(Polygon(), v)) return false;
+    if (!SetEar(&tri, v)) return false;
     if (zeroAng(tri.get_IntAngle() - kPi)) {
       setPtUsed(tri.Vertex(1));
       return true;
     }
-    v = utils.NextPtOK(v);
+    v = NextUsable(v);
   } while (v != nullptr && v != start);
   return false;
 }
 
 bool TTriangulate::CheckTriPts() {
   TPolyTri tri;
-  if (!tri.setPolyTri(Polygon(), PtNav()->GetData())) return true;
+  if (!SetEar(&tri, PtNav()->GetData())) return true;
   if (tri.get_IntAngle() > kPi && !PtsInTri2(&tri)) {
     planeSum += std::fabs(PlaneCross(tri.Vertex(0)->getPtVal(), tri.Vertex(1)->getPtVal(),
                                      tri.Vertex(2)->getPtVal())) /

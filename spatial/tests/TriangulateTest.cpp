@@ -305,9 +305,10 @@ TEST_F(TriangulateTest, IndexedVertexSearchAgreesWithTheWalkWhereTheRingMeetsIts
   }
 }
 
-// Every triangle reported, corner by corner, with the vertex search through
-// the index on rings of at least indexFrom vertices and by the walk on
-// shorter ones.
+// Every triangle reported, corner by corner, and the walk as a subclass sees
+// it: the cursor's vertex at each ear test with its outcome, and the used
+// count after each cycle. Rings of at least indexFrom vertices are walked
+// and searched through the index, shorter ones round the ring.
 class RecordingTriangulate : public TTriangulate_area {
  public:
   explicit RecordingTriangulate(unsigned indexFrom) { set_IndexFrom(indexFrom); }
@@ -320,7 +321,19 @@ class RecordingTriangulate : public TTriangulate_area {
     triangles.push_back(corners);
     return TTriangulate_area::OnNewTriangle2(tri);
   }
+  bool CheckTriPts() override {
+    const TVertex_cw* at = PtNav()->GetData();
+    const bool ear = TTriangulate_area::CheckTriPts();
+    tests.emplace_back(at->getX(), at->getY(), ear);
+    return ear;
+  }
+  bool FinishCycle(int cycle, bool progress) override {
+    cycles.emplace_back(cycle, progress, UsedCount());
+    return TTriangulate_area::FinishCycle(cycle, progress);
+  }
   std::vector<std::array<double, 6>> triangles;
+  std::vector<std::tuple<double, double, bool>> tests;
+  std::vector<std::tuple<int, bool, int>> cycles;
 };
 
 constexpr unsigned kAlwaysIndexed = 3;
@@ -441,9 +454,10 @@ std::vector<Pts> OracleRings() {
   return rings;
 }
 
-// Triangulates the ring with the vertex search through the index and by
-// the walk: the same answer, the same triangles in the same order and the
-// same sum. The number of triangles.
+// Triangulates the ring through the index and by the walk round the ring:
+// the same answer, the same triangles in the same order, the same sum, and
+// the same ear tests at the same cursor in the same cycles. The number of
+// triangles.
 std::size_t ExpectTheWalksCuts(const Pts& ring, const std::string& where) {
   PolygonPtr a = MakePolygon(ring);
   PolygonPtr b = MakePolygon(ring);
@@ -452,6 +466,8 @@ std::size_t ExpectTheWalksCuts(const Pts& ring, const std::string& where) {
   EXPECT_EQ(indexed.Triangulate(a.get()), walked.Triangulate(b.get())) << where;
   EXPECT_EQ(indexed.triangles, walked.triangles) << where;
   EXPECT_EQ(indexed.AreaSum(), walked.AreaSum()) << where;
+  EXPECT_EQ(indexed.tests, walked.tests) << where;
+  EXPECT_EQ(indexed.cycles, walked.cycles) << where;
   return walked.triangles.size();
 }
 

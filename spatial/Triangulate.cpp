@@ -68,6 +68,10 @@ struct PlaneTriangle {
   // the distance inwards from that side; all 0 for a triangle without area.
   double inward[3] = {0.0, 0.0, 0.0};
   double eps = 0.0;
+  // The largest absolute corner coordinate.
+  double cornerSize = 0.0;
+  // The eighth of a turn holding each side's inward direction.
+  int octant[3] = {0, 0, 0};
   // How much further than eps a point may lie beyond a side and still not
   // be judged plainly; set before Prepare.
   double band = 0.0;
@@ -93,9 +97,16 @@ struct PlaneTriangle {
       len[i] = std::hypot(x[j] - x[i], y[j] - y[i]);
     }
     eps = 1e-6 * std::max({len[0], len[1], len[2]}) + 1e-7;
+    for (int i = 0; i < 3; ++i)
+      cornerSize = std::max({cornerSize, std::fabs(x[i]), std::fabs(y[i])});
     const double twiceArea = Cross(0, x[2], y[2]);
     if (std::fabs(twiceArea) <= eps * eps) return;
-    for (int i = 0; i < 3; ++i) inward[i] = (twiceArea > 0.0 ? 1.0 : -1.0) / len[i];
+    for (int i = 0; i < 3; ++i) {
+      inward[i] = (twiceArea > 0.0 ? 1.0 : -1.0) / len[i];
+      // Inwards of side i is the direction in which inward[i] * Cross grows.
+      const int j = (i + 1) % 3;
+      octant[i] = Octant(-(y[j] - y[i]) * inward[i], (x[j] - x[i]) * inward[i]);
+    }
     double halfSine = 1.0;
     for (int i = 0; i < 3; ++i) {
       const int j = (i + 1) % 3, k = (i + 2) % 3;
@@ -145,17 +156,67 @@ struct PlaneTriangle {
   // Every point of the convex hull of the n points (px[k], py[k]), whose
   // coordinates are at most size from 0, lies beyond one side by so much
   // that Judge, rounding as it may, finds it beyond by more than eps + band.
-  // False for a triangle without area.
-  bool HullBeyondASide(const double* px, const double* py, std::size_t n, double size) const {
+  // The corners run counter-clockwise; with extreme (see HullExtremes) only
+  // those that can lie furthest inwards of a side are read. False for a
+  // triangle without area.
+  bool HullBeyondASide(const double* px, const double* py, std::size_t n,
+                       const std::uint16_t* extreme, double size) const {
     if (Flat() || n == 0) return false;
-    for (int i = 0; i < 3; ++i) size = std::max({size, std::fabs(x[i]), std::fabs(y[i])});
+    size = std::max(size, cornerSize);
     const double limit = -(2.0 * eps + band + 1e-12 * size);
     for (int i = 0; i < 3; ++i) {
+      if (extreme == nullptr) {
+        std::size_t k = 0;
+        while (k < n && inward[i] * Cross(i, px[k], py[k]) < limit) ++k;
+        if (k == n) return true;
+        continue;
+      }
+      // The corner furthest inwards lies on the arc from the corner
+      // furthest in the direction before the side's inward one to the
+      // corner furthest in the direction after it; a corner more each way
+      // takes in ties.
+      const std::size_t from = extreme[octant[i]];
+      const std::size_t to = extreme[(octant[i] + 1) % kOctants];
+      const std::size_t count = std::min(n, (to + n - from) % n + 3);
       std::size_t k = 0;
-      while (k < n && inward[i] * Cross(i, px[k], py[k]) < limit) ++k;
-      if (k == n) return true;
+      for (std::size_t c = (from + n - 1) % n; k < count; ++k, c = c + 1 == n ? 0 : c + 1) {
+        if (!(inward[i] * Cross(i, px[c], py[c]) < limit)) break;
+      }
+      if (k == count) return true;
     }
     return false;
+  }
+
+  // The directions of a hull's extreme corners: kOctants of them, a turn
+  // apart, counter-clockwise from the x axis.
+  static constexpr int kOctants = 8;
+  // Hulls of more corners than this keep their extreme corners.
+  static constexpr std::size_t kExtremesFrom = 8;
+
+  // For each direction, the number of the hull corner furthest in it.
+  static void HullExtremes(const double* px, const double* py, std::size_t n,
+                           std::uint16_t* extreme) {
+    static constexpr double s = 0.70710678118654752;
+    static constexpr double dx[kOctants] = {1.0, s, 0.0, -s, -1.0, -s, 0.0, s};
+    static constexpr double dy[kOctants] = {0.0, s, 1.0, s, 0.0, -s, -1.0, -s};
+    for (int j = 0; j < kOctants; ++j) {
+      std::size_t best = 0;
+      for (std::size_t k = 1; k < n; ++k) {
+        if (dx[j] * px[k] + dy[j] * py[k] > dx[j] * px[best] + dy[j] * py[best]) best = k;
+      }
+      extreme[j] = static_cast<std::uint16_t>(best);
+    }
+  }
+
+  // The eighth of a turn, counted counter-clockwise from the x axis, that
+  // holds the direction (ax, ay).
+  static int Octant(double ax, double ay) {
+    if (ay >= 0.0) {
+      if (ax > 0.0) return ay < ax ? 0 : 1;
+      return ay > -ax ? 2 : 3;
+    }
+    if (ax < 0.0) return -ay < -ax ? 4 : 5;
+    return -ay > ax ? 6 : 7;
   }
 
   // The x range the triangle, widened by reach, covers between the heights
@@ -422,11 +483,14 @@ struct TTriangulate::VertexIndex {
   // A run of consecutive vertices.
   struct Node {
     Box box;
-    // The hull's corners: hullXs/hullYs[hull] onwards, hullSize of them;
-    // none when a coordinate is not finite.
+    // The hull's corners: hullXs/hullYs[hull] onwards, hullSize of them,
+    // counter-clockwise; none when a coordinate is not finite.
     std::uint32_t hull, hullSize;
     // The largest absolute coordinate.
     double size;
+    // With extremes set, the numbers of the hull's extreme corners.
+    bool extremes;
+    std::uint16_t extreme[PlaneTriangle::kOctants];
   };
 
   std::unordered_map<const TVertex_cw*, std::uint32_t> number;
@@ -597,6 +661,11 @@ struct TTriangulate::VertexIndex {
       hullYs.push_back(chain[i].second);
     }
     run.hullSize = static_cast<std::uint32_t>(k);
+    run.extremes = k > PlaneTriangle::kExtremesFrom && k <= UINT16_MAX;
+    if (run.extremes) {
+      PlaneTriangle::HullExtremes(hullXs.data() + run.hull, hullYs.data() + run.hull, k,
+                                  run.extreme);
+    }
     return run;
   }
 
@@ -614,7 +683,8 @@ struct TTriangulate::VertexIndex {
     const Box& box = node.box;
     if (!reaches &&
         (box.x1 < within.x0 || box.x0 > within.x1 || box.y1 < within.y0 || box.y0 > within.y1 ||
-         skip(hullXs.data() + node.hull, hullYs.data() + node.hull, node.hullSize, node.size))) {
+         skip(hullXs.data() + node.hull, hullYs.data() + node.hull, node.hullSize,
+              node.extremes ? node.extreme : nullptr, node.size))) {
       return false;
     }
     if (depth == 0) {
@@ -769,8 +839,9 @@ bool TTriangulate::PtsInTri2_index(TPolyTri* tri) {
   shape.Prepare();
   const bool shaped = plane && !shape.Flat() && std::isfinite(shape.reach);
   const VertexIndex::Box within{ext.MinX() - mx, ext.MinY() - my, ext.MaxX() + mx, ext.MaxY() + my};
-  auto skip = [&](const double* px, const double* py, std::size_t n, double size) {
-    return shaped && shape.HullBeyondASide(px, py, n, size);
+  auto skip = [&](const double* px, const double* py, std::size_t n, const std::uint16_t* extreme,
+                  double size) {
+    return shaped && shape.HullBeyondASide(px, py, n, extreme, size);
   };
   return index->AnyOutside(p0, p2, within, skip, [&](std::uint32_t i) {
     const double x = index->xs[i], y = index->ys[i];

@@ -577,22 +577,13 @@ struct TTriangulate::VertexIndex {
   template <class Skip, class F>
   bool AnyOutside(std::uint32_t first, std::uint32_t last, const Box& within, Skip&& skip,
                   F&& f) const {
-    const Numbers run{first, last};
-    return Search(levels.size() - 1, 0, run, within, skip, f);
+    const std::size_t n = xs.size();
+    if (first > last) return last + 1 < first && AnyIn(last + 1, first - 1, within, skip, f);
+    return (last + 1 < n && AnyIn(last + 1, n - 1, within, skip, f)) ||
+           (first > 0 && AnyIn(0, first - 1, within, skip, f));
   }
 
  private:
-  struct Numbers {
-    std::uint32_t first, last;
-    bool Holds(std::uint32_t i) const {
-      return first <= last ? first <= i && i <= last : i >= first || i <= last;
-    }
-    // Every number from a to b lies in the run.
-    bool HoldsAll(std::uint32_t a, std::uint32_t b) const {
-      return first <= last ? first <= a && b <= last : a >= first || b <= last;
-    }
-  };
-
   bool Follow(std::vector<std::uint32_t>* link, bool forward, std::uint32_t i,
               std::uint32_t* found) {
     const std::size_t n = vertices.size();
@@ -669,37 +660,55 @@ struct TTriangulate::VertexIndex {
     return run;
   }
 
+  // The vertices numbered a to b: parts of runs at the ends read vertex by
+  // vertex, the whole runs between through the fewest runs of the tree,
+  // found climbing from the lowest level. Going up from a level, a run
+  // whose partner in the run above lies outside the numbers is entered as
+  // it stands.
   template <class Skip, class F>
-  bool Search(std::size_t depth, std::size_t k, const Numbers& run, const Box& within, Skip& skip,
-              F& f) const {
-    const auto span = static_cast<std::size_t>(kLeaf) << depth;
-    const auto a = static_cast<std::uint32_t>(k * span);
-    const auto b = static_cast<std::uint32_t>(std::min(xs.size(), (k + 1) * span) - 1);
-    if (run.HoldsAll(a, b)) return false;
-    // A run holding vertex 0 or 2 of the triangle reaches it: only its
-    // halves can be turned away.
-    const bool reaches = (a <= run.first && run.first <= b) || (a <= run.last && run.last <= b);
+  bool AnyIn(std::size_t a, std::size_t b, const Box& within, Skip& skip, F& f) const {
+    std::size_t la = a / kLeaf, lb = b / kLeaf;
+    if (la == lb) return Scan(a, b, within, f);
+    if (a % kLeaf != 0) {
+      if (Scan(a, (la + 1) * kLeaf - 1, within, f)) return true;
+      ++la;
+    }
+    if (b + 1 < xs.size() && (b + 1) % kLeaf != 0) {
+      if (Scan(lb * kLeaf, b, within, f)) return true;
+      --lb;
+    }
+    for (std::size_t depth = 0, l = la, r = lb + 1; l < r; ++depth, l /= 2, r /= 2) {
+      if (l % 2 == 1 && Enter(depth, l++, within, skip, f)) return true;
+      if (r % 2 == 1 && Enter(depth, --r, within, skip, f)) return true;
+    }
+    return false;
+  }
+
+  // Run k of a level, unless its box misses within or skip turns its hull
+  // away.
+  template <class Skip, class F>
+  bool Enter(std::size_t depth, std::size_t k, const Box& within, Skip& skip, F& f) const {
     const Node& node = levels[depth][k];
     const Box& box = node.box;
-    if (!reaches &&
-        (box.x1 < within.x0 || box.x0 > within.x1 || box.y1 < within.y0 || box.y0 > within.y1 ||
-         skip(hullXs.data() + node.hull, hullYs.data() + node.hull, node.hullSize,
-              node.extremes ? node.extreme : nullptr, node.size))) {
+    if (box.x1 < within.x0 || box.x0 > within.x1 || box.y1 < within.y0 || box.y0 > within.y1 ||
+        skip(node)) {
       return false;
     }
-    if (depth == 0) {
-      for (std::uint32_t i = a; i <= b; ++i) {
-        if (run.Holds(i) || xs[i] < within.x0 || xs[i] > within.x1 || ys[i] < within.y0 ||
-            ys[i] > within.y1) {
-          continue;
-        }
-        if (f(i)) return true;
+    if (depth == 0) return Scan(k * kLeaf, std::min(xs.size(), (k + 1) * kLeaf) - 1, within, f);
+    if (Enter(depth - 1, 2 * k, within, skip, f)) return true;
+    return 2 * k + 1 < levels[depth - 1].size() && Enter(depth - 1, 2 * k + 1, within, skip, f);
+  }
+
+  // The vertices numbered a to b that lie in within.
+  template <class F>
+  bool Scan(std::size_t a, std::size_t b, const Box& within, F& f) const {
+    for (std::size_t i = a; i <= b; ++i) {
+      if (xs[i] < within.x0 || xs[i] > within.x1 || ys[i] < within.y0 || ys[i] > within.y1) {
+        continue;
       }
-      return false;
+      if (f(static_cast<std::uint32_t>(i))) return true;
     }
-    if (Search(depth - 1, 2 * k, run, within, skip, f)) return true;
-    return 2 * k + 1 < levels[depth - 1].size() &&
-           Search(depth - 1, 2 * k + 1, run, within, skip, f);
+    return false;
   }
 
  public:
@@ -839,9 +848,10 @@ bool TTriangulate::PtsInTri2_index(TPolyTri* tri) {
   shape.Prepare();
   const bool shaped = plane && !shape.Flat() && std::isfinite(shape.reach);
   const VertexIndex::Box within{ext.MinX() - mx, ext.MinY() - my, ext.MaxX() + mx, ext.MaxY() + my};
-  auto skip = [&](const double* px, const double* py, std::size_t n, const std::uint16_t* extreme,
-                  double size) {
-    return shaped && shape.HullBeyondASide(px, py, n, extreme, size);
+  auto skip = [&](const VertexIndex::Node& node) {
+    return shaped &&
+           shape.HullBeyondASide(index->hullXs.data() + node.hull, index->hullYs.data() + node.hull,
+                                 node.hullSize, node.extremes ? node.extreme : nullptr, node.size);
   };
   return index->AnyOutside(p0, p2, within, skip, [&](std::uint32_t i) {
     const double x = index->xs[i], y = index->ys[i];

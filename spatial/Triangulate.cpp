@@ -56,6 +56,18 @@ bool TriangleHolds(const TCadRect& ext, const TPointXY0* const p[3], const doubl
   return true;
 }
 
+// A point as (x, y).
+using PlanePt = std::pair<double, double>;
+
+// Asks for the memory at p to be brought into the cache.
+void Prefetch(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(p);
+#else
+  (void)p;
+#endif
+}
+
 // A triangle's corners with what plain geometry needs to judge a point
 // away from its sides. The slope-based side tests of TPolyTri are out by
 // little against plain geometry: 1e-7 of a side's length where they take a
@@ -153,21 +165,21 @@ struct PlaneTriangle {
     return clear ? 1 : 0;
   }
 
-  // Every point of the convex hull of the n points (px[k], py[k]), whose
+  // Every point of the convex hull of the n points corner[k], whose
   // coordinates are at most size from 0, lies beyond one side by so much
   // that Judge, rounding as it may, finds it beyond by more than eps + band.
   // The corners run counter-clockwise; with extreme (see HullExtremes) only
   // those that can lie furthest inwards of a side are read. False for a
   // triangle without area.
-  bool HullBeyondASide(const double* px, const double* py, std::size_t n,
-                       const std::uint16_t* extreme, double size) const {
+  bool HullBeyondASide(const PlanePt* corner, std::size_t n, const std::uint16_t* extreme,
+                       double size) const {
     if (Flat() || n == 0) return false;
     size = std::max(size, cornerSize);
     const double limit = -(2.0 * eps + band + 1e-12 * size);
     for (int i = 0; i < 3; ++i) {
       if (extreme == nullptr) {
         std::size_t k = 0;
-        while (k < n && inward[i] * Cross(i, px[k], py[k]) < limit) ++k;
+        while (k < n && inward[i] * Cross(i, corner[k].first, corner[k].second) < limit) ++k;
         if (k == n) return true;
         continue;
       }
@@ -180,7 +192,7 @@ struct PlaneTriangle {
       const std::size_t count = std::min(n, (to + n - from) % n + 3);
       std::size_t k = 0;
       for (std::size_t c = (from + n - 1) % n; k < count; ++k, c = c + 1 == n ? 0 : c + 1) {
-        if (!(inward[i] * Cross(i, px[c], py[c]) < limit)) break;
+        if (!(inward[i] * Cross(i, corner[c].first, corner[c].second) < limit)) break;
       }
       if (k == count) return true;
     }
@@ -194,15 +206,15 @@ struct PlaneTriangle {
   static constexpr std::size_t kExtremesFrom = 8;
 
   // For each direction, the number of the hull corner furthest in it.
-  static void HullExtremes(const double* px, const double* py, std::size_t n,
-                           std::uint16_t* extreme) {
+  static void HullExtremes(const PlanePt* corner, std::size_t n, std::uint16_t* extreme) {
     static constexpr double s = 0.70710678118654752;
     static constexpr double dx[kOctants] = {1.0, s, 0.0, -s, -1.0, -s, 0.0, s};
     static constexpr double dy[kOctants] = {0.0, s, 1.0, s, 0.0, -s, -1.0, -s};
     for (int j = 0; j < kOctants; ++j) {
       std::size_t best = 0;
       for (std::size_t k = 1; k < n; ++k) {
-        if (dx[j] * px[k] + dy[j] * py[k] > dx[j] * px[best] + dy[j] * py[best]) best = k;
+        const double at = dx[j] * corner[k].first + dy[j] * corner[k].second;
+        if (at > dx[j] * corner[best].first + dy[j] * corner[best].second) best = k;
       }
       extreme[j] = static_cast<std::uint16_t>(best);
     }
@@ -480,28 +492,32 @@ struct TTriangulate::VertexIndex {
   struct Box {
     double x0, y0, x1, y1;
   };
-  // A run of consecutive vertices.
-  struct Node {
+  // A run of consecutive vertices, in one cache line.
+  struct alignas(64) Node {
     Box box;
-    // The hull's corners: hullXs/hullYs[hull] onwards, hullSize of them,
-    // counter-clockwise; none when a coordinate is not finite.
-    std::uint32_t hull, hullSize;
     // The largest absolute coordinate.
     double size;
-    // With extremes set, the numbers of the hull's extreme corners.
-    bool extremes;
+    // The hull's corners: hullPts[hull] onwards, hullSize of them,
+    // counter-clockwise; none when a coordinate is not finite.
+    std::uint32_t hull, hullSize;
+    // For a hull of more than PlaneTriangle::kExtremesFrom corners, the
+    // numbers of its extreme corners.
     std::uint16_t extreme[PlaneTriangle::kOctants];
+
+    const std::uint16_t* Extremes() const {
+      const bool kept = hullSize > PlaneTriangle::kExtremesFrom && hullSize <= UINT16_MAX;
+      return kept ? extreme : nullptr;
+    }
   };
 
   std::unordered_map<const TVertex_cw*, std::uint32_t> number;
   std::vector<TVertex_cw*> vertices;
-  std::vector<double> xs;
-  std::vector<double> ys;
+  // The vertices' points.
+  std::vector<PlanePt> pts;
   // levels[0] holds runs of kLeaf vertices; each level above joins pairs of
   // the one below, up to a single run.
   std::vector<std::vector<Node>> levels;
-  std::vector<double> hullXs;
-  std::vector<double> hullYs;
+  std::vector<PlanePt> hullPts;
   // Links towards the next usable vertex ahead (clockwise) and behind:
   // every vertex strictly between a number and its link is used. Marks only
   // go on while the ring is cut, so a link once true stays true; links
@@ -515,7 +531,7 @@ struct TTriangulate::VertexIndex {
   std::uint32_t recentNumber[kRecent] = {};
   std::size_t recentAt = 0;
   // Working space of MakeNode.
-  std::vector<std::pair<double, double>> chain;
+  std::vector<PlanePt> chain;
 
   bool Build(TGisPolygon0* polygon) {
     TPolygon_utils utils(polygon);
@@ -524,46 +540,41 @@ struct TTriangulate::VertexIndex {
     const std::size_t count = polygon->PtNavCW()->get_Count();
     number.reserve(count);
     vertices.reserve(count);
-    xs.reserve(count);
-    ys.reserve(count);
+    pts.reserve(count);
     TVertex_cw* v = first;
     do {
-      number.emplace(v, static_cast<std::uint32_t>(xs.size()));
+      number.emplace(v, static_cast<std::uint32_t>(pts.size()));
       vertices.push_back(v);
-      xs.push_back(v->getX());
-      ys.push_back(v->getY());
+      pts.emplace_back(v->getX(), v->getY());
       v = utils.NextPtCW(v);
     } while (v != nullptr && v != first);
     if (v == nullptr) return false;
 
     std::vector<Node> level;
-    std::vector<std::pair<double, double>> pts;
-    for (std::size_t start = 0; start < xs.size(); start += kLeaf) {
-      pts.clear();
-      for (std::size_t i = start; i < std::min(xs.size(), start + kLeaf); ++i) {
-        pts.emplace_back(xs[i], ys[i]);
-      }
-      level.push_back(MakeNode(&pts));
+    std::vector<PlanePt> run;
+    for (std::size_t start = 0; start < pts.size(); start += kLeaf) {
+      run.assign(pts.begin() + static_cast<std::ptrdiff_t>(start),
+                 pts.begin() + static_cast<std::ptrdiff_t>(std::min(pts.size(), start + kLeaf)));
+      level.push_back(MakeNode(&run));
     }
     levels.push_back(std::move(level));
     while (levels.back().size() > 1) {
       const std::vector<Node>& below = levels.back();
       std::vector<Node> above;
       for (std::size_t k = 0; k < below.size(); k += 2) {
-        pts.clear();
+        run.clear();
         for (std::size_t c = k; c < std::min(below.size(), k + 2); ++c) {
           if (below[c].hullSize == 0) {
-            pts.emplace_back(std::numeric_limits<double>::quiet_NaN(), 0.0);
+            run.emplace_back(std::numeric_limits<double>::quiet_NaN(), 0.0);
             break;
           }
-          for (std::uint32_t h = 0; h < below[c].hullSize; ++h) {
-            pts.emplace_back(hullXs[below[c].hull + h], hullYs[below[c].hull + h]);
-          }
+          const auto from = hullPts.begin() + below[c].hull;
+          run.insert(run.end(), from, from + below[c].hullSize);
         }
-        Node run = MakeNode(&pts);
-        run.box = below[k].box;
-        if (k + 1 < below.size()) Take(&run.box, below[k + 1].box);
-        above.push_back(run);
+        Node node = MakeNode(&run);
+        node.box = below[k].box;
+        if (k + 1 < below.size()) Take(&node.box, below[k + 1].box);
+        above.push_back(node);
       }
       levels.push_back(std::move(above));
     }
@@ -577,7 +588,7 @@ struct TTriangulate::VertexIndex {
   template <class Skip, class F>
   bool AnyOutside(std::uint32_t first, std::uint32_t last, const Box& within, Skip&& skip,
                   F&& f) const {
-    const std::size_t n = xs.size();
+    const std::size_t n = pts.size();
     if (first > last) return last + 1 < first && AnyIn(last + 1, first - 1, within, skip, f);
     return (last + 1 < n && AnyIn(last + 1, n - 1, within, skip, f)) ||
            (first > 0 && AnyIn(0, first - 1, within, skip, f));
@@ -614,15 +625,14 @@ struct TTriangulate::VertexIndex {
     box->y1 = std::max(box->y1, b.y1);
   }
 
-  static double Turn(const std::pair<double, double>& o, const std::pair<double, double>& a,
-                     const std::pair<double, double>& b) {
+  static double Turn(const PlanePt& o, const PlanePt& a, const PlanePt& b) {
     return (a.first - o.first) * (b.second - o.second) -
            (a.second - o.second) * (b.first - o.first);
   }
 
   // The box and hull of the points (a run without a hull when one is not
   // finite); the points are reordered.
-  Node MakeNode(std::vector<std::pair<double, double>>* pts) {
+  Node MakeNode(std::vector<PlanePt>* pts) {
     Node run{};
     const auto& p0 = pts->front();
     run.box = {p0.first, p0.second, p0.first, p0.second};
@@ -632,7 +642,7 @@ struct TTriangulate::VertexIndex {
       Take(&run.box, {x, y, x, y});
       run.size = std::max({run.size, std::fabs(x), std::fabs(y)});
     }
-    run.hull = static_cast<std::uint32_t>(hullXs.size());
+    run.hull = static_cast<std::uint32_t>(hullPts.size());
     if (!finite) return run;
     // Andrew's monotone chain, collinear points left out.
     std::sort(pts->begin(), pts->end());
@@ -647,15 +657,10 @@ struct TTriangulate::VertexIndex {
       chain[k++] = (*pts)[i];
     }
     if (k > 1) --k;
-    for (std::size_t i = 0; i < k; ++i) {
-      hullXs.push_back(chain[i].first);
-      hullYs.push_back(chain[i].second);
-    }
+    hullPts.insert(hullPts.end(), chain.begin(), chain.begin() + static_cast<std::ptrdiff_t>(k));
     run.hullSize = static_cast<std::uint32_t>(k);
-    run.extremes = k > PlaneTriangle::kExtremesFrom && k <= UINT16_MAX;
-    if (run.extremes) {
-      PlaneTriangle::HullExtremes(hullXs.data() + run.hull, hullYs.data() + run.hull, k,
-                                  run.extreme);
+    if (run.Extremes() != nullptr) {
+      PlaneTriangle::HullExtremes(hullPts.data() + run.hull, k, run.extreme);
     }
     return run;
   }
@@ -673,7 +678,7 @@ struct TTriangulate::VertexIndex {
       if (Scan(a, (la + 1) * kLeaf - 1, within, f)) return true;
       ++la;
     }
-    if (b + 1 < xs.size() && (b + 1) % kLeaf != 0) {
+    if (b + 1 < pts.size() && (b + 1) % kLeaf != 0) {
       if (Scan(lb * kLeaf, b, within, f)) return true;
       --lb;
     }
@@ -694,7 +699,7 @@ struct TTriangulate::VertexIndex {
         skip(node)) {
       return false;
     }
-    if (depth == 0) return Scan(k * kLeaf, std::min(xs.size(), (k + 1) * kLeaf) - 1, within, f);
+    if (depth == 0) return Scan(k * kLeaf, std::min(pts.size(), (k + 1) * kLeaf) - 1, within, f);
     if (Enter(depth - 1, 2 * k, within, skip, f)) return true;
     return 2 * k + 1 < levels[depth - 1].size() && Enter(depth - 1, 2 * k + 1, within, skip, f);
   }
@@ -703,7 +708,8 @@ struct TTriangulate::VertexIndex {
   template <class F>
   bool Scan(std::size_t a, std::size_t b, const Box& within, F& f) const {
     for (std::size_t i = a; i <= b; ++i) {
-      if (xs[i] < within.x0 || xs[i] > within.x1 || ys[i] < within.y0 || ys[i] > within.y1) {
+      const auto [x, y] = pts[i];
+      if (x < within.x0 || x > within.x1 || y < within.y0 || y > within.y1) {
         continue;
       }
       if (f(static_cast<std::uint32_t>(i))) return true;
@@ -734,6 +740,18 @@ struct TTriangulate::VertexIndex {
     recentAt = (recentAt + 1) % kRecent;
     recent[recentAt] = vertices[n];
     recentNumber[recentAt] = n;
+  }
+
+  // The walk's next ears take the vertices after number t: their objects
+  // are asked from memory while this ear is tested. The vertex right after
+  // was asked for at the ear before, so the objects it points to can be
+  // asked for now.
+  void FetchAfter(std::uint32_t t) const {
+    const std::uint32_t u = ahead[t];
+    TVertex_cw* next = vertices[u];
+    Prefetch(next->getPt());
+    Prefetch(next->WrapPtr());
+    Prefetch(vertices[ahead[u]]);
   }
 
   // Every link to the neighbouring number: true whatever is marked.
@@ -849,12 +867,11 @@ bool TTriangulate::PtsInTri2_index(TPolyTri* tri) {
   const bool shaped = plane && !shape.Flat() && std::isfinite(shape.reach);
   const VertexIndex::Box within{ext.MinX() - mx, ext.MinY() - my, ext.MaxX() + mx, ext.MaxY() + my};
   auto skip = [&](const VertexIndex::Node& node) {
-    return shaped &&
-           shape.HullBeyondASide(index->hullXs.data() + node.hull, index->hullYs.data() + node.hull,
-                                 node.hullSize, node.extremes ? node.extreme : nullptr, node.size);
+    return shaped && shape.HullBeyondASide(index->hullPts.data() + node.hull, node.hullSize,
+                                           node.Extremes(), node.size);
   };
   return index->AnyOutside(p0, p2, within, skip, [&](std::uint32_t i) {
-    const double x = index->xs[i], y = index->ys[i];
+    const auto [x, y] = index->pts[i];
     const int judged = plane ? shape.Judge(x, y, tol) : 0;
     if (judged != 0) return judged > 0;
     if (tri->ContainsPt(TPointXY(x, y), -tol)) return true;
@@ -934,6 +951,7 @@ bool TTriangulate::SetEar(TPolyTri* tri, TVertex_cw* v) {
   // The vertex search asks for vertex 2 next.
   index->Remember(t);
   tri->SetCorners(index->vertices[i], index->vertices[s], index->vertices[t]);
+  index->FetchAfter(t);
   return true;
 }
 

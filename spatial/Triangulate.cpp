@@ -82,7 +82,11 @@ struct PlaneTriangle {
   double eps = 0.0;
   // The largest absolute corner coordinate.
   double cornerSize = 0.0;
-  // The eighth of a turn holding each side's inward direction.
+  // Per side, the direction in which inward[i] * Cross grows, scaled so that
+  // its product with a point's offset from corner i is that distance, and
+  // the eighth of a turn that holds it.
+  double inwardX[3] = {0.0, 0.0, 0.0};
+  double inwardY[3] = {0.0, 0.0, 0.0};
   int octant[3] = {0, 0, 0};
   // How much further than eps a point may lie beyond a side and still not
   // be judged plainly; set before Prepare.
@@ -115,9 +119,10 @@ struct PlaneTriangle {
     if (std::fabs(twiceArea) <= eps * eps) return;
     for (int i = 0; i < 3; ++i) {
       inward[i] = (twiceArea > 0.0 ? 1.0 : -1.0) / len[i];
-      // Inwards of side i is the direction in which inward[i] * Cross grows.
       const int j = (i + 1) % 3;
-      octant[i] = Octant(-(y[j] - y[i]) * inward[i], (x[j] - x[i]) * inward[i]);
+      inwardX[i] = -(y[j] - y[i]) * inward[i];
+      inwardY[i] = (x[j] - x[i]) * inward[i];
+      octant[i] = Octant(inwardX[i], inwardY[i]);
     }
     double halfSine = 1.0;
     for (int i = 0; i < 3; ++i) {
@@ -177,9 +182,14 @@ struct PlaneTriangle {
     size = std::max(size, cornerSize);
     const double limit = -(2.0 * eps + band + 1e-12 * size);
     for (int i = 0; i < 3; ++i) {
+      // The distance inwards of side i, as inward[i] * Cross but for rounding,
+      // which the margin in limit far exceeds.
+      auto beyond = [this, i, limit](const PlanePt& c) {
+        return inwardX[i] * (c.first - x[i]) + inwardY[i] * (c.second - y[i]) < limit;
+      };
       if (extreme == nullptr) {
         std::size_t k = 0;
-        while (k < n && inward[i] * Cross(i, corner[k].first, corner[k].second) < limit) ++k;
+        while (k < n && beyond(corner[k])) ++k;
         if (k == n) return true;
         continue;
       }
@@ -189,10 +199,10 @@ struct PlaneTriangle {
       // takes in ties.
       const std::size_t from = extreme[octant[i]];
       const std::size_t to = extreme[(octant[i] + 1) % kOctants];
-      const std::size_t count = std::min(n, (to + n - from) % n + 3);
+      const std::size_t count = std::min(n, (to >= from ? to - from : to + n - from) + 3);
       std::size_t k = 0;
-      for (std::size_t c = (from + n - 1) % n; k < count; ++k, c = c + 1 == n ? 0 : c + 1) {
-        if (!(inward[i] * Cross(i, corner[c].first, corner[c].second) < limit)) break;
+      for (std::size_t c = from == 0 ? n - 1 : from - 1; k < count && beyond(corner[c]); ++k) {
+        c = c + 1 == n ? 0 : c + 1;
       }
       if (k == count) return true;
     }

@@ -588,6 +588,9 @@ struct TTriangulate::VertexIndex {
       }
       levels.push_back(std::move(above));
     }
+    // Links true whatever is marked, for an ear tested before the walk
+    // starts.
+    Relink();
     return true;
   }
 

@@ -736,6 +736,43 @@ TEST_F(ShowTriangulationTest, AFailureIsReportedWithItsCycle) {
   EXPECT_EQ(last, "Triangulation failed on cycle " + std::to_string(w.shown.back().first));
 }
 
+// The watcher's display between cycles moves the polygon's cursor; the walk
+// through the index starts each cycle where the walk round the ring does,
+// so long rings are shown and reported alike, including one that fails.
+TEST_F(ShowTriangulationTest, LongRingsAreShownAsByTheWalkRoundTheRing) {
+  struct Show : TTriangulate_show {
+    Show(TShowTriangulate0* w, unsigned indexFrom) : TTriangulate_show(w) {
+      set_IndexFrom(indexFrom);
+    }
+  };
+  std::mt19937 gen(31);
+  const std::vector<Pts> rings = {
+      RandomStar(&gen, 200, 1.0, 7.0, false),
+      WithMidpoints(&gen, RandomStar(&gen, 60, 2.0, 7.0, true)),
+      BridgedRing(&gen, RandomStar(&gen, 80, 6.0, 7.0, false), 7, 7, 2),
+      // A bow tie beyond a long side: never used up.
+      {{0, 0},  {0, 2},  {2, 0},  {2, 2},  {3, 2},  {4, 2},  {5, 2},  {6, 2},  {7, 2},
+       {8, 2},  {9, 2},  {10, 2}, {11, 2}, {12, 2}, {13, 2}, {14, 2}, {15, 2}, {16, 2},
+       {17, 2}, {18, 2}, {19, 2}, {20, 2}, {21, 2}, {22, 2}, {23, 2}, {23, -1}},
+  };
+  int failed = 0;
+  for (const Pts& ring : rings) {
+    Watcher indexed, walked;
+    indexed.messenger.set_DefaultReply(1);
+    walked.messenger.set_DefaultReply(1);
+    PolygonPtr a = MakePolygon(ring);
+    PolygonPtr b = MakePolygon(ring);
+    const bool ok = Show(&walked, kNeverIndexed).Triangulate(b.get());
+    EXPECT_EQ(Show(&indexed, kAlwaysIndexed).Triangulate(a.get()), ok);
+    EXPECT_EQ(indexed.messenger.texts(), walked.messenger.texts());
+    EXPECT_EQ(indexed.shown, walked.shown);
+    EXPECT_EQ(indexed.done, walked.done);
+    EXPECT_GT(walked.shown.size(), 1u);
+    if (!ok) ++failed;
+  }
+  EXPECT_EQ(failed, 1);
+}
+
 TEST_F(ShowTriangulationTest, StatsWriteATinyAreaAsZero) {
   Watcher w;
   struct Show : TTriangulate_show {

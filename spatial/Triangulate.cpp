@@ -56,6 +56,18 @@ bool TriangleHolds(const TCadRect& ext, const TPointXY0* const p[3], const doubl
   return true;
 }
 
+// A point as (x, y).
+using PlanePt = std::pair<double, double>;
+
+// Asks for the memory at p to be brought into the cache.
+void Prefetch(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(p);
+#else
+  (void)p;
+#endif
+}
+
 // A triangle's corners with what plain geometry needs to judge a point
 // away from its sides. The slope-based side tests of TPolyTri are out by
 // little against plain geometry: 1e-7 of a side's length where they take a
@@ -68,6 +80,14 @@ struct PlaneTriangle {
   // the distance inwards from that side; all 0 for a triangle without area.
   double inward[3] = {0.0, 0.0, 0.0};
   double eps = 0.0;
+  // The largest absolute corner coordinate.
+  double cornerSize = 0.0;
+  // Per side, the direction in which inward[i] * Cross grows, scaled so that
+  // its product with a point's offset from corner i is that distance, and
+  // the eighth of a turn that holds it.
+  double inwardX[3] = {0.0, 0.0, 0.0};
+  double inwardY[3] = {0.0, 0.0, 0.0};
+  int octant[3] = {0, 0, 0};
   // How much further than eps a point may lie beyond a side and still not
   // be judged plainly; set before Prepare.
   double band = 0.0;
@@ -93,9 +113,17 @@ struct PlaneTriangle {
       len[i] = std::hypot(x[j] - x[i], y[j] - y[i]);
     }
     eps = 1e-6 * std::max({len[0], len[1], len[2]}) + 1e-7;
+    for (int i = 0; i < 3; ++i)
+      cornerSize = std::max({cornerSize, std::fabs(x[i]), std::fabs(y[i])});
     const double twiceArea = Cross(0, x[2], y[2]);
     if (std::fabs(twiceArea) <= eps * eps) return;
-    for (int i = 0; i < 3; ++i) inward[i] = (twiceArea > 0.0 ? 1.0 : -1.0) / len[i];
+    for (int i = 0; i < 3; ++i) {
+      inward[i] = (twiceArea > 0.0 ? 1.0 : -1.0) / len[i];
+      const int j = (i + 1) % 3;
+      inwardX[i] = -(y[j] - y[i]) * inward[i];
+      inwardY[i] = (x[j] - x[i]) * inward[i];
+      octant[i] = Octant(inwardX[i], inwardY[i]);
+    }
     double halfSine = 1.0;
     for (int i = 0; i < 3; ++i) {
       const int j = (i + 1) % 3, k = (i + 2) % 3;
@@ -142,20 +170,75 @@ struct PlaneTriangle {
     return clear ? 1 : 0;
   }
 
-  // Every point of the convex hull of the n points (px[k], py[k]), whose
+  // Every point of the convex hull of the n points corner[k], whose
   // coordinates are at most size from 0, lies beyond one side by so much
   // that Judge, rounding as it may, finds it beyond by more than eps + band.
-  // False for a triangle without area.
-  bool HullBeyondASide(const double* px, const double* py, std::size_t n, double size) const {
+  // The corners run counter-clockwise; with extreme (see HullExtremes) only
+  // those that can lie furthest inwards of a side are read. False for a
+  // triangle without area.
+  bool HullBeyondASide(const PlanePt* corner, std::size_t n, const std::uint16_t* extreme,
+                       double size) const {
     if (Flat() || n == 0) return false;
-    for (int i = 0; i < 3; ++i) size = std::max({size, std::fabs(x[i]), std::fabs(y[i])});
+    size = std::max(size, cornerSize);
     const double limit = -(2.0 * eps + band + 1e-12 * size);
     for (int i = 0; i < 3; ++i) {
+      // The distance inwards of side i, as inward[i] * Cross but for rounding,
+      // which the margin in limit far exceeds.
+      auto beyond = [this, i, limit](const PlanePt& c) {
+        return inwardX[i] * (c.first - x[i]) + inwardY[i] * (c.second - y[i]) < limit;
+      };
+      if (extreme == nullptr) {
+        std::size_t k = 0;
+        while (k < n && beyond(corner[k])) ++k;
+        if (k == n) return true;
+        continue;
+      }
+      // The corner furthest inwards lies on the arc from the corner
+      // furthest in the direction before the side's inward one to the
+      // corner furthest in the direction after it; a corner more each way
+      // takes in ties.
+      const std::size_t from = extreme[octant[i]];
+      const std::size_t to = extreme[(octant[i] + 1) % kOctants];
+      const std::size_t count = std::min(n, (to >= from ? to - from : to + n - from) + 3);
       std::size_t k = 0;
-      while (k < n && inward[i] * Cross(i, px[k], py[k]) < limit) ++k;
-      if (k == n) return true;
+      for (std::size_t c = from == 0 ? n - 1 : from - 1; k < count && beyond(corner[c]); ++k) {
+        c = c + 1 == n ? 0 : c + 1;
+      }
+      if (k == count) return true;
     }
     return false;
+  }
+
+  // The directions of a hull's extreme corners: kOctants of them, a turn
+  // apart, counter-clockwise from the x axis.
+  static constexpr int kOctants = 8;
+  // Hulls of more corners than this keep their extreme corners.
+  static constexpr std::size_t kExtremesFrom = 8;
+
+  // For each direction, the number of the hull corner furthest in it.
+  static void HullExtremes(const PlanePt* corner, std::size_t n, std::uint16_t* extreme) {
+    static constexpr double s = 0.70710678118654752;
+    static constexpr double dx[kOctants] = {1.0, s, 0.0, -s, -1.0, -s, 0.0, s};
+    static constexpr double dy[kOctants] = {0.0, s, 1.0, s, 0.0, -s, -1.0, -s};
+    for (int j = 0; j < kOctants; ++j) {
+      std::size_t best = 0;
+      for (std::size_t k = 1; k < n; ++k) {
+        const double at = dx[j] * corner[k].first + dy[j] * corner[k].second;
+        if (at > dx[j] * corner[best].first + dy[j] * corner[best].second) best = k;
+      }
+      extreme[j] = static_cast<std::uint16_t>(best);
+    }
+  }
+
+  // The eighth of a turn, counted counter-clockwise from the x axis, that
+  // holds the direction (ax, ay).
+  static int Octant(double ax, double ay) {
+    if (ay >= 0.0) {
+      if (ax > 0.0) return ay < ax ? 0 : 1;
+      return ay > -ax ? 2 : 3;
+    }
+    if (ax < 0.0) return -ay < -ax ? 4 : 5;
+    return -ay > ax ? 6 : 7;
   }
 
   // The x range the triangle, widened by reach, covers between the heights
@@ -391,10 +474,16 @@ bool TPolyTri::setPolyTri(TGisPolygon0* polygon, TVertex_cw* v) {
   vertex[1] = s;
   TVertex_cw* t = utils.NextPtOK(s);
   if (t == nullptr || t == v) return false;
-  vertex[2] = t;
+  SetCorners(v, s, t);
+  return true;
+}
+
+void TPolyTri::SetCorners(TVertex_cw* a, TVertex_cw* b, TVertex_cw* c) {
+  vertex[0] = a;
+  vertex[1] = b;
+  vertex[2] = c;
   setExtents();
   CalcSlopes();
-  return true;
 }
 
 // ---- TTriangulate: the vertex index of PtsInTri2 ----------------------------
@@ -413,30 +502,46 @@ struct TTriangulate::VertexIndex {
   struct Box {
     double x0, y0, x1, y1;
   };
-  // A run of consecutive vertices.
-  struct Node {
+  // A run of consecutive vertices, in one cache line.
+  struct alignas(64) Node {
     Box box;
-    // The hull's corners: hullXs/hullYs[hull] onwards, hullSize of them;
-    // none when a coordinate is not finite.
-    std::uint32_t hull, hullSize;
     // The largest absolute coordinate.
     double size;
+    // The hull's corners: hullPts[hull] onwards, hullSize of them,
+    // counter-clockwise; none when a coordinate is not finite.
+    std::uint32_t hull, hullSize;
+    // For a hull of more than PlaneTriangle::kExtremesFrom corners, the
+    // numbers of its extreme corners.
+    std::uint16_t extreme[PlaneTriangle::kOctants];
+
+    const std::uint16_t* Extremes() const {
+      const bool kept = hullSize > PlaneTriangle::kExtremesFrom && hullSize <= UINT16_MAX;
+      return kept ? extreme : nullptr;
+    }
   };
 
   std::unordered_map<const TVertex_cw*, std::uint32_t> number;
   std::vector<TVertex_cw*> vertices;
-  std::vector<double> xs;
-  std::vector<double> ys;
+  // The vertices' points.
+  std::vector<PlanePt> pts;
   // levels[0] holds runs of kLeaf vertices; each level above joins pairs of
   // the one below, up to a single run.
   std::vector<std::vector<Node>> levels;
-  std::vector<double> hullXs;
-  std::vector<double> hullYs;
-  // The vertex Find answered for last, and its number.
-  const TVertex_cw* lastFound = nullptr;
-  std::uint32_t lastNumber = 0;
+  std::vector<PlanePt> hullPts;
+  // Links towards the next usable vertex ahead (clockwise) and behind:
+  // every vertex strictly between a number and its link is used. Marks only
+  // go on while the ring is cut, so a link once true stays true; links
+  // followed are pointed straight at the vertex found, and the walk steps
+  // over the vertices cut off without reading them again.
+  std::vector<std::uint32_t> ahead;
+  std::vector<std::uint32_t> behind;
+  // The vertices Find or the links answered with lately, and their numbers.
+  static constexpr std::size_t kRecent = 4;
+  const TVertex_cw* recent[kRecent] = {};
+  std::uint32_t recentNumber[kRecent] = {};
+  std::size_t recentAt = 0;
   // Working space of MakeNode.
-  std::vector<std::pair<double, double>> chain;
+  std::vector<PlanePt> chain;
 
   bool Build(TGisPolygon0* polygon) {
     TPolygon_utils utils(polygon);
@@ -445,49 +550,47 @@ struct TTriangulate::VertexIndex {
     const std::size_t count = polygon->PtNavCW()->get_Count();
     number.reserve(count);
     vertices.reserve(count);
-    xs.reserve(count);
-    ys.reserve(count);
+    pts.reserve(count);
     TVertex_cw* v = first;
     do {
-      number.emplace(v, static_cast<std::uint32_t>(xs.size()));
+      number.emplace(v, static_cast<std::uint32_t>(pts.size()));
       vertices.push_back(v);
-      xs.push_back(v->getX());
-      ys.push_back(v->getY());
+      pts.emplace_back(v->getX(), v->getY());
       v = utils.NextPtCW(v);
     } while (v != nullptr && v != first);
     if (v == nullptr) return false;
 
     std::vector<Node> level;
-    std::vector<std::pair<double, double>> pts;
-    for (std::size_t start = 0; start < xs.size(); start += kLeaf) {
-      pts.clear();
-      for (std::size_t i = start; i < std::min(xs.size(), start + kLeaf); ++i) {
-        pts.emplace_back(xs[i], ys[i]);
-      }
-      level.push_back(MakeNode(&pts));
+    std::vector<PlanePt> run;
+    for (std::size_t start = 0; start < pts.size(); start += kLeaf) {
+      run.assign(pts.begin() + static_cast<std::ptrdiff_t>(start),
+                 pts.begin() + static_cast<std::ptrdiff_t>(std::min(pts.size(), start + kLeaf)));
+      level.push_back(MakeNode(&run));
     }
     levels.push_back(std::move(level));
     while (levels.back().size() > 1) {
       const std::vector<Node>& below = levels.back();
       std::vector<Node> above;
       for (std::size_t k = 0; k < below.size(); k += 2) {
-        pts.clear();
+        run.clear();
         for (std::size_t c = k; c < std::min(below.size(), k + 2); ++c) {
           if (below[c].hullSize == 0) {
-            pts.emplace_back(std::numeric_limits<double>::quiet_NaN(), 0.0);
+            run.emplace_back(std::numeric_limits<double>::quiet_NaN(), 0.0);
             break;
           }
-          for (std::uint32_t h = 0; h < below[c].hullSize; ++h) {
-            pts.emplace_back(hullXs[below[c].hull + h], hullYs[below[c].hull + h]);
-          }
+          const auto from = hullPts.begin() + below[c].hull;
+          run.insert(run.end(), from, from + below[c].hullSize);
         }
-        Node run = MakeNode(&pts);
-        run.box = below[k].box;
-        if (k + 1 < below.size()) Take(&run.box, below[k + 1].box);
-        above.push_back(run);
+        Node node = MakeNode(&run);
+        node.box = below[k].box;
+        if (k + 1 < below.size()) Take(&node.box, below[k + 1].box);
+        above.push_back(node);
       }
       levels.push_back(std::move(above));
     }
+    // Links true whatever is marked, for an ear tested before the walk
+    // starts.
+    Relink();
     return true;
   }
 
@@ -498,21 +601,35 @@ struct TTriangulate::VertexIndex {
   template <class Skip, class F>
   bool AnyOutside(std::uint32_t first, std::uint32_t last, const Box& within, Skip&& skip,
                   F&& f) const {
-    const Numbers run{first, last};
-    return Search(levels.size() - 1, 0, run, within, skip, f);
+    const std::size_t n = pts.size();
+    if (first > last) return last + 1 < first && AnyIn(last + 1, first - 1, within, skip, f);
+    return (last + 1 < n && AnyIn(last + 1, n - 1, within, skip, f)) ||
+           (first > 0 && AnyIn(0, first - 1, within, skip, f));
   }
 
  private:
-  struct Numbers {
-    std::uint32_t first, last;
-    bool Holds(std::uint32_t i) const {
-      return first <= last ? first <= i && i <= last : i >= first || i <= last;
+  bool Follow(std::vector<std::uint32_t>* link, bool forward, std::uint32_t i,
+              std::uint32_t* found) {
+    const std::size_t n = vertices.size();
+    // Once the links have gone once round the ring, back to i or past it,
+    // no other vertex is usable.
+    std::size_t travelled = 0;
+    std::uint32_t j = i;
+    do {
+      const std::uint32_t k = (*link)[j];
+      const std::size_t step = forward ? (k + n - j) % n : (j + n - k) % n;
+      travelled += step == 0 ? n : step;
+      j = k;
+    } while (travelled < n && !vertices[j]->okToUse());
+    if (travelled >= n) return false;
+    for (std::uint32_t k = i; k != j;) {
+      const std::uint32_t next = (*link)[k];
+      (*link)[k] = j;
+      k = next;
     }
-    // Every number from a to b lies in the run.
-    bool HoldsAll(std::uint32_t a, std::uint32_t b) const {
-      return first <= last ? first <= a && b <= last : a >= first || b <= last;
-    }
-  };
+    *found = j;
+    return true;
+  }
 
   static void Take(Box* box, const Box& b) {
     box->x0 = std::min(box->x0, b.x0);
@@ -521,15 +638,14 @@ struct TTriangulate::VertexIndex {
     box->y1 = std::max(box->y1, b.y1);
   }
 
-  static double Turn(const std::pair<double, double>& o, const std::pair<double, double>& a,
-                     const std::pair<double, double>& b) {
+  static double Turn(const PlanePt& o, const PlanePt& a, const PlanePt& b) {
     return (a.first - o.first) * (b.second - o.second) -
            (a.second - o.second) * (b.first - o.first);
   }
 
   // The box and hull of the points (a run without a hull when one is not
   // finite); the points are reordered.
-  Node MakeNode(std::vector<std::pair<double, double>>* pts) {
+  Node MakeNode(std::vector<PlanePt>* pts) {
     Node run{};
     const auto& p0 = pts->front();
     run.box = {p0.first, p0.second, p0.first, p0.second};
@@ -539,7 +655,7 @@ struct TTriangulate::VertexIndex {
       Take(&run.box, {x, y, x, y});
       run.size = std::max({run.size, std::fabs(x), std::fabs(y)});
     }
-    run.hull = static_cast<std::uint32_t>(hullXs.size());
+    run.hull = static_cast<std::uint32_t>(hullPts.size());
     if (!finite) return run;
     // Andrew's monotone chain, collinear points left out.
     std::sort(pts->begin(), pts->end());
@@ -554,60 +670,118 @@ struct TTriangulate::VertexIndex {
       chain[k++] = (*pts)[i];
     }
     if (k > 1) --k;
-    for (std::size_t i = 0; i < k; ++i) {
-      hullXs.push_back(chain[i].first);
-      hullYs.push_back(chain[i].second);
-    }
+    hullPts.insert(hullPts.end(), chain.begin(), chain.begin() + static_cast<std::ptrdiff_t>(k));
     run.hullSize = static_cast<std::uint32_t>(k);
+    if (run.Extremes() != nullptr) {
+      PlaneTriangle::HullExtremes(hullPts.data() + run.hull, k, run.extreme);
+    }
     return run;
   }
 
+  // The vertices numbered a to b: parts of runs at the ends read vertex by
+  // vertex, the whole runs between through the fewest runs of the tree,
+  // found climbing from the lowest level. Going up from a level, a run
+  // whose partner in the run above lies outside the numbers is entered as
+  // it stands.
   template <class Skip, class F>
-  bool Search(std::size_t depth, std::size_t k, const Numbers& run, const Box& within, Skip& skip,
-              F& f) const {
-    const auto span = static_cast<std::size_t>(kLeaf) << depth;
-    const auto a = static_cast<std::uint32_t>(k * span);
-    const auto b = static_cast<std::uint32_t>(std::min(xs.size(), (k + 1) * span) - 1);
-    if (run.HoldsAll(a, b)) return false;
-    // A run holding vertex 0 or 2 of the triangle reaches it: only its
-    // halves can be turned away.
-    const bool reaches = (a <= run.first && run.first <= b) || (a <= run.last && run.last <= b);
+  bool AnyIn(std::size_t a, std::size_t b, const Box& within, Skip& skip, F& f) const {
+    std::size_t la = a / kLeaf, lb = b / kLeaf;
+    if (la == lb) return Scan(a, b, within, f);
+    if (a % kLeaf != 0) {
+      if (Scan(a, (la + 1) * kLeaf - 1, within, f)) return true;
+      ++la;
+    }
+    if (b + 1 < pts.size() && (b + 1) % kLeaf != 0) {
+      if (Scan(lb * kLeaf, b, within, f)) return true;
+      --lb;
+    }
+    for (std::size_t depth = 0, l = la, r = lb + 1; l < r; ++depth, l /= 2, r /= 2) {
+      if (l % 2 == 1 && Enter(depth, l++, within, skip, f)) return true;
+      if (r % 2 == 1 && Enter(depth, --r, within, skip, f)) return true;
+    }
+    return false;
+  }
+
+  // Run k of a level, unless its box misses within or skip turns its hull
+  // away.
+  template <class Skip, class F>
+  bool Enter(std::size_t depth, std::size_t k, const Box& within, Skip& skip, F& f) const {
     const Node& node = levels[depth][k];
     const Box& box = node.box;
-    if (!reaches &&
-        (box.x1 < within.x0 || box.x0 > within.x1 || box.y1 < within.y0 || box.y0 > within.y1 ||
-         skip(hullXs.data() + node.hull, hullYs.data() + node.hull, node.hullSize, node.size))) {
+    if (box.x1 < within.x0 || box.x0 > within.x1 || box.y1 < within.y0 || box.y0 > within.y1 ||
+        skip(node)) {
       return false;
     }
-    if (depth == 0) {
-      for (std::uint32_t i = a; i <= b; ++i) {
-        if (run.Holds(i) || xs[i] < within.x0 || xs[i] > within.x1 || ys[i] < within.y0 ||
-            ys[i] > within.y1) {
-          continue;
-        }
-        if (f(i)) return true;
+    if (depth == 0) return Scan(k * kLeaf, std::min(pts.size(), (k + 1) * kLeaf) - 1, within, f);
+    if (Enter(depth - 1, 2 * k, within, skip, f)) return true;
+    return 2 * k + 1 < levels[depth - 1].size() && Enter(depth - 1, 2 * k + 1, within, skip, f);
+  }
+
+  // The vertices numbered a to b that lie in within.
+  template <class F>
+  bool Scan(std::size_t a, std::size_t b, const Box& within, F& f) const {
+    for (std::size_t i = a; i <= b; ++i) {
+      const auto [x, y] = pts[i];
+      if (x < within.x0 || x > within.x1 || y < within.y0 || y > within.y1) {
+        continue;
       }
-      return false;
+      if (f(static_cast<std::uint32_t>(i))) return true;
     }
-    if (Search(depth - 1, 2 * k, run, within, skip, f)) return true;
-    return 2 * k + 1 < levels[depth - 1].size() &&
-           Search(depth - 1, 2 * k + 1, run, within, skip, f);
+    return false;
   }
 
  public:
-  // The number of v; false when v is not one of the ring's vertices. The
-  // walk moves on from an ear to its vertex 2, which is asked for first
-  // then: the last answer is kept.
+  // The number of v; false when v is not one of the ring's vertices. An ear
+  // test asks for the vertices the walk and the links have just given:
+  // those are kept.
   bool Find(const TVertex_cw* v, std::uint32_t* n) {
-    if (v != lastFound) {
-      const auto at = number.find(v);
-      if (at == number.end()) return false;
-      lastFound = v;
-      lastNumber = at->second;
+    if (v == nullptr) return false;
+    for (std::size_t k = 0; k < kRecent; ++k) {
+      if (recent[k] == v) {
+        *n = recentNumber[k];
+        return true;
+      }
     }
-    *n = lastNumber;
+    const auto at = number.find(v);
+    if (at == number.end()) return false;
+    *n = at->second;
+    Remember(*n);
     return true;
   }
+
+  void Remember(std::uint32_t n) {
+    recentAt = (recentAt + 1) % kRecent;
+    recent[recentAt] = vertices[n];
+    recentNumber[recentAt] = n;
+  }
+
+  // The walk's next ears take the vertices after number t: their objects
+  // are asked from memory while this ear is tested. The vertex right after
+  // was asked for at the ear before, so the objects it points to can be
+  // asked for now.
+  void FetchAfter(std::uint32_t t) const {
+    const std::uint32_t u = ahead[t];
+    TVertex_cw* next = vertices[u];
+    Prefetch(next->getPt());
+    Prefetch(next->WrapPtr());
+    Prefetch(vertices[ahead[u]]);
+  }
+
+  // Every link to the neighbouring number: true whatever is marked.
+  void Relink() {
+    const auto n = static_cast<std::uint32_t>(vertices.size());
+    ahead.resize(n);
+    behind.resize(n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+      ahead[i] = i + 1 == n ? 0 : i + 1;
+      behind[i] = i == 0 ? n - 1 : i - 1;
+    }
+  }
+
+  // The first usable vertex after number i going ahead (clockwise), or
+  // behind; i itself is never the answer. False when there is none.
+  bool Ahead(std::uint32_t i, std::uint32_t* found) { return Follow(&ahead, true, i, found); }
+  bool Behind(std::uint32_t i, std::uint32_t* found) { return Follow(&behind, false, i, found); }
 
   // The margins TCadRect::ContainsPt adds for a negative tolerance (the
   // distance tolerance), doubled; false when they are unbounded.
@@ -662,7 +836,7 @@ bool TTriangulate::RingEntersAt(TPolyTri* tri, TVertex_cw* w, TVertex_cw* before
     if (!OnSide(tri, i, *w->getPt(), tol)) continue;
     if (InsideSideLine(tri, i, *before->getPt(), tol)) return true;
     if (!afterFound) {
-      after = TPolygon_utils(polygon).NextPtOK(w);
+      after = NextUsable(w);
       afterFound = true;
     }
     if (after != nullptr && InsideSideLine(tri, i, *after->getPt(), tol)) return true;
@@ -705,20 +879,19 @@ bool TTriangulate::PtsInTri2_index(TPolyTri* tri) {
   shape.Prepare();
   const bool shaped = plane && !shape.Flat() && std::isfinite(shape.reach);
   const VertexIndex::Box within{ext.MinX() - mx, ext.MinY() - my, ext.MaxX() + mx, ext.MaxY() + my};
-  auto skip = [&](const double* px, const double* py, std::size_t n, double size) {
-    return shaped && shape.HullBeyondASide(px, py, n, size);
+  auto skip = [&](const VertexIndex::Node& node) {
+    return shaped && shape.HullBeyondASide(index->hullPts.data() + node.hull, node.hullSize,
+                                           node.Extremes(), node.size);
   };
   return index->AnyOutside(p0, p2, within, skip, [&](std::uint32_t i) {
-    const double x = index->xs[i], y = index->ys[i];
+    const auto [x, y] = index->pts[i];
     const int judged = plane ? shape.Judge(x, y, tol) : 0;
     if (judged != 0) return judged > 0;
     if (tri->ContainsPt(TPointXY(x, y), -tol)) return true;
     if (!index->vertices[i]->okToUse()) return false;
     // The usable vertex before i: at the latest vertex 2.
-    std::uint32_t b = i;
-    do {
-      b = (b == 0 ? static_cast<std::uint32_t>(index->vertices.size()) : b) - 1;
-    } while (!index->vertices[b]->okToUse());
+    std::uint32_t b = 0;
+    if (!index->Behind(i, &b)) return false;
     return RingEntersAt(tri, index->vertices[i], index->vertices[b], tol);
   });
 }
@@ -776,19 +949,53 @@ bool TTriangulate::zeroAng(double a) {
   return tolerance > std::fabs(a);
 }
 
+TVertex_cw* TTriangulate::NextUsable(TVertex_cw* v) {
+  std::uint32_t i = 0, next = 0;
+  if (!index || !index->Find(v, &i)) return TPolygon_utils(Polygon()).NextPtOK(v);
+  if (!index->Ahead(i, &next)) return nullptr;
+  index->Remember(next);
+  return index->vertices[next];
+}
+
+bool TTriangulate::SetEar(TPolyTri* tri, TVertex_cw* v) {
+  std::uint32_t i = 0, s = 0, t = 0;
+  if (!index || !index->Find(v, &i)) return tri->setPolyTri(Polygon(), v);
+  if (!index->Ahead(i, &s) || !index->Ahead(s, &t) || t == i) return false;
+  // The vertex search asks for vertex 2 next.
+  index->Remember(t);
+  tri->SetCorners(index->vertices[i], index->vertices[s], index->vertices[t]);
+  index->FetchAfter(t);
+  return true;
+}
+
+bool TTriangulate::GotoFirstUsable(TPolygon_utils* utils) {
+  if (!index) return utils->GotoFirst_CW();
+  utils->set_CurrVertex(index->vertices.front());
+  return utils->CurrVertex()->okToUse() || GotoNextUsable(utils);
+}
+
+bool TTriangulate::GotoNextUsable(TPolygon_utils* utils) {
+  if (!index) return utils->GotoNext_CW();
+  TVertex_cw* next = NextUsable(utils->CurrVertex());
+  if (next == nullptr) return false;
+  utils->set_CurrVertex(next);
+  return true;
+}
+
 bool TTriangulate::Loop(unsigned* cycle) {
   TPolygon_utils utils(Polygon());
+  if (index) index->Relink();
   bool ok = true;
   bool progress = true;
   while (progress) {
     const int before = usedCount;
     ok = true;
-    if (utils.GotoFirst_CW()) {
+    if (GotoFirstUsable(&utils)) {
       TVertex_cw* start = utils.CurrVertex();
       while (true) {
         if (!CheckTriPts()) ok = false;
         if (!start->okToUse()) break;
-        if (!utils.GotoNext_CW() || utils.CurrVertex() == start) break;
+        if (!GotoNextUsable(&utils) || utils.CurrVertex() == start) break;
       }
     }
     ++*cycle;
@@ -797,6 +1004,8 @@ bool TTriangulate::Loop(unsigned* cycle) {
     if (!FinishCycle(static_cast<int>(*cycle), progress)) return false;
   }
   TPolygon_utils(Polygon()).ResetUsed();
+  // The marks are off again: the links must not step over any vertex.
+  if (index) index->Relink();
   FinishLoop(static_cast<int>(*cycle), ok);
   return ok;
 }
@@ -805,26 +1014,25 @@ bool TTriangulate::Loop(unsigned* cycle) {
 // angle is pi, not above it), so a ring that comes down to them would fail.
 // Cutting such a tip loses no area.
 bool TTriangulate::CutStraightTip() {
-  TPolygon_utils utils(Polygon());
   TVertex_cw* start = FirstCW(Polygon());
-  if (start != nullptr && !start->okToUse()) start = utils.NextPtOK(start);
+  if (start != nullptr && !start->okToUse()) start = NextUsable(start);
   if (start == nullptr) return false;
   TVertex_cw* v = start;
   do {
     TPolyTri tri;
-    if (!tri.setPolyTri(Polygon(), v)) return false;
+    if (!SetEar(&tri, v)) return false;
     if (zeroAng(tri.get_IntAngle() - kPi)) {
       setPtUsed(tri.Vertex(1));
       return true;
     }
-    v = utils.NextPtOK(v);
+    v = NextUsable(v);
   } while (v != nullptr && v != start);
   return false;
 }
 
 bool TTriangulate::CheckTriPts() {
   TPolyTri tri;
-  if (!tri.setPolyTri(Polygon(), PtNav()->GetData())) return true;
+  if (!SetEar(&tri, PtNav()->GetData())) return true;
   if (tri.get_IntAngle() > kPi && !PtsInTri2(&tri)) {
     planeSum += std::fabs(PlaneCross(tri.Vertex(0)->getPtVal(), tri.Vertex(1)->getPtVal(),
                                      tri.Vertex(2)->getPtVal())) /

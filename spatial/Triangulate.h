@@ -56,6 +56,10 @@ class WUXSPATIAL_API TPolyTri : public TwuxQueObj {
   double Area() const { return area; }
 
  private:
+  friend class TTriangulate;
+  // Corners a, b and c, with the extents and slopes (and area) they give.
+  void SetCorners(TVertex_cw* a, TVertex_cw* b, TVertex_cw* c);
+
   TVertex_cw* vertex[3] = {nullptr, nullptr, nullptr};
   double slope[3] = {0.0, 0.0, 0.0};
   TCadRect extents;
@@ -128,6 +132,15 @@ class WUXSPATIAL_API TTriangulate {
   // run on in one straight line is cut off without a triangle.
   bool CutStraightTip();
   bool RingEntersAt(TPolyTri* tri, TVertex_cw* w, TVertex_cw* before, double tol);
+  // The first usable vertex after v in clockwise order, never v itself; null
+  // when there is none. Found through the index's links when v is in it.
+  TVertex_cw* NextUsable(TVertex_cw* v);
+  // As tri->setPolyTri(Polygon(), v), stepping through the index's links.
+  bool SetEar(TPolyTri* tri, TVertex_cw* v);
+  // The cursor onto the first usable vertex in clockwise order, or onto the
+  // next usable one after it.
+  bool GotoFirstUsable(TPolygon_utils* utils);
+  bool GotoNextUsable(TPolygon_utils* utils);
   bool PtsInTri2_index(TPolyTri* tri);
 
   int usedCount = 0;

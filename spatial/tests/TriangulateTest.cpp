@@ -305,9 +305,10 @@ TEST_F(TriangulateTest, IndexedVertexSearchAgreesWithTheWalkWhereTheRingMeetsIts
   }
 }
 
-// Every triangle reported, corner by corner, with the vertex search through
-// the index on rings of at least indexFrom vertices and by the walk on
-// shorter ones.
+// Every triangle reported, corner by corner, and the walk as a subclass sees
+// it: the cursor's vertex at each ear test with its outcome, and the used
+// count after each cycle. Rings of at least indexFrom vertices are walked
+// and searched through the index, shorter ones round the ring.
 class RecordingTriangulate : public TTriangulate_area {
  public:
   explicit RecordingTriangulate(unsigned indexFrom) { set_IndexFrom(indexFrom); }
@@ -320,7 +321,19 @@ class RecordingTriangulate : public TTriangulate_area {
     triangles.push_back(corners);
     return TTriangulate_area::OnNewTriangle2(tri);
   }
+  bool CheckTriPts() override {
+    const TVertex_cw* at = PtNav()->GetData();
+    const bool ear = TTriangulate_area::CheckTriPts();
+    tests.emplace_back(at->getX(), at->getY(), ear);
+    return ear;
+  }
+  bool FinishCycle(int cycle, bool progress) override {
+    cycles.emplace_back(cycle, progress, UsedCount());
+    return TTriangulate_area::FinishCycle(cycle, progress);
+  }
   std::vector<std::array<double, 6>> triangles;
+  std::vector<std::tuple<double, double, bool>> tests;
+  std::vector<std::tuple<int, bool, int>> cycles;
 };
 
 constexpr unsigned kAlwaysIndexed = 3;
@@ -441,9 +454,10 @@ std::vector<Pts> OracleRings() {
   return rings;
 }
 
-// Triangulates the ring with the vertex search through the index and by
-// the walk: the same answer, the same triangles in the same order and the
-// same sum. The number of triangles.
+// Triangulates the ring through the index and by the walk round the ring:
+// the same answer, the same triangles in the same order, the same sum, and
+// the same ear tests at the same cursor in the same cycles. The number of
+// triangles.
 std::size_t ExpectTheWalksCuts(const Pts& ring, const std::string& where) {
   PolygonPtr a = MakePolygon(ring);
   PolygonPtr b = MakePolygon(ring);
@@ -452,6 +466,8 @@ std::size_t ExpectTheWalksCuts(const Pts& ring, const std::string& where) {
   EXPECT_EQ(indexed.Triangulate(a.get()), walked.Triangulate(b.get())) << where;
   EXPECT_EQ(indexed.triangles, walked.triangles) << where;
   EXPECT_EQ(indexed.AreaSum(), walked.AreaSum()) << where;
+  EXPECT_EQ(indexed.tests, walked.tests) << where;
+  EXPECT_EQ(indexed.cycles, walked.cycles) << where;
   return walked.triangles.size();
 }
 
@@ -718,6 +734,43 @@ TEST_F(ShowTriangulationTest, AFailureIsReportedWithItsCycle) {
   const std::string last = w.messenger.lastText();
   EXPECT_EQ(last.rfind("Triangulation failed on cycle ", 0), 0u) << last;
   EXPECT_EQ(last, "Triangulation failed on cycle " + std::to_string(w.shown.back().first));
+}
+
+// The watcher's display between cycles moves the polygon's cursor; the walk
+// through the index starts each cycle where the walk round the ring does,
+// so long rings are shown and reported alike, including one that fails.
+TEST_F(ShowTriangulationTest, LongRingsAreShownAsByTheWalkRoundTheRing) {
+  struct Show : TTriangulate_show {
+    Show(TShowTriangulate0* w, unsigned indexFrom) : TTriangulate_show(w) {
+      set_IndexFrom(indexFrom);
+    }
+  };
+  std::mt19937 gen(31);
+  const std::vector<Pts> rings = {
+      RandomStar(&gen, 200, 1.0, 7.0, false),
+      WithMidpoints(&gen, RandomStar(&gen, 60, 2.0, 7.0, true)),
+      BridgedRing(&gen, RandomStar(&gen, 80, 6.0, 7.0, false), 7, 7, 2),
+      // A bow tie beyond a long side: never used up.
+      {{0, 0},  {0, 2},  {2, 0},  {2, 2},  {3, 2},  {4, 2},  {5, 2},  {6, 2},  {7, 2},
+       {8, 2},  {9, 2},  {10, 2}, {11, 2}, {12, 2}, {13, 2}, {14, 2}, {15, 2}, {16, 2},
+       {17, 2}, {18, 2}, {19, 2}, {20, 2}, {21, 2}, {22, 2}, {23, 2}, {23, -1}},
+  };
+  int failed = 0;
+  for (const Pts& ring : rings) {
+    Watcher indexed, walked;
+    indexed.messenger.set_DefaultReply(1);
+    walked.messenger.set_DefaultReply(1);
+    PolygonPtr a = MakePolygon(ring);
+    PolygonPtr b = MakePolygon(ring);
+    const bool ok = Show(&walked, kNeverIndexed).Triangulate(b.get());
+    EXPECT_EQ(Show(&indexed, kAlwaysIndexed).Triangulate(a.get()), ok);
+    EXPECT_EQ(indexed.messenger.texts(), walked.messenger.texts());
+    EXPECT_EQ(indexed.shown, walked.shown);
+    EXPECT_EQ(indexed.done, walked.done);
+    EXPECT_GT(walked.shown.size(), 1u);
+    if (!ok) ++failed;
+  }
+  EXPECT_EQ(failed, 1);
 }
 
 TEST_F(ShowTriangulationTest, StatsWriteATinyAreaAsZero) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 #include <typeinfo>
+#include <utility>
 
 #include "AlphanumComp.h"
 #include "CalledFunction.h"
@@ -149,9 +150,17 @@ void ConnSnapshot::Finish() {
   for (std::uint32_t u : owner) ++first[u + 1];
   for (std::size_t u = 0; u < n; ++u) first[u + 1] += first[u];
   std::vector<std::uint32_t> next(first.begin(), first.end() - 1);
-  std::vector<Entry> sorted(entries.size());
-  for (std::size_t k = 0; k < entries.size(); ++k) sorted[next[owner[k]]++] = entries[k];
-  entries.swap(sorted);
+  // Each entry's place, then the entries moved there in place: no second
+  // array of entries.
+  std::vector<std::uint32_t>& place = owner;
+  for (std::uint32_t& u : place) u = next[u]++;
+  for (std::uint32_t k = 0; k < place.size(); ++k) {
+    while (place[k] != k) {
+      const std::uint32_t to = place[k];
+      std::swap(entries[k], entries[to]);
+      std::swap(place[k], place[to]);
+    }
+  }
   owner.clear();
   owner.shrink_to_fit();
   listed = static_cast<std::uint32_t>(links.size());

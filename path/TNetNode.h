@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,6 +27,11 @@ class WUXPATH_API TNetNode : public TwuxNode {
   TNetNode& operator=(const TNetNode&) = delete;
   // Deletes its connections.
   ~TNetNode() override;
+
+  // Storage from the network object pools, for this class and every class
+  // derived from it.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size) noexcept;
 
   // The list functions every connection chain goes through; made on first
   // use, never destroyed.

@@ -83,9 +83,14 @@ class FastTravel {
   // Whether the path to u1 and on along entry e1 comes after the path to
   // u2 and on along e2 in the walk's order.
   bool Later(std::uint32_t u1, std::uint32_t e1, std::uint32_t u2, std::uint32_t e2);
+  // After Run: the node that hangs from entry e's node by e (a child in the
+  // tree), else kNone.
+  std::uint32_t ChildAt(std::uint32_t e) const;
   // The first entry of u from `from` on by which a child hangs from u, or
   // kNone.
   std::uint32_t NextChild(std::uint32_t u, std::uint32_t from) const;
+  // Frees what only Run needs (distances, depths, the heap).
+  void ReleaseSearchState();
 
   static constexpr std::uint32_t kNone = ConnSnapshot::kNone;
   static constexpr std::uint8_t kForwardOpen = 1;
@@ -115,9 +120,6 @@ class FastTravel {
   std::vector<HeapItem> heap;
   // Each node's place in the heap, kNone when not there.
   std::vector<std::uint32_t> heapAt;
-  // After Apply: for each entry, the node that hangs from the entry's node
-  // by it (a child in the tree), else kNone.
-  std::vector<std::uint32_t> childAt;
   // Position in the push queue, and the position after the node's last
   // descendant there (kNone and 0 when not reached).
   std::vector<std::uint32_t> pre;

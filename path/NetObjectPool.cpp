@@ -23,7 +23,7 @@ constexpr bool kSanitized = false;
 
 constexpr std::size_t kStep = 8;
 constexpr std::size_t kLargestPooled = 512;
-constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+constexpr std::size_t kChunkBytes = std::size_t{1} << 18;
 
 // Blocks of one size, carved from chunks of the global heap. Every block
 // of that size comes from here, so any block given back is one of them.

@@ -87,8 +87,6 @@ ConnSnapshot::ConnSnapshot(TwuxNetwork* network) {
   }
   first.push_back(static_cast<std::uint32_t>(entries.size()));
 
-  rank.resize(links.size());
-  std::iota(rank.begin(), rank.end(), 0u);
   FindIdleHooks();
   if (listOrder) return;
   std::vector<std::uint32_t> order(links.size());
@@ -96,6 +94,7 @@ ConnSnapshot::ConnSnapshot(TwuxNetwork* network) {
   std::stable_sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
     return alphanumcomp_nocase(links[a]->linkid().c_str(), links[b]->linkid().c_str()) == 1;
   });
+  rank.resize(links.size());
   for (std::uint32_t r = 0; r < order.size(); ++r) rank[order[r]] = r;
 }
 
@@ -164,8 +163,6 @@ void ConnSnapshot::Finish() {
   owner.clear();
   owner.shrink_to_fit();
   listed = static_cast<std::uint32_t>(links.size());
-  rank.resize(links.size());
-  std::iota(rank.begin(), rank.end(), 0u);
   FindIdleHooks();
   building = nullptr;
 }

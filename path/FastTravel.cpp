@@ -168,7 +168,7 @@ bool FastTravel::Later(std::uint32_t u1, std::uint32_t e1, std::uint32_t u2, std
     e2 = in[u2];
     u2 = parent[u2];
   }
-  return net->rank[net->entries[e1].link()] > net->rank[net->entries[e2].link()];
+  return net->Rank(net->entries[e1].link()) > net->Rank(net->entries[e2].link());
 }
 
 void FastTravel::ReleaseSearchState() {

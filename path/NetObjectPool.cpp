@@ -5,21 +5,10 @@
 #include <new>
 #include <vector>
 
+#include "WuxBlockPool.h"
 #include "WuxNeverDestroyed.h"
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 constexpr std::size_t kStep = 8;
 constexpr std::size_t kLargestPooled = 512;
@@ -81,6 +70,9 @@ class SizePool {
 // The pools outlive every object, as nodes may be deleted while the process
 // ends.
 struct NetPools {
+  // Decided once, at the first network object: the common pooling switch,
+  // which is off in a build with AddressSanitizer.
+  const bool enabled = WuxBlockPool::Enabled();
   std::mutex lock;
   std::array<SizePool, kLargestPooled / kStep> bySize;
 };
@@ -90,8 +82,8 @@ NetPools& Pools() {
   return pools.get();
 }
 
-bool Pooled(std::size_t size) {
-  return !kSanitized && size != 0 && size <= kLargestPooled;
+bool Pooled(NetPools& pools, std::size_t size) {
+  return pools.enabled && size != 0 && size <= kLargestPooled;
 }
 
 std::size_t Rounded(std::size_t size) {
@@ -101,19 +93,19 @@ std::size_t Rounded(std::size_t size) {
 }  // namespace
 
 void* NetObjectAllocate(std::size_t size) {
-  if (!Pooled(size)) return ::operator new(size);
   NetPools& pools = Pools();
+  if (!Pooled(pools, size)) return ::operator new(size);
   std::lock_guard<std::mutex> hold(pools.lock);
   return pools.bySize[Rounded(size) / kStep - 1].Allocate(Rounded(size));
 }
 
 void NetObjectFree(void* block, std::size_t size) noexcept {
   if (block == nullptr) return;
-  if (!Pooled(size)) {
+  NetPools& pools = Pools();
+  if (!Pooled(pools, size)) {
     ::operator delete(block);
     return;
   }
-  NetPools& pools = Pools();
   std::lock_guard<std::mutex> hold(pools.lock);
   pools.bySize[Rounded(size) / kStep - 1].Free(block);
 }

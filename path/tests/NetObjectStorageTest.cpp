@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,51 +17,37 @@ using wuxtest::TestLink;
 using wuxtest::TestNetworkOf;
 using wuxtest::TestNode;
 
-// A field of `Doubles` doubles, all holding one tag, that tells whether
-// anything else wrote over the object.
-template <std::size_t Doubles>
-struct Pattern {
-  double values[Doubles];
-  void Fill(double tag) { std::fill_n(values, Doubles, tag); }
-  bool Holds(double tag) const {
-    return std::all_of(values, values + Doubles, [tag](double v) { return v == tag; });
+// An object of Base with `Doubles` doubles of its own, all holding a tag of
+// the object, that tell whether anything else wrote over it.
+template <class Base, std::size_t Doubles>
+class Wide : public Base {
+ public:
+  template <class Arg>
+  explicit Wide(Arg arg) : Base(arg) {
+    std::fill_n(extra, Doubles, Tag());
   }
-};
-
-// Application classes of several sizes: a node, a link and a connection
-// with fields of their own, each filled with a tag of its object.
-template <std::size_t Doubles>
-class WideNode : public TestNode {
- public:
-  explicit WideNode(TwuxNetwork* net) : TestNode(net) { extra.Fill(Tag()); }
-  double Tag() const { return static_cast<double>(reinterpret_cast<std::uintptr_t>(this)); }
-  bool Intact() const { return extra.Holds(Tag()); }
+  bool Intact() const {
+    return std::all_of(extra, extra + Doubles, [this](double v) { return v == Tag(); });
+  }
 
  private:
-  Pattern<Doubles> extra;
+  double Tag() const { return static_cast<double>(reinterpret_cast<std::uintptr_t>(this)); }
+
+  double extra[Doubles];
 };
 
+// Application classes of several sizes: a node, a link and the connection
+// the link makes.
 template <std::size_t Doubles>
-class WideConn : public TNetConn {
- public:
-  explicit WideConn(TNetLink* link) : TNetConn(link) { extra.Fill(Tag()); }
-  double Tag() const { return static_cast<double>(reinterpret_cast<std::uintptr_t>(this)); }
-  bool Intact() const { return extra.Holds(Tag()); }
-
- private:
-  Pattern<Doubles> extra;
-};
+using WideNode = Wide<TestNode, Doubles>;
+template <std::size_t Doubles>
+using WideConn = Wide<TNetConn, Doubles>;
 
 template <std::size_t Doubles>
-class WideLink : public TestLink {
+class WideLink : public Wide<TestLink, Doubles> {
  public:
-  explicit WideLink(TwuxNetwork* net) : TestLink(net) { extra.Fill(Tag()); }
-  double Tag() const { return static_cast<double>(reinterpret_cast<std::uintptr_t>(this)); }
-  bool Intact() const { return extra.Holds(Tag()); }
+  using Wide<TestLink, Doubles>::Wide;
   TNetConn* CreateConn() override { return new WideConn<Doubles>(this); }
-
- private:
-  Pattern<Doubles> extra;
 };
 
 // Nodes, links and connections of classes larger than the library's, some

@@ -106,3 +106,11 @@ void* TNetConn::operator new(std::size_t size) {
 void TNetConn::operator delete(void* block, std::size_t size) noexcept {
   NetObjectFree(block, size);
 }
+
+void* TNetConn::operator new(std::size_t size, std::align_val_t align) {
+  return ::operator new(size, align);
+}
+
+void TNetConn::operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+  ::operator delete(block, size, align);
+}

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "TwuxKeys.h"
 #include "WuxPathExport.h"
@@ -26,9 +27,11 @@ class WUXPATH_API TNetConn : public TwuxStdStrKey_nocase {
   ~TNetConn() override;
 
   // Storage from the network object pools, for this class and every class
-  // derived from it.
+  // derived from it; a class aligned beyond 16 bytes gets the global heap's.
   static void* operator new(std::size_t size);
   static void operator delete(void* block, std::size_t size) noexcept;
+  static void* operator new(std::size_t size, std::align_val_t align);
+  static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept;
 
   virtual TNetLink* get_Link();
   virtual void set_useflag(std::uint8_t flag);

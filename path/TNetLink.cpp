@@ -89,3 +89,11 @@ void* TNetLink::operator new(std::size_t size) {
 void TNetLink::operator delete(void* block, std::size_t size) noexcept {
   NetObjectFree(block, size);
 }
+
+void* TNetLink::operator new(std::size_t size, std::align_val_t align) {
+  return ::operator new(size, align);
+}
+
+void TNetLink::operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+  ::operator delete(block, size, align);
+}

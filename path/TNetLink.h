@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "TwuxLink.h"
 #include "WuxPathExport.h"
@@ -21,9 +22,11 @@ class WUXPATH_API TNetLink : public TwuxLink {
   explicit TNetLink(TwuxNetwork* network);
 
   // Storage from the network object pools, for this class and every class
-  // derived from it.
+  // derived from it; a class aligned beyond 16 bytes gets the global heap's.
   static void* operator new(std::size_t size);
   static void operator delete(void* block, std::size_t size) noexcept;
+  static void* operator new(std::size_t size, std::align_val_t align);
+  static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept;
 
   void set_Length(double length) override;
   double get_Length() override;

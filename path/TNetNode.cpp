@@ -200,3 +200,11 @@ void* TNetNode::operator new(std::size_t size) {
 void TNetNode::operator delete(void* block, std::size_t size) noexcept {
   NetObjectFree(block, size);
 }
+
+void* TNetNode::operator new(std::size_t size, std::align_val_t align) {
+  return ::operator new(size, align);
+}
+
+void TNetNode::operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+  ::operator delete(block, size, align);
+}

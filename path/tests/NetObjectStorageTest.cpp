@@ -115,6 +115,45 @@ TEST(NetObjectStorage, ObjectsOfLargerClassesKeepTheirFields) {
   ExpectObjectsKeepTheirFields<100>();
 }
 
+// Application classes aligned to Align bytes.
+template <class Base, std::size_t Align>
+class Aligned : public Base {
+ public:
+  using Base::Base;
+  alignas(Align) double field = 0.0;
+};
+
+template <std::size_t Align>
+class AlignedLink : public Aligned<TestLink, Align> {
+ public:
+  using Aligned<TestLink, Align>::Aligned;
+  TNetConn* CreateConn() override { return new Aligned<TNetConn, Align>(this); }
+};
+
+// Nodes, links and connections of classes aligned to 16 bytes (as the
+// global heap aligns everything) or more lie so aligned.
+template <std::size_t Align>
+void ExpectObjectsAligned() {
+  auto net =
+      std::make_unique<TestNetworkOf<TwuxNetwork, Aligned<TestNode, Align>, AlignedLink<Align>>>();
+  for (int k = 0; k < 40; ++k)
+    net->Connect("L" + std::to_string(k), "N" + std::to_string(k % 9), "N" + std::to_string(k % 4));
+  net->setConns();
+  auto aligned = [](const void* p) { return reinterpret_cast<std::uintptr_t>(p) % Align == 0; };
+  for (TwuxLink* l = net->LinkList()->GetFirst(); l != nullptr; l = l->NextLink())
+    EXPECT_TRUE(aligned(l)) << Align;
+  for (TwuxNode* n = net->NodeList()->GetFirst(); n != nullptr; n = n->NextNode()) {
+    EXPECT_TRUE(aligned(n)) << Align;
+    for (TNetConn* c = static_cast<TNetNode*>(n)->get_connhead(); c != nullptr; c = c->nextConn())
+      EXPECT_TRUE(aligned(c)) << Align;
+  }
+}
+
+TEST(NetObjectStorage, AlignedClassesLieAligned) {
+  ExpectObjectsAligned<16>();
+  ExpectObjectsAligned<64>();
+}
+
 // The free link field of a connection holds what each connection was given,
 // independently of the others, until it is cleared or a search clears it.
 TEST(NetObjectStorage, EachConnectionKeepsItsOwnNextUsed) {

@@ -1,5 +1,6 @@
 #include "FastTravel.h"
 
+#include <bitset>
 #include <limits>
 #include <utility>
 
@@ -187,14 +188,9 @@ double FastTravel::Value(TNetNode* node) {
   return u != kNone && u < value.size() ? value[u] : 0.0;
 }
 
-std::uint32_t FastTravel::ChildAt(std::uint32_t e) const {
-  const std::uint32_t x = net->entries[e].far;
-  return x != kNone && x != root && settled[x] != 0 && in[x] == e ? x : kNone;
-}
-
 std::uint32_t FastTravel::NextChild(std::uint32_t u, std::uint32_t from) const {
   for (std::uint32_t e = from; e < net->first[u + 1]; ++e) {
-    if (ChildAt(e) != kNone) return e;
+    if (IsChild(e)) return e;
   }
   return kNone;
 }
@@ -204,6 +200,7 @@ void FastTravel::Apply(bool popQueue) {
   const std::vector<TNetNode*>& nodes = net->nodes;
   // What only the search itself needed goes before the tree is walked.
   ReleaseSearchState();
+  childBits.assign((net->entries.size() + 63) / 64, 0);
   std::uint32_t reached = 0;
   for (std::uint32_t u = 0; u < nodes.size(); ++u) {
     if (u + 8 < nodes.size() && settled[u + 8] != 0) WuxPrefetch(nodes[u + 8]);
@@ -212,6 +209,18 @@ void FastTravel::Apply(bool popQueue) {
     ++reached;
     if (u == root) continue;
     nodes[u]->set_downconn(net->Opposite(in[u]));
+    childBits[in[u] / 64] |= std::uint64_t{1} << (in[u] % 64);
+  }
+  // The children in the order of the entries they hang by.
+  childrenBefore.resize(childBits.size());
+  std::uint32_t children = 0;
+  for (std::size_t w = 0; w < childBits.size(); ++w) {
+    childrenBefore[w] = children;
+    children += static_cast<std::uint32_t>(std::bitset<64>(childBits[w]).count());
+  }
+  childAt.resize(children);
+  for (std::uint32_t u = 0; u < nodes.size(); ++u) {
+    if (settled[u] != 0 && u != root) childAt[ChildRank(in[u])] = u;
   }
   // Pre-order for the push queue, post-order for the pop queue; children in
   // link-ID order, which is the order of a node's connections. The order is
@@ -235,7 +244,7 @@ void FastTravel::Apply(bool popQueue) {
       continue;
     }
     stack.back().second = NextChild(u, child + 1);
-    const std::uint32_t x = net->entries[child].far;
+    const std::uint32_t x = childAt[ChildRank(child)];
     pre[x] = count++;
     steps.push_back(x);
     stack.emplace_back(x, NextChild(x, net->first[x]));
@@ -270,7 +279,7 @@ void FastTravel::MarkRefusals(bool maxOn, double max) {
       const Entry& c = entries[e];
       const std::uint32_t x = c.far;
       if (x == kNone || x == u) continue;
-      const bool child = ChildAt(e) != kNone;
+      const bool child = IsChild(e);
       const std::uint32_t tried = nextChildPre;
       if (child) nextChildPre = pre[x];
       if (child || c.link() == backLink || !Open(c)) continue;

@@ -12,11 +12,15 @@
 // where least paths tie everywhere; growth should be near n log n.
 //
 // Memory: the heap bytes a node, a link and a link-end connection take, in
-// a road-like network of 25,000 junctions (this program counts every
-// allocation). The peak resident size of the 400,000-junction network,
+// road-like networks of the three sizes (this program counts every
+// allocation; the library's objects come from pools that take the heap in
+// blocks of 256 KiB, so a figure holds up to that much per kind of object
+// beyond the objects themselves). The peak resident size of the network,
 // built, prepared and searched once, and of Boost's graph of the same roads
-// and its search: run each alone (--benchmark_filter=PeakMemory_Network or
-// PeakMemory_Boost), as the peak is the process's.
+// and its search: run each size alone (for example
+// --benchmark_filter=PeakMemory_Network/400000 or PeakMemory_Boost/400000),
+// as the peak is the process's; grid_MB is the resident size before, with
+// the road description.
 //
 // Temporary nodes: one request per iteration (a node placed at a random
 // point of the network, then every temporary node removed again), after a
@@ -267,7 +271,12 @@ void BM_Network_BytesPerObject(benchmark::State& state) {
   state.counters["bytes_per_link"] = perLink;
   state.counters["bytes_per_connection"] = perConn;
 }
-BENCHMARK(BM_Network_BytesPerObject)->Arg(25000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Network_BytesPerObject)
+    ->Arg(25000)
+    ->Arg(100000)
+    ->Arg(400000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 double PeakResidentMB() {
   rusage usage{};
@@ -287,7 +296,12 @@ void BM_PeakMemory_Network(benchmark::State& state) {
   state.counters["peak_MB"] = PeakResidentMB();
   state.counters["heap_MB"] = static_cast<double>(heapInUse) / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_PeakMemory_Network)->Arg(400000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PeakMemory_Network)
+    ->Arg(25000)
+    ->Arg(100000)
+    ->Arg(400000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 #ifdef WUX_BENCH_BOOST_GRAPH
 void BM_PeakMemory_Boost(benchmark::State& state) {
@@ -301,7 +315,12 @@ void BM_PeakMemory_Boost(benchmark::State& state) {
   state.counters["grid_MB"] = before;
   state.counters["peak_MB"] = PeakResidentMB();
 }
-BENCHMARK(BM_PeakMemory_Boost)->Arg(400000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PeakMemory_Boost)
+    ->Arg(25000)
+    ->Arg(100000)
+    ->Arg(400000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 #endif
 
 // One temporary node at a random point of the network, then removed.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 #include <typeinfo>
+#include <utility>
 
 #include "AlphanumComp.h"
 #include "CalledFunction.h"
@@ -86,8 +87,6 @@ ConnSnapshot::ConnSnapshot(TwuxNetwork* network) {
   }
   first.push_back(static_cast<std::uint32_t>(entries.size()));
 
-  rank.resize(links.size());
-  std::iota(rank.begin(), rank.end(), 0u);
   FindIdleHooks();
   if (listOrder) return;
   std::vector<std::uint32_t> order(links.size());
@@ -95,6 +94,7 @@ ConnSnapshot::ConnSnapshot(TwuxNetwork* network) {
   std::stable_sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
     return alphanumcomp_nocase(links[a]->linkid().c_str(), links[b]->linkid().c_str()) == 1;
   });
+  rank.resize(links.size());
   for (std::uint32_t r = 0; r < order.size(); ++r) rank[order[r]] = r;
 }
 
@@ -149,14 +149,20 @@ void ConnSnapshot::Finish() {
   for (std::uint32_t u : owner) ++first[u + 1];
   for (std::size_t u = 0; u < n; ++u) first[u + 1] += first[u];
   std::vector<std::uint32_t> next(first.begin(), first.end() - 1);
-  std::vector<Entry> sorted(entries.size());
-  for (std::size_t k = 0; k < entries.size(); ++k) sorted[next[owner[k]]++] = entries[k];
-  entries.swap(sorted);
+  // Each entry's place, then the entries moved there in place: no second
+  // array of entries.
+  std::vector<std::uint32_t>& place = owner;
+  for (std::uint32_t& u : place) u = next[u]++;
+  for (std::uint32_t k = 0; k < place.size(); ++k) {
+    while (place[k] != k) {
+      const std::uint32_t to = place[k];
+      std::swap(entries[k], entries[to]);
+      std::swap(place[k], place[to]);
+    }
+  }
   owner.clear();
   owner.shrink_to_fit();
   listed = static_cast<std::uint32_t>(links.size());
-  rank.resize(links.size());
-  std::iota(rank.begin(), rank.end(), 0u);
   FindIdleHooks();
   building = nullptr;
 }

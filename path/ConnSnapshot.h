@@ -67,7 +67,10 @@ struct ConnSnapshot {
   static constexpr std::uint8_t kIdleInit = 1;   // InitForTraverse
   static constexpr std::uint8_t kIdleReset = 2;  // ResetForTraverse
   std::vector<std::uint8_t> idle;
-  // The place of each link in link-ID order.
+  // The place of link k in link-ID order.
+  std::uint32_t Rank(std::uint32_t k) const { return rank.empty() ? k : rank[k]; }
+  // The place of each link in link-ID order; empty when that is the links'
+  // own order, as it is for a network's list.
   std::vector<std::uint32_t> rank;
 
  private:

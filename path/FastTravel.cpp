@@ -1,5 +1,6 @@
 #include "FastTravel.h"
 
+#include <bitset>
 #include <limits>
 #include <utility>
 
@@ -168,7 +169,14 @@ bool FastTravel::Later(std::uint32_t u1, std::uint32_t e1, std::uint32_t u2, std
     e2 = in[u2];
     u2 = parent[u2];
   }
-  return net->rank[net->entries[e1].link()] > net->rank[net->entries[e2].link()];
+  return net->Rank(net->entries[e1].link()) > net->Rank(net->entries[e2].link());
+}
+
+void FastTravel::ReleaseSearchState() {
+  std::vector<double>().swap(dist);
+  std::vector<std::uint32_t>().swap(depth);
+  std::vector<HeapItem>().swap(heap);
+  std::vector<std::uint32_t>().swap(heapAt);
 }
 
 TNetNode* FastTravel::NearestTarget() {
@@ -182,7 +190,7 @@ double FastTravel::Value(TNetNode* node) {
 
 std::uint32_t FastTravel::NextChild(std::uint32_t u, std::uint32_t from) const {
   for (std::uint32_t e = from; e < net->first[u + 1]; ++e) {
-    if (childAt[e] != kNone) return e;
+    if (IsChild(e)) return e;
   }
   return kNone;
 }
@@ -190,20 +198,36 @@ std::uint32_t FastTravel::NextChild(std::uint32_t u, std::uint32_t from) const {
 void FastTravel::Apply(bool popQueue) {
   if (root == kNone) return;
   const std::vector<TNetNode*>& nodes = net->nodes;
-  childAt.assign(net->entries.size(), kNone);
+  // What only the search itself needed goes before the tree is walked.
+  ReleaseSearchState();
+  childBits.assign((net->entries.size() + 63) / 64, 0);
+  std::uint32_t reached = 0;
   for (std::uint32_t u = 0; u < nodes.size(); ++u) {
     if (u + 8 < nodes.size() && settled[u + 8] != 0) WuxPrefetch(nodes[u + 8]);
     if (settled[u] == 0) continue;
     nodes[u]->set_travVal(value[u]);
+    ++reached;
     if (u == root) continue;
     nodes[u]->set_downconn(net->Opposite(in[u]));
-    childAt[in[u]] = u;
+    childBits[in[u] / 64] |= std::uint64_t{1} << (in[u] % 64);
+  }
+  // The children in the order of the entries they hang by.
+  childrenBefore.resize(childBits.size());
+  std::uint32_t children = 0;
+  for (std::size_t w = 0; w < childBits.size(); ++w) {
+    childrenBefore[w] = children;
+    children += static_cast<std::uint32_t>(std::bitset<64>(childBits[w]).count());
+  }
+  childAt.resize(children);
+  for (std::uint32_t u = 0; u < nodes.size(); ++u) {
+    if (settled[u] != 0 && u != root) childAt[ChildRank(in[u])] = u;
   }
   // Pre-order for the push queue, post-order for the pop queue; children in
   // link-ID order, which is the order of a node's connections. The order is
   // found first and then handed to the nodes, which are met ahead of time.
   constexpr std::uint32_t kPop = 0x80000000u;
   std::vector<std::uint32_t> steps;
+  steps.reserve(popQueue ? 2 * std::size_t{reached} : reached);
   pre.assign(nodes.size(), kNone);
   end.assign(nodes.size(), 0);
   std::uint32_t count = 0;
@@ -220,7 +244,7 @@ void FastTravel::Apply(bool popQueue) {
       continue;
     }
     stack.back().second = NextChild(u, child + 1);
-    const std::uint32_t x = childAt[child];
+    const std::uint32_t x = childAt[ChildRank(child)];
     pre[x] = count++;
     steps.push_back(x);
     stack.emplace_back(x, NextChild(x, net->first[x]));
@@ -255,7 +279,7 @@ void FastTravel::MarkRefusals(bool maxOn, double max) {
       const Entry& c = entries[e];
       const std::uint32_t x = c.far;
       if (x == kNone || x == u) continue;
-      const bool child = childAt[e] != kNone;
+      const bool child = IsChild(e);
       const std::uint32_t tried = nextChildPre;
       if (child) nextChildPre = pre[x];
       if (child || c.link() == backLink || !Open(c)) continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -83,9 +84,19 @@ class FastTravel {
   // Whether the path to u1 and on along entry e1 comes after the path to
   // u2 and on along e2 in the walk's order.
   bool Later(std::uint32_t u1, std::uint32_t e1, std::uint32_t u2, std::uint32_t e2);
+  // After Apply: whether a node hangs from entry e's node by e (a child in
+  // the tree).
+  bool IsChild(std::uint32_t e) const { return (childBits[e / 64] >> (e % 64) & 1) != 0; }
+  // After Apply: how many entries before e a child hangs by.
+  std::uint32_t ChildRank(std::uint32_t e) const {
+    const std::uint64_t below = childBits[e / 64] & ((std::uint64_t{1} << (e % 64)) - 1);
+    return childrenBefore[e / 64] + static_cast<std::uint32_t>(std::bitset<64>(below).count());
+  }
   // The first entry of u from `from` on by which a child hangs from u, or
   // kNone.
   std::uint32_t NextChild(std::uint32_t u, std::uint32_t from) const;
+  // Frees what only Run needs (distances, depths, the heap).
+  void ReleaseSearchState();
 
   static constexpr std::uint32_t kNone = ConnSnapshot::kNone;
   static constexpr std::uint8_t kForwardOpen = 1;
@@ -115,8 +126,11 @@ class FastTravel {
   std::vector<HeapItem> heap;
   // Each node's place in the heap, kNone when not there.
   std::vector<std::uint32_t> heapAt;
-  // After Apply: for each entry, the node that hangs from the entry's node
-  // by it (a child in the tree), else kNone.
+  // After Apply: for each entry, whether a child hangs by it, a bit an
+  // entry; for each 64 entries, how many children hang by the entries
+  // before; and the children in the order of their entries.
+  std::vector<std::uint64_t> childBits;
+  std::vector<std::uint32_t> childrenBefore;
   std::vector<std::uint32_t> childAt;
   // Position in the push queue, and the position after the node's last
   // descendant there (kNone and 0 when not reached).

@@ -1,11 +1,32 @@
 #include "TNetConn.h"
 
+#include <mutex>
+#include <unordered_map>
+
+#include "NetObjectPool.h"
 #include "TNetLink.h"
 #include "TNetNode.h"
+#include "WuxNeverDestroyed.h"
+
+namespace {
+
+// The nextUsed links of the connections that hold one.
+struct NextUsedLinks {
+  std::mutex lock;
+  std::unordered_map<const TNetConn*, TNetConn*> next;
+};
+
+NextUsedLinks& NextUsed() {
+  static WuxNeverDestroyed<NextUsedLinks> links;
+  return links.get();
+}
+
+}  // namespace
 
 TNetConn::TNetConn(TNetLink* link) : link(link) {}
 
 TNetConn::~TNetConn() {
+  if (hasNextUsed) ClearNextUsed();
   if (opposite == nullptr || opposite->opposite != this) return;
   opposite->opposite = nullptr;
   if (!opposite->inList()) delete opposite;
@@ -50,13 +71,46 @@ int TNetConn::dir() {
 }
 
 void TNetConn::set_nextUsed(TNetConn* conn) {
-  nextUsedConn = conn;
+  if (conn == nullptr) {
+    if (hasNextUsed) ClearNextUsed();
+    return;
+  }
+  NextUsedLinks& links = NextUsed();
+  std::lock_guard<std::mutex> hold(links.lock);
+  links.next[this] = conn;
+  hasNextUsed = true;
 }
 
 TNetConn* TNetConn::nextUsed() {
-  return nextUsedConn;
+  if (!hasNextUsed) return nullptr;
+  NextUsedLinks& links = NextUsed();
+  std::lock_guard<std::mutex> hold(links.lock);
+  return links.next.at(this);
+}
+
+void TNetConn::ClearNextUsed() {
+  NextUsedLinks& links = NextUsed();
+  std::lock_guard<std::mutex> hold(links.lock);
+  links.next.erase(this);
+  hasNextUsed = false;
 }
 
 TNetConn* TNetConn::nextConn() {
   return static_cast<TNetConn*>(GetNext());
+}
+
+void* TNetConn::operator new(std::size_t size) {
+  return NetObjectAllocate(size);
+}
+
+void TNetConn::operator delete(void* block, std::size_t size) noexcept {
+  NetObjectFree(block, size);
+}
+
+void* TNetConn::operator new(std::size_t size, std::align_val_t align) {
+  return ::operator new(size, align);
+}
+
+void TNetConn::operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+  ::operator delete(block, size, align);
 }

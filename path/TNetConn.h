@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "TwuxKeys.h"
 #include "WuxPathExport.h"
@@ -23,6 +25,13 @@ class WUXPATH_API TNetConn : public TwuxStdStrKey_nocase {
   // Leaves its opposite without an opposite, deleting it when no node
   // lists it.
   ~TNetConn() override;
+
+  // Storage from the network object pools, for this class and every class
+  // derived from it; a class aligned beyond 16 bytes gets the global heap's.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size) noexcept;
+  static void* operator new(std::size_t size, std::align_val_t align);
+  static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept;
 
   virtual TNetLink* get_Link();
   virtual void set_useflag(std::uint8_t flag);
@@ -48,9 +57,14 @@ class WUXPATH_API TNetConn : public TwuxStdStrKey_nocase {
   // A node clears the state of its connections of this very class itself.
   friend class TNetNode;
 
+  // Drops the nextUsed link, kept apart from the connection.
+  void ClearNextUsed();
+
   // What each search clears first, side by side.
   std::uint8_t useflag = 0;
-  TNetConn* nextUsedConn = nullptr;
+  // Whether nextUsed is set. The library's searches never set it, so the
+  // link itself is kept apart, for the few connections that hold one.
+  bool hasNextUsed = false;
   TNetLink* link;
   TNetNode* farNode = nullptr;
   TNetConn* opposite = nullptr;

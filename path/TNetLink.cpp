@@ -1,5 +1,6 @@
 #include "TNetLink.h"
 
+#include "NetObjectPool.h"
 #include "TNetConn.h"
 #include "TNetNode.h"
 #include "TwuxNetwork.h"
@@ -79,4 +80,20 @@ void TNetLink::set_loopPtr(TwuxLoop*) {}
 
 TwuxLoop* TNetLink::get_loopPtr() {
   return nullptr;
+}
+
+void* TNetLink::operator new(std::size_t size) {
+  return NetObjectAllocate(size);
+}
+
+void TNetLink::operator delete(void* block, std::size_t size) noexcept {
+  NetObjectFree(block, size);
+}
+
+void* TNetLink::operator new(std::size_t size, std::align_val_t align) {
+  return ::operator new(size, align);
+}
+
+void TNetLink::operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+  ::operator delete(block, size, align);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "TwuxLink.h"
 #include "WuxPathExport.h"
@@ -18,6 +20,13 @@ class TwuxNetwork;
 class WUXPATH_API TNetLink : public TwuxLink {
  public:
   explicit TNetLink(TwuxNetwork* network);
+
+  // Storage from the network object pools, for this class and every class
+  // derived from it; a class aligned beyond 16 bytes gets the global heap's.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size) noexcept;
+  static void* operator new(std::size_t size, std::align_val_t align);
+  static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept;
 
   void set_Length(double length) override;
   double get_Length() override;
@@ -45,7 +54,8 @@ class WUXPATH_API TNetLink : public TwuxLink {
  private:
   friend struct ConnSnapshot;
 
-  TNetConn* conna = nullptr;
-  // The link's number in the network's connection arrays.
+  // The link's number in the network's connection arrays; first, where it
+  // fills the gap the base class leaves at its end.
   std::uint32_t netIndex = 0xffffffffu;
+  TNetConn* conna = nullptr;
 };

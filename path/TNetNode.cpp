@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ConnSnapshot.h"
+#include "NetObjectPool.h"
 #include "TNetConn.h"
 #include "TNetLink.h"
 #include "TwuxList_base2.h"
@@ -100,7 +101,7 @@ void TNetNode::InitForTraverse() {
   EachConn([](TNetConn* conn, bool plain) {
     if (plain) {
       conn->useflag = 0;
-      conn->nextUsedConn = nullptr;
+      if (conn->hasNextUsed) conn->ClearNextUsed();
       return;
     }
     conn->set_useflag(0);
@@ -190,4 +191,20 @@ std::int32_t TNetNode::get_loopcount() {
 
 void TNetNode::set_loopcount(std::int32_t count) {
   loopcount = count;
+}
+
+void* TNetNode::operator new(std::size_t size) {
+  return NetObjectAllocate(size);
+}
+
+void TNetNode::operator delete(void* block, std::size_t size) noexcept {
+  NetObjectFree(block, size);
+}
+
+void* TNetNode::operator new(std::size_t size, std::align_val_t align) {
+  return ::operator new(size, align);
+}
+
+void TNetNode::operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+  ::operator delete(block, size, align);
 }

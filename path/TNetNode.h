@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "TwuxList.h"
@@ -26,6 +28,13 @@ class WUXPATH_API TNetNode : public TwuxNode {
   TNetNode& operator=(const TNetNode&) = delete;
   // Deletes its connections.
   ~TNetNode() override;
+
+  // Storage from the network object pools, for this class and every class
+  // derived from it; a class aligned beyond 16 bytes gets the global heap's.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size) noexcept;
+  static void* operator new(std::size_t size, std::align_val_t align);
+  static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept;
 
   // The list functions every connection chain goes through; made on first
   // use, never destroyed.

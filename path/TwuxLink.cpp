@@ -7,6 +7,14 @@
 #include "TwuxNetData.h"
 #include "TwuxNode.h"
 
+struct TwuxLink::Extras {
+  // Each made on first use.
+  std::unique_ptr<TMultiLine> intermediate;
+  std::unique_ptr<TMultiLine> geometry;
+  // (0,0) until first set.
+  std::unique_ptr<TPointXY> labelPt;
+};
+
 TwuxLink::TwuxLink(TwuxNetData* network) : network(network) {}
 
 TwuxLink::~TwuxLink() {
@@ -115,13 +123,20 @@ TMultiLine* TwuxLink::get_multiline() {
   return Intermediate();
 }
 
+TwuxLink::Extras& TwuxLink::Extra() {
+  if (extras == nullptr) extras = std::make_unique<Extras>();
+  return *extras;
+}
+
 TMultiLine* TwuxLink::Intermediate() {
+  std::unique_ptr<TMultiLine>& intermediate = Extra().intermediate;
   if (intermediate == nullptr) intermediate = std::make_unique<TMultiLine>();
   return intermediate.get();
 }
 
 bool TwuxLink::HasIntermediatePts() {
-  return intermediate != nullptr && intermediate->PtNav()->get_Count() > 0;
+  return extras != nullptr && extras->intermediate != nullptr &&
+         extras->intermediate->PtNav()->get_Count() > 0;
 }
 
 TwuxLink* TwuxLink::CopyDataTo(TwuxLink* other) {
@@ -183,8 +198,9 @@ TPointXY TwuxLink::NearestPt(const TPointXY0& p) {
 }
 
 TMultiLine* TwuxLink::toMultiLine() {
+  std::unique_ptr<TMultiLine>& geometry = Extra().geometry;
   if (geometry == nullptr) geometry = std::make_unique<TMultiLine>();
-  if (intermediate != nullptr) {
+  if (const std::unique_ptr<TMultiLine>& intermediate = extras->intermediate) {
     intermediate->CopyPts(geometry.get(), 0, 0, 0);
   } else {
     geometry->PtNav()->DeleteAll();
@@ -204,20 +220,21 @@ void TwuxLink::fromMultiLine(TMultiLine0* line, bool moveEnds) {
     get_node1()->set_pt(nav->GetFirst()->getPtVal());
     get_node2()->set_pt(nav->GetLast()->getPtVal());
   }
+  TMultiLine* intermediate = extras != nullptr ? extras->intermediate.get() : nullptr;
   if (count <= 2) {
     if (intermediate == nullptr) return;
     intermediate->PtNav()->DeleteAll();
     intermediate->ResetExtents();
     return;
   }
-  if (line != intermediate.get()) {
+  if (line != intermediate) {
     line->CopyPts(Intermediate(), 1, count - 2, 0);
     return;
   }
   // A line does not copy into itself: go through a copy.
   TMultiLine inner;
   line->CopyPts(&inner, 1, count - 2, 0);
-  inner.CopyPts(intermediate.get(), 0, 0, 0);
+  inner.CopyPts(intermediate, 0, 0, 0);
 }
 
 TwuxLink* TwuxLink::NextLink() {
@@ -229,7 +246,7 @@ void TwuxLink::set_pt(const TPointXY0& p) {
 }
 
 TPointXY TwuxLink::get_pt() {
-  return labelPt != nullptr ? *labelPt : TPointXY();
+  return extras != nullptr && extras->labelPt != nullptr ? *extras->labelPt : TPointXY();
 }
 
 void TwuxLink::set_radius_cord(double radius) {
@@ -245,10 +262,11 @@ void TwuxLink::set_LabelPt(const TPointXY0& p) {
 }
 
 TPointXY TwuxLink::get_LabelPt() {
-  return labelPt != nullptr ? *labelPt : TPointXY();
+  return extras != nullptr && extras->labelPt != nullptr ? *extras->labelPt : TPointXY();
 }
 
 TPointXY& TwuxLink::LabelPt() {
+  std::unique_ptr<TPointXY>& labelPt = Extra().labelPt;
   if (labelPt == nullptr) labelPt = std::make_unique<TPointXY>();
   return *labelPt;
 }

@@ -103,13 +103,14 @@ class WUXPATH_API TwuxLink : public TwuxDataObj {
   // The label point, made when missing.
   TPointXY& LabelPt();
 
+  // What few links use, made on first use: the intermediate and geometry
+  // poly-lines and the label point.
+  struct Extras;
+  Extras& Extra();
+
   TwuxNode* node1 = nullptr;
   TwuxNode* node2 = nullptr;
-  // Both poly-lines are made on first use.
-  std::unique_ptr<TMultiLine> intermediate;
-  std::unique_ptr<TMultiLine> geometry;
+  std::unique_ptr<Extras> extras;
   TwuxNetData* network;
   std::uint8_t temp = 0;
-  // Made when first set; (0,0) until then.
-  std::unique_ptr<TPointXY> labelPt;
 };

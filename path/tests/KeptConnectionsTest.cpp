@@ -109,6 +109,47 @@ std::string Outcome(Subject& s, const std::string& report, const std::string& st
   return text;
 }
 
+// The arrays the network makes as it builds its connections hold what the
+// nodes' chains hold afterwards: the nodes in list order (the default node
+// last), each node's connections in its chain's order with their far node,
+// link and direction, and the links in list order. Random networks, some
+// with unset link ends and links from a node to itself.
+TEST(KeptConnections, ArraysMadeWithTheConnectionsAreThoseOfTheChains) {
+  std::mt19937 random(4242);
+  for (int round = 0; round < 300; ++round) {
+    TestNetwork net;
+    wuxtest::BuildRandomNetwork(random, net);
+    if (round % 3 == 0) net.Connect("L99", "N1", "");
+    if (round % 5 == 0) net.Connect("l98", "", "N2");
+    net.setConns();
+    const ConnSnapshot* made = net.CurrentSnapshot();
+    ASSERT_NE(made, nullptr);
+    std::vector<TNetNode*> nodes;
+    for (TwuxNode* n = net.NodeList()->GetFirst(); n != nullptr; n = n->NextNode())
+      nodes.push_back(static_cast<TNetNode*>(n));
+    if (TwuxNode* def = net.DefaultNodeIfMade()) nodes.push_back(static_cast<TNetNode*>(def));
+    ASSERT_EQ(made->nodes, nodes) << round;
+    std::vector<TNetLink*> links;
+    for (TwuxLink* l = net.LinkList()->GetFirst(); l != nullptr; l = l->NextLink())
+      links.push_back(static_cast<TNetLink*>(l));
+    ASSERT_EQ(made->links, links) << round;
+    ASSERT_EQ(made->first.size(), nodes.size() + 1);
+    for (std::uint32_t u = 0; u < nodes.size(); ++u) {
+      std::uint32_t e = made->first[u];
+      for (TNetConn* c = nodes[u]->get_connhead(); c != nullptr; c = c->nextConn(), ++e) {
+        ASSERT_LT(e, made->first[u + 1]) << round << " node " << u;
+        const ConnSnapshot::Entry& entry = made->entries[e];
+        EXPECT_EQ(entry.conn, c) << round << " entry " << e;
+        EXPECT_EQ(entry.far, made->Index(c->conNode())) << round << " entry " << e;
+        EXPECT_EQ(made->links[entry.link()], c->get_Link()) << round << " entry " << e;
+        EXPECT_EQ(entry.forward(), c == c->get_Link()->get_conna()) << round << " entry " << e;
+      }
+      EXPECT_EQ(e, made->first[u + 1]) << round << " node " << u;
+    }
+    EXPECT_EQ(made->first.back(), made->entries.size());
+  }
+}
+
 // The same random changes and searches on a network that keeps its
 // connections while it stays the same and on one that builds them for each
 // search give the same reports, statuses, messages and node states. The

@@ -251,12 +251,16 @@ TEST_F(LinkGeometry, UnSplitAppendsCopiesOfTheOtherIntermediatePoints) {
   EXPECT_EQ(other->get_multiline()->PtNav()->get_Count(), 2u);
 }
 
-// A link makes its poly-lines when first asked for them: before that, every
-// operation answers as with empty ones.
+// A link makes its poly-lines and its label point when first asked for
+// them: before that, every operation answers as with empty poly-lines and
+// the label point (0,0).
 TEST_F(LinkGeometry, AFreshLinkAnswersAsWithEmptyPolyLines) {
   TestDataLink* fresh = net.Connect("L3", "B", "A");
   TestDataLink* other = net.Connect("L4", "A", "B");
+  EXPECT_PT_NEAR(other->get_pt(), 0, 0, 0);
   EXPECT_EQ(wuxtest::Coords(*fresh->toMultiLine()), (Pts{{10, 0}, {0, 0}}));
+  // Its geometry made, it still has no label point.
+  EXPECT_PT_NEAR(fresh->get_LabelPt(), 0, 0, 0);
   EXPECT_RECT_NEAR(fresh->getExtents(), 0, 0, 10, 0, 1e-12);
   fresh->unSplitAttributes(other);
   TMultiLine two;

@@ -124,6 +124,8 @@ class WUXCOMMON_API TMultiLine : public virtual TMultiLine0 {
   void ResetExtents() override;
   // Computes stale extents; false for an empty or degenerate line.
   bool ExtentsValid() override;
+  // Whether the extents are known, without computing them.
+  bool ExtentsKnown() const { return extentsValid; }
   // The extents, also when they are not valid.
   TCadRect0* GetExtents() override;
   int CleanVertices(double tol) override;

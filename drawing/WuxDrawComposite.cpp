@@ -1,8 +1,81 @@
 #include "WuxDrawComposite.h"
 
 #include "TDefaultEnts.h"
+#include "TMultiLine.h"
+#include "WuxDrawLine.h"
+#include "WuxDrawMultiLine.h"
 #include "WuxDrawing.h"
 #include "WuxLayer.h"
+#include "WuxVirtualSlot.h"
+
+namespace {
+
+// How a child's class answers a hit test: by the library's own steps of a
+// plain entity or of a poly-line, or in a way of its own.
+enum class HitTest : unsigned char { ownWay, plain, polyLine };
+
+// The virtual tables of the library's line and poly-line.
+struct LibraryTables {
+  wuxslot::Table line;
+  wuxslot::Table polyLine;
+};
+
+const LibraryTables& Tables() {
+  static const LibraryTables tables = [] {
+    WuxDrawLine line;
+    WuxDrawMultiLine polyLine;
+    return LibraryTables{wuxslot::TableOf(static_cast<WuxDrawEnt*>(&line)),
+                         wuxslot::TableOf(static_cast<WuxDrawEnt*>(&polyLine))};
+  }();
+  return tables;
+}
+
+// The class of table keeps every step its hit test takes as the library's
+// line or poly-line has it.
+HitTest Classify(wuxslot::Table table) {
+  const LibraryTables& own = Tables();
+  using wuxslot::SameEntry;
+  using E = WuxDrawEnt;
+  const bool steps =
+      SameEntry(table, own.line, &E::ContainsPt) && SameEntry(table, own.line, &E::get_drawing) &&
+      SameEntry(table, own.line, &E::okToDraw) && SameEntry(table, own.line, &E::okToUse) &&
+      SameEntry(table, own.line, &E::get_hide) &&
+      SameEntry(table, own.line, &E::ContainsPt_extents) &&
+      SameEntry(table, own.line, &E::GetExtents) && SameEntry(table, own.line, &E::GetExtents2);
+  if (!steps) return HitTest::ownWay;
+  if (SameEntry(table, own.line, &E::get_ExtentsValid)) return HitTest::plain;
+  // Only a poly-line's table has the poly-line's slots: the first test
+  // tells before the second reads one.
+  if (SameEntry(table, own.polyLine, &E::get_ExtentsValid) &&
+      SameEntry(table, own.polyLine, &WuxDrawMultiLine::get_multiline)) {
+    return HitTest::polyLine;
+  }
+  return HitTest::ownWay;
+}
+
+// The kinds of the classes met in one pick, the last few remembered.
+class HitTestKinds {
+ public:
+  HitTest Of(const WuxDrawEnt* e) {
+    const wuxslot::Table table = wuxslot::TableOf(e);
+    for (int i = 0; i < kRemembered; ++i) {
+      if (tables[i] == table) return kinds[i];
+    }
+    const HitTest kind = Classify(table);
+    tables[next] = table;
+    kinds[next] = kind;
+    next = (next + 1) % kRemembered;
+    return kind;
+  }
+
+ private:
+  static constexpr int kRemembered = 4;
+  wuxslot::Table tables[kRemembered] = {};
+  HitTest kinds[kRemembered] = {};
+  int next = 0;
+};
+
+}  // namespace
 
 WuxDrawComposite::WuxDrawComposite()
     : WuxDrawEnt(cetComposite), children(new TwuxOwner<WuxDrawEnt>()), displayed(nullptr) {}
@@ -274,7 +347,9 @@ bool WuxDrawComposite::InDrillList(WuxDrawEnt* e) {
 }
 
 WuxDrawEnt* WuxDrawComposite::GetEntity_comp(const TPointXY0& p, bool fill_, WuxDrawEnt** start) {
+  HitTestKinds kinds;
   for (WuxDrawEnt* child = lastDisplayed(); child != nullptr; child = prevDisplayed(child)) {
+    if (SurelyMisses(child, static_cast<int>(kinds.Of(child)), p)) continue;
     if (!child->ContainsPt(p, fill_) || !child->Selectable()) continue;
     if (!InDrillList(child)) {
       WuxDrawEnt* hole = child->lastExcludeHit;
@@ -351,4 +426,22 @@ void WuxDrawComposite::DropDisplayed(WuxDrawEnt* e) {
     }
   }
   e->nextDisplayed = nullptr;
+}
+
+bool WuxDrawComposite::SurelyMisses(WuxDrawEnt* child, int kind, const TPointXY0& p) {
+  // The steps of the library's hit test, read from the fields: a hidden
+  // child is refused before anything else; one with valid extents and
+  // neither a matrix nor exclusions is refused by its extents alone. Any
+  // child whose test would compute something (stale extents, its line's
+  // stale extents) is left to the test itself.
+  const auto test = static_cast<HitTest>(kind);
+  if (test == HitTest::ownWay) return false;
+  if (child->hide) return true;
+  if (!child->extentsValid || child->extentsAngle != TCadRect::get_Angle()) return false;
+  if (child->matrix != nullptr || child->excludes != nullptr) return false;
+  if (test == HitTest::polyLine) {
+    TMultiLine* line = static_cast<WuxDrawMultiLine*>(child)->PlainLine();
+    if (line == nullptr || !line->ExtentsKnown()) return false;
+  }
+  return !child->extents.ContainsPt(p, containsPt_tolerance);
 }

@@ -106,6 +106,10 @@ class WUXCAIRO_API WuxDrawComposite : public WuxDrawEnt {
   void PushDisplayed(WuxDrawEnt* e);
   // An earlier pick at the same place returned e.
   bool InDrillList(WuxDrawEnt* e);
+  // ContainsPt(p, fill) of the child would report false and change nothing;
+  // false also when that is not known without calling it. kind tells how
+  // the child's class answers a hit test (see WuxDrawComposite.cpp).
+  static bool SurelyMisses(WuxDrawEnt* child, int kind, const TPointXY0& p);
   // e holds a drawing matrix.
   static bool HasMatrix(const WuxDrawEnt* e) { return e->matrix != nullptr; }
 

@@ -1,10 +1,17 @@
 #include "WuxDrawMultiLine.h"
 
+#include <typeinfo>
+
 #include "TVertexNav.h"
 #include "Tvgintf.h"
 #include "WuxDrawPass.h"
 
 namespace {
+
+TMultiLine* PlainLineOf(TMultiLine0* line) {
+  return line != nullptr && typeid(*line) == typeid(TMultiLine) ? dynamic_cast<TMultiLine*>(line)
+                                                                : nullptr;
+}
 
 TMultiLine* NewPolygonLine() {
   return new TMultiLine(Create_VertexNav(), true);
@@ -20,6 +27,7 @@ WuxDrawMultiLine::WuxDrawMultiLine(TMultiLine0* line, bool own)
     : WuxDrawEnt(cetMultiLine),
       multiline(line != nullptr ? line : Create_MultiLine(nullptr, true)),
       ownsMultiline(line != nullptr ? own : true) {
+  plainLine = PlainLineOf(multiline);
   multiline->set_Closed(false);
 }
 
@@ -27,6 +35,7 @@ WuxDrawMultiLine::~WuxDrawMultiLine() {
   // The points are the vertices': they go with the poly-line.
   if (ownsMultiline) delete multiline;
   multiline = nullptr;
+  plainLine = nullptr;
 }
 
 TVertex0* WuxDrawMultiLine::GotoIndex(unsigned int i) {
@@ -209,6 +218,7 @@ void WuxDrawMultiLine::set_multiline(TMultiLine* line) {
   // A poly-line the entity was only lent stays its lender's.
   if (ownsMultiline) delete multiline;
   multiline = line;
+  plainLine = PlainLineOf(line);
   ResetExtents();
 }
 

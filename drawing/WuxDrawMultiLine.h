@@ -85,10 +85,13 @@ class WUXCAIRO_API WuxDrawMultiLine : public WuxDrawEnt {
   virtual void GetFromLine(TMultiLine* line);
 
   bool OwnsMultiline() const { return ownsMultiline; }
+  // The poly-line when its class is the common library's own, else null.
+  TMultiLine* PlainLine() const { return plainLine; }
 
  private:
   TMultiLine0* multiline;
   bool ownsMultiline;
+  TMultiLine* plainLine = nullptr;
 
   // The vertex at the index becomes current; null when there is none. From
   // the vertex before or after the current one it is a single step.

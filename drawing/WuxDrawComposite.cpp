@@ -2,11 +2,10 @@
 
 #include "TDefaultEnts.h"
 #include "TMultiLine.h"
-#include "WuxDrawLine.h"
 #include "WuxDrawMultiLine.h"
 #include "WuxDrawing.h"
 #include "WuxLayer.h"
-#include "WuxVirtualSlot.h"
+#include "WuxLibraryTables.h"
 
 namespace {
 
@@ -14,26 +13,10 @@ namespace {
 // plain entity or of a poly-line, or in a way of its own.
 enum class HitTest : unsigned char { ownWay, plain, polyLine };
 
-// The virtual tables of the library's line and poly-line.
-struct LibraryTables {
-  wuxslot::Table line;
-  wuxslot::Table polyLine;
-};
-
-const LibraryTables& Tables() {
-  static const LibraryTables tables = [] {
-    WuxDrawLine line;
-    WuxDrawMultiLine polyLine;
-    return LibraryTables{wuxslot::TableOf(static_cast<WuxDrawEnt*>(&line)),
-                         wuxslot::TableOf(static_cast<WuxDrawEnt*>(&polyLine))};
-  }();
-  return tables;
-}
-
 // The class of table keeps every step its hit test takes as the library's
 // line or poly-line has it.
 HitTest Classify(wuxslot::Table table) {
-  const LibraryTables& own = Tables();
+  const WuxLibraryTables& own = WuxLibraryTables::Get();
   using wuxslot::SameEntry;
   using E = WuxDrawEnt;
   const bool steps =

@@ -5,6 +5,7 @@
 #include "TVertexNav.h"
 #include "Tvgintf.h"
 #include "WuxDrawPass.h"
+#include "WuxLibraryTables.h"
 
 namespace {
 
@@ -70,11 +71,25 @@ void WuxDrawMultiLine::DrawEnt() {
   WuxPlainPt at(v->getX(), v->getY());
   startPath(at);
   const bool chain = StepsAlongChain(nav);
+  // With the library's own segment step and path step, each segment goes
+  // straight to the pass's surface, as those steps would send it.
+  WuxDrawPass* pass = OwnSegmentSteps() ? WuxDrawPass::Of(this) : nullptr;
   for (; v != nullptr; v = chain ? ChainNextVertex(v) : nav->GetNext(v)) {
     at.Put(v->getX(), v->getY());
-    DrawSeg(at);
+    if (pass != nullptr) {
+      pass->surface->line_to(pass->OnSurface(at));
+    } else {
+      DrawSeg(at);
+    }
   }
   if (get_close()) ClosePath();
+}
+
+bool WuxDrawMultiLine::OwnSegmentSteps() {
+  const wuxslot::Table own = WuxLibraryTables::Get().polyLine;
+  const wuxslot::Table table = wuxslot::TableOf(static_cast<WuxDrawEnt*>(this));
+  return table == own || (wuxslot::SameEntry(table, own, &WuxDrawMultiLine::DrawSeg) &&
+                          wuxslot::SameEntry(table, own, &WuxDrawEnt::line_to));
 }
 
 bool WuxDrawMultiLine::smallDraw() {

@@ -93,6 +93,8 @@ class WUXCAIRO_API WuxDrawMultiLine : public WuxDrawEnt {
   bool ownsMultiline;
   TMultiLine* plainLine = nullptr;
 
+  // The class keeps the library's own DrawSeg and line_to.
+  bool OwnSegmentSteps();
   // The vertex at the index becomes current; null when there is none. From
   // the vertex before or after the current one it is a single step.
   TVertex0* GotoIndex(unsigned int i);

@@ -277,7 +277,7 @@ void Change(std::mt19937& random, Scene& scene) {
                     std::uniform_real_distribution<double>(-250, 500)(random));
   if (scene.entities.empty()) return;
   WuxDrawEnt* e = scene.entities[below(static_cast<int>(scene.entities.size()))];
-  switch (below(7)) {
+  switch (below(10)) {
     case 0:
       e->set_ExtentsValid(false);
       break;
@@ -301,6 +301,26 @@ void Change(std::mt19937& random, Scene& scene) {
     }
     case 5:
       TCadRect::set_rotate(below(2) == 0, a);
+      break;
+    case 6:
+      if (WuxDrawEnt* owner = e->get_ownerEnt(); owner->IsComposite2() && below(2) == 0) {
+        owner->DeleteEntity(e, true);
+        scene.drawing.get_Layer("L0", true)->AddEntity(e);
+      } else {
+        e->set_Selectable(!e->Selectable());
+      }
+      break;
+    case 7:
+      if (auto* poly = dynamic_cast<WuxDrawMultiLine*>(e)) {
+        auto* line = new TMultiLine();
+        line->AddPt(at);
+        line->AddPt(TPointXY(at.getX() + 40, at.getY() - 20));
+        // The poly-line owns its line and so the one it takes.
+        poly->set_multiline(line);
+      }
+      break;
+    case 8:
+      scene.drawing.ZoomByFactor(1.0 + a / 2);
       break;
     default:
       e->ResetExtents();
@@ -333,12 +353,24 @@ TEST_F(DrawWalkOracle, PicksAfterChangesFindWhatTheLiteralWalkFinds) {
     EXPECT_EQ(got.drawing.Draw_drawing(window), want.drawing.Draw_drawing(window));
     std::mt19937 random(seed * 104729u), randomToo(seed * 104729u);
     std::uniform_real_distribution<double> coordinate(-20, 520);
-    for (int k = 0; k < 12; ++k) {
-      Change(random, got);
-      Change(randomToo, want);
-      const TPointXY p(coordinate(random), coordinate(random) - 250);
+    // Three picks after each change: the first walks the chain, the next
+    // ones read the layers' indexes.
+    for (int k = 0; k < 36; ++k) {
+      if (k % 3 == 0) {
+        Change(random, got);
+        Change(randomToo, want);
+      }
+      TPointXY p(coordinate(random), coordinate(random) - 250);
       coordinate(randomToo);
       coordinate(randomToo);
+      // Every other pick near an entity's first point, so that some hit.
+      const std::size_t near = random() % (got.entities.size() + 1);
+      randomToo();
+      if (k % 2 == 1 && near < got.entities.size()) {
+        const TPointXY q = got.entities[near]->getPoint(0);
+        want.entities[near]->getPoint(0);
+        p = TPointXY(q.getX() + 1, q.getY() - 1);
+      }
       const bool fill = k % 3 == 0;
       got.surface.clear();
       want.surface.clear();
@@ -348,7 +380,7 @@ TEST_F(DrawWalkOracle, PicksAfterChangesFindWhatTheLiteralWalkFinds) {
       ExpectSameRecord(got.surface, want.surface, seed);
       ASSERT_EQ(LineStates(got), LineStates(want)) << "seed " << seed << " pick " << k;
       ASSERT_EQ(library.computed, literal.computed) << "seed " << seed << " pick " << k;
-      if (k % 4 == 3) {
+      if (k % 9 == 8) {
         EXPECT_EQ(got.drawing.Draw_drawing(window), want.drawing.Draw_drawing(window));
       }
     }

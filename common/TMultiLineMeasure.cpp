@@ -185,7 +185,7 @@ class TMultiLine::SegmentWalk {
     if (endKnown && next != nullptr && v == next) {
       ax = bx;
       ay = by;
-    } else {
+    } else if (!reader.Plain(v, &ax, &ay)) {
       const TPointXY a = v->getPtVal();
       ax = a.getX();
       ay = a.getY();
@@ -206,9 +206,11 @@ class TMultiLine::SegmentWalk {
     TVertex0* v = after;
     if (v == nullptr && line.closed) v = nav->GetFirst();
     if (!Valid(v)) return nullptr;
-    const TPointXY b = v->getPtVal();
-    bx = b.getX();
-    by = b.getY();
+    if (!reader.Plain(v, &bx, &by)) {
+      const TPointXY b = v->getPtVal();
+      bx = b.getX();
+      by = b.getY();
+    }
     next = v;
     return next;
   }
@@ -224,6 +226,7 @@ class TMultiLine::SegmentWalk {
   const bool quiet;
   const bool chain;
   TVertex0* const defaultRec;
+  const TVertexReader reader;
   TVertex0* cur = nullptr;
   // The vertex after the current one in the navigator, and the one that
   // ends its segment (the first one after the last of a closed line), when

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 #include "TPointXY.h"
 #include "TRecordsNav.h"
@@ -45,6 +46,7 @@ class WUXCOMMON_API TVertex0 {
 // navigator.
 class WUXCOMMON_API TVertex : public TVertex0 {
   friend class TVertex_wux;
+  friend class TVertexReader;
 
  public:
   // Over the process-wide defaultPt, not owned.
@@ -92,6 +94,45 @@ class WUXCOMMON_API TVertex : public TVertex0 {
   TPointXY0* pt;
   bool ownsPt;
   TVertex_wux* wrap;
+};
+
+// Reads the coordinates of vertices as getX and getY give them, straight
+// from the point where that is sure to be the same: a vertex of exactly
+// TVertex holding a point of exactly TPointXY or TPointXY_share (neither
+// class changes how coordinates are read). Any other vertex is asked. Made
+// once for a walk over many vertices.
+class WUXCOMMON_API TVertexReader {
+ public:
+  TVertexReader();
+
+  // v's coordinates, as v->getX() and v->getY() give them.
+  void XY(const TVertex0* v, double* x, double* y) const {
+    if (Plain(v, x, y)) return;
+    *x = v->getX();
+    *y = v->getY();
+  }
+
+  // v's coordinates when v is read straight from its point; false, with
+  // nothing read, when it must be asked.
+  bool Plain(const TVertex0* v, double* x, double* y) const {
+    if (TableOf(v) != vertexTable) return false;
+    const TPointXY0* p = static_cast<const TVertex*>(v)->pt;
+    if (p == nullptr || (TableOf(p) != pointTable && TableOf(p) != sharedTable)) return false;
+    *x = static_cast<const TPointXY*>(p)->x;
+    *y = static_cast<const TPointXY*>(p)->y;
+    return true;
+  }
+
+ private:
+  static const void* TableOf(const void* object) {
+    const void* table;
+    std::memcpy(&table, object, sizeof table);
+    return table;
+  }
+
+  const void* vertexTable;
+  const void* pointTable;
+  const void* sharedTable;
 };
 
 // The list node of a vertex: queue-ordered and keyless, with a back link to

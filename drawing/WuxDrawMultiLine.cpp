@@ -68,17 +68,21 @@ void WuxDrawMultiLine::DrawEnt() {
   TVertex0* v = nav->GetFirst();
   if (v == nullptr) return;
   // The vertices' coordinates pass through one point, rewritten at each.
-  WuxPlainPt at(v->getX(), v->getY());
+  const TVertexReader read;
+  double x = 0.0, y = 0.0;
+  read.XY(v, &x, &y);
+  WuxPlainPt at(x, y);
   startPath(at);
   const bool chain = StepsAlongChain(nav);
   // With the library's own segment step and path step, each segment goes
   // straight to the pass's surface, as those steps would send it.
   WuxDrawPass* pass = OwnSegmentSteps() ? WuxDrawPass::Of(this) : nullptr;
   for (; v != nullptr; v = chain ? ChainNextVertex(v) : nav->GetNext(v)) {
-    at.Put(v->getX(), v->getY());
+    read.XY(v, &x, &y);
     if (pass != nullptr) {
-      pass->surface->line_to(pass->OnSurface(at));
+      pass->surface->line_to(pass->OnSurface(x, y));
     } else {
+      at.Put(x, y);
       DrawSeg(at);
     }
   }

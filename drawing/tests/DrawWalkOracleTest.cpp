@@ -94,6 +94,14 @@ class NotingSegments : public WuxDrawMultiLine {
   }
 };
 
+// A point that reports itself moved along x: a vertex holding one is read
+// through its point's own getter.
+class ShiftedPt : public TPointXY {
+ public:
+  using TPointXY::TPointXY;
+  double getX() const override { return x + 0.5; }
+};
+
 // How to make each kind of entity, by the library's classes or the literal
 // references.
 struct Maker {
@@ -196,7 +204,15 @@ void Build(unsigned seed, Maker& make, Scene& scene) {
         const int vertices = below(9);
         TPointXY at = point();
         for (int v = 0; v < vertices; ++v) {
-          poly->AddVertex(at);
+          // Now and then a shared point or a point of a class of its own.
+          const int holder = below(6);
+          if (holder == 0) {
+            poly->AddVertex(new TPointXY_share(at), true);
+          } else if (holder == 1) {
+            poly->AddVertex(new ShiftedPt(at.getX(), at.getY()), true);
+          } else {
+            poly->AddVertex(at);
+          }
           at = TPointXY(at.getX() + uniform(-60, 60), at.getY() + uniform(-60, 60));
         }
         if (kind == 3 && below(2) == 0) poly->set_close(true);

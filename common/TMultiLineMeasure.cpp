@@ -165,7 +165,7 @@ class TMultiLine::SegmentWalk {
   bool Valid(TVertex0* v) const { return v != nullptr && v != defaultRec; }
 
   // The navigator's GetNext, along the node chain where that is the same.
-  TVertex0* Step(TVertex0* v) { return chain ? ChainNextVertex(v) : nav->GetNext(v); }
+  TVertex0* Step(TVertex0* v) { return chain ? reader.ChainNext(v) : nav->GetNext(v); }
 
   // After a move of the cursor: its new vertex.
   bool Arrived(bool moved) {

@@ -204,6 +204,7 @@ struct PlainTables {
   const void* vertex;
   const void* point;
   const void* shared;
+  const void* node;
 };
 
 const void* TableOfObject(const void* object) {
@@ -219,11 +220,17 @@ TVertexReader::TVertexReader() {
     const TVertex vertex;
     const TPointXY point;
     const TPointXY_share shared;
+    // A node as a plain line makes them.
+    TMultiLine line;
+    line.AddPt(point);
+    const TVertex0* first = line.PtNav()->GetFirst();
     return PlainTables{TableOfObject(static_cast<const TVertex0*>(&vertex)),
                        TableOfObject(static_cast<const TPointXY0*>(&point)),
-                       TableOfObject(static_cast<const TPointXY0*>(&shared))};
+                       TableOfObject(static_cast<const TPointXY0*>(&shared)),
+                       TableOfObject(const_cast<TVertex0*>(first)->WrapPtr())};
   }();
   vertexTable = tables.vertex;
   pointTable = tables.point;
   sharedTable = tables.shared;
+  nodeTable = tables.node;
 }

@@ -123,6 +123,10 @@ class WUXCOMMON_API TVertexReader {
     return true;
   }
 
+  // ChainNextVertex(v) (TVertexNav.h), read straight from the nodes for a
+  // plain vertex in a plain node.
+  TVertex0* ChainNext(TVertex0* v) const;
+
  private:
   static const void* TableOf(const void* object) {
     const void* table;
@@ -133,6 +137,7 @@ class WUXCOMMON_API TVertexReader {
   const void* vertexTable;
   const void* pointTable;
   const void* sharedTable;
+  const void* nodeTable;
 };
 
 // The list node of a vertex: queue-ordered and keyless, with a back link to
@@ -142,6 +147,7 @@ class WUXCOMMON_API TVertexReader {
 // that pointer cannot.
 class WUXCOMMON_API TVertex_wux : public TwuxObj_wrap<TVertex, TwuxQueObj> {
   friend class TVertex;
+  friend class TVertexReader;
 
  public:
   explicit TVertex_wux(TVertex* v);

@@ -252,3 +252,13 @@ inline TVertex0* ChainNextVertex(TVertex0* v) {
   auto* next = node != nullptr ? static_cast<TVertex_wux*>(node->GetNext()) : nullptr;
   return next != nullptr ? next->DataPtr() : nullptr;
 }
+
+inline TVertex0* TVertexReader::ChainNext(TVertex0* v) const {
+  if (TableOf(v) != vertexTable) return ChainNextVertex(v);
+  TVertex_wux* node = static_cast<TVertex*>(v)->wrap;
+  if (node == nullptr || TableOf(node) != nodeTable) return ChainNextVertex(v);
+  // The plain node's own step, which its class keeps.
+  auto* next = static_cast<TVertex_wux*>(node->TwuxObj<TwuxNoKey*>::GetNext());
+  if (next == nullptr) return nullptr;
+  return TableOf(next) == nodeTable ? next->vertex : next->DataPtr();
+}

@@ -107,6 +107,11 @@ class TMultiLine::SegmentWalk {
   // CurrPt.
   TPointXY Here() { return own ? TPointXY(ax, ay) : line.CurrPt(); }
   void Point(double* x, double* y) {
+    if (own) {
+      *x = ax;
+      *y = ay;
+      return;
+    }
     const TPointXY a = Here();
     *x = a.getX();
     *y = a.getY();

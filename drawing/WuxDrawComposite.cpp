@@ -17,22 +17,23 @@ enum class HitTest : unsigned char { ownWay, plain, polyLine };
 
 // The class of table keeps every step its hit test takes as the library's
 // line or poly-line has it.
-HitTest Classify(wuxslot::Table table) {
+HitTest Classify(const void* table) {
   const WuxLibraryTables& own = WuxLibraryTables::Get();
-  using wuxslot::SameEntry;
   using E = WuxDrawEnt;
-  const bool steps =
-      SameEntry(table, own.line, &E::ContainsPt) && SameEntry(table, own.line, &E::get_drawing) &&
-      SameEntry(table, own.line, &E::okToDraw) && SameEntry(table, own.line, &E::okToUse) &&
-      SameEntry(table, own.line, &E::get_hide) &&
-      SameEntry(table, own.line, &E::ContainsPt_extents) &&
-      SameEntry(table, own.line, &E::GetExtents) && SameEntry(table, own.line, &E::GetExtents2);
+  const bool steps = TablesCallSame(table, own.line, &E::ContainsPt) &&
+                     TablesCallSame(table, own.line, &E::get_drawing) &&
+                     TablesCallSame(table, own.line, &E::okToDraw) &&
+                     TablesCallSame(table, own.line, &E::okToUse) &&
+                     TablesCallSame(table, own.line, &E::get_hide) &&
+                     TablesCallSame(table, own.line, &E::ContainsPt_extents) &&
+                     TablesCallSame(table, own.line, &E::GetExtents) &&
+                     TablesCallSame(table, own.line, &E::GetExtents2);
   if (!steps) return HitTest::ownWay;
-  if (SameEntry(table, own.line, &E::get_ExtentsValid)) return HitTest::plain;
+  if (TablesCallSame(table, own.line, &E::get_ExtentsValid)) return HitTest::plain;
   // Only a poly-line's table has the poly-line's slots: the first test
   // tells before the second reads one.
-  if (SameEntry(table, own.polyLine, &E::get_ExtentsValid) &&
-      SameEntry(table, own.polyLine, &WuxDrawMultiLine::get_multiline)) {
+  if (TablesCallSame(table, own.polyLine, &E::get_ExtentsValid) &&
+      TablesCallSame(table, own.polyLine, &WuxDrawMultiLine::get_multiline)) {
     return HitTest::polyLine;
   }
   return HitTest::ownWay;
@@ -42,7 +43,7 @@ HitTest Classify(wuxslot::Table table) {
 class HitTestKinds {
  public:
   HitTest Of(const WuxDrawEnt* e) {
-    const wuxslot::Table table = wuxslot::TableOf(e);
+    const void* table = ClassTable(e);
     for (int i = 0; i < kRemembered; ++i) {
       if (tables[i] == table) return kinds[i];
     }
@@ -55,7 +56,7 @@ class HitTestKinds {
 
  private:
   static constexpr int kRemembered = 4;
-  wuxslot::Table tables[kRemembered] = {};
+  const void* tables[kRemembered] = {};
   HitTest kinds[kRemembered] = {};
   int next = 0;
 };
@@ -385,9 +386,9 @@ bool WuxDrawComposite::PickChild(WuxDrawEnt* child, const TPointXY0& p, bool fil
 WuxPickIndex* WuxDrawComposite::ReadyPickIndex() {
   // A layer's chain, walked as the library walks it.
   const WuxLibraryTables& own = WuxLibraryTables::Get();
-  const wuxslot::Table table = wuxslot::TableOf(static_cast<WuxDrawEnt*>(this));
-  if (!wuxslot::SameEntry(table, own.composite, &WuxDrawComposite::lastDisplayed) ||
-      !wuxslot::SameEntry(table, own.composite, &WuxDrawComposite::prevDisplayed) || !IsLayer()) {
+  const void* table = ClassTable(static_cast<WuxDrawEnt*>(this));
+  if (!TablesCallSame(table, own.composite, &WuxDrawComposite::lastDisplayed) ||
+      !TablesCallSame(table, own.composite, &WuxDrawComposite::prevDisplayed) || !IsLayer()) {
     return nullptr;
   }
   if (!pickIndex) pickIndex = std::make_unique<WuxPickIndex>();

@@ -90,10 +90,10 @@ void WuxDrawMultiLine::DrawEnt() {
 }
 
 bool WuxDrawMultiLine::OwnSegmentSteps() {
-  const wuxslot::Table own = WuxLibraryTables::Get().polyLine;
-  const wuxslot::Table table = wuxslot::TableOf(static_cast<WuxDrawEnt*>(this));
-  return table == own || (wuxslot::SameEntry(table, own, &WuxDrawMultiLine::DrawSeg) &&
-                          wuxslot::SameEntry(table, own, &WuxDrawEnt::line_to));
+  const void* own = WuxLibraryTables::Get().polyLine;
+  const void* table = ClassTable(static_cast<WuxDrawEnt*>(this));
+  return table == own || (TablesCallSame(table, own, &WuxDrawMultiLine::DrawSeg) &&
+                          TablesCallSame(table, own, &WuxDrawEnt::line_to));
 }
 
 bool WuxDrawMultiLine::smallDraw() {

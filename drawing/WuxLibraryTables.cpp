@@ -9,9 +9,9 @@ const WuxLibraryTables& WuxLibraryTables::Get() {
     WuxDrawLine line;
     WuxDrawMultiLine polyLine;
     WuxDrawComposite composite;
-    return WuxLibraryTables{wuxslot::TableOf(static_cast<WuxDrawEnt*>(&line)),
-                            wuxslot::TableOf(static_cast<WuxDrawEnt*>(&polyLine)),
-                            wuxslot::TableOf(static_cast<WuxDrawEnt*>(&composite))};
+    return WuxLibraryTables{ClassTable(static_cast<WuxDrawEnt*>(&line)),
+                            ClassTable(static_cast<WuxDrawEnt*>(&polyLine)),
+                            ClassTable(static_cast<WuxDrawEnt*>(&composite))};
   }();
   return tables;
 }

@@ -251,6 +251,21 @@ void ExpectSameRecord(const RecordingSurface& got, const RecordingSurface& want,
   }
 }
 
+// The drawing of the seed (flip-y on for even seeds) built by both makers
+// and drawn in its whole window, which is returned: both leave the same
+// record on their surfaces.
+TCadRect BuildAndDraw(unsigned seed, Maker& library, Maker& literal, Scene& got, Scene& want) {
+  TPoint2D::set_FlipY(seed % 2 == 0);
+  Build(seed, library, got);
+  Build(seed, literal, want);
+  const TCadRect window = got.drawing.CurrentWindow();
+  got.surface.clear();
+  want.surface.clear();
+  EXPECT_EQ(got.drawing.Draw_drawing(window), want.drawing.Draw_drawing(window));
+  ExpectSameRecord(got.surface, want.surface, seed);
+  return window;
+}
+
 class DrawWalkOracle : public wuxtest::PointSettingsTest {
  protected:
   wuxtest::DrawingStaticsGuard statics;
@@ -258,17 +273,10 @@ class DrawWalkOracle : public wuxtest::PointSettingsTest {
 
 TEST_F(DrawWalkOracle, RandomDrawingsDrawAndPickAsTheLiteralWalk) {
   for (unsigned seed = 1; seed <= 300; ++seed) {
-    TPoint2D::set_FlipY(seed % 2 == 0);
     LibraryMaker library;
     LiteralMaker literal;
     Scene got, want;
-    Build(seed, library, got);
-    Build(seed, literal, want);
-    const TCadRect window = got.drawing.CurrentWindow();
-    got.surface.clear();
-    want.surface.clear();
-    EXPECT_EQ(got.drawing.Draw_drawing(window), want.drawing.Draw_drawing(window));
-    ExpectSameRecord(got.surface, want.surface, seed);
+    BuildAndDraw(seed, library, literal, got, want);
     std::mt19937 random(seed * 7919u);
     std::uniform_real_distribution<double> coordinate(-20, 520);
     for (int k = 0; k < 20; ++k) {
@@ -359,14 +367,10 @@ std::vector<unsigned> LineStates(const Scene& scene) {
 
 TEST_F(DrawWalkOracle, PicksAfterChangesFindWhatTheLiteralWalkFinds) {
   for (unsigned seed = 1; seed <= 300; ++seed) {
-    TPoint2D::set_FlipY(seed % 2 == 0);
     CountingMaker library;
     LiteralCountingMaker literal;
     Scene got, want;
-    Build(seed, library, got);
-    Build(seed, literal, want);
-    const TCadRect window = got.drawing.CurrentWindow();
-    EXPECT_EQ(got.drawing.Draw_drawing(window), want.drawing.Draw_drawing(window));
+    const TCadRect window = BuildAndDraw(seed, library, literal, got, want);
     std::mt19937 random(seed * 104729u), randomToo(seed * 104729u);
     std::uniform_real_distribution<double> coordinate(-20, 520);
     // Three picks after each change: the first walks the chain, the next

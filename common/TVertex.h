@@ -126,6 +126,11 @@ class WUXCOMMON_API TVertexReader {
   // ChainNextVertex(v) (TVertexNav.h), read straight from the nodes for a
   // plain vertex in a plain node.
   TVertex0* ChainNext(TVertex0* v) const;
+  // The same, where *node is v's node when known (else null); *node becomes
+  // the next vertex's when that is a plain node. A walk that carries the
+  // node steps from node to node instead of from each vertex back to its
+  // node.
+  TVertex0* ChainNext(TVertex0* v, TVertex_wux** node) const;
 
  private:
   static const void* TableOf(const void* object) {

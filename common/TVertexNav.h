@@ -254,11 +254,23 @@ inline TVertex0* ChainNextVertex(TVertex0* v) {
 }
 
 inline TVertex0* TVertexReader::ChainNext(TVertex0* v) const {
+  TVertex_wux* node = nullptr;
+  return ChainNext(v, &node);
+}
+
+inline TVertex0* TVertexReader::ChainNext(TVertex0* v, TVertex_wux** node) const {
+  TVertex_wux* at = *node;
+  *node = nullptr;
   if (TableOf(v) != vertexTable) return ChainNextVertex(v);
-  TVertex_wux* node = static_cast<TVertex*>(v)->wrap;
-  if (node == nullptr || TableOf(node) != nodeTable) return ChainNextVertex(v);
+  // A node carried over is v's only while v still says so.
+  if (at == nullptr || static_cast<TVertex*>(v)->wrap != at) {
+    at = static_cast<TVertex*>(v)->wrap;
+    if (at == nullptr || TableOf(at) != nodeTable) return ChainNextVertex(v);
+  }
   // The plain node's own step, which its class keeps.
-  auto* next = static_cast<TVertex_wux*>(node->TwuxObj<TwuxNoKey*>::GetNext());
+  auto* next = static_cast<TVertex_wux*>(at->TwuxObj<TwuxNoKey*>::GetNext());
   if (next == nullptr) return nullptr;
-  return TableOf(next) == nodeTable ? next->vertex : next->DataPtr();
+  if (TableOf(next) != nodeTable) return next->DataPtr();
+  *node = next;
+  return next->vertex;
 }

@@ -77,7 +77,8 @@ void WuxDrawMultiLine::DrawEnt() {
   // With the library's own segment step and path step, each segment goes
   // straight to the pass's surface, as those steps would send it.
   WuxDrawPass* pass = OwnSegmentSteps() ? WuxDrawPass::Of(this) : nullptr;
-  for (; v != nullptr; v = chain ? read.ChainNext(v) : nav->GetNext(v)) {
+  TVertex_wux* node = nullptr;
+  for (; v != nullptr; v = chain ? read.ChainNext(v, &node) : nav->GetNext(v)) {
     read.XY(v, &x, &y);
     if (pass != nullptr) {
       pass->surface->line_to(pass->OnSurface(x, y));

@@ -1,5 +1,6 @@
 #include "TMultiLine.h"
 
+#include <atomic>
 #include <climits>
 #include <memory>
 #include <utility>
@@ -84,6 +85,7 @@ void TMultiLine::set_defaults() {
   length = 0.0;
   closed = false;
   extentsValid = false;
+  NoteExtentsChange();
 }
 
 // ---- Vertex factory and adding ----------------------------------------------
@@ -366,13 +368,29 @@ void TMultiLine::CopyNav(TRecordsNav0<TVertex0, TVertex0*>* nav, bool clear) {
 
 // ---- Extents ----------------------------------------------------------------
 
+namespace {
+
+std::atomic<std::uint64_t> extentsChanges{0};
+
+}  // namespace
+
+std::uint64_t TMultiLine::ExtentsChanges() {
+  return extentsChanges.load(std::memory_order_relaxed);
+}
+
+void TMultiLine::NoteExtentsChange() {
+  extentsChanges.fetch_add(1, std::memory_order_relaxed);
+}
+
 void TMultiLine::ResetExtents() {
   extentsValid = false;
+  NoteExtentsChange();
   length = 0.0;
 }
 
 void TMultiLine::set_ExtentsValid(bool valid) {
   extentsValid = valid;
+  NoteExtentsChange();
 }
 
 bool TMultiLine::ExtentsValid() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -124,6 +125,11 @@ class WUXCOMMON_API TMultiLine : public virtual TMultiLine0 {
   void ResetExtents() override;
   // Computes stale extents; false for an empty or degenerate line.
   bool ExtentsValid() override;
+  // Whether the extents are known, without computing them.
+  bool ExtentsKnown() const { return extentsValid; }
+  // A count that moves whenever the extents of any line of this class may
+  // have been forgotten: what was seen of ExtentsKnown holds while it stays.
+  static std::uint64_t ExtentsChanges();
   // The extents, also when they are not valid.
   TCadRect0* GetExtents() override;
   int CleanVertices(double tol) override;
@@ -195,6 +201,8 @@ class WUXCOMMON_API TMultiLine : public virtual TMultiLine0 {
 
   // The vertex walk of the measurements (see TMultiLineMeasure.cpp).
   class SegmentWalk;
+
+  static void NoteExtentsChange();
 
   bool closed = false;
   bool extentsValid = false;

@@ -107,6 +107,11 @@ class TMultiLine::SegmentWalk {
   // CurrPt.
   TPointXY Here() { return own ? TPointXY(ax, ay) : line.CurrPt(); }
   void Point(double* x, double* y) {
+    if (own) {
+      *x = ax;
+      *y = ay;
+      return;
+    }
     const TPointXY a = Here();
     *x = a.getX();
     *y = a.getY();
@@ -165,7 +170,7 @@ class TMultiLine::SegmentWalk {
   bool Valid(TVertex0* v) const { return v != nullptr && v != defaultRec; }
 
   // The navigator's GetNext, along the node chain where that is the same.
-  TVertex0* Step(TVertex0* v) { return chain ? ChainNextVertex(v) : nav->GetNext(v); }
+  TVertex0* Step(TVertex0* v) { return chain ? reader.ChainNext(v) : nav->GetNext(v); }
 
   // After a move of the cursor: its new vertex.
   bool Arrived(bool moved) {
@@ -185,7 +190,7 @@ class TMultiLine::SegmentWalk {
     if (endKnown && next != nullptr && v == next) {
       ax = bx;
       ay = by;
-    } else {
+    } else if (!reader.Plain(v, &ax, &ay)) {
       const TPointXY a = v->getPtVal();
       ax = a.getX();
       ay = a.getY();
@@ -206,9 +211,11 @@ class TMultiLine::SegmentWalk {
     TVertex0* v = after;
     if (v == nullptr && line.closed) v = nav->GetFirst();
     if (!Valid(v)) return nullptr;
-    const TPointXY b = v->getPtVal();
-    bx = b.getX();
-    by = b.getY();
+    if (!reader.Plain(v, &bx, &by)) {
+      const TPointXY b = v->getPtVal();
+      bx = b.getX();
+      by = b.getY();
+    }
     next = v;
     return next;
   }
@@ -224,6 +231,7 @@ class TMultiLine::SegmentWalk {
   const bool quiet;
   const bool chain;
   TVertex0* const defaultRec;
+  const TVertexReader reader;
   TVertex0* cur = nullptr;
   // The vertex after the current one in the navigator, and the one that
   // ends its segment (the first one after the last of a closed line), when

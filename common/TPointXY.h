@@ -49,6 +49,8 @@ class WUXCOMMON_API TPointXY0 {
 // The concrete point of two doubles, passed and returned by value. Its
 // assignments go through CopyXY, so a subclass's SetXY or setX is used.
 class WUXCOMMON_API TPointXY : public TPointXY0 {
+  friend class TVertexReader;
+
  public:
   TPointXY();
   TPointXY(double x, double y);

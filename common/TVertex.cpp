@@ -1,5 +1,7 @@
 #include "TVertex.h"
 
+#include <cstring>
+
 #include "TMultiLine.h"
 #include "TSharedPt.h"
 #include "TVertexNav.h"
@@ -192,4 +194,43 @@ TRecordsNav0<TVertex0, TVertex0*>* Create_VertexNav() {
   // deleted vertex.
   auto* manager = new TVertexNav<TVertex0>::Manager(list, &TMultiLine::vertex_def(), 2);
   return new TVertexNav<TVertex0>(manager);
+}
+
+// ---- Reader ------------------------------------------------------------------
+
+namespace {
+
+struct PlainTables {
+  const void* vertex;
+  const void* point;
+  const void* shared;
+  const void* node;
+};
+
+const void* TableOfObject(const void* object) {
+  const void* table;
+  std::memcpy(&table, object, sizeof table);
+  return table;
+}
+
+}  // namespace
+
+TVertexReader::TVertexReader() {
+  static const PlainTables tables = [] {
+    const TVertex vertex;
+    const TPointXY point;
+    const TPointXY_share shared;
+    // A node as a plain line makes them.
+    TMultiLine line;
+    line.AddPt(point);
+    const TVertex0* first = line.PtNav()->GetFirst();
+    return PlainTables{TableOfObject(static_cast<const TVertex0*>(&vertex)),
+                       TableOfObject(static_cast<const TPointXY0*>(&point)),
+                       TableOfObject(static_cast<const TPointXY0*>(&shared)),
+                       TableOfObject(const_cast<TVertex0*>(first)->WrapPtr())};
+  }();
+  vertexTable = tables.vertex;
+  pointTable = tables.point;
+  sharedTable = tables.shared;
+  nodeTable = tables.node;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 #include "TPointXY.h"
 #include "TRecordsNav.h"
@@ -45,6 +46,7 @@ class WUXCOMMON_API TVertex0 {
 // navigator.
 class WUXCOMMON_API TVertex : public TVertex0 {
   friend class TVertex_wux;
+  friend class TVertexReader;
 
  public:
   // Over the process-wide defaultPt, not owned.
@@ -94,6 +96,55 @@ class WUXCOMMON_API TVertex : public TVertex0 {
   TVertex_wux* wrap;
 };
 
+// Reads the coordinates of vertices as getX and getY give them, straight
+// from the point where that is sure to be the same: a vertex of exactly
+// TVertex holding a point of exactly TPointXY or TPointXY_share (neither
+// class changes how coordinates are read). Any other vertex is asked. Made
+// once for a walk over many vertices.
+class WUXCOMMON_API TVertexReader {
+ public:
+  TVertexReader();
+
+  // v's coordinates, as v->getX() and v->getY() give them.
+  void XY(const TVertex0* v, double* x, double* y) const {
+    if (Plain(v, x, y)) return;
+    *x = v->getX();
+    *y = v->getY();
+  }
+
+  // v's coordinates when v is read straight from its point; false, with
+  // nothing read, when it must be asked.
+  bool Plain(const TVertex0* v, double* x, double* y) const {
+    if (TableOf(v) != vertexTable) return false;
+    const TPointXY0* p = static_cast<const TVertex*>(v)->pt;
+    if (p == nullptr || (TableOf(p) != pointTable && TableOf(p) != sharedTable)) return false;
+    *x = static_cast<const TPointXY*>(p)->x;
+    *y = static_cast<const TPointXY*>(p)->y;
+    return true;
+  }
+
+  // ChainNextVertex(v) (TVertexNav.h), read straight from the nodes for a
+  // plain vertex in a plain node.
+  TVertex0* ChainNext(TVertex0* v) const;
+  // The same, where *node is v's node when known (else null); *node becomes
+  // the next vertex's when that is a plain node. A walk that carries the
+  // node steps from node to node instead of from each vertex back to its
+  // node.
+  TVertex0* ChainNext(TVertex0* v, TVertex_wux** node) const;
+
+ private:
+  static const void* TableOf(const void* object) {
+    const void* table;
+    std::memcpy(&table, object, sizeof table);
+    return table;
+  }
+
+  const void* vertexTable;
+  const void* pointTable;
+  const void* sharedTable;
+  const void* nodeTable;
+};
+
 // The list node of a vertex: queue-ordered and keyless, with a back link to
 // the node before it that the vertex lists keep up to date. The node owns its
 // vertex and deletes it when it goes. The wrapper base's own data pointer is
@@ -101,6 +152,7 @@ class WUXCOMMON_API TVertex : public TVertex0 {
 // that pointer cannot.
 class WUXCOMMON_API TVertex_wux : public TwuxObj_wrap<TVertex, TwuxQueObj> {
   friend class TVertex;
+  friend class TVertexReader;
 
  public:
   explicit TVertex_wux(TVertex* v);

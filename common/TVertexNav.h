@@ -252,3 +252,25 @@ inline TVertex0* ChainNextVertex(TVertex0* v) {
   auto* next = node != nullptr ? static_cast<TVertex_wux*>(node->GetNext()) : nullptr;
   return next != nullptr ? next->DataPtr() : nullptr;
 }
+
+inline TVertex0* TVertexReader::ChainNext(TVertex0* v) const {
+  TVertex_wux* node = nullptr;
+  return ChainNext(v, &node);
+}
+
+inline TVertex0* TVertexReader::ChainNext(TVertex0* v, TVertex_wux** node) const {
+  TVertex_wux* at = *node;
+  *node = nullptr;
+  if (TableOf(v) != vertexTable) return ChainNextVertex(v);
+  // A node carried over is v's only while v still says so.
+  if (at == nullptr || static_cast<TVertex*>(v)->wrap != at) {
+    at = static_cast<TVertex*>(v)->wrap;
+    if (at == nullptr || TableOf(at) != nodeTable) return ChainNextVertex(v);
+  }
+  // The plain node's own step, which its class keeps.
+  auto* next = static_cast<TVertex_wux*>(at->TwuxObj<TwuxNoKey*>::GetNext());
+  if (next == nullptr) return nullptr;
+  if (TableOf(next) != nodeTable) return next->DataPtr();
+  *node = next;
+  return next->vertex;
+}

@@ -1,8 +1,67 @@
 #include "WuxDrawComposite.h"
 
 #include "TDefaultEnts.h"
+#include "TMultiLine.h"
+#include "TPoint2D.h"
+#include "WuxDrawMultiLine.h"
 #include "WuxDrawing.h"
 #include "WuxLayer.h"
+#include "WuxLibraryTables.h"
+#include "WuxPickIndex.h"
+
+namespace {
+
+// How a child's class answers a hit test: by the library's own steps of a
+// plain entity or of a poly-line, or in a way of its own.
+enum class HitTest : unsigned char { ownWay, plain, polyLine };
+
+// The class of table keeps every step its hit test takes as the library's
+// line or poly-line has it.
+HitTest Classify(const void* table) {
+  const WuxLibraryTables& own = WuxLibraryTables::Get();
+  using E = WuxDrawEnt;
+  const bool steps = TablesCallSame(table, own.line, &E::ContainsPt) &&
+                     TablesCallSame(table, own.line, &E::get_drawing) &&
+                     TablesCallSame(table, own.line, &E::okToDraw) &&
+                     TablesCallSame(table, own.line, &E::okToUse) &&
+                     TablesCallSame(table, own.line, &E::get_hide) &&
+                     TablesCallSame(table, own.line, &E::ContainsPt_extents) &&
+                     TablesCallSame(table, own.line, &E::GetExtents) &&
+                     TablesCallSame(table, own.line, &E::GetExtents2);
+  if (!steps) return HitTest::ownWay;
+  if (TablesCallSame(table, own.line, &E::get_ExtentsValid)) return HitTest::plain;
+  // Only a poly-line's table has the poly-line's slots: the first test
+  // tells before the second reads one.
+  if (TablesCallSame(table, own.polyLine, &E::get_ExtentsValid) &&
+      TablesCallSame(table, own.polyLine, &WuxDrawMultiLine::get_multiline)) {
+    return HitTest::polyLine;
+  }
+  return HitTest::ownWay;
+}
+
+// The kinds of the classes met in one pick, the last few remembered.
+class HitTestKinds {
+ public:
+  HitTest Of(const WuxDrawEnt* e) {
+    const void* table = ClassTable(e);
+    for (int i = 0; i < kRemembered; ++i) {
+      if (tables[i] == table) return kinds[i];
+    }
+    const HitTest kind = Classify(table);
+    tables[next] = table;
+    kinds[next] = kind;
+    next = (next + 1) % kRemembered;
+    return kind;
+  }
+
+ private:
+  static constexpr int kRemembered = 4;
+  const void* tables[kRemembered] = {};
+  HitTest kinds[kRemembered] = {};
+  int next = 0;
+};
+
+}  // namespace
 
 WuxDrawComposite::WuxDrawComposite()
     : WuxDrawEnt(cetComposite), children(new TwuxOwner<WuxDrawEnt>()), displayed(nullptr) {}
@@ -20,6 +79,7 @@ WuxDrawComposite& WuxDrawComposite::operator=(const WuxDrawComposite& other) {
   WuxDrawEnt::operator=(other);
   EntList()->DeleteAllM(children);
   displayed = nullptr;
+  WuxPickIndex::NoteChange();
   fontInfo = other.fontInfo;
   CopyChildrenFrom(const_cast<WuxDrawComposite&>(other));
   return *this;
@@ -51,6 +111,7 @@ bool WuxDrawComposite::setPointPtr(unsigned int, TPointXY0*) {
 
 void WuxDrawComposite::DrawEnt() {
   displayed = nullptr;
+  WuxPickIndex::NoteChange();
   for (WuxDrawEnt* child = get_firstEnt(); child != nullptr; child = child->NextEnt()) {
     if (child->Draw()) PushDisplayed(child);
   }
@@ -179,6 +240,7 @@ void WuxDrawComposite::deleteEnts(bool reset) {
   if (noDelete) return;
   EntList()->DeleteAllM(children);
   displayed = nullptr;
+  WuxPickIndex::NoteChange();
   if (reset) ResetExtents();
 }
 
@@ -274,20 +336,91 @@ bool WuxDrawComposite::InDrillList(WuxDrawEnt* e) {
 }
 
 WuxDrawEnt* WuxDrawComposite::GetEntity_comp(const TPointXY0& p, bool fill_, WuxDrawEnt** start) {
-  for (WuxDrawEnt* child = lastDisplayed(); child != nullptr; child = prevDisplayed(child)) {
-    if (!child->ContainsPt(p, fill_) || !child->Selectable()) continue;
-    if (!InDrillList(child)) {
-      WuxDrawEnt* hole = child->lastExcludeHit;
-      return hole != nullptr && !InDrillList(hole) ? hole : child;
+  WuxDrawEnt* found = nullptr;
+  WuxDrawEnt* child = lastDisplayed();
+  if (WuxPickIndex* index = ReadyPickIndex()) {
+    // The walk over the index, until a child's own test changes what the
+    // index was read from; the chain is walked on from there.
+    const std::uint64_t changes = index->stamp.changes;
+    const double x = p.getX(), y = p.getY();
+    child = nullptr;
+    for (const WuxPickIndex::Entry& entry : index->entries) {
+      if (entry.test == WuxPickIndex::hidden) continue;
+      if (entry.test == WuxPickIndex::box &&
+          !BoxContainsPt(entry.minX, entry.minY, entry.maxX, entry.maxY, x, y,
+                         containsPt_tolerance)) {
+        continue;
+      }
+      if (PickChild(entry.entity, p, fill_, start, &found)) return found;
+      if (WuxPickIndex::Changes() != changes) {
+        child = prevDisplayed(entry.entity);
+        break;
+      }
     }
-    if (!child->IsComposite2()) continue;
-    if (WuxDrawEnt* found =
-            static_cast<WuxDrawComposite*>(child)->GetEntity_comp(p, fill_, start)) {
-      return found;
-    }
+  }
+  HitTestKinds kinds;
+  const double angle = TCadRect::get_Angle();
+  for (; child != nullptr; child = prevDisplayed(child)) {
+    const int test = HowToTest(child, static_cast<int>(kinds.Of(child)), angle);
+    if (test == WuxPickIndex::hidden) continue;
+    if (test == WuxPickIndex::box && !child->extents.ContainsPt(p, containsPt_tolerance)) continue;
+    if (PickChild(child, p, fill_, start, &found)) return found;
   }
   if (ContainsPt_exclude(p, fill_) && !InDrillList(lastExcludeHit)) return lastExcludeHit;
   return nullptr;
+}
+
+bool WuxDrawComposite::PickChild(WuxDrawEnt* child, const TPointXY0& p, bool fill_,
+                                 WuxDrawEnt** start, WuxDrawEnt** found) {
+  if (!child->ContainsPt(p, fill_) || !child->Selectable()) return false;
+  if (!InDrillList(child)) {
+    WuxDrawEnt* hole = child->lastExcludeHit;
+    *found = hole != nullptr && !InDrillList(hole) ? hole : child;
+    return true;
+  }
+  if (!child->IsComposite2()) return false;
+  *found = static_cast<WuxDrawComposite*>(child)->GetEntity_comp(p, fill_, start);
+  return *found != nullptr;
+}
+
+WuxPickIndex* WuxDrawComposite::ReadyPickIndex() {
+  // A layer's chain, walked as the library walks it.
+  const WuxLibraryTables& own = WuxLibraryTables::Get();
+  const void* table = ClassTable(static_cast<WuxDrawEnt*>(this));
+  if (!TablesCallSame(table, own.composite, &WuxDrawComposite::lastDisplayed) ||
+      !TablesCallSame(table, own.composite, &WuxDrawComposite::prevDisplayed) || !IsLayer()) {
+    return nullptr;
+  }
+  if (!pickIndex) pickIndex = std::make_unique<WuxPickIndex>();
+  WuxPickIndex& index = *pickIndex;
+  WuxPickIndex::Stamp now;
+  now.changes = WuxPickIndex::Changes();
+  now.lineChanges = TMultiLine::ExtentsChanges();
+  now.angle = TCadRect::get_Angle();
+  now.head = displayed;
+  if (index.valid && index.stamp == now) return &index;
+  index.valid = false;
+  if (!(index.walked == now)) {
+    index.walked = now;
+    return nullptr;
+  }
+  index.entries.clear();
+  HitTestKinds kinds;
+  for (WuxDrawEnt* child = displayed; child != nullptr; child = child->nextDisplayed) {
+    WuxPickIndex::Entry entry{0, 0, 0, 0, child, WuxPickIndex::ask};
+    entry.test = static_cast<WuxPickIndex::Test>(
+        HowToTest(child, static_cast<int>(kinds.Of(child)), now.angle));
+    if (entry.test == WuxPickIndex::box) {
+      entry.minX = child->extents.MinX();
+      entry.minY = child->extents.MinY();
+      entry.maxX = child->extents.MaxX();
+      entry.maxY = child->extents.MaxY();
+    }
+    index.entries.push_back(entry);
+  }
+  index.stamp = now;
+  index.valid = true;
+  return &index;
 }
 
 WuxDrawEnt* WuxDrawComposite::GetEntity_extents(const TPointXY0& p, WuxDrawEnt* start) {
@@ -335,11 +468,13 @@ WuxDrawComposite* WuxDrawComposite::get_OwnerComposite() {
 }
 
 void WuxDrawComposite::PushDisplayed(WuxDrawEnt* e) {
+  WuxPickIndex::NoteChange();
   e->nextDisplayed = displayed;
   displayed = e;
 }
 
 void WuxDrawComposite::DropDisplayed(WuxDrawEnt* e) {
+  WuxPickIndex::NoteChange();
   if (IsLayer()) static_cast<WuxLayer*>(this)->ForgetEnt(e);
   if (displayed == e) {
     displayed = e->nextDisplayed;
@@ -351,4 +486,23 @@ void WuxDrawComposite::DropDisplayed(WuxDrawEnt* e) {
     }
   }
   e->nextDisplayed = nullptr;
+}
+
+int WuxDrawComposite::HowToTest(WuxDrawEnt* child, int kind, double angle) {
+  // The steps of the library's hit test, read from the fields: a hidden
+  // child is refused before anything else; one with valid finite extents
+  // and neither a matrix nor exclusions is refused when its extents miss.
+  // Any child whose test would compute something (stale extents, its line's
+  // stale extents) is asked.
+  const auto test = static_cast<HitTest>(kind);
+  if (test == HitTest::ownWay) return WuxPickIndex::ask;
+  if (child->hide) return WuxPickIndex::hidden;
+  if (!child->extentsValid || child->extentsAngle != angle) return WuxPickIndex::ask;
+  if (child->matrix != nullptr || child->excludes != nullptr) return WuxPickIndex::ask;
+  if (child->extents.InfinExtents()) return WuxPickIndex::ask;
+  if (test == HitTest::polyLine) {
+    TMultiLine* line = static_cast<WuxDrawMultiLine*>(child)->PlainLine();
+    if (line == nullptr || !line->ExtentsKnown()) return WuxPickIndex::ask;
+  }
+  return WuxPickIndex::box;
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "WuxDrawEnt.h"
+
+struct WuxPickIndex;
 
 // An entity made of an ordered chain of child entities that it owns: the
 // base of groups, paths, arrows, layers and the drawing. It draws its
@@ -112,6 +116,20 @@ class WUXCAIRO_API WuxDrawComposite : public WuxDrawEnt {
  private:
   // Appends copies of other's children.
   void CopyChildrenFrom(WuxDrawComposite& other);
+  // What ContainsPt of the child does with a point, read from its fields
+  // (a WuxPickIndex::Test): ask when it is not known without calling it.
+  // kind tells how the child's class answers a hit test (see
+  // WuxDrawComposite.cpp).
+  static int HowToTest(WuxDrawEnt* child, int kind, double angle);
+  // The pick's step for one displayed child; true, with found, when the
+  // pick ends there.
+  bool PickChild(WuxDrawEnt* child, const TPointXY0& p, bool fill, WuxDrawEnt** start,
+                 WuxDrawEnt** found);
+  // The layer's pick index, when it holds and is worth reading; null for
+  // a walk.
+  WuxPickIndex* ReadyPickIndex();
+
+  std::unique_ptr<WuxPickIndex> pickIndex;
 
   friend class WuxDrawEnt;
 };

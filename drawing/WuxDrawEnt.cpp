@@ -11,6 +11,7 @@
 #include "WuxDrawPass.h"
 #include "WuxDrawing.h"
 #include "WuxPattern.h"
+#include "WuxPickIndex.h"
 
 namespace {
 
@@ -98,6 +99,7 @@ WuxDrawEnt::WuxDrawEnt(const WuxDrawEnt& other)
 
 WuxDrawEnt& WuxDrawEnt::operator=(const WuxDrawEnt& other) {
   if (this == &other) return *this;
+  WuxPickIndex::NoteChange();
   delete gradient;
   gradient = nullptr;
   deleteExcludes();
@@ -146,6 +148,7 @@ void WuxDrawEnt::CopyOwnedFrom(const WuxDrawEnt& other) {
 }
 
 WuxDrawEnt::~WuxDrawEnt() {
+  WuxPickIndex::NoteChange();
   LeaveChain();
   delete gradient;
   DeletePts();
@@ -175,6 +178,7 @@ void WuxDrawEnt::LeaveChain() {
 
 void WuxDrawEnt::HoldMatrix(TvgMatrix* m) {
   if (m == matrix) return;
+  WuxPickIndex::NoteChange();
   if (auto* held = dynamic_cast<CountedMatrix*>(matrix); held != nullptr && --held->holders == 0) {
     delete held;
   }
@@ -588,6 +592,7 @@ std::string WuxDrawEnt::getNote() {
 // ---- Extents ----------------------------------------------------------------
 
 void WuxDrawEnt::SetExtents() {
+  WuxPickIndex::NoteChange();
   if (hide) {
     set_ExtentsValid(false);
     return;
@@ -614,11 +619,13 @@ bool WuxDrawEnt::get_ExtentsValid() {
 }
 
 void WuxDrawEnt::set_ExtentsValid(bool valid) {
+  WuxPickIndex::NoteChange();
   extentsValid = valid;
   extentsAngle = TCadRect::get_Angle();
 }
 
 bool WuxDrawEnt::ResetExtents() {
+  WuxPickIndex::NoteChange();
   if (ownerOk()) ownerEnt->ResetExtents();
   const bool was = extentsValid;
   extentsValid = false;
@@ -626,6 +633,7 @@ bool WuxDrawEnt::ResetExtents() {
 }
 
 void WuxDrawEnt::ResetExtents_components() {
+  WuxPickIndex::NoteChange();
   extentsValid = false;
   for (WuxDrawEnt* child = get_firstEnt(); child != nullptr; child = child->NextEnt()) {
     child->ResetExtents_components();
@@ -942,6 +950,7 @@ bool WuxDrawEnt::get_fill() {
 }
 
 void WuxDrawEnt::set_hide(bool on) {
+  WuxPickIndex::NoteChange();
   hide = on;
   ResetExtents();
 }

@@ -1,10 +1,18 @@
 #include "WuxDrawMultiLine.h"
 
+#include <typeinfo>
+
 #include "TVertexNav.h"
 #include "Tvgintf.h"
 #include "WuxDrawPass.h"
+#include "WuxLibraryTables.h"
 
 namespace {
+
+TMultiLine* PlainLineOf(TMultiLine0* line) {
+  return line != nullptr && typeid(*line) == typeid(TMultiLine) ? dynamic_cast<TMultiLine*>(line)
+                                                                : nullptr;
+}
 
 TMultiLine* NewPolygonLine() {
   return new TMultiLine(Create_VertexNav(), true);
@@ -20,6 +28,7 @@ WuxDrawMultiLine::WuxDrawMultiLine(TMultiLine0* line, bool own)
     : WuxDrawEnt(cetMultiLine),
       multiline(line != nullptr ? line : Create_MultiLine(nullptr, true)),
       ownsMultiline(line != nullptr ? own : true) {
+  plainLine = PlainLineOf(multiline);
   multiline->set_Closed(false);
 }
 
@@ -27,6 +36,7 @@ WuxDrawMultiLine::~WuxDrawMultiLine() {
   // The points are the vertices': they go with the poly-line.
   if (ownsMultiline) delete multiline;
   multiline = nullptr;
+  plainLine = nullptr;
 }
 
 TVertex0* WuxDrawMultiLine::GotoIndex(unsigned int i) {
@@ -58,14 +68,33 @@ void WuxDrawMultiLine::DrawEnt() {
   TVertex0* v = nav->GetFirst();
   if (v == nullptr) return;
   // The vertices' coordinates pass through one point, rewritten at each.
-  WuxPlainPt at(v->getX(), v->getY());
+  const TVertexReader read;
+  double x = 0.0, y = 0.0;
+  read.XY(v, &x, &y);
+  WuxPlainPt at(x, y);
   startPath(at);
   const bool chain = StepsAlongChain(nav);
-  for (; v != nullptr; v = chain ? ChainNextVertex(v) : nav->GetNext(v)) {
-    at.Put(v->getX(), v->getY());
-    DrawSeg(at);
+  // With the library's own segment step and path step, each segment goes
+  // straight to the pass's surface, as those steps would send it.
+  WuxDrawPass* pass = OwnSegmentSteps() ? WuxDrawPass::Of(this) : nullptr;
+  TVertex_wux* node = nullptr;
+  for (; v != nullptr; v = chain ? read.ChainNext(v, &node) : nav->GetNext(v)) {
+    read.XY(v, &x, &y);
+    if (pass != nullptr) {
+      pass->surface->line_to(pass->OnSurface(x, y));
+    } else {
+      at.Put(x, y);
+      DrawSeg(at);
+    }
   }
   if (get_close()) ClosePath();
+}
+
+bool WuxDrawMultiLine::OwnSegmentSteps() {
+  const void* own = WuxLibraryTables::Get().polyLine;
+  const void* table = ClassTable(static_cast<WuxDrawEnt*>(this));
+  return table == own || (TablesCallSame(table, own, &WuxDrawMultiLine::DrawSeg) &&
+                          TablesCallSame(table, own, &WuxDrawEnt::line_to));
 }
 
 bool WuxDrawMultiLine::smallDraw() {
@@ -209,6 +238,7 @@ void WuxDrawMultiLine::set_multiline(TMultiLine* line) {
   // A poly-line the entity was only lent stays its lender's.
   if (ownsMultiline) delete multiline;
   multiline = line;
+  plainLine = PlainLineOf(line);
   ResetExtents();
 }
 

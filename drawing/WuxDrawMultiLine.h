@@ -85,11 +85,16 @@ class WUXCAIRO_API WuxDrawMultiLine : public WuxDrawEnt {
   virtual void GetFromLine(TMultiLine* line);
 
   bool OwnsMultiline() const { return ownsMultiline; }
+  // The poly-line when its class is the common library's own, else null.
+  TMultiLine* PlainLine() const { return plainLine; }
 
  private:
   TMultiLine0* multiline;
   bool ownsMultiline;
+  TMultiLine* plainLine = nullptr;
 
+  // The class keeps the library's own DrawSeg and line_to.
+  bool OwnSegmentSteps();
   // The vertex at the index becomes current; null when there is none. From
   // the vertex before or after the current one it is a single step.
   TVertex0* GotoIndex(unsigned int i);

@@ -54,6 +54,11 @@ class WuxDrawPass {
     pt.Put(p.getX(), flipY ? -py : py);
     return pt;
   }
+  // The same for the point (px, py).
+  const TPointXY0& OnSurface(double px, double py) {
+    pt.Put(px, flipY ? -py : py);
+    return pt;
+  }
 
   Tvgintf* const surface;
   const bool flipY;

@@ -7,6 +7,7 @@
 #include "TDrawCells.h"
 #include "TPoint2D.h"
 #include "Tvgintf.h"
+#include "WuxPickIndex.h"
 
 namespace {
 
@@ -184,6 +185,7 @@ void WuxDrawing::CompressLayer(WuxLayer* source, WuxLayer* target) {
 
 bool WuxDrawing::Draw2_drawing(TCadRect window) {
   displayed = nullptr;
+  WuxPickIndex::NoteChange();
   const bool below = Draw3(window, WuxLayer::zBelow);
   const bool normal = Draw3(window, WuxLayer::zNormal);
   const bool above = Draw3(window, WuxLayer::zAbove);
@@ -551,6 +553,7 @@ bool WuxDrawing::CopyDrawing(WuxDrawing* target, bool deleteFirst, bool skipHidd
   target->joinStyle = joinStyle;
   target->dashes = dashes;
   target->hide = hide;
+  WuxPickIndex::NoteChange();
   target->selectable = selectable;
   target->fontInfo = fontInfo;
   target->drawingText = drawingText;

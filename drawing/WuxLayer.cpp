@@ -2,6 +2,7 @@
 
 #include "TwuxList_base2.h"
 #include "WuxDrawing.h"
+#include "WuxPickIndex.h"
 
 // ---- WuxLayer_name -------------------------------------------------------------
 
@@ -188,6 +189,7 @@ bool WuxLayer::set_LayerID(std::string name, bool replace) {
 bool WuxLayer::DrawLayer(TCadRect window) {
   if (!SetDisplayed()) return false;
   displayed = nullptr;
+  WuxPickIndex::NoteChange();
   if (get_hide()) return false;
   get_drawing()->drawn = true;
   WuxDrawEnt* next = nullptr;

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "DrawingFixture.h"
+#include "TCadRect.h"
+#include "TMultiLine.h"
 #include "TPoint2D.h"
 #include "WuxDrawGroup.h"
 #include "WuxDrawLine.h"
@@ -32,6 +34,7 @@ TPointXY Converted(const TPointXY0& p) {
 template <class Base>
 class Literal : public Base {
  public:
+  using Base::Base;
   bool Draw() override { return this->okToDraw() && this->Draw2(); }
   void line_to(const TPointXY0& p) override { this->get_vgintf()->line_to(Converted(p)); }
 };
@@ -40,6 +43,7 @@ class Literal : public Base {
 template <class Base>
 class LiteralLeaf : public Literal<Base> {
  public:
+  using Literal<Base>::Literal;
   bool ContainsPt(const TPointXY0& p, bool fill) override {
     if (this->get_drawing() == nullptr || !this->okToDraw() || !this->ContainsPt_extents(p)) {
       return false;
@@ -64,6 +68,9 @@ class LiteralLeaf : public Literal<Base> {
 // the navigator.
 template <class Base>
 class LiteralPolyLine : public LiteralLeaf<Base> {
+ public:
+  using LiteralLeaf<Base>::LiteralLeaf;
+
  protected:
   void DrawEnt() override {
     auto* nav = this->PtNav();
@@ -85,6 +92,14 @@ class NotingSegments : public WuxDrawMultiLine {
     seen.emplace_back(p);
     WuxDrawMultiLine::DrawSeg(p);
   }
+};
+
+// A point that reports itself moved along x: a vertex holding one is read
+// through its point's own getter.
+class ShiftedPt : public TPointXY {
+ public:
+  using TPointXY::TPointXY;
+  double getX() const override { return x + 0.5; }
 };
 
 // How to make each kind of entity, by the library's classes or the literal
@@ -109,6 +124,44 @@ struct LiteralMaker : Maker {
   WuxDrawMultiLine* PolyLine() override { return new LiteralPolyLine<WuxDrawMultiLine>(); }
   WuxDrawMultiLine* Polygon() override { return new LiteralPolyLine<WuxDrawPolygon>(); }
   WuxDrawGroup* Group() override { return new Literal<WuxDrawGroup>(); }
+};
+
+// An entity of class Base that counts the extents it computes.
+template <class Base>
+class Counting : public Base {
+ public:
+  explicit Counting(int* counter) : counter(counter) {}
+
+ protected:
+  bool SetExtents2() override {
+    ++*counter;
+    return Base::SetExtents2();
+  }
+
+ private:
+  int* counter;
+};
+
+// The library's classes and the literal references, each counting the
+// extents its entities compute.
+struct CountingMaker : Maker {
+  int computed = 0;
+  WuxDrawLine* Line() override { return new Counting<WuxDrawLine>(&computed); }
+  WuxDrawMultiLine* PolyLine() override { return new Counting<WuxDrawMultiLine>(&computed); }
+  WuxDrawMultiLine* Polygon() override { return new Counting<WuxDrawPolygon>(&computed); }
+  WuxDrawGroup* Group() override { return new Counting<WuxDrawGroup>(&computed); }
+};
+
+struct LiteralCountingMaker : Maker {
+  int computed = 0;
+  WuxDrawLine* Line() override { return new LiteralLeaf<Counting<WuxDrawLine>>(&computed); }
+  WuxDrawMultiLine* PolyLine() override {
+    return new LiteralPolyLine<Counting<WuxDrawMultiLine>>(&computed);
+  }
+  WuxDrawMultiLine* Polygon() override {
+    return new LiteralPolyLine<Counting<WuxDrawPolygon>>(&computed);
+  }
+  WuxDrawGroup* Group() override { return new Literal<Counting<WuxDrawGroup>>(&computed); }
 };
 
 // A drawing on a recording surface with its entities in the order made.
@@ -151,7 +204,15 @@ void Build(unsigned seed, Maker& make, Scene& scene) {
         const int vertices = below(9);
         TPointXY at = point();
         for (int v = 0; v < vertices; ++v) {
-          poly->AddVertex(at);
+          // Now and then a shared point or a point of a class of its own.
+          const int holder = below(6);
+          if (holder == 0) {
+            poly->AddVertex(new TPointXY_share(at), true);
+          } else if (holder == 1) {
+            poly->AddVertex(new ShiftedPt(at.getX(), at.getY()), true);
+          } else {
+            poly->AddVertex(at);
+          }
           at = TPointXY(at.getX() + uniform(-60, 60), at.getY() + uniform(-60, 60));
         }
         if (kind == 3 && below(2) == 0) poly->set_close(true);
@@ -190,6 +251,21 @@ void ExpectSameRecord(const RecordingSurface& got, const RecordingSurface& want,
   }
 }
 
+// The drawing of the seed (flip-y on for even seeds) built by both makers
+// and drawn in its whole window, which is returned: both leave the same
+// record on their surfaces.
+TCadRect BuildAndDraw(unsigned seed, Maker& library, Maker& literal, Scene& got, Scene& want) {
+  TPoint2D::set_FlipY(seed % 2 == 0);
+  Build(seed, library, got);
+  Build(seed, literal, want);
+  const TCadRect window = got.drawing.CurrentWindow();
+  got.surface.clear();
+  want.surface.clear();
+  EXPECT_EQ(got.drawing.Draw_drawing(window), want.drawing.Draw_drawing(window));
+  ExpectSameRecord(got.surface, want.surface, seed);
+  return window;
+}
+
 class DrawWalkOracle : public wuxtest::PointSettingsTest {
  protected:
   wuxtest::DrawingStaticsGuard statics;
@@ -197,17 +273,10 @@ class DrawWalkOracle : public wuxtest::PointSettingsTest {
 
 TEST_F(DrawWalkOracle, RandomDrawingsDrawAndPickAsTheLiteralWalk) {
   for (unsigned seed = 1; seed <= 300; ++seed) {
-    TPoint2D::set_FlipY(seed % 2 == 0);
     LibraryMaker library;
     LiteralMaker literal;
     Scene got, want;
-    Build(seed, library, got);
-    Build(seed, literal, want);
-    const TCadRect window = got.drawing.CurrentWindow();
-    got.surface.clear();
-    want.surface.clear();
-    EXPECT_EQ(got.drawing.Draw_drawing(window), want.drawing.Draw_drawing(window));
-    ExpectSameRecord(got.surface, want.surface, seed);
+    BuildAndDraw(seed, library, literal, got, want);
     std::mt19937 random(seed * 7919u);
     std::uniform_real_distribution<double> coordinate(-20, 520);
     for (int k = 0; k < 20; ++k) {
@@ -219,6 +288,123 @@ TEST_F(DrawWalkOracle, RandomDrawingsDrawAndPickAsTheLiteralWalk) {
       ASSERT_EQ(a, b) << "seed " << seed << " pick " << k;
       ExpectSameRecord(got.surface, want.surface, seed);
     }
+  }
+}
+
+// One of the changes a drawing may see between a draw and a pick, several
+// of them unseen by the layer: extents marked stale, a vertex moved through
+// the poly-line itself, a matrix or an exclusion added, a rotated frame.
+void Change(std::mt19937& random, Scene& scene) {
+  const auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  const double a = std::uniform_real_distribution<double>(-1, 1)(random);
+  const TPointXY at(std::uniform_real_distribution<double>(0, 500)(random),
+                    std::uniform_real_distribution<double>(-250, 500)(random));
+  if (scene.entities.empty()) return;
+  WuxDrawEnt* e = scene.entities[below(static_cast<int>(scene.entities.size()))];
+  switch (below(10)) {
+    case 0:
+      e->set_ExtentsValid(false);
+      break;
+    case 1:
+      e->set_hide(!e->get_hide());
+      break;
+    case 2:
+      if (auto* poly = dynamic_cast<WuxDrawMultiLine*>(e)) {
+        TMultiLine0* line = poly->get_multiline();
+        if (line->PtNav()->GotoFirst()) line->MovePt(at);
+      }
+      break;
+    case 3:
+      e->VgMatrix()->set_Values(std::cos(a), std::sin(a), -std::sin(a), std::cos(a), 0, 0);
+      break;
+    case 4: {
+      auto* hole = new WuxDrawLine();
+      hole->setpoints(at, TPointXY(at.getX() + 30, at.getY() + 30));
+      if (!e->addExclude(hole)) delete hole;
+      break;
+    }
+    case 5:
+      TCadRect::set_rotate(below(2) == 0, a);
+      break;
+    case 6:
+      if (WuxDrawEnt* owner = e->get_ownerEnt(); owner->IsComposite2() && below(2) == 0) {
+        owner->DeleteEntity(e, true);
+        scene.drawing.get_Layer("L0", true)->AddEntity(e);
+      } else {
+        e->set_Selectable(!e->Selectable());
+      }
+      break;
+    case 7:
+      if (auto* poly = dynamic_cast<WuxDrawMultiLine*>(e)) {
+        auto* line = new TMultiLine();
+        line->AddPt(at);
+        line->AddPt(TPointXY(at.getX() + 40, at.getY() - 20));
+        // The poly-line owns its line and so the one it takes.
+        poly->set_multiline(line);
+      }
+      break;
+    case 8:
+      scene.drawing.ZoomByFactor(1.0 + a / 2);
+      break;
+    default:
+      e->ResetExtents();
+      break;
+  }
+}
+
+// What a hit test may have left behind on the poly-lines: their lines'
+// cursors and whether their extents are known.
+std::vector<unsigned> LineStates(const Scene& scene) {
+  std::vector<unsigned> states;
+  for (WuxDrawEnt* e : scene.entities) {
+    auto* poly = dynamic_cast<WuxDrawMultiLine*>(e);
+    if (poly == nullptr) continue;
+    auto* line = dynamic_cast<TMultiLine*>(poly->get_multiline());
+    states.push_back(poly->PtNav()->get_RecNum() * 2 + (line->ExtentsKnown() ? 1 : 0));
+  }
+  return states;
+}
+
+TEST_F(DrawWalkOracle, PicksAfterChangesFindWhatTheLiteralWalkFinds) {
+  for (unsigned seed = 1; seed <= 300; ++seed) {
+    CountingMaker library;
+    LiteralCountingMaker literal;
+    Scene got, want;
+    const TCadRect window = BuildAndDraw(seed, library, literal, got, want);
+    std::mt19937 random(seed * 104729u), randomToo(seed * 104729u);
+    std::uniform_real_distribution<double> coordinate(-20, 520);
+    // Three picks after each change: the first walks the chain, the next
+    // ones read the layers' indexes.
+    for (int k = 0; k < 36; ++k) {
+      if (k % 3 == 0) {
+        Change(random, got);
+        Change(randomToo, want);
+      }
+      TPointXY p(coordinate(random), coordinate(random) - 250);
+      coordinate(randomToo);
+      coordinate(randomToo);
+      // Every other pick near an entity's first point, so that some hit.
+      const std::size_t near = random() % (got.entities.size() + 1);
+      randomToo();
+      if (k % 2 == 1 && near < got.entities.size()) {
+        const TPointXY q = got.entities[near]->getPoint(0);
+        want.entities[near]->getPoint(0);
+        p = TPointXY(q.getX() + 1, q.getY() - 1);
+      }
+      const bool fill = k % 3 == 0;
+      got.surface.clear();
+      want.surface.clear();
+      const int a = got.IndexOf(got.drawing.GetEntity(p, fill, nullptr));
+      const int b = want.IndexOf(want.drawing.GetEntity(p, fill, nullptr));
+      ASSERT_EQ(a, b) << "seed " << seed << " pick " << k;
+      ExpectSameRecord(got.surface, want.surface, seed);
+      ASSERT_EQ(LineStates(got), LineStates(want)) << "seed " << seed << " pick " << k;
+      ASSERT_EQ(library.computed, literal.computed) << "seed " << seed << " pick " << k;
+      if (k % 9 == 8) {
+        EXPECT_EQ(got.drawing.Draw_drawing(window), want.drawing.Draw_drawing(window));
+      }
+    }
+    TCadRect::set_rotate(false, 0);
   }
 }
 

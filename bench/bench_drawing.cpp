@@ -126,9 +126,12 @@ struct PlainScene {
 // The drawing and its arrays at one size, built once and kept for every
 // benchmark and repetition of that size.
 struct Scene {
-  explicit Scene(int percent);
+  Scene(int percent, bool ownClasses);
 
   std::int64_t percent;
+  // The entities are of the library's own classes; else of a class of the
+  // benchmark's own that counts the extents it computes.
+  bool ownClasses;
   std::int64_t extentsComputed = 0;
   NullSurface surface{kPanel, kPanel, kScale};
   CountedDrawing drawing{&surface, &extentsComputed};
@@ -165,13 +168,16 @@ std::vector<TPointXY> Shape(Sequence& seq, const TCadRect& window, std::int64_t 
   return pts;
 }
 
+// An entity of the library's own class when counter is null, else one that
+// counts its extents there.
 WuxDrawEnt* MakeEntity(const std::vector<TPointXY>& pts, std::int64_t* counter) {
   if (pts.size() == 2) {
-    auto* line = new Counted<WuxDrawLine>(counter);
+    WuxDrawLine* line = counter != nullptr ? new Counted<WuxDrawLine>(counter) : new WuxDrawLine();
     line->setpoints(pts[0], pts[1]);
     return line;
   }
-  auto* poly = new Counted<WuxDrawMultiLine>(counter);
+  WuxDrawMultiLine* poly =
+      counter != nullptr ? new Counted<WuxDrawMultiLine>(counter) : new WuxDrawMultiLine();
   for (const TPointXY& p : pts) poly->AddVertex(p);
   return poly;
 }
@@ -272,7 +278,7 @@ TPointXY ChoosePickPt(const PlainScene& plain, const TCadRect& window, double to
   return best;
 }
 
-Scene::Scene(int pct) : percent(pct) {
+Scene::Scene(int pct, bool own) : percent(pct), ownClasses(own) {
   drawing.ZoomReset();
   window = drawing.CurrentWindow();
   WuxDrawLine probe;
@@ -288,7 +294,7 @@ Scene::Scene(int pct) : percent(pct) {
       const std::vector<TPointXY> pts = Shape(seq, window, vertices);
       const auto colour = 0xFF000000u | static_cast<unsigned int>(seq.Next() * 0xFFFFFF);
       const float width = 1.0f + static_cast<float>(entities.size() % 3);
-      WuxDrawEnt* e = MakeEntity(pts, &extentsComputed);
+      WuxDrawEnt* e = MakeEntity(pts, ownClasses ? nullptr : &extentsComputed);
       e->set_color(colour, false);
       e->set_width(width);
       layer->AddEntity(e);
@@ -315,17 +321,17 @@ Scene::Scene(int pct) : percent(pct) {
   pickPt = ChoosePickPt(plain, window, PickTolerance(drawing));
 }
 
-// The scene of that size; the scene of another size is freed first. The
-// holder is made after the drawing library's process-wide objects, so that
-// the last scene is gone before them at exit.
-Scene& SceneOf(int percent) {
+// The scene of that size and kind of entity; any other scene is freed
+// first. The holder is made after the drawing library's process-wide
+// objects, so that the last scene is gone before them at exit.
+Scene& SceneOf(int percent, bool ownClasses = false) {
   static std::unique_ptr<Scene> scene = [] {
     WuxDrawEnt::NullPt();
     return std::unique_ptr<Scene>();
   }();
-  if (!scene || scene->percent != percent) {
+  if (!scene || scene->percent != percent || scene->ownClasses != ownClasses) {
     scene.reset();
-    scene = std::make_unique<Scene>(percent);
+    scene = std::make_unique<Scene>(percent, ownClasses);
   }
   return *scene;
 }
@@ -417,9 +423,12 @@ void BM_PlainDraw(benchmark::State& state) {
 }
 
 // The drawing's pick at a point inside many boxes and near no segment: it
-// asks the surface about every candidate, which says no each time.
-void BM_Pick(benchmark::State& state) {
-  Scene& s = SceneOf(static_cast<int>(state.range(0)));
+// asks the surface about every candidate, which says no each time. With
+// entities of the library's own classes, a layer's kept index answers for
+// them; entities of an application's class (which counts its extents here)
+// are judged from their fields at every pick.
+void Pick(benchmark::State& state, bool ownClasses) {
+  Scene& s = SceneOf(static_cast<int>(state.range(0)), ownClasses);
   CallTally frame;
   if (!DrawingTally(state, s, &frame)) return;
   const PickResult plain = PlainPick(s.plain, s.pickPt, PickTolerance(s.drawing));
@@ -439,9 +448,17 @@ void BM_Pick(benchmark::State& state) {
   }
   state.counters["entities"] = static_cast<double>(s.entities.size());
   state.counters["candidates"] = static_cast<double>(plain.candidates);
-  state.counters["extentsComputed"] = 0;
+  if (!ownClasses) state.counters["extentsComputed"] = 0;
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(s.entities.size()));
   state.SetComplexityN(static_cast<std::int64_t>(s.entities.size()));
+}
+
+void BM_Pick(benchmark::State& state) {
+  Pick(state, true);
+}
+
+void BM_PickAppClasses(benchmark::State& state) {
+  Pick(state, false);
 }
 
 void BM_PlainPick(benchmark::State& state) {
@@ -470,6 +487,7 @@ BENCHMARK(BM_Redraw)->Apply(Sizes);
 BENCHMARK(BM_PlainDraw)->Apply(Sizes);
 BENCHMARK(BM_DrawChanged)->Apply(Sizes);
 BENCHMARK(BM_Pick)->Apply(Sizes);
+BENCHMARK(BM_PickAppClasses)->Apply(Sizes);
 BENCHMARK(BM_PlainPick)->Apply(Sizes);
 
 }  // namespace

@@ -338,6 +338,8 @@ bool WuxDrawComposite::InDrillList(WuxDrawEnt* e) {
 WuxDrawEnt* WuxDrawComposite::GetEntity_comp(const TPointXY0& p, bool fill_, WuxDrawEnt** start) {
   WuxDrawEnt* found = nullptr;
   WuxDrawEnt* child = lastDisplayed();
+  HitTestKinds kinds;
+  const double angle = TCadRect::get_Angle();
   if (WuxPickIndex* index = ReadyPickIndex()) {
     // The walk over the index, until a child's own test changes what the
     // index was read from; the chain is walked on from there.
@@ -351,6 +353,12 @@ WuxDrawEnt* WuxDrawComposite::GetEntity_comp(const TPointXY0& p, bool fill_, Wux
                          containsPt_tolerance)) {
         continue;
       }
+      if (entry.test == WuxPickIndex::live) {
+        WuxDrawEnt* e = entry.entity;
+        const int test = HowToTest(e, static_cast<int>(kinds.Of(e)), angle);
+        if (test == WuxPickIndex::hidden) continue;
+        if (test == WuxPickIndex::box && !e->extents.ContainsPt(p, containsPt_tolerance)) continue;
+      }
       if (PickChild(entry.entity, p, fill_, start, &found)) return found;
       if (WuxPickIndex::Changes() != changes) {
         child = prevDisplayed(entry.entity);
@@ -358,8 +366,6 @@ WuxDrawEnt* WuxDrawComposite::GetEntity_comp(const TPointXY0& p, bool fill_, Wux
       }
     }
   }
-  HitTestKinds kinds;
-  const double angle = TCadRect::get_Angle();
   for (; child != nullptr; child = prevDisplayed(child)) {
     const int test = HowToTest(child, static_cast<int>(kinds.Of(child)), angle);
     if (test == WuxPickIndex::hidden) continue;
@@ -410,6 +416,13 @@ WuxPickIndex* WuxDrawComposite::ReadyPickIndex() {
     WuxPickIndex::Entry entry{0, 0, 0, 0, child, WuxPickIndex::ask};
     entry.test = static_cast<WuxPickIndex::Test>(
         HowToTest(child, static_cast<int>(kinds.Of(child)), now.angle));
+    // An application's class may write the fields a hit test reads without
+    // the library's setters, which alone move the change count: its answer
+    // is read again at each pick.
+    const void* childTable = ClassTable(child);
+    if (entry.test != WuxPickIndex::ask && childTable != own.line && childTable != own.polyLine) {
+      entry.test = WuxPickIndex::live;
+    }
     if (entry.test == WuxPickIndex::box) {
       entry.minX = child->extents.MinX();
       entry.minY = child->extents.MinY();

@@ -8,12 +8,13 @@ class WuxDrawEnt;
 // A layer's displayed entities in the order a pick visits them, each with
 // what its hit test would do with a point, read once from its fields: report
 // false at once (a hidden entity), report false when its extents miss the
-// point, or be asked. It holds while nothing an entity's hit test reads has
-// changed anywhere: every such change moves the count of Changes(), every
-// forgotten extents of a poly-line's own line move the line's count, and a
-// rotated frame changes the angle.
+// point, or be asked. An entity of an application's class that may be
+// answered from its fields is judged from them again at each pick (live). It holds while nothing an
+// entity's hit test reads has changed anywhere: every such change moves the count of Changes(),
+// every forgotten extents of a poly-line's own line move the line's count, and a rotated frame
+// changes the angle.
 struct WuxPickIndex {
-  enum Test : unsigned char { ask, hidden, box };
+  enum Test : unsigned char { ask, hidden, box, live };
 
   struct Entry {
     double minX, minY, maxX, maxY;

@@ -7,6 +7,7 @@
 // and find the same entities.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -365,10 +366,14 @@ std::vector<unsigned> LineStates(const Scene& scene) {
   return states;
 }
 
-TEST_F(DrawWalkOracle, PicksAfterChangesFindWhatTheLiteralWalkFinds) {
+// Random changes and three picks after each, by the library's classes
+// (Library, with Counts when they count the extents they compute) and by the
+// literal references (Literal).
+template <class Library, class Literal, bool Counts>
+void PickAfterChanges() {
   for (unsigned seed = 1; seed <= 300; ++seed) {
-    CountingMaker library;
-    LiteralCountingMaker literal;
+    Library library;
+    Literal literal;
     Scene got, want;
     const TCadRect window = BuildAndDraw(seed, library, literal, got, want);
     std::mt19937 random(seed * 104729u), randomToo(seed * 104729u);
@@ -399,13 +404,79 @@ TEST_F(DrawWalkOracle, PicksAfterChangesFindWhatTheLiteralWalkFinds) {
       ASSERT_EQ(a, b) << "seed " << seed << " pick " << k;
       ExpectSameRecord(got.surface, want.surface, seed);
       ASSERT_EQ(LineStates(got), LineStates(want)) << "seed " << seed << " pick " << k;
-      ASSERT_EQ(library.computed, literal.computed) << "seed " << seed << " pick " << k;
+      if constexpr (Counts) {
+        ASSERT_EQ(library.computed, literal.computed) << "seed " << seed << " pick " << k;
+      }
       if (k % 9 == 8) {
         EXPECT_EQ(got.drawing.Draw_drawing(window), want.drawing.Draw_drawing(window));
       }
     }
     TCadRect::set_rotate(false, 0);
   }
+}
+
+// The library's own classes, which a layer's index answers for, and a
+// class of the application's (counting its extents), judged at each pick.
+TEST_F(DrawWalkOracle, PicksAfterChangesFindWhatTheLiteralWalkFinds) {
+  PickAfterChanges<LibraryMaker, LiteralMaker, false>();
+  PickAfterChanges<CountingMaker, LiteralCountingMaker, true>();
+}
+
+// An application's line that writes the fields a hit test reads itself,
+// without the library's setters.
+class FieldWritingLine : public WuxDrawLine {
+ public:
+  void HideByField(bool on) { hide = on; }
+  void GrowExtentsByField(const TPointXY& p) { extents.Expand(p); }
+};
+
+// Two such lines drawn, then hidden, shown and grown through their fields
+// between picks; what each pick finds and asks the surface, in order.
+template <class Line>
+std::vector<std::string> PicksOfFieldWritingLines() {
+  RecordingSurface surface;
+  WuxDrawing drawing(&surface, &NoMessenger);
+  auto* a = new Line();
+  a->setpoints(TPointXY(100, -100), TPointXY(200, -100));
+  auto* b = new Line();
+  b->setpoints(TPointXY(300, -100), TPointXY(400, -100));
+  WuxLayer* layer = drawing.get_Layer("Main", true);
+  layer->AddEntity(a);
+  layer->AddEntity(b);
+  drawing.ZoomReset();
+  drawing.Draw_drawing(drawing.CurrentWindow());
+  std::vector<std::string> seen;
+  const auto pick = [&](const TPointXY& p) {
+    surface.clear();
+    WuxDrawEnt* e = drawing.GetEntity(p, false, nullptr);
+    seen.push_back(e == a ? "a" : e == b ? "b" : e == nullptr ? "none" : "other");
+    for (const std::string& call : surface.names()) seen.push_back(call);
+  };
+  const TPointXY onA(150, -100), farFromBoth(150, -300);
+  // Three picks at each state: the second and third read a layer's index.
+  const auto picks = [&] {
+    for (int k = 0; k < 3; ++k) {
+      pick(onA);
+      pick(farFromBoth);
+    }
+  };
+  picks();
+  a->HideByField(true);
+  picks();
+  a->HideByField(false);
+  picks();
+  b->GrowExtentsByField(farFromBoth);
+  picks();
+  return seen;
+}
+
+TEST_F(DrawWalkOracle, AnEntityWritingItsOwnFieldsIsPickedAsTheLiteralWalkPicksIt) {
+  const std::vector<std::string> got = PicksOfFieldWritingLines<FieldWritingLine>();
+  const std::vector<std::string> want = PicksOfFieldWritingLines<LiteralLeaf<FieldWritingLine>>();
+  EXPECT_EQ(got, want);
+  // The states differ: the lines were found, then not, then found again.
+  EXPECT_NE(std::find(want.begin(), want.end(), "a"), want.end());
+  EXPECT_NE(std::count(want.begin(), want.end(), "none"), 0);
 }
 
 TEST_F(DrawWalkOracle, ASegmentStepOfASubclassSeesEveryVertexInOrder) {

@@ -21,8 +21,8 @@ keycomp_result FromPlacement(int placement) {
   }
 }
 
-keycomp_result CompareNoCase(const std::string& a, const std::string& b) {
-  return FromPlacement(alphanumcomp_nocase(b.c_str(), a.c_str()));
+keycomp_result CompareNoCase(const char* a, const char* b) {
+  return FromPlacement(alphanumcomp_nocase(b, a));
 }
 
 }  // namespace
@@ -56,11 +56,11 @@ keycomp_result TwuxAlphaKey::keycomp2(const char* a, const char* b) {
 }
 
 keycomp_result TwuxStdStrKey::keycomp2(std::string a, std::string b) {
-  return CompareNoCase(a, b);
+  return CompareNoCase(a.c_str(), b.c_str());
 }
 
 keycomp_result TwuxStdStrKey::keycomp(std::string k) {
-  return CompareNoCase(k, keyref());
+  return CompareNoCase(k.c_str(), keytext());
 }
 
 std::string TwuxStdStrKey::keytostr() {
@@ -68,7 +68,7 @@ std::string TwuxStdStrKey::keytostr() {
 }
 
 keycomp_result TwuxStrExKey_nocase::keycomp2(std::string a, std::string b) {
-  return CompareNoCase(a, b);
+  return CompareNoCase(a.c_str(), b.c_str());
 }
 
 std::string WuxStrCode2::KeyStr() {

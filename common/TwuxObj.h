@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "WuxKeyText.h"
+
 // Result of every key comparison keycomp2(a, b).
 enum keycomp_result {
   kcEqual = 0,    // a and b are the same key
@@ -130,4 +132,30 @@ class TwuxKeyObj : public TwuxObj<K> {
  protected:
   // The stored key in place, for comparisons that need no copy of it.
   const K& keyref() const { return key; }
+};
+
+// A node that stores a text key, kept compactly (WuxKeyText); it answers as
+// the general form does.
+template <>
+class TwuxKeyObj<std::string> : public TwuxObj<std::string> {
+  WuxKeyText key;
+
+ protected:
+  bool setkey(std::string k) override {
+    if (this->inList()) return false;
+    key = WuxKeyText(k);
+    SaveKey_local(std::move(k));
+    return true;
+  }
+
+ public:
+  std::string getkey() override { return key.str(); }
+  virtual bool SetKeyVal(std::string k) { return setkey(std::move(k)); }
+  // Called after every accepted key change.
+  virtual void SaveKey_local(std::string) {}
+
+ protected:
+  // The stored key in place, as a C string, for comparisons that need no
+  // copy of it.
+  const char* keytext() const { return key.c_str(); }
 };

@@ -112,7 +112,7 @@ struct Side {
 // box, grown by the tolerance, touches.
 class SideGrid {
  public:
-  SideGrid(const std::vector<Side>& sides, double tol) : sides(sides), tol(tol) {
+  SideGrid(const std::vector<Side>& sides, double tol) : sides(sides) {
     if (sides.empty()) return;
     x0 = x1 = sides[0].p.x;
     y0 = y1 = sides[0].p.y;
@@ -182,7 +182,6 @@ class SideGrid {
   }
 
   const std::vector<Side>& sides;
-  double tol;
   double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0, cell = 1.0;
   int cells = 1;
   std::vector<std::size_t> start, fill;

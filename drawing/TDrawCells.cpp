@@ -14,6 +14,7 @@
 #include "WuxDrawing.h"
 #include "WuxNumberText.h"
 #include "WuxNumberUtils.h"
+#include "WuxPickIndex.h"
 
 namespace {
 
@@ -190,6 +191,21 @@ struct Rebuild {
   bool taken = false;
   WuxDrawLine newLine;
   TwuxCadCellLabel newLabel{std::string(), TPointXY(0, 0), TPointXY(0, 0)};
+};
+
+// The coordinates of a point of exactly the plain point class, read and
+// written in place: its getters and setters do nothing else, and it is
+// never shared. A label's own points are of this class unless an
+// application has put points of its own there.
+class PlainXY : public TPointXY {
+ public:
+  static bool Is(const TPointXY0* p) { return typeid(*p) == typeid(TPointXY); }
+  static double X(const TPointXY0* p) { return static_cast<const TPointXY*>(p)->*(&PlainXY::x); }
+  static double Y(const TPointXY0* p) { return static_cast<const TPointXY*>(p)->*(&PlainXY::y); }
+  static void Put(TPointXY0* p, double px, double py) {
+    static_cast<TPointXY*>(p)->*(&PlainXY::x) = px;
+    static_cast<TPointXY*>(p)->*(&PlainXY::y) = py;
+  }
 };
 
 // Points no other holder shares: setting them changes this child only.
@@ -605,16 +621,23 @@ void TDrawCells::InteriorLabels(cellrec* hi, cellrec* lo) {
   if (typeid(*this) == typeid(TDrawCells)) {
     // CellToStr and PosToStr are this class's own: the names are written
     // from pieces made once.
+    // DrawIntLabels is too: each label is put straight from its name and
+    // position, stepped in plain numbers as Plus steps them.
     CellNames names(cellFields, lo->col, hi->col);
+    const double colX = colStep.getX(), colY = colStep.getY();
+    const double rowX = rowStep.getX(), rowY = rowStep.getY();
+    double startX = start.getX(), startY = start.getY();
     for (std::int64_t row = lo->row; row <= hi->row; row = NextNumber(row)) {
       names.SetRow(static_cast<std::int32_t>(row));
-      TPointXY at = start;
+      double atX = startX, atY = startY;
       std::size_t index = 0;
       for (std::int64_t col = lo->col; col <= hi->col; col = NextNumber(col)) {
-        DrawIntLabels(names.Name(index++), at, h);
-        at = Plus(at, colStep);
+        PutLabel(names.Name(index++), atX, atY, h);
+        atX += colX;
+        atY += colY;
       }
-      start = Plus(start, rowStep);
+      startX += rowX;
+      startY += rowY;
     }
     return;
   }
@@ -715,28 +738,78 @@ void TDrawCells::DrawExtLabels(std::string text, const TPointXY0& p, double h) {
 }
 
 void TDrawCells::DrawCellLabel(std::string text, const TPointXY0& p, double h) {
+  PutLabel(text, p.getX(), p.getY(), h);
+}
+
+void TDrawCells::PutLabel(const std::string& text, double x, double y, double h) {
   if (auto* taken = static_cast<TwuxCadCellLabel*>(TakeChild(typeid(TwuxCadCellLabel)))) {
     // Everything a new label's constructor sets: the label's are the text's
     // own fields, set as its setters would.
     WuxDrawText* t = taken;
-    static_cast<WuxDrawEnt&>(*t) = rebuild->newLabel;
-    t->fontInfo = WuxFontInfo();
+    const WuxDrawText& fresh = rebuild->newLabel;
+    ResetLabel(t, fresh);
+    t->fontInfo = fresh.fontInfo;
     t->horzFlag = 1;
     t->vertFlag = 1;
     t->alwaysDraw = false;
-    t->startOffset->SetXY(0, 0);
-    t->textDim->SetXY(0, 0);
     t->scale = 1.0;
     t->scaleValid = false;
-    t->centre->CopyXY(p);
-    t->maxDim->SetXY(1.3 * h, 0.5 * h);
-    t->anglePoint->SetXY(p.getX() + 100, p.getY());
-    t->text = std::move(text);
+    if (PlainLabelPoints(t)) {
+      PlainXY::Put(t->startOffset, 0, 0);
+      PlainXY::Put(t->textDim, 0, 0);
+      PlainXY::Put(t->centre, x, y);
+      PlainXY::Put(t->maxDim, 1.3 * h, 0.5 * h);
+      PlainXY::Put(t->anglePoint, x + 100, y);
+    } else {
+      t->startOffset->SetXY(0, 0);
+      t->textDim->SetXY(0, 0);
+      t->centre->SetXY(x, y);
+      t->maxDim->SetXY(1.3 * h, 0.5 * h);
+      t->anglePoint->SetXY(x + 100, y);
+    }
+    t->text = text;
     TakenAsAdded();
     return;
   }
-  auto* label = new TwuxCadCellLabel(std::move(text), p, TPointXY(1.3 * h, 0.5 * h));
+  auto* label = new TwuxCadCellLabel(text, TPointXY(x, y), TPointXY(1.3 * h, 0.5 * h));
   if (!AddEntity(label)) delete label;
+}
+
+void TDrawCells::ResetLabel(WuxDrawText* t, const WuxDrawText& fresh) {
+  if (t->gradient != nullptr || t->excludes != nullptr || t->matrix != nullptr) {
+    static_cast<WuxDrawEnt&>(*t) = fresh;
+    return;
+  }
+  // The entity's assignment where neither side has a gradient, exclusions
+  // or a matrix. The change it notes for picking is noted by the build,
+  // which resets the grid's extents.
+  t->lastExcludeHit = nullptr;
+  t->extents = fresh.extents;
+  t->colour = fresh.colour;
+  t->extentsValid = fresh.extentsValid;
+  t->selectable = fresh.selectable;
+  t->ownsPoints = fresh.ownsPoints;
+  t->extentsAngle = fresh.extentsAngle;
+  t->colorFlag = fresh.colorFlag;
+  t->width = fresh.width;
+  t->hide = fresh.hide;
+  t->fill = fresh.fill;
+  t->noDelete = fresh.noDelete;
+  t->newEntFlag = fresh.newEntFlag;
+  t->capStyle = fresh.capStyle;
+  t->joinStyle = fresh.joinStyle;
+  t->dashes = fresh.dashes;
+  t->typeCode = fresh.typeCode;
+  t->reservedShort = fresh.reservedShort;
+  t->entText = fresh.entText;
+  t->EntCode = fresh.EntCode;
+  t->excludesAllowed = fresh.excludesAllowed;
+  t->note = fresh.note;
+}
+
+bool TDrawCells::PlainLabelPoints(const WuxDrawText* t) {
+  return PlainXY::Is(t->centre) && PlainXY::Is(t->maxDim) && PlainXY::Is(t->anglePoint) &&
+         PlainXY::Is(t->startOffset) && PlainXY::Is(t->textDim);
 }
 
 bool TDrawCells::drawcells(TCadRect* r) {
@@ -858,9 +931,10 @@ WuxDrawEnt* TDrawCells::TakeChild(const std::type_info& kind) {
   // A child of another kind, or one that cannot be put back to a new one's
   // state, ends the taking: it and those after it are deleted, and new
   // children follow the ones taken.
-  if (typeid(*e) != kind || e->gradientExists() || e->getExcludeFirst() != nullptr ||
-      e->get_noDelete() ||
-      !(kind == typeid(TwuxCadCellLabel) ? LabelOwnsPoints(e) : OwnPoints(e)) || HasMatrix(e)) {
+  if (typeid(*e) != kind ||
+      (kind == typeid(TwuxCadCellLabel) ? !TakeableLabel(e)
+                                        : e->gradientExists() || e->getExcludeFirst() != nullptr ||
+                                              e->get_noDelete() || !OwnPoints(e) || HasMatrix(e))) {
     DropChildrenFrom(e);
     rebuild->next = nullptr;
     return nullptr;
@@ -869,11 +943,17 @@ WuxDrawEnt* TDrawCells::TakeChild(const std::type_info& kind) {
   return e;
 }
 
-bool TDrawCells::LabelOwnsPoints(WuxDrawEnt* e) {
-  // OwnPoints over a text's three points.
+bool TDrawCells::TakeableLabel(WuxDrawEnt* e) {
+  // The checks of any other child, read from the fields the label's class
+  // answers them from, and OwnPoints over a text's three points (a plain
+  // point is never shared).
   WuxDrawText* t = static_cast<TwuxCadCellLabel*>(e);
+  if (t->gradient != nullptr || t->noDelete || t->matrix != nullptr ||
+      (t->excludes != nullptr && t->getExcludeFirst() != nullptr)) {
+    return false;
+  }
   for (TPointXY0* p : {t->centre, t->anglePoint, t->maxDim}) {
-    if (p != nullptr && p->IsShared()) return false;
+    if (p != nullptr && !PlainXY::Is(p) && p->IsShared()) return false;
   }
   return true;
 }
@@ -922,6 +1002,13 @@ struct Span {
   double hi;
 };
 
+// A point's coordinates, read in place when it is a plain point.
+struct LabelXY {
+  LabelXY(const TPointXY0* p, bool plain)
+      : x(plain ? PlainXY::X(p) : p->getX()), y(plain ? PlainXY::Y(p) : p->getY()) {}
+  double x, y;
+};
+
 // A device point in the surface's user coordinates.
 TPointXY DeviceToUser(Tvgintf* surface, const TPointXY0& p) {
   return surface->device_to_user(p);
@@ -929,8 +1016,8 @@ TPointXY DeviceToUser(Tvgintf* surface, const TPointXY0& p) {
 
 // The window's span along x from its device corners' drawing points, asked
 // as the arguments of one call as WuxDrawing::CurrentWindow asks them.
-Span WindowSpan(const TPointXY0& min, const TPointXY0& max) {
-  return Span(min.getX(), max.getX());
+Span WindowSpan(const TPointXY& min, const TPointXY& max) {
+  return Span(PlainXY::X(&min), PlainXY::X(&max));
 }
 
 }  // namespace
@@ -939,7 +1026,7 @@ Span WindowSpan(const TPointXY0& min, const TPointXY0& max) {
 // labels reach through the grid, the drawing's own surface and zoom, the
 // flip-y setting, and the surface's answers that hold while the grid draws
 // (no label draws on a path, the top left of the client area, the default
-// line join).
+// line join); with the points handed to the surface, rewritten in place.
 struct TDrawCells::LabelFrame {
   LabelFrame(Tvgintf* s, WuxDrawing* d) : surface(s), drawing(d) {}
 
@@ -951,6 +1038,17 @@ struct TDrawCells::LabelFrame {
   bool onPath = false;
   TPointXY topLeft;
   char miterJoin = 0;
+  // The angle the rectangles are gathered at, which a text's extents keep.
+  double extentsAngle = 0.0;
+  // The drawing's default width and its line width step
+  // (WuxDrawing::SetLineWidth) are taken here when the drawing is of the
+  // library's own class.
+  bool ownWidth = false;
+  float defaultWidth = 0.0f;
+  TDashPattern* defaultDashes = nullptr;
+
+  WuxPlainPt unit{1, 1};
+  WuxPlainPt pt;
 
   // The angle of the frame's first level label, by the sign of the zero
   // rise towards its direction point.
@@ -967,35 +1065,48 @@ struct TDrawCells::LabelFrame {
     double scale, textX, textY, startX, startY;
   } scaled;
 
-  // p as the surface takes it.
-  TPointXY OnSurface(const TPointXY0& p) const {
-    return TPointXY(p.getX(), flipY ? -p.getY() : p.getY());
+  // (x, y) as the surface takes it, in pt.
+  const TPointXY0& OnSurface(double x, double y) {
+    pt.Put(x, flipY ? -y : y);
+    return pt;
+  }
+  // (x, y) as it is, in pt.
+  const TPointXY0& Plain(double x, double y) {
+    pt.Put(x, y);
+    return pt;
   }
 };
 
 // The text's ScaleToMeasure, taken from the frame's last one when it was of
 // the same measure and box. Only a complete one is kept: one that found a
 // scale and set both start offsets.
-void TDrawCells::MeasureLabel(WuxDrawText* t, const TPointXY& measured, LabelFrame& frame) {
+void TDrawCells::MeasureLabel(WuxDrawText* t, bool plain, const TPointXY& measured,
+                              LabelFrame& frame) {
   LabelFrame::Scaled& last = frame.scaled;
-  const double boxX = t->maxDim->getX(), boxY = t->maxDim->getY();
-  if (last.known && last.measuredX == measured.getX() && last.measuredY == measured.getY() &&
-      last.boxX == boxX && last.boxY == boxY && last.horz == t->horzFlag &&
+  const LabelXY box(t->maxDim, plain);
+  const double measuredX = PlainXY::X(&measured), measuredY = PlainXY::Y(&measured);
+  if (last.known && last.measuredX == measuredX && last.measuredY == measuredY &&
+      last.boxX == box.x && last.boxY == box.y && last.horz == t->horzFlag &&
       last.vert == t->vertFlag) {
     t->scale = last.scale;
     t->scaleValid = true;
-    t->textDim->SetXY(last.textX, last.textY);
-    t->startOffset->SetXY(last.startX, last.startY);
+    if (plain) {
+      PlainXY::Put(t->textDim, last.textX, last.textY);
+      PlainXY::Put(t->startOffset, last.startX, last.startY);
+    } else {
+      t->textDim->SetXY(last.textX, last.textY);
+      t->startOffset->SetXY(last.startX, last.startY);
+    }
     return;
   }
   t->ScaleToMeasure(measured);
   last.known =
       t->scaleValid && t->horzFlag >= 0 && t->horzFlag <= 2 && t->vertFlag >= 0 && t->vertFlag <= 2;
   if (!last.known) return;
-  last.measuredX = measured.getX();
-  last.measuredY = measured.getY();
-  last.boxX = boxX;
-  last.boxY = boxY;
+  last.measuredX = measuredX;
+  last.measuredY = measuredY;
+  last.boxX = box.x;
+  last.boxY = box.y;
   last.horz = t->horzFlag;
   last.vert = t->vertFlag;
   last.scale = t->scale;
@@ -1005,11 +1116,13 @@ void TDrawCells::MeasureLabel(WuxDrawText* t, const TPointXY& measured, LabelFra
   last.startY = t->startOffset->getY();
 }
 
-// The text's get_angle. The angle towards a direction point straight to the
+// The text's get_angle, its centre at (x, y) and its direction point at
+// (towardsX, towardsY). The angle towards a direction point straight to the
 // right is the same for every label of the frame: asked once.
-double TDrawCells::LabelAngle(WuxDrawText* t, const TPointXY0& centre, LabelFrame& frame) {
-  const double dx = t->anglePoint->getX() - centre.getX();
-  const double dy = t->anglePoint->getY() - centre.getY();
+double TDrawCells::LabelAngle(WuxDrawText* t, double x, double y, double towardsX, double towardsY,
+                              LabelFrame& frame) {
+  const double dx = towardsX - x;
+  const double dy = towardsY - y;
   if (dy != 0.0 || !(dx > wux::kZeroTol)) return t->get_angle();
   const int sign = std::signbit(dy) ? 1 : 0;
   if (!frame.levelKnown[sign]) {
@@ -1033,13 +1146,26 @@ void TDrawCells::DrawBuilt() {
     frame.onPath = frame.surface->OnPath();
     frame.topLeft = frame.surface->TopLeft_client();
     frame.miterJoin = frame.surface->get_MiterJoin();
+    frame.extentsAngle = TCadRect::get_Angle();
+    frame.ownWidth = typeid(*frame.drawing) == typeid(WuxDrawing);
+    if (frame.ownWidth) frame.defaultWidth = frame.drawing->DefaultWidth();
+    // The labels' own DashDefault.
+    frame.defaultDashes = WuxDrawEnt::DashDefault();
   }
   for (WuxDrawEnt* child = get_firstEnt(); child != nullptr; child = child->NextEnt()) {
-    auto* label = labels && typeid(*child) == typeid(TwuxCadCellLabel)
-                      ? static_cast<TwuxCadCellLabel*>(child)
-                      : nullptr;
-    if (label != nullptr ? DrawBuiltLabel(label, frame) : child->Draw()) PushDisplayed(child);
+    if (labels && typeid(*child) == typeid(TwuxCadCellLabel)) {
+      WuxDrawText* t = static_cast<TwuxCadCellLabel*>(child);
+      if (DrawBuiltLabel(static_cast<TwuxCadCellLabel*>(child), frame)) {
+        // PushDisplayed, whose change for picking is noted once below.
+        t->nextDisplayed = displayed;
+        displayed = child;
+      }
+    } else if (child->Draw()) {
+      PushDisplayed(child);
+    }
   }
+  // The labels' extents and the displayed chain have changed.
+  WuxPickIndex::NoteChange();
   for (WuxDrawEnt* e = getExcludeFirst(); e != nullptr; e = e->getExcludeNext()) e->Draw();
 }
 
@@ -1049,47 +1175,57 @@ void TDrawCells::DrawBuilt() {
 bool TDrawCells::DrawBuiltLabel(TwuxCadCellLabel* label, LabelFrame& frame) {
   WuxDrawText* t = label;
   if (t->hide || t->matrix != nullptr || t->gradient != nullptr ||
-      t->getExcludeFirst() != nullptr || t->dashes_use() || t->extentsValid || t->scaleValid ||
-      !(t->maxDim->getY() > 1e-8)) {
+      (t->excludes != nullptr && t->getExcludeFirst() != nullptr) ||
+      (t->dashes != nullptr && t->dashes != frame.defaultDashes && t->dashes_use()) ||
+      t->extentsValid || t->scaleValid) {
     return label->Draw();
   }
+  const bool plain = PlainLabelPoints(t);
+  const LabelXY centre(t->centre, plain);
+  if (!(LabelXY(t->maxDim, plain).y > 1e-8)) return label->Draw();
   Tvgintf* surface = frame.surface;
-  const TPointXY centre(t->centre->getX(), t->centre->getY());
 
   // okToDraw: measured, then placed (SetExtents).
-  MeasureLabel(t, surface->get_textDim(t->text, WuxFontInfo(t->fontInfo), 0), frame);
-  const double a = LabelAngle(t, centre, frame);
-  const double offsetX = t->startOffset->getX(), offsetY = t->startOffset->getY();
-  const TPointXY start(offsetX + centre.getX(), offsetY + centre.getY());
-  const double h = frame.flipY ? t->textDim->getY() : -t->textDim->getY();
-  const TPointXY end(start.getX() + t->textDim->getX(), start.getY() + h);
+  MeasureLabel(t, plain, surface->get_textDim(t->text, t->fontInfo, 0), frame);
+  const LabelXY towards(t->anglePoint, plain);
+  const double a = LabelAngle(t, centre.x, centre.y, towards.x, towards.y, frame);
+  const LabelXY offset(t->startOffset, plain), dim(t->textDim, plain);
+  const double startX = offset.x + centre.x, startY = offset.y + centre.y;
+  const double h = frame.flipY ? dim.y : -dim.y;
+  const double endX = startX + dim.x, endY = startY + h;
   // The box of start and end as TCadRect::SetPoints makes it, turned by the
   // text's angle about its middle.
-  const Span across(start.getX(), end.getX()), up(start.getY(), end.getY());
+  const Span across(startX, endX), up(startY, endY);
+  bool valid = false;
   if (a == 0.0) {
-    t->extents.MinPt()->SetXY(across.lo, up.lo);
-    t->extents.MaxPt()->SetXY(across.hi, up.hi);
+    PlainXY::Put(t->extents.MinPt(), across.lo, up.lo);
+    PlainXY::Put(t->extents.MaxPt(), across.hi, up.hi);
     if (t->extents.InfinExtents()) t->extents.set_InfinExtents(false);
+    // TCadRect::valid of a finite rectangle.
+    valid = PointDistance(across.hi, up.hi, across.lo, up.lo) > TPoint2D::distTolerance;
   } else {
-    const TCadRect box(start, end);
+    const TCadRect box(TPointXY(startX, startY), TPointXY(endX, endY));
     TPointXY mid;
     box.MidPoint(&mid);
     t->extents = box.Rotate(mid, a);
+    valid = t->extents.valid();
   }
-  t->set_ExtentsValid(t->extents.valid());
-  if (!t->extentsValid) return false;
+  // set_ExtentsValid, whose change for picking is noted once a frame.
+  t->extentsValid = valid;
+  t->extentsAngle = frame.extentsAngle;
+  if (!valid) return false;
 
   // TwuxCadCellLabel::smallDraw: isSmall asks the device size of the
   // extents, then the window is taken as WuxDrawing::CurrentWindow takes it.
   if (!frame.onPath) {
-    const TPointXY size = a == 0.0 ? TPointXY(across.Length(), up.Length())
-                                   : TPointXY(t->extents.Width(), t->extents.Height());
-    surface->user_to_device_distance(size);
+    surface->user_to_device_distance(a == 0.0
+                                         ? frame.Plain(across.Length(), up.Length())
+                                         : frame.Plain(t->extents.Width(), t->extents.Height()));
   }
-  const TCadRect display = frame.drawingSurface->GetPanelRect();
-  const Span window = WindowSpan(DeviceToUser(frame.drawingSurface, display.MinPtVal()),
-                                 DeviceToUser(frame.drawingSurface, display.MaxPtVal()));
-  if (window.Length() < 2 * t->maxDim->getX()) return true;
+  TCadRect display = frame.drawingSurface->GetPanelRect();
+  const Span window = WindowSpan(DeviceToUser(frame.drawingSurface, *display.MinPt()),
+                                 DeviceToUser(frame.drawingSurface, *display.MaxPt()));
+  if (window.Length() < 2 * LabelXY(t->maxDim, plain).x) return true;
 
   // SetStrokeParams.
   if (t->colorFlag == cfOwnerColor) {
@@ -1097,30 +1233,47 @@ bool TDrawCells::DrawBuiltLabel(TwuxCadCellLabel* label, LabelFrame& frame) {
   } else {
     t->ImplementColor();
   }
-  if (std::fabs(t->width) < 1e-8) t->width = frame.drawing->DefaultWidth();
-  if (!use_containsPtWidth) frame.drawing->SetLineWidth(t->width);
+  if (std::fabs(t->width) < 1e-8) {
+    t->width = frame.ownWidth ? frame.defaultWidth : frame.drawing->DefaultWidth();
+  }
+  if (!use_containsPtWidth) {
+    if (frame.ownWidth) {
+      // WuxDrawing::SetLineWidth.
+      float w = t->width;
+      if (std::fabs(w) < 1e-8f) w = frame.defaultWidth;
+      if (w < 0.0f) w = static_cast<float>(-frame.zoom) * w;
+      frame.drawingSurface->set_line_width(w);
+    } else {
+      frame.drawing->SetLineWidth(t->width);
+    }
+  }
   surface->set_dash(nullptr, 0, 0);
   surface->set_line_cap(t->capStyle);
   surface->set_line_join(t->joinStyle < 0 ? frame.miterJoin : t->joinStyle);
 
   // The text's DrawEnt.
-  frame.drawingSurface->user_to_device_distance(TPointXY(1, 1));
+  frame.drawingSurface->user_to_device_distance(frame.unit);
   frame.drawingSurface->device_to_user(frame.topLeft);
   const bool measured = t->scaleValid;
-  const double s = t->set_scale();
+  const double s = measured ? t->scale : t->set_scale();
   if (!measured) t->set_Justification();
   surface->save_context();
-  surface->draw_translate(frame.OnSurface(centre));
+  surface->draw_translate(frame.OnSurface(centre.x, centre.y));
   if (!frame.onPath) {
     // A start turned by an angle of exactly 0 is the start itself.
-    const TPointXY p = a == 0.0 ? TPointXY(offsetX, offsetY) : t->startPt(a);
-    surface->move_to(frame.OnSurface(p));
-    surface->set_PathStart(p);
+    if (a == 0.0) {
+      surface->move_to(frame.OnSurface(offset.x, offset.y));
+      surface->set_PathStart(frame.Plain(offset.x, offset.y));
+    } else {
+      const TPointXY p = t->startPt(a);
+      surface->move_to(frame.OnSurface(p.getX(), p.getY()));
+      surface->set_PathStart(p);
+    }
   }
   surface->identity_matrix();
   surface->draw_rotate(-a);
   surface->draw_scale(s / frame.zoom, s / frame.zoom);
-  surface->show_text(t->text, WuxFontInfo(t->fontInfo));
+  surface->show_text(t->text, t->fontInfo);
   surface->restore_context();
   t->newEntFlag = false;
 

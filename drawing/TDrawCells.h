@@ -202,10 +202,19 @@ class WUXCAIRO_API TDrawCells : public WuxDrawGroup {
   struct LabelFrame;
   // A label as its own draw would draw it: false when it is not drawn.
   bool DrawBuiltLabel(TwuxCadCellLabel* label, LabelFrame& frame);
-  static void MeasureLabel(WuxDrawText* t, const TPointXY& measured, LabelFrame& frame);
-  static double LabelAngle(WuxDrawText* t, const TPointXY0& centre, LabelFrame& frame);
-  // No point of the label e is shared.
-  static bool LabelOwnsPoints(WuxDrawEnt* e);
+  static void MeasureLabel(WuxDrawText* t, bool plain, const TPointXY& measured, LabelFrame& frame);
+  static double LabelAngle(WuxDrawText* t, double x, double y, double towardsX, double towardsY,
+                           LabelFrame& frame);
+  // TakeChild's test of a label e of exactly the label class: no gradient,
+  // exclusions, matrix or protection, and no shared point.
+  static bool TakeableLabel(WuxDrawEnt* e);
+  // The label of text at (x, y) for labels of height h, as DrawCellLabel
+  // makes it: a label of the last build taken over, or a new one.
+  void PutLabel(const std::string& text, double x, double y, double h);
+  // A taken label back to the state of a new one.
+  static void ResetLabel(WuxDrawText* t, const WuxDrawText& fresh);
+  // The text's five point objects all of the plain point class.
+  static bool PlainLabelPoints(const WuxDrawText* t);
 };
 
 // A text used as a cell label: never picked, and not drawn when small or

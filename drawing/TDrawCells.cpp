@@ -113,8 +113,9 @@ class CellNames {
     }
   }
 
-  // The name of the index-th column's cell (from lo) in the row.
-  const std::string& Name(std::size_t index) {
+  // The name of the index-th column's cell (from lo) in the row, in a
+  // buffer the caller may take the text from.
+  std::string& Name(std::size_t index) {
     name.clear();
     std::size_t c = index * static_cast<std::size_t>(perColumn), r = 0;
     for (int i = 0; i < count; ++i) {
@@ -741,7 +742,7 @@ void TDrawCells::DrawCellLabel(std::string text, const TPointXY0& p, double h) {
   PutLabel(text, p.getX(), p.getY(), h);
 }
 
-void TDrawCells::PutLabel(const std::string& text, double x, double y, double h) {
+inline void TDrawCells::PutLabel(std::string& text, double x, double y, double h) {
   if (auto* taken = static_cast<TwuxCadCellLabel*>(TakeChild(typeid(TwuxCadCellLabel)))) {
     // Everything a new label's constructor sets: the label's are the text's
     // own fields, set as its setters would.
@@ -767,15 +768,16 @@ void TDrawCells::PutLabel(const std::string& text, double x, double y, double h)
       t->maxDim->SetXY(1.3 * h, 0.5 * h);
       t->anglePoint->SetXY(x + 100, y);
     }
-    t->text = text;
+    // The label's text is not needed any more: the two are exchanged.
+    t->text.swap(text);
     TakenAsAdded();
     return;
   }
-  auto* label = new TwuxCadCellLabel(text, TPointXY(x, y), TPointXY(1.3 * h, 0.5 * h));
+  auto* label = new TwuxCadCellLabel(std::move(text), TPointXY(x, y), TPointXY(1.3 * h, 0.5 * h));
   if (!AddEntity(label)) delete label;
 }
 
-void TDrawCells::ResetLabel(WuxDrawText* t, const WuxDrawText& fresh) {
+inline void TDrawCells::ResetLabel(WuxDrawText* t, const WuxDrawText& fresh) {
   if (t->gradient != nullptr || t->excludes != nullptr || t->matrix != nullptr) {
     static_cast<WuxDrawEnt&>(*t) = fresh;
     return;
@@ -807,7 +809,7 @@ void TDrawCells::ResetLabel(WuxDrawText* t, const WuxDrawText& fresh) {
   t->note = fresh.note;
 }
 
-bool TDrawCells::PlainLabelPoints(const WuxDrawText* t) {
+inline bool TDrawCells::PlainLabelPoints(const WuxDrawText* t) {
   return PlainXY::Is(t->centre) && PlainXY::Is(t->maxDim) && PlainXY::Is(t->anglePoint) &&
          PlainXY::Is(t->startOffset) && PlainXY::Is(t->textDim);
 }
@@ -925,7 +927,7 @@ int TDrawCells::TotalWidth(const descrfield* fields) {
   return static_cast<int>(std::min<std::int64_t>(total, INT32_MAX));
 }
 
-WuxDrawEnt* TDrawCells::TakeChild(const std::type_info& kind) {
+inline WuxDrawEnt* TDrawCells::TakeChild(const std::type_info& kind) {
   if (rebuild == nullptr || rebuild->grid != this || rebuild->next == nullptr) return nullptr;
   WuxDrawEnt* e = rebuild->next;
   // A child of another kind, or one that cannot be put back to a new one's
@@ -943,7 +945,7 @@ WuxDrawEnt* TDrawCells::TakeChild(const std::type_info& kind) {
   return e;
 }
 
-bool TDrawCells::TakeableLabel(WuxDrawEnt* e) {
+inline bool TDrawCells::TakeableLabel(WuxDrawEnt* e) {
   // The checks of any other child, read from the fields the label's class
   // answers them from, and OwnPoints over a text's three points (a plain
   // point is never shared).
@@ -958,7 +960,7 @@ bool TDrawCells::TakeableLabel(WuxDrawEnt* e) {
   return true;
 }
 
-void TDrawCells::TakenAsAdded() {
+inline void TDrawCells::TakenAsAdded() {
   // What adding a new child does to the grid, which a second child taken
   // by the same build does not change.
   if (rebuild->taken) return;
@@ -1040,6 +1042,9 @@ struct TDrawCells::LabelFrame {
   char miterJoin = 0;
   // The angle the rectangles are gathered at, which a text's extents keep.
   double extentsAngle = 0.0;
+  // The grid's ImplementColor when it sets its own colour: on this surface.
+  Tvgintf* colourSurface = nullptr;
+  unsigned int colour = 0;
   // The drawing's default width and its line width step
   // (WuxDrawing::SetLineWidth) are taken here when the drawing is of the
   // library's own class.
@@ -1080,8 +1085,8 @@ struct TDrawCells::LabelFrame {
 // The text's ScaleToMeasure, taken from the frame's last one when it was of
 // the same measure and box. Only a complete one is kept: one that found a
 // scale and set both start offsets.
-void TDrawCells::MeasureLabel(WuxDrawText* t, bool plain, const TPointXY& measured,
-                              LabelFrame& frame) {
+inline void TDrawCells::MeasureLabel(WuxDrawText* t, bool plain, const TPointXY& measured,
+                                     LabelFrame& frame) {
   LabelFrame::Scaled& last = frame.scaled;
   const LabelXY box(t->maxDim, plain);
   const double measuredX = PlainXY::X(&measured), measuredY = PlainXY::Y(&measured);
@@ -1119,8 +1124,8 @@ void TDrawCells::MeasureLabel(WuxDrawText* t, bool plain, const TPointXY& measur
 // The text's get_angle, its centre at (x, y) and its direction point at
 // (towardsX, towardsY). The angle towards a direction point straight to the
 // right is the same for every label of the frame: asked once.
-double TDrawCells::LabelAngle(WuxDrawText* t, double x, double y, double towardsX, double towardsY,
-                              LabelFrame& frame) {
+inline double TDrawCells::LabelAngle(WuxDrawText* t, double x, double y, double towardsX,
+                                     double towardsY, LabelFrame& frame) {
   const double dx = towardsX - x;
   const double dy = towardsY - y;
   if (dy != 0.0 || !(dx > wux::kZeroTol)) return t->get_angle();
@@ -1147,6 +1152,10 @@ void TDrawCells::DrawBuilt() {
     frame.topLeft = frame.surface->TopLeft_client();
     frame.miterJoin = frame.surface->get_MiterJoin();
     frame.extentsAngle = TCadRect::get_Angle();
+    if (ColorFlag() == cfOwnColor) {
+      frame.colourSurface = PassSurface();
+      frame.colour = get_color();
+    }
     frame.ownWidth = typeid(*frame.drawing) == typeid(WuxDrawing);
     if (frame.ownWidth) frame.defaultWidth = frame.drawing->DefaultWidth();
     // The labels' own DashDefault.
@@ -1172,7 +1181,7 @@ void TDrawCells::DrawBuilt() {
 // A new label's draw (WuxDrawEnt::Draw with the text's and the label's
 // steps) with the same surface calls in the same order, and the label left
 // as that draw leaves it.
-bool TDrawCells::DrawBuiltLabel(TwuxCadCellLabel* label, LabelFrame& frame) {
+inline bool TDrawCells::DrawBuiltLabel(TwuxCadCellLabel* label, LabelFrame& frame) {
   WuxDrawText* t = label;
   if (t->hide || t->matrix != nullptr || t->gradient != nullptr ||
       (t->excludes != nullptr && t->getExcludeFirst() != nullptr) ||
@@ -1228,7 +1237,9 @@ bool TDrawCells::DrawBuiltLabel(TwuxCadCellLabel* label, LabelFrame& frame) {
   if (window.Length() < 2 * LabelXY(t->maxDim, plain).x) return true;
 
   // SetStrokeParams.
-  if (t->colorFlag == cfOwnerColor) {
+  if (t->colorFlag == cfOwnerColor && frame.colourSurface != nullptr) {
+    frame.colourSurface->set_color(frame.colour);
+  } else if (t->colorFlag == cfOwnerColor) {
     ImplementColor();
   } else {
     t->ImplementColor();

@@ -210,7 +210,8 @@ class WUXCAIRO_API TDrawCells : public WuxDrawGroup {
   static bool TakeableLabel(WuxDrawEnt* e);
   // The label of text at (x, y) for labels of height h, as DrawCellLabel
   // makes it: a label of the last build taken over, or a new one.
-  void PutLabel(const std::string& text, double x, double y, double h);
+  // text is left with what the label held before.
+  void PutLabel(std::string& text, double x, double y, double h);
   // A taken label back to the state of a new one.
   static void ResetLabel(WuxDrawText* t, const WuxDrawText& fresh);
   // The text's five point objects all of the plain point class.

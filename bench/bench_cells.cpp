@@ -4,7 +4,11 @@
 // (MinCellPixels device pixels square), labelled inside; a 1920 x 1080
 // window holds about 20,000 of them. Both run at three window sizes, and a
 // frame of each is counted first: a grid that drew other line or text calls
-// than the loop is reported as an error instead of a time.
+// than the loop is reported as an error instead of a time. A third loop
+// issues, for each cell, every surface call the grid's label makes (the
+// measure, the window and device sizes, the stroke settings, the context,
+// move, matrix and text calls, the stroke), with nothing else: the least a
+// grid making the same calls can cost.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -16,6 +20,7 @@
 #include "TMessenger.h"
 #include "TPoint2D.h"
 #include "Tvgintf.h"
+#include "WuxDrawPass.h"
 #include "WuxDrawing.h"
 
 namespace {
@@ -67,6 +72,60 @@ void PlainFrame(Tvgintf* surface, const TCadRect& window, double side, const Wux
     for (std::int64_t c = c0; c < c1; ++c) {
       surface->move_to(TPointXY((c + 0.5) * side, (r + 0.5) * side));
       surface->show_text(std::to_string(CellNumber(c)) + row, font);
+    }
+  }
+}
+
+// The plain loop with each name drawn as a label draws it: every surface
+// call of a label, its points rewritten in place.
+void LabelCallsFrame(Tvgintf* surface, const TCadRect& window, double side,
+                     const WuxFontInfo& font) {
+  const auto first = [side](double v) { return static_cast<std::int64_t>(std::floor(v / side)); };
+  const auto last = [side](double v) { return static_cast<std::int64_t>(std::ceil(v / side)); };
+  const std::int64_t c0 = first(window.MinX()), c1 = last(window.MaxX());
+  const std::int64_t r0 = first(window.MinY()), r1 = last(window.MaxY());
+  const double x0 = c0 * side, x1 = c1 * side, y0 = r0 * side, y1 = r1 * side;
+  for (std::int64_t c = c0; c <= c1; ++c) {
+    surface->move_to(TPointXY(c * side, y0));
+    surface->line_to(TPointXY(c * side, y1));
+  }
+  for (std::int64_t r = r0; r <= r1; ++r) {
+    surface->move_to(TPointXY(x0, r * side));
+    surface->line_to(TPointXY(x1, r * side));
+  }
+  WuxPlainPt pt;
+  const WuxPlainPt unit(1, 1), topLeft(0, 0);
+  for (std::int64_t r = r0; r < r1; ++r) {
+    const std::string row = ":" + std::to_string(CellNumber(r));
+    for (std::int64_t c = c0; c < c1; ++c) {
+      const std::string name = std::to_string(CellNumber(c)) + row;
+      const TPointXY measured = surface->get_textDim(name, font, 0);
+      pt.Put(measured.getX(), measured.getY());
+      surface->user_to_device_distance(pt);
+      TCadRect panel = surface->GetPanelRect();
+      const TPointXY low = surface->device_to_user(*panel.MinPt());
+      const TPointXY high = surface->device_to_user(*panel.MaxPt());
+      benchmark::DoNotOptimize(high.getX() - low.getX());
+      surface->set_color(0x967F7F7Fu);
+      surface->set_line_width(1);
+      surface->set_dash(nullptr, 0, 0);
+      surface->set_line_cap(0);
+      surface->set_line_join(0);
+      surface->user_to_device_distance(unit);
+      surface->device_to_user(topLeft);
+      surface->save_context();
+      pt.Put((c + 0.5) * side, (r + 0.5) * side);
+      surface->draw_translate(pt);
+      pt.Put(-measured.getX() / 2, measured.getY() / 2);
+      surface->move_to(pt);
+      surface->set_PathStart(pt);
+      surface->identity_matrix();
+      surface->draw_rotate(0);
+      surface->draw_scale(1, 1);
+      surface->show_text(name, font);
+      surface->restore_context();
+      surface->set_fill_rule(1);
+      surface->draw_stroke();
     }
   }
 }
@@ -126,6 +185,27 @@ void BM_PlainLoop(benchmark::State& state) {
   Report(state, PlainTally(width, height));
 }
 
+void BM_LabelCalls(benchmark::State& state) {
+  const auto width = static_cast<double>(state.range(0));
+  const auto height = static_cast<double>(state.range(1));
+  NullSurface surface(width, height);
+  WuxDrawing drawing(&surface, &NoMessenger);
+  const double side = SmallestCells(drawing)->CellData()->DimX_cord();
+  const WuxFontInfo font;
+  Tvgintf* target = &surface;
+  benchmark::DoNotOptimize(target);
+  LabelCallsFrame(target, drawing.CurrentWindow(), side, font);
+  const CallTally frame = surface.tally;
+  if (!SameLinesAndTexts(frame, PlainTally(width, height))) {
+    state.SkipWithError("the label calls' line and text calls differ from the plain loop's");
+    return;
+  }
+  for (auto _ : state) {
+    LabelCallsFrame(target, drawing.CurrentWindow(), side, font);
+  }
+  Report(state, frame);
+}
+
 // Three windows, five timed repetitions of each.
 void Windows(benchmark::internal::Benchmark* b) {
   b->Args({640, 360})->Args({1920, 1080})->Args({3840, 2160});
@@ -134,5 +214,6 @@ void Windows(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_CellGrid)->Apply(Windows);
 BENCHMARK(BM_PlainLoop)->Apply(Windows);
+BENCHMARK(BM_LabelCalls)->Apply(Windows);
 
 }  // namespace

@@ -1006,10 +1006,38 @@ struct Span {
 
 // A point's coordinates, read in place when it is a plain point.
 struct LabelXY {
-  LabelXY(const TPointXY0* p, bool plain)
-      : x(plain ? PlainXY::X(p) : p->getX()), y(plain ? PlainXY::Y(p) : p->getY()) {}
+  LabelXY(const TPointXY0* p, bool plain) {
+    if (plain) {
+      x = PlainXY::X(p);
+      y = PlainXY::Y(p);
+    } else {
+      Ask(p);
+    }
+  }
   double x, y;
+
+ private:
+  // Through the point's own getters.
+  void Ask(const TPointXY0* p) {
+    x = p->getX();
+    y = p->getY();
+  }
 };
+
+// TCadRect::valid of the finite rectangle of corners (x0, y0) and (x1, y1):
+// the distance between them beyond the distance tolerance. A plane distance
+// is never shorter than the longer side when neither side is not a number
+// and the longer one's square does not underflow, so that a side longer
+// than the tolerance settles it.
+bool ValidBox(double x0, double y0, double x1, double y1) {
+  const double dx = std::fabs(x1 - x0), dy = std::fabs(y1 - y0);
+  const double longer = dx > dy ? dx : dy;
+  if (!TPoint2D::longlat && !std::isnan(dx) && !std::isnan(dy) &&
+      longer > TPoint2D::distTolerance && longer > 1e-150) {
+    return true;
+  }
+  return PointDistance(x1, y1, x0, y0) > TPoint2D::distTolerance;
+}
 
 // A device point in the surface's user coordinates.
 TPointXY DeviceToUser(Tvgintf* surface, const TPointXY0& p) {
@@ -1210,8 +1238,7 @@ inline bool TDrawCells::DrawBuiltLabel(TwuxCadCellLabel* label, LabelFrame& fram
     PlainXY::Put(t->extents.MinPt(), across.lo, up.lo);
     PlainXY::Put(t->extents.MaxPt(), across.hi, up.hi);
     if (t->extents.InfinExtents()) t->extents.set_InfinExtents(false);
-    // TCadRect::valid of a finite rectangle.
-    valid = PointDistance(across.hi, up.hi, across.lo, up.lo) > TPoint2D::distTolerance;
+    valid = ValidBox(across.lo, up.lo, across.hi, up.hi);
   } else {
     const TCadRect box(TPointXY(startX, startY), TPointXY(endX, endY));
     TPointXY mid;

@@ -4,11 +4,11 @@
 // (MinCellPixels device pixels square), labelled inside; a 1920 x 1080
 // window holds about 20,000 of them. Both run at three window sizes, and a
 // frame of each is counted first: a grid that drew other line or text calls
-// than the loop is reported as an error instead of a time. A third loop
-// issues, for each cell, every surface call the grid's label makes (the
-// measure, the window and device sizes, the stroke settings, the context,
-// move, matrix and text calls, the stroke), with nothing else: the least a
-// grid making the same calls can cost.
+// than the loop is reported as an error instead of a time. A third program
+// runs the plain loop and, for each cell, every other surface call the
+// grid's label makes (the measure, the window and device sizes, the stroke
+// settings, the context and matrix calls, the stroke), with nothing else:
+// the least a grid making the same calls can cost.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -76,30 +76,24 @@ void PlainFrame(Tvgintf* surface, const TCadRect& window, double side, const Wux
   }
 }
 
-// The plain loop with each name drawn as a label draws it: every surface
-// call of a label, its points rewritten in place.
-void LabelCallsFrame(Tvgintf* surface, const TCadRect& window, double side,
+// The surface calls a grid label makes besides the plain loop's move and
+// text, for each of the window's cells: its points rewritten in place.
+void LabelExtraCalls(Tvgintf* surface, const TCadRect& window, double side,
                      const WuxFontInfo& font) {
-  const auto first = [side](double v) { return static_cast<std::int64_t>(std::floor(v / side)); };
-  const auto last = [side](double v) { return static_cast<std::int64_t>(std::ceil(v / side)); };
-  const std::int64_t c0 = first(window.MinX()), c1 = last(window.MaxX());
-  const std::int64_t r0 = first(window.MinY()), r1 = last(window.MaxY());
-  const double x0 = c0 * side, x1 = c1 * side, y0 = r0 * side, y1 = r1 * side;
-  for (std::int64_t c = c0; c <= c1; ++c) {
-    surface->move_to(TPointXY(c * side, y0));
-    surface->line_to(TPointXY(c * side, y1));
-  }
-  for (std::int64_t r = r0; r <= r1; ++r) {
-    surface->move_to(TPointXY(x0, r * side));
-    surface->line_to(TPointXY(x1, r * side));
-  }
+  const auto cells = [side](double lo, double hi) {
+    return static_cast<std::int64_t>(std::ceil(hi / side)) -
+           static_cast<std::int64_t>(std::floor(lo / side));
+  };
+  const std::int64_t columns = cells(window.MinX(), window.MaxX());
+  const std::int64_t rows = cells(window.MinY(), window.MaxY());
   WuxPlainPt pt;
   const WuxPlainPt unit(1, 1), topLeft(0, 0);
-  for (std::int64_t r = r0; r < r1; ++r) {
+  for (std::int64_t r = 0; r < rows; ++r) {
     const std::string row = ":" + std::to_string(CellNumber(r));
-    for (std::int64_t c = c0; c < c1; ++c) {
-      const std::string name = std::to_string(CellNumber(c)) + row;
-      const TPointXY measured = surface->get_textDim(name, font, 0);
+    for (std::int64_t c = 0; c < columns; ++c) {
+      // The row's text stands for the name the plain loop makes: the
+      // surface takes a copy of a short text like it.
+      const TPointXY measured = surface->get_textDim(row, font, 0);
       pt.Put(measured.getX(), measured.getY());
       surface->user_to_device_distance(pt);
       TCadRect panel = surface->GetPanelRect();
@@ -117,12 +111,10 @@ void LabelCallsFrame(Tvgintf* surface, const TCadRect& window, double side,
       pt.Put((c + 0.5) * side, (r + 0.5) * side);
       surface->draw_translate(pt);
       pt.Put(-measured.getX() / 2, measured.getY() / 2);
-      surface->move_to(pt);
       surface->set_PathStart(pt);
       surface->identity_matrix();
       surface->draw_rotate(0);
       surface->draw_scale(1, 1);
-      surface->show_text(name, font);
       surface->restore_context();
       surface->set_fill_rule(1);
       surface->draw_stroke();
@@ -185,25 +177,41 @@ void BM_PlainLoop(benchmark::State& state) {
   Report(state, PlainTally(width, height));
 }
 
-void BM_LabelCalls(benchmark::State& state) {
-  const auto width = static_cast<double>(state.range(0));
-  const auto height = static_cast<double>(state.range(1));
-  NullSurface surface(width, height);
-  WuxDrawing drawing(&surface, &NoMessenger);
-  const double side = SmallestCells(drawing)->CellData()->DimX_cord();
+// The plain loop and the label's other calls: every call of the grid's
+// frame, with nothing else.
+struct AllCallsFrame {
+  explicit AllCallsFrame(const benchmark::State& state)
+      : surface(static_cast<double>(state.range(0)), static_cast<double>(state.range(1))),
+        drawing(&surface, &NoMessenger),
+        side(SmallestCells(drawing)->CellData()->DimX_cord()),
+        target(&surface) {
+    benchmark::DoNotOptimize(target);
+  }
+
+  void Draw() {
+    const TCadRect window = drawing.CurrentWindow();
+    PlainFrame(target, window, side, font);
+    LabelExtraCalls(target, window, side, font);
+  }
+
+  NullSurface surface;
+  WuxDrawing drawing;
+  const double side;
   const WuxFontInfo font;
-  Tvgintf* target = &surface;
-  benchmark::DoNotOptimize(target);
-  LabelCallsFrame(target, drawing.CurrentWindow(), side, font);
-  const CallTally frame = surface.tally;
-  if (!SameLinesAndTexts(frame, PlainTally(width, height))) {
+  Tvgintf* target;
+};
+
+void BM_LabelCalls(benchmark::State& state) {
+  AllCallsFrame all(state);
+  all.Draw();
+  const CallTally calls = all.surface.tally;
+  const TCadRect panel = all.surface.GetPanelRect();
+  if (!SameLinesAndTexts(calls, PlainTally(panel.Width(), panel.Height()))) {
     state.SkipWithError("the label calls' line and text calls differ from the plain loop's");
     return;
   }
-  for (auto _ : state) {
-    LabelCallsFrame(target, drawing.CurrentWindow(), side, font);
-  }
-  Report(state, frame);
+  for (auto _ : state) all.Draw();
+  Report(state, calls);
 }
 
 // Three windows, five timed repetitions of each.

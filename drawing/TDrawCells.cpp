@@ -209,6 +209,24 @@ class PlainXY : public TPointXY {
   }
 };
 
+// The corners and the infinite flag of a rectangle, read and written in
+// place: the corners are plain points the rectangle holds, and its setters
+// and getters of them do nothing else.
+class RectFields : public TCadRect {
+ public:
+  static TPointXY& Min(TCadRect& r) { return r.*(&RectFields::minPt); }
+  static TPointXY& Max(TCadRect& r) { return r.*(&RectFields::maxPt); }
+  static const TPointXY& Min(const TCadRect& r) { return r.*(&RectFields::minPt); }
+  static const TPointXY& Max(const TCadRect& r) { return r.*(&RectFields::maxPt); }
+  static bool& Infinite(TCadRect& r) { return r.*(&RectFields::infinExtents); }
+  // TCadRect's assignment.
+  static void Copy(TCadRect& to, const TCadRect& from) {
+    PlainXY::Put(&Min(to), PlainXY::X(&Min(from)), PlainXY::Y(&Min(from)));
+    PlainXY::Put(&Max(to), PlainXY::X(&Max(from)), PlainXY::Y(&Max(from)));
+    Infinite(to) = from.*(&RectFields::infinExtents);
+  }
+};
+
 // Points no other holder shares: setting them changes this child only.
 bool OwnPoints(WuxDrawEnt* e) {
   for (unsigned int i = 0; i < e->getPtCount(); ++i) {
@@ -786,7 +804,7 @@ inline void TDrawCells::ResetLabel(WuxDrawText* t, const WuxDrawText& fresh) {
   // or a matrix. The change it notes for picking is noted by the build,
   // which resets the grid's extents.
   t->lastExcludeHit = nullptr;
-  t->extents = fresh.extents;
+  RectFields::Copy(t->extents, fresh.extents);
   t->colour = fresh.colour;
   t->extentsValid = fresh.extentsValid;
   t->selectable = fresh.selectable;
@@ -1235,9 +1253,9 @@ inline bool TDrawCells::DrawBuiltLabel(TwuxCadCellLabel* label, LabelFrame& fram
   const Span across(startX, endX), up(startY, endY);
   bool valid = false;
   if (a == 0.0) {
-    PlainXY::Put(t->extents.MinPt(), across.lo, up.lo);
-    PlainXY::Put(t->extents.MaxPt(), across.hi, up.hi);
-    if (t->extents.InfinExtents()) t->extents.set_InfinExtents(false);
+    PlainXY::Put(&RectFields::Min(t->extents), across.lo, up.lo);
+    PlainXY::Put(&RectFields::Max(t->extents), across.hi, up.hi);
+    RectFields::Infinite(t->extents) = false;
     valid = ValidBox(across.lo, up.lo, across.hi, up.hi);
   } else {
     const TCadRect box(TPointXY(startX, startY), TPointXY(endX, endY));
@@ -1259,8 +1277,8 @@ inline bool TDrawCells::DrawBuiltLabel(TwuxCadCellLabel* label, LabelFrame& fram
                                          : frame.Plain(t->extents.Width(), t->extents.Height()));
   }
   TCadRect display = frame.drawingSurface->GetPanelRect();
-  const Span window = WindowSpan(DeviceToUser(frame.drawingSurface, *display.MinPt()),
-                                 DeviceToUser(frame.drawingSurface, *display.MaxPt()));
+  const Span window = WindowSpan(DeviceToUser(frame.drawingSurface, RectFields::Min(display)),
+                                 DeviceToUser(frame.drawingSurface, RectFields::Max(display)));
   if (window.Length() < 2 * LabelXY(t->maxDim, plain).x) return true;
 
   // SetStrokeParams.
@@ -1310,7 +1328,8 @@ inline bool TDrawCells::DrawBuiltLabel(TwuxCadCellLabel* label, LabelFrame& fram
   }
   surface->identity_matrix();
   surface->draw_rotate(-a);
-  surface->draw_scale(s / frame.zoom, s / frame.zoom);
+  const double factor = s / frame.zoom;
+  surface->draw_scale(factor, factor);
   surface->show_text(t->text, t->fontInfo);
   surface->restore_context();
   t->newEntFlag = false;

@@ -227,6 +227,13 @@ class RectFields : public TCadRect {
   }
 };
 
+// The start of the path a surface keeps (Tvgintf::set_PathStart), written
+// in place: it is a plain point the surface holds.
+class SurfaceFields : public Tvgintf {
+ public:
+  static TPointXY& PathStart(Tvgintf& s) { return s.*(&SurfaceFields::pathStart); }
+};
+
 // Points no other holder shares: setting them changes this child only.
 bool OwnPoints(WuxDrawEnt* e) {
   for (unsigned int i = 0; i < e->getPtCount(); ++i) {
@@ -1319,7 +1326,7 @@ inline bool TDrawCells::DrawBuiltLabel(TwuxCadCellLabel* label, LabelFrame& fram
     // A start turned by an angle of exactly 0 is the start itself.
     if (a == 0.0) {
       surface->move_to(frame.OnSurface(offset.x, offset.y));
-      surface->set_PathStart(frame.Plain(offset.x, offset.y));
+      PlainXY::Put(&SurfaceFields::PathStart(*surface), offset.x, offset.y);
     } else {
       const TPointXY p = t->startPt(a);
       surface->move_to(frame.OnSurface(p.getX(), p.getY()));

@@ -264,6 +264,8 @@ TEST_F(GridRebuildOracle, FramesOfTheTakingRebuildMatchTheLiteralOne) {
       }
       ASSERT_EQ(own->Draw(), literal.Draw()) << where;
       ExpectSameRecord(got.surface, want.surface, where);
+      // Where the last label's path started.
+      ExpectSamePoint(got.surface.PathStart(), want.surface.PathStart(), where);
       ExpectSameChildren(*own, literal, where);
       const std::vector<WuxDrawEnt*> a = Children(*own), b = Children(literal);
       for (int k = below(4); k > 0 && !a.empty(); --k) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <typeinfo>
 #include <vector>
 
@@ -233,6 +234,14 @@ class SurfaceFields : public Tvgintf {
  public:
   static TPointXY& PathStart(Tvgintf& s) { return s.*(&SurfaceFields::pathStart); }
 };
+
+// All the points are of the plain class (a label's five points).
+bool AllPlain(std::initializer_list<const TPointXY0*> points) {
+  for (const TPointXY0* p : points) {
+    if (!PlainXY::Is(p)) return false;
+  }
+  return true;
+}
 
 // Points no other holder shares: setting them changes this child only.
 bool OwnPoints(WuxDrawEnt* e) {
@@ -780,7 +789,7 @@ inline void TDrawCells::PutLabel(std::string& text, double x, double y, double h
     t->alwaysDraw = false;
     t->scale = 1.0;
     t->scaleValid = false;
-    if (PlainLabelPoints(t)) {
+    if (AllPlain({t->centre, t->maxDim, t->anglePoint, t->startOffset, t->textDim})) {
       PlainXY::Put(t->startOffset, 0, 0);
       PlainXY::Put(t->textDim, 0, 0);
       PlainXY::Put(t->centre, x, y);
@@ -832,11 +841,6 @@ inline void TDrawCells::ResetLabel(WuxDrawText* t, const WuxDrawText& fresh) {
   t->EntCode = fresh.EntCode;
   t->excludesAllowed = fresh.excludesAllowed;
   t->note = fresh.note;
-}
-
-inline bool TDrawCells::PlainLabelPoints(const WuxDrawText* t) {
-  return PlainXY::Is(t->centre) && PlainXY::Is(t->maxDim) && PlainXY::Is(t->anglePoint) &&
-         PlainXY::Is(t->startOffset) && PlainXY::Is(t->textDim);
 }
 
 bool TDrawCells::drawcells(TCadRect* r) {
@@ -1029,26 +1033,6 @@ struct Span {
   double hi;
 };
 
-// A point's coordinates, read in place when it is a plain point.
-struct LabelXY {
-  LabelXY(const TPointXY0* p, bool plain) {
-    if (plain) {
-      x = PlainXY::X(p);
-      y = PlainXY::Y(p);
-    } else {
-      Ask(p);
-    }
-  }
-  double x, y;
-
- private:
-  // Through the point's own getters.
-  void Ask(const TPointXY0* p) {
-    x = p->getX();
-    y = p->getY();
-  }
-};
-
 // TCadRect::valid of the finite rectangle of corners (x0, y0) and (x1, y1):
 // the distance between them beyond the distance tolerance. A plane distance
 // is never shorter than the longer side when neither side is not a number
@@ -1138,13 +1122,12 @@ struct TDrawCells::LabelFrame {
 // The text's ScaleToMeasure, taken from the frame's last one when it was of
 // the same measure and box. Only a complete one is kept: one that found a
 // scale and set both start offsets.
-inline void TDrawCells::MeasureLabel(WuxDrawText* t, bool plain, const TPointXY& measured,
-                                     LabelFrame& frame) {
+inline void TDrawCells::MeasureLabel(WuxDrawText* t, bool plain, double boxX, double boxY,
+                                     const TPointXY& measured, LabelFrame& frame) {
   LabelFrame::Scaled& last = frame.scaled;
-  const LabelXY box(t->maxDim, plain);
   const double measuredX = PlainXY::X(&measured), measuredY = PlainXY::Y(&measured);
   if (last.known && last.measuredX == measuredX && last.measuredY == measuredY &&
-      last.boxX == box.x && last.boxY == box.y && last.horz == t->horzFlag &&
+      last.boxX == boxX && last.boxY == boxY && last.horz == t->horzFlag &&
       last.vert == t->vertFlag) {
     t->scale = last.scale;
     t->scaleValid = true;
@@ -1163,8 +1146,8 @@ inline void TDrawCells::MeasureLabel(WuxDrawText* t, bool plain, const TPointXY&
   if (!last.known) return;
   last.measuredX = measuredX;
   last.measuredY = measuredY;
-  last.boxX = box.x;
-  last.boxY = box.y;
+  last.boxX = boxX;
+  last.boxY = boxY;
   last.horz = t->horzFlag;
   last.vert = t->vertFlag;
   last.scale = t->scale;
@@ -1242,19 +1225,46 @@ inline bool TDrawCells::DrawBuiltLabel(TwuxCadCellLabel* label, LabelFrame& fram
       t->extentsValid || t->scaleValid) {
     return label->Draw();
   }
-  const bool plain = PlainLabelPoints(t);
-  const LabelXY centre(t->centre, plain);
-  if (!(LabelXY(t->maxDim, plain).y > 1e-8)) return label->Draw();
+  const bool plain = AllPlain({t->centre, t->maxDim, t->anglePoint, t->startOffset, t->textDim});
+  // The centre, box and direction point, read in place when plain.
+  double cx, cy, boxX, boxY, towardsX, towardsY;
+  if (plain) {
+    cx = PlainXY::X(t->centre);
+    cy = PlainXY::Y(t->centre);
+    boxX = PlainXY::X(t->maxDim);
+    boxY = PlainXY::Y(t->maxDim);
+    towardsX = PlainXY::X(t->anglePoint);
+    towardsY = PlainXY::Y(t->anglePoint);
+  } else {
+    cx = t->centre->getX();
+    cy = t->centre->getY();
+    boxX = t->maxDim->getX();
+    boxY = t->maxDim->getY();
+    towardsX = t->anglePoint->getX();
+    towardsY = t->anglePoint->getY();
+  }
+  if (!(boxY > 1e-8)) return label->Draw();
   Tvgintf* surface = frame.surface;
 
   // okToDraw: measured, then placed (SetExtents).
-  MeasureLabel(t, plain, surface->get_textDim(t->text, t->fontInfo, 0), frame);
-  const LabelXY towards(t->anglePoint, plain);
-  const double a = LabelAngle(t, centre.x, centre.y, towards.x, towards.y, frame);
-  const LabelXY offset(t->startOffset, plain), dim(t->textDim, plain);
-  const double startX = offset.x + centre.x, startY = offset.y + centre.y;
-  const double h = frame.flipY ? dim.y : -dim.y;
-  const double endX = startX + dim.x, endY = startY + h;
+  MeasureLabel(t, plain, boxX, boxY, surface->get_textDim(t->text, t->fontInfo, 0), frame);
+  const double a = LabelAngle(t, cx, cy, towardsX, towardsY, frame);
+  // The start offset and the measured size.
+  double offsetX, offsetY, dimX, dimY;
+  if (plain) {
+    offsetX = PlainXY::X(t->startOffset);
+    offsetY = PlainXY::Y(t->startOffset);
+    dimX = PlainXY::X(t->textDim);
+    dimY = PlainXY::Y(t->textDim);
+  } else {
+    offsetX = t->startOffset->getX();
+    offsetY = t->startOffset->getY();
+    dimX = t->textDim->getX();
+    dimY = t->textDim->getY();
+  }
+  const double startX = offsetX + cx, startY = offsetY + cy;
+  const double h = frame.flipY ? dimY : -dimY;
+  const double endX = startX + dimX, endY = startY + h;
   // The box of start and end as TCadRect::SetPoints makes it, turned by the
   // text's angle about its middle.
   const Span across(startX, endX), up(startY, endY);
@@ -1286,7 +1296,7 @@ inline bool TDrawCells::DrawBuiltLabel(TwuxCadCellLabel* label, LabelFrame& fram
   TCadRect display = frame.drawingSurface->GetPanelRect();
   const Span window = WindowSpan(DeviceToUser(frame.drawingSurface, RectFields::Min(display)),
                                  DeviceToUser(frame.drawingSurface, RectFields::Max(display)));
-  if (window.Length() < 2 * LabelXY(t->maxDim, plain).x) return true;
+  if (window.Length() < 2 * boxX) return true;
 
   // SetStrokeParams.
   if (t->colorFlag == cfOwnerColor && frame.colourSurface != nullptr) {
@@ -1321,12 +1331,12 @@ inline bool TDrawCells::DrawBuiltLabel(TwuxCadCellLabel* label, LabelFrame& fram
   const double s = measured ? t->scale : t->set_scale();
   if (!measured) t->set_Justification();
   surface->save_context();
-  surface->draw_translate(frame.OnSurface(centre.x, centre.y));
+  surface->draw_translate(frame.OnSurface(cx, cy));
   if (!frame.onPath) {
     // A start turned by an angle of exactly 0 is the start itself.
     if (a == 0.0) {
-      surface->move_to(frame.OnSurface(offset.x, offset.y));
-      PlainXY::Put(&SurfaceFields::PathStart(*surface), offset.x, offset.y);
+      surface->move_to(frame.OnSurface(offsetX, offsetY));
+      PlainXY::Put(&SurfaceFields::PathStart(*surface), offsetX, offsetY);
     } else {
       const TPointXY p = t->startPt(a);
       surface->move_to(frame.OnSurface(p.getX(), p.getY()));

@@ -202,7 +202,9 @@ class WUXCAIRO_API TDrawCells : public WuxDrawGroup {
   struct LabelFrame;
   // A label as its own draw would draw it: false when it is not drawn.
   bool DrawBuiltLabel(TwuxCadCellLabel* label, LabelFrame& frame);
-  static void MeasureLabel(WuxDrawText* t, bool plain, const TPointXY& measured, LabelFrame& frame);
+  // The text's ScaleToMeasure for its box (boxX, boxY).
+  static void MeasureLabel(WuxDrawText* t, bool plain, double boxX, double boxY,
+                           const TPointXY& measured, LabelFrame& frame);
   static double LabelAngle(WuxDrawText* t, double x, double y, double towardsX, double towardsY,
                            LabelFrame& frame);
   // TakeChild's test of a label e of exactly the label class: no gradient,
@@ -214,8 +216,6 @@ class WUXCAIRO_API TDrawCells : public WuxDrawGroup {
   void PutLabel(std::string& text, double x, double y, double h);
   // A taken label back to the state of a new one.
   static void ResetLabel(WuxDrawText* t, const WuxDrawText& fresh);
-  // The text's five point objects all of the plain point class.
-  static bool PlainLabelPoints(const WuxDrawText* t);
 };
 
 // A text used as a cell label: never picked, and not drawn when small or

@@ -191,6 +191,8 @@ struct Rebuild {
   Rebuild* outer;
   // A child was taken: the grid has counted one as added.
   bool taken = false;
+  // The label taken last has only points of the plain class.
+  bool plainLabel = false;
   WuxDrawLine newLine;
   TwuxCadCellLabel newLabel{std::string(), TPointXY(0, 0), TPointXY(0, 0)};
 };
@@ -238,7 +240,7 @@ class SurfaceFields : public Tvgintf {
 // All the points are of the plain class (a label's five points).
 bool AllPlain(std::initializer_list<const TPointXY0*> points) {
   for (const TPointXY0* p : points) {
-    if (!PlainXY::Is(p)) return false;
+    if (p == nullptr || !PlainXY::Is(p)) return false;
   }
   return true;
 }
@@ -789,7 +791,7 @@ inline void TDrawCells::PutLabel(std::string& text, double x, double y, double h
     t->alwaysDraw = false;
     t->scale = 1.0;
     t->scaleValid = false;
-    if (AllPlain({t->centre, t->maxDim, t->anglePoint, t->startOffset, t->textDim})) {
+    if (rebuild->plainLabel) {
       PlainXY::Put(t->startOffset, 0, 0);
       PlainXY::Put(t->textDim, 0, 0);
       PlainXY::Put(t->centre, x, y);
@@ -837,7 +839,7 @@ inline void TDrawCells::ResetLabel(WuxDrawText* t, const WuxDrawText& fresh) {
   t->dashes = fresh.dashes;
   t->typeCode = fresh.typeCode;
   t->reservedShort = fresh.reservedShort;
-  t->entText = fresh.entText;
+  if (!t->entText.empty() || !fresh.entText.empty()) t->entText = fresh.entText;
   t->EntCode = fresh.EntCode;
   t->excludesAllowed = fresh.excludesAllowed;
   t->note = fresh.note;
@@ -983,6 +985,8 @@ inline bool TDrawCells::TakeableLabel(WuxDrawEnt* e) {
       (t->excludes != nullptr && t->getExcludeFirst() != nullptr)) {
     return false;
   }
+  rebuild->plainLabel = AllPlain({t->centre, t->maxDim, t->anglePoint, t->startOffset, t->textDim});
+  if (rebuild->plainLabel) return true;
   for (TPointXY0* p : {t->centre, t->anglePoint, t->maxDim}) {
     if (p != nullptr && !PlainXY::Is(p) && p->IsShared()) return false;
   }

@@ -104,12 +104,27 @@ class CellNames {
     }
   }
 
-  // The row whose cells are named next.
+  // The row whose cells are named next: the texts of the fields between
+  // column fields (literals and the row's fields) joined into one run
+  // before, between and after the column fields.
   void SetRow(std::int32_t row) {
-    rowPieces.clear();
+    runs.assign(static_cast<std::size_t>(perColumn) + 1, std::string());
+    std::size_t run = 0;
     for (int i = 0; i < count; ++i) {
-      if (fields[i].kind == descrfield::dfRow || fields[i].kind == descrfield::dfNorthSouth) {
-        rowPieces.push_back(Piece(fields[i], row));
+      switch (fields[i].kind) {
+        case descrfield::dfLiteral:
+          runs[run] += fields[i].text;
+          break;
+        case descrfield::dfColumn:
+        case descrfield::dfEastWest:
+          ++run;
+          break;
+        case descrfield::dfRow:
+        case descrfield::dfNorthSouth:
+          runs[run] += Piece(fields[i], row);
+          break;
+        default:
+          break;
       }
     }
   }
@@ -117,24 +132,15 @@ class CellNames {
   // The name of the index-th column's cell (from lo) in the row, in a
   // buffer the caller may take the text from.
   std::string& Name(std::size_t index) {
-    name.clear();
-    std::size_t c = index * static_cast<std::size_t>(perColumn), r = 0;
-    for (int i = 0; i < count; ++i) {
-      switch (fields[i].kind) {
-        case descrfield::dfLiteral:
-          name += fields[i].text;
-          break;
-        case descrfield::dfColumn:
-        case descrfield::dfEastWest:
-          name += columnPieces[c++];
-          break;
-        case descrfield::dfRow:
-        case descrfield::dfNorthSouth:
-          name += rowPieces[r++];
-          break;
-        default:
-          break;
-      }
+    if (runs[0].empty()) {
+      name.clear();
+    } else {
+      name = runs[0];
+    }
+    const std::string* column = columnPieces.data() + index * static_cast<std::size_t>(perColumn);
+    for (std::size_t k = 1; k < runs.size(); ++k) {
+      name += column[k - 1];
+      if (!runs[k].empty()) name += runs[k];
     }
     return name;
   }
@@ -146,7 +152,7 @@ class CellNames {
   bool eastWest = false;
   bool rowNoSign = false;
   std::vector<std::string> columnPieces;
-  std::vector<std::string> rowPieces;
+  std::vector<std::string> runs;
   std::string name;
 
   // A column field's text for the column n, or a row field's for the row n.

@@ -184,8 +184,13 @@ struct Rebuild;
 // The build in progress on this thread, read like the drawing pass.
 WUX_PASS_TLS thread_local Rebuild* rebuild = nullptr;
 
+// What a draw that builds keeps while its build puts and draws the children
+// (the grid's LabelFrame).
+struct DrawnBuild {};
+
 struct Rebuild {
-  Rebuild(TDrawCells* g, WuxDrawEnt* first) : grid(g), next(first), outer(rebuild) {
+  Rebuild(TDrawCells* g, WuxDrawEnt* first, DrawnBuild* d)
+      : grid(g), next(first), outer(rebuild), draw(d) {
     rebuild = this;
   }
   Rebuild(const Rebuild&) = delete;
@@ -195,6 +200,9 @@ struct Rebuild {
   TDrawCells* grid;
   WuxDrawEnt* next;
   Rebuild* outer;
+  // The draw each child is drawn in as soon as it is put; null when the
+  // build only builds.
+  DrawnBuild* draw;
   // A child was taken: the grid has counted one as added.
   bool taken = false;
   // The label taken last has only points of the plain class.
@@ -261,6 +269,70 @@ bool OwnPoints(WuxDrawEnt* e) {
 
 }  // namespace
 
+// What every label of one frame shares: the surface and the drawing the
+// labels reach through the grid, the drawing's own surface and zoom, the
+// flip-y setting, and the surface's answers that hold while the grid draws
+// (no label draws on a path, the top left of the client area, the default
+// line join); with the points handed to the surface, rewritten in place.
+struct TDrawCells::LabelFrame : DrawnBuild {
+  LabelFrame(Tvgintf* s, WuxDrawing* d) : surface(s), drawing(d) {}
+
+  Tvgintf* surface;
+  WuxDrawing* drawing;
+  // The answers below are taken before the first child is drawn.
+  bool started = false;
+  // The grid draws the labels itself.
+  bool labels = false;
+  // The displayed chain drawn so far.
+  WuxDrawEnt* chain = nullptr;
+  Tvgintf* drawingSurface = nullptr;
+  double zoom = 1.0;
+  bool flipY = false;
+  bool onPath = false;
+  TPointXY topLeft;
+  char miterJoin = 0;
+  // The angle the rectangles are gathered at, which a text's extents keep.
+  double extentsAngle = 0.0;
+  // The grid's ImplementColor when it sets its own colour: on this surface.
+  Tvgintf* colourSurface = nullptr;
+  unsigned int colour = 0;
+  // The drawing's default width and its line width step
+  // (WuxDrawing::SetLineWidth) are taken here when the drawing is of the
+  // library's own class.
+  bool ownWidth = false;
+  float defaultWidth = 0.0f;
+  TDashPattern* defaultDashes = nullptr;
+
+  WuxPlainPt unit{1, 1};
+  WuxPlainPt pt;
+
+  // The angle of the frame's first level label, by the sign of the zero
+  // rise towards its direction point.
+  double levelAngle[2] = {0.0, 0.0};
+  bool levelKnown[2] = {false, false};
+
+  // The last measure a label was scaled and justified to, with what that
+  // gave: the same measure of the same box and justification gives the
+  // same again.
+  struct Scaled {
+    bool known = false;
+    double measuredX, measuredY, boxX, boxY;
+    char horz, vert;
+    double scale, textX, textY, startX, startY;
+  } scaled;
+
+  // (x, y) as the surface takes it, in pt.
+  const TPointXY0& OnSurface(double x, double y) {
+    pt.Put(x, flipY ? -y : y);
+    return pt;
+  }
+  // (x, y) as it is, in pt.
+  const TPointXY0& Plain(double x, double y) {
+    pt.Put(x, y);
+    return pt;
+  }
+};
+
 // ---- Cells ------------------------------------------------------------------
 
 void cellrec::CalcLimits(TCellData& data) {
@@ -296,6 +368,15 @@ void TDrawCells::DrawEnt() {
   // Children a build of this very draw made are in a new one's state: the
   // grid knows how they draw. Only a grid of exactly this class builds so.
   const bool builds = typeid(*this) == typeid(TDrawCells) && (cellData.InfinExtents() || !built);
+  if (builds && !get_noDelete()) {
+    // The build that takes over the last one's children draws each child
+    // as soon as it has put it, while the child is at hand. No child is put
+    // before the build is sure to succeed, and no surface call comes
+    // between the build's last step and the first child's draw.
+    LabelFrame frame{get_vgintf(), get_drawing()};
+    if (TakingBuild(&frame)) FinishBuiltDraw(frame);
+    return;
+  }
   if (!buildGrid()) return;
   if (builds) {
     DrawBuilt();
@@ -536,13 +617,20 @@ bool TDrawCells::ExcessiveCells(cellrec* hi, cellrec* lo) {
 bool TDrawCells::buildGrid() {
   if (!cellData.InfinExtents() && built) return true;
   if (typeid(*this) != typeid(TDrawCells) || get_noDelete()) return BuildGrid2();
-  // What deleteEnts(true) does, except deleting the children.
+  return TakingBuild(nullptr);
+}
+
+bool TDrawCells::TakingBuild(LabelFrame* draw) {
+  // What deleteEnts(true) does, except deleting the children. The
+  // displayed chain stays empty until the build is over (a draw keeps the
+  // chain it makes in its frame), so that children deleted meanwhile are
+  // not looked for in it.
   displayed = nullptr;
   ResetExtents();
   WuxDrawEnt* leftOver = nullptr;
   bool done = false;
   {
-    Rebuild taking(this, get_firstEnt());
+    Rebuild taking(this, get_firstEnt(), draw);
     done = BuildGrid3();
     leftOver = taking.next;
   }
@@ -764,12 +852,17 @@ void TDrawCells::DrawLine(const TPointXY0& a, const TPointXY0& b) {
     taken->setpoints(a, b);
     taken->set_width(-1);
     TakenAsAdded();
+    DrawPut(taken, false);
     return;
   }
   auto* line = new WuxDrawLine();
   line->setpoints(a, b);
   line->set_width(-1);
-  if (!AddEntity(line)) delete line;
+  if (!AddEntity(line)) {
+    delete line;
+    return;
+  }
+  DrawPut(line, false);
 }
 
 void TDrawCells::DrawIntLabels(std::string text, const TPointXY0& p, double h) {
@@ -813,10 +906,15 @@ inline void TDrawCells::PutLabel(std::string& text, double x, double y, double h
     // The label's text is not needed any more: the two are exchanged.
     t->text.swap(text);
     TakenAsAdded();
+    DrawPut(taken, rebuild->plainLabel);
     return;
   }
   auto* label = new TwuxCadCellLabel(std::move(text), TPointXY(x, y), TPointXY(1.3 * h, 0.5 * h));
-  if (!AddEntity(label)) delete label;
+  if (!AddEntity(label)) {
+    delete label;
+    return;
+  }
+  DrawPut(label, false);
 }
 
 inline void TDrawCells::ResetLabel(WuxDrawText* t, const WuxDrawText& fresh) {
@@ -1071,64 +1169,6 @@ Span WindowSpan(const TPointXY& min, const TPointXY& max) {
 
 }  // namespace
 
-// What every label of one frame shares: the surface and the drawing the
-// labels reach through the grid, the drawing's own surface and zoom, the
-// flip-y setting, and the surface's answers that hold while the grid draws
-// (no label draws on a path, the top left of the client area, the default
-// line join); with the points handed to the surface, rewritten in place.
-struct TDrawCells::LabelFrame {
-  LabelFrame(Tvgintf* s, WuxDrawing* d) : surface(s), drawing(d) {}
-
-  Tvgintf* surface;
-  WuxDrawing* drawing;
-  Tvgintf* drawingSurface = nullptr;
-  double zoom = 1.0;
-  bool flipY = false;
-  bool onPath = false;
-  TPointXY topLeft;
-  char miterJoin = 0;
-  // The angle the rectangles are gathered at, which a text's extents keep.
-  double extentsAngle = 0.0;
-  // The grid's ImplementColor when it sets its own colour: on this surface.
-  Tvgintf* colourSurface = nullptr;
-  unsigned int colour = 0;
-  // The drawing's default width and its line width step
-  // (WuxDrawing::SetLineWidth) are taken here when the drawing is of the
-  // library's own class.
-  bool ownWidth = false;
-  float defaultWidth = 0.0f;
-  TDashPattern* defaultDashes = nullptr;
-
-  WuxPlainPt unit{1, 1};
-  WuxPlainPt pt;
-
-  // The angle of the frame's first level label, by the sign of the zero
-  // rise towards its direction point.
-  double levelAngle[2] = {0.0, 0.0};
-  bool levelKnown[2] = {false, false};
-
-  // The last measure a label was scaled and justified to, with what that
-  // gave: the same measure of the same box and justification gives the
-  // same again.
-  struct Scaled {
-    bool known = false;
-    double measuredX, measuredY, boxX, boxY;
-    char horz, vert;
-    double scale, textX, textY, startX, startY;
-  } scaled;
-
-  // (x, y) as the surface takes it, in pt.
-  const TPointXY0& OnSurface(double x, double y) {
-    pt.Put(x, flipY ? -y : y);
-    return pt;
-  }
-  // (x, y) as it is, in pt.
-  const TPointXY0& Plain(double x, double y) {
-    pt.Put(x, y);
-    return pt;
-  }
-};
-
 // The text's ScaleToMeasure, taken from the frame's last one when it was of
 // the same measure and box. Only a complete one is kept: one that found a
 // scale and set both start offsets.
@@ -1186,39 +1226,62 @@ inline double TDrawCells::LabelAngle(WuxDrawText* t, double x, double y, double 
 void TDrawCells::DrawBuilt() {
   displayed = nullptr;
   LabelFrame frame{get_vgintf(), get_drawing()};
+  for (WuxDrawEnt* child = get_firstEnt(); child != nullptr; child = child->NextEnt()) {
+    DrawChild(child, false, frame);
+  }
+  FinishBuiltDraw(frame);
+}
+
+void TDrawCells::StartBuiltDraw(LabelFrame& frame) {
+  frame.started = true;
   // Labels of an exclusion draw otherwise, and so they do while rectangles
   // are gathered turned or on a surface measuring texts from their top line.
-  const bool labels = frame.drawing != nullptr && !IsExclusion() && !TCadRect::rotateFlag &&
-                      frame.surface->get_TextStartPos() != 2;
-  if (labels) {
-    frame.drawingSurface = frame.drawing->get_vgintf();
-    frame.zoom = frame.drawing->ZoomFactor();
-    frame.flipY = TPoint2D::get_FlipY();
-    frame.onPath = frame.surface->OnPath();
-    frame.topLeft = frame.surface->TopLeft_client();
-    frame.miterJoin = frame.surface->get_MiterJoin();
-    frame.extentsAngle = TCadRect::get_Angle();
-    if (ColorFlag() == cfOwnColor) {
-      frame.colourSurface = PassSurface();
-      frame.colour = get_color();
-    }
-    frame.ownWidth = typeid(*frame.drawing) == typeid(WuxDrawing);
-    if (frame.ownWidth) frame.defaultWidth = frame.drawing->DefaultWidth();
-    // The labels' own DashDefault.
-    frame.defaultDashes = WuxDrawEnt::DashDefault();
+  frame.labels = frame.drawing != nullptr && !IsExclusion() && !TCadRect::rotateFlag &&
+                 frame.surface->get_TextStartPos() != 2;
+  if (!frame.labels) return;
+  frame.drawingSurface = frame.drawing->get_vgintf();
+  frame.zoom = frame.drawing->ZoomFactor();
+  frame.flipY = TPoint2D::get_FlipY();
+  frame.onPath = frame.surface->OnPath();
+  frame.topLeft = frame.surface->TopLeft_client();
+  frame.miterJoin = frame.surface->get_MiterJoin();
+  frame.extentsAngle = TCadRect::get_Angle();
+  if (ColorFlag() == cfOwnColor) {
+    frame.colourSurface = PassSurface();
+    frame.colour = get_color();
   }
-  for (WuxDrawEnt* child = get_firstEnt(); child != nullptr; child = child->NextEnt()) {
-    if (labels && typeid(*child) == typeid(TwuxCadCellLabel)) {
-      WuxDrawText* t = static_cast<TwuxCadCellLabel*>(child);
-      if (DrawBuiltLabel(static_cast<TwuxCadCellLabel*>(child), frame)) {
-        // PushDisplayed, whose change for picking is noted once below.
-        t->nextDisplayed = displayed;
-        displayed = child;
-      }
-    } else if (child->Draw()) {
-      PushDisplayed(child);
+  frame.ownWidth = typeid(*frame.drawing) == typeid(WuxDrawing);
+  if (frame.ownWidth) frame.defaultWidth = frame.drawing->DefaultWidth();
+  // The labels' own DashDefault.
+  frame.defaultDashes = WuxDrawEnt::DashDefault();
+}
+
+inline void TDrawCells::DrawChild(WuxDrawEnt* child, bool plain, LabelFrame& frame) {
+  if (!frame.started) StartBuiltDraw(frame);
+  if (frame.labels && typeid(*child) == typeid(TwuxCadCellLabel)) {
+    WuxDrawText* t = static_cast<TwuxCadCellLabel*>(child);
+    if (DrawBuiltLabel(static_cast<TwuxCadCellLabel*>(child), plain, frame)) {
+      // PushDisplayed, whose change for picking is noted when the draw ends.
+      t->nextDisplayed = frame.chain;
+      frame.chain = child;
     }
+  } else if (child->Draw()) {
+    displayed = frame.chain;
+    PushDisplayed(child);
+    frame.chain = displayed;
+    displayed = nullptr;
   }
+}
+
+inline void TDrawCells::DrawPut(WuxDrawEnt* child, bool plain) {
+  if (rebuild != nullptr && rebuild->grid == this && rebuild->draw != nullptr) {
+    DrawChild(child, plain, *static_cast<LabelFrame*>(rebuild->draw));
+  }
+}
+
+void TDrawCells::FinishBuiltDraw(LabelFrame& frame) {
+  if (!frame.started) StartBuiltDraw(frame);
+  displayed = frame.chain;
   // The labels' extents and the displayed chain have changed.
   WuxPickIndex::NoteChange();
   for (WuxDrawEnt* e = getExcludeFirst(); e != nullptr; e = e->getExcludeNext()) e->Draw();
@@ -1227,7 +1290,8 @@ void TDrawCells::DrawBuilt() {
 // A new label's draw (WuxDrawEnt::Draw with the text's and the label's
 // steps) with the same surface calls in the same order, and the label left
 // as that draw leaves it.
-inline bool TDrawCells::DrawBuiltLabel(TwuxCadCellLabel* label, LabelFrame& frame) {
+inline bool TDrawCells::DrawBuiltLabel(TwuxCadCellLabel* label, bool plainKnown,
+                                       LabelFrame& frame) {
   WuxDrawText* t = label;
   if (t->hide || t->matrix != nullptr || t->gradient != nullptr ||
       (t->excludes != nullptr && t->getExcludeFirst() != nullptr) ||
@@ -1235,7 +1299,8 @@ inline bool TDrawCells::DrawBuiltLabel(TwuxCadCellLabel* label, LabelFrame& fram
       t->extentsValid || t->scaleValid) {
     return label->Draw();
   }
-  const bool plain = AllPlain({t->centre, t->maxDim, t->anglePoint, t->startOffset, t->textDim});
+  const bool plain =
+      plainKnown || AllPlain({t->centre, t->maxDim, t->anglePoint, t->startOffset, t->textDim});
   // The centre, box and direction point, read in place when plain.
   double cx, cy, boxX, boxY, towardsX, towardsY;
   if (plain) {

@@ -195,13 +195,25 @@ class WUXCAIRO_API TDrawCells : public WuxDrawGroup {
   void TakenAsAdded();
   // Deletes e and the children after it.
   void DropChildrenFrom(WuxDrawEnt* e);
+  struct LabelFrame;
+  // The rebuild that takes over the children of the last build; with a
+  // frame, each child is drawn as soon as it is put.
+  bool TakingBuild(LabelFrame* draw);
   // Draws the children a build of this draw has just made, as the group
   // would: the labels with the steps every label of the frame shares taken
   // once.
   void DrawBuilt();
-  struct LabelFrame;
+  // The frame's answers, taken before its first child is drawn.
+  void StartBuiltDraw(LabelFrame& frame);
+  // One child of the build drawn as the group draws it; plain: a label's
+  // points are known to be of the plain class.
+  void DrawChild(WuxDrawEnt* child, bool plain, LabelFrame& frame);
+  // The child just put, drawn when the build draws.
+  void DrawPut(WuxDrawEnt* child, bool plain);
+  // The displayed chain in place, and the exclusions drawn.
+  void FinishBuiltDraw(LabelFrame& frame);
   // A label as its own draw would draw it: false when it is not drawn.
-  bool DrawBuiltLabel(TwuxCadCellLabel* label, LabelFrame& frame);
+  bool DrawBuiltLabel(TwuxCadCellLabel* label, bool plainKnown, LabelFrame& frame);
   // The text's ScaleToMeasure for its box (boxX, boxY).
   static void MeasureLabel(WuxDrawText* t, bool plain, double boxX, double boxY,
                            const TPointXY& measured, LabelFrame& frame);

@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "PointSettingsTest.h"
@@ -132,9 +134,11 @@ std::string RandomDescriptor(std::mt19937& random) {
 }
 
 // Changes a child as an application might between frames; the same change
-// on both grids.
-void Touch(WuxDrawEnt* a, WuxDrawEnt* b, int how) {
-  for (WuxDrawEnt* e : {a, b}) {
+// on every grid.
+void Touch(std::initializer_list<WuxDrawEnt*> children, int how) {
+  unsigned long code = 9000;
+  for (WuxDrawEnt* e : children) {
+    ++code;
     auto* text = dynamic_cast<WuxDrawText*>(e);
     switch (how) {
       case 0:
@@ -159,7 +163,7 @@ void Touch(WuxDrawEnt* a, WuxDrawEnt* b, int how) {
         // A point of the shareable class, which the child alone holds once
         // the codes are cleared: the next build writes it through its own
         // setters.
-        e->setPoint(0, e->getPoint(0), e == a ? 9001 : 9002);
+        e->setPoint(0, e->getPoint(0), code);
         TSharedPt::ClearShareCodes();
         break;
       case 7:
@@ -192,8 +196,16 @@ TEST_F(GridRebuildOracle, FramesOfTheTakingRebuildMatchTheLiteralOne) {
     };
     const auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
     TPoint2D::set_FlipY(seed % 2 == 0);
-    Frame got, want;
+    Frame got, want, held, heldWant;
     TDrawCells* own = got.drawing.DrawCells();
+    // A protected grid keeps its children when it rebuilds (it deletes
+    // none) and draws them all after its build, against a derived one.
+    TDrawCells* kept = held.drawing.DrawCells();
+    kept->set_noDelete(true);
+    LiteralGrid literalKept;
+    literalKept.set_ownerEnt(&heldWant.drawing);
+    literalKept.CellData()->set_InfinExtents(true);
+    literalKept.set_noDelete(true);
     LiteralGrid literal;
     literal.set_ownerEnt(&want.drawing);
     literal.CellData()->set_InfinExtents(true);
@@ -227,7 +239,8 @@ TEST_F(GridRebuildOracle, FramesOfTheTakingRebuildMatchTheLiteralOne) {
       const bool still = same && below(2) == 0;
       dx = still ? 0.0 : uniform(-300, 300);
       dy = still ? 0.0 : uniform(-300, 300);
-      for (TDrawCells* grid : {own, static_cast<TDrawCells*>(&literal)}) {
+      for (TDrawCells* grid : {own, static_cast<TDrawCells*>(&literal), kept,
+                               static_cast<TDrawCells*>(&literalKept)}) {
         TCellData* data = grid->CellData();
         data->set_Dimensions(TPointXY(side, side));
         data->set_angle(angle, true);
@@ -253,7 +266,7 @@ TEST_F(GridRebuildOracle, FramesOfTheTakingRebuildMatchTheLiteralOne) {
       const int view = below(10);
       const double zoom = uniform(0.5, 2.0);
       const float width = static_cast<float>(uniform(-2, 3));
-      for (Frame* f : {&got, &want}) {
+      for (Frame* f : {&got, &want, &held, &heldWant}) {
         f->drawing.PanBy(TPointXY(dx, dy));
         if (view == 0) f->drawing.ZoomByFactor(zoom);
         if (view == 1) f->drawing.set_DefaultWidth(width);
@@ -263,14 +276,24 @@ TEST_F(GridRebuildOracle, FramesOfTheTakingRebuildMatchTheLiteralOne) {
         f->surface.clear();
       }
       ASSERT_EQ(own->Draw(), literal.Draw()) << where;
-      ExpectSameRecord(got.surface, want.surface, where);
-      // Where the last label's path started.
-      ExpectSamePoint(got.surface.PathStart(), want.surface.PathStart(), where);
-      ExpectSameChildren(*own, literal, where);
+      ASSERT_EQ(kept->Draw(), literalKept.Draw()) << where;
+      for (auto [grid, frame, like, likeFrame] :
+           {std::tuple<TDrawCells*, Frame*, TDrawCells*, Frame*>{own, &got, &literal, &want},
+            {kept, &held, &literalKept, &heldWant}}) {
+        const std::string which = where + (grid == own ? " taking" : " protected");
+        ExpectSameRecord(frame->surface, likeFrame->surface, which);
+        // Where the last label's path started.
+        ExpectSamePoint(frame->surface.PathStart(), likeFrame->surface.PathStart(), which);
+        ExpectSameChildren(*grid, *like, which);
+      }
       const std::vector<WuxDrawEnt*> a = Children(*own), b = Children(literal);
-      for (int k = below(4); k > 0 && !a.empty(); --k) {
+      const std::vector<WuxDrawEnt*> c = Children(*kept), d = Children(literalKept);
+      for (int k = below(4); k > 0 && !a.empty() && !c.empty(); --k) {
         const auto i = static_cast<std::size_t>(below(static_cast<int>(a.size())));
-        Touch(a[i], b[i], below(9));
+        const auto j = static_cast<std::size_t>(below(static_cast<int>(c.size())));
+        const int how = below(9);
+        Touch({a[i], b[i]}, how);
+        Touch({c[j], d[j]}, how);
       }
     }
   }

@@ -285,6 +285,9 @@ TEST_F(GridRebuildOracle, FramesOfTheTakingRebuildMatchTheLiteralOne) {
         // Where the last label's path started.
         ExpectSamePoint(frame->surface.PathStart(), likeFrame->surface.PathStart(), which);
         ExpectSameChildren(*grid, *like, which);
+        // The build left the drawing's extents to be gathered again.
+        ASSERT_EQ(frame->drawing.get_ExtentsValid(), likeFrame->drawing.get_ExtentsValid())
+            << which;
       }
       const std::vector<WuxDrawEnt*> a = Children(*own), b = Children(literal);
       const std::vector<WuxDrawEnt*> c = Children(*kept), d = Children(literalKept);

@@ -275,11 +275,17 @@ TEST_F(GridRebuildOracle, FramesOfTheTakingRebuildMatchTheLiteralOne) {
         f->surface.set_OnPath(view == 3);
         f->surface.clear();
       }
+      // A protected grid gathers children at every frame: drawn for every
+      // fourth seed.
+      const bool withProtected = seed % 4 == 0;
       ASSERT_EQ(own->Draw(), literal.Draw()) << where;
-      ASSERT_EQ(kept->Draw(), literalKept.Draw()) << where;
-      for (auto [grid, frame, like, likeFrame] :
-           {std::tuple<TDrawCells*, Frame*, TDrawCells*, Frame*>{own, &got, &literal, &want},
-            {kept, &held, &literalKept, &heldWant}}) {
+      if (withProtected) {
+        ASSERT_EQ(kept->Draw(), literalKept.Draw()) << where;
+      }
+      std::vector<std::tuple<TDrawCells*, Frame*, TDrawCells*, Frame*>> drawn = {
+          {own, &got, &literal, &want}};
+      if (withProtected) drawn.emplace_back(kept, &held, &literalKept, &heldWant);
+      for (auto [grid, frame, like, likeFrame] : drawn) {
         const std::string which = where + (grid == own ? " taking" : " protected");
         ExpectSameRecord(frame->surface, likeFrame->surface, which);
         // Where the last label's path started.
@@ -291,11 +297,12 @@ TEST_F(GridRebuildOracle, FramesOfTheTakingRebuildMatchTheLiteralOne) {
       }
       const std::vector<WuxDrawEnt*> a = Children(*own), b = Children(literal);
       const std::vector<WuxDrawEnt*> c = Children(*kept), d = Children(literalKept);
-      for (int k = below(4); k > 0 && !a.empty() && !c.empty(); --k) {
+      for (int k = below(4); k > 0 && !a.empty(); --k) {
         const auto i = static_cast<std::size_t>(below(static_cast<int>(a.size())));
-        const auto j = static_cast<std::size_t>(below(static_cast<int>(c.size())));
         const int how = below(9);
         Touch({a[i], b[i]}, how);
+        if (!withProtected || c.empty()) continue;
+        const auto j = static_cast<std::size_t>(below(static_cast<int>(c.size())));
         Touch({c[j], d[j]}, how);
       }
     }

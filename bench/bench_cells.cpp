@@ -4,7 +4,11 @@
 // (MinCellPixels device pixels square), labelled inside; a 1920 x 1080
 // window holds about 20,000 of them. Both run at three window sizes, and a
 // frame of each is counted first: a grid that drew other line or text calls
-// than the loop is reported as an error instead of a time.
+// than the loop is reported as an error instead of a time. A third program
+// runs the plain loop and, for each cell, every other surface call the
+// grid's label makes (the measure, the window and device sizes, the stroke
+// settings, the context and matrix calls, the stroke), with nothing else:
+// the least a grid making the same calls can cost.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -16,6 +20,7 @@
 #include "TMessenger.h"
 #include "TPoint2D.h"
 #include "Tvgintf.h"
+#include "WuxDrawPass.h"
 #include "WuxDrawing.h"
 
 namespace {
@@ -67,6 +72,52 @@ void PlainFrame(Tvgintf* surface, const TCadRect& window, double side, const Wux
     for (std::int64_t c = c0; c < c1; ++c) {
       surface->move_to(TPointXY((c + 0.5) * side, (r + 0.5) * side));
       surface->show_text(std::to_string(CellNumber(c)) + row, font);
+    }
+  }
+}
+
+// The surface calls a grid label makes besides the plain loop's move and
+// text, for each of the window's cells: its points rewritten in place.
+void LabelExtraCalls(Tvgintf* surface, const TCadRect& window, double side,
+                     const WuxFontInfo& font) {
+  const auto cells = [side](double lo, double hi) {
+    return static_cast<std::int64_t>(std::ceil(hi / side)) -
+           static_cast<std::int64_t>(std::floor(lo / side));
+  };
+  const std::int64_t columns = cells(window.MinX(), window.MaxX());
+  const std::int64_t rows = cells(window.MinY(), window.MaxY());
+  WuxPlainPt pt;
+  const WuxPlainPt unit(1, 1), topLeft(0, 0);
+  for (std::int64_t r = 0; r < rows; ++r) {
+    const std::string row = ":" + std::to_string(CellNumber(r));
+    for (std::int64_t c = 0; c < columns; ++c) {
+      // The row's text stands for the name the plain loop makes: the
+      // surface takes a copy of a short text like it.
+      const TPointXY measured = surface->get_textDim(row, font, 0);
+      pt.Put(measured.getX(), measured.getY());
+      surface->user_to_device_distance(pt);
+      TCadRect panel = surface->GetPanelRect();
+      const TPointXY low = surface->device_to_user(*panel.MinPt());
+      const TPointXY high = surface->device_to_user(*panel.MaxPt());
+      benchmark::DoNotOptimize(high.getX() - low.getX());
+      surface->set_color(0x967F7F7Fu);
+      surface->set_line_width(1);
+      surface->set_dash(nullptr, 0, 0);
+      surface->set_line_cap(0);
+      surface->set_line_join(0);
+      surface->user_to_device_distance(unit);
+      surface->device_to_user(topLeft);
+      surface->save_context();
+      pt.Put((c + 0.5) * side, (r + 0.5) * side);
+      surface->draw_translate(pt);
+      pt.Put(-measured.getX() / 2, measured.getY() / 2);
+      surface->set_PathStart(pt);
+      surface->identity_matrix();
+      surface->draw_rotate(0);
+      surface->draw_scale(1, 1);
+      surface->restore_context();
+      surface->set_fill_rule(1);
+      surface->draw_stroke();
     }
   }
 }
@@ -126,6 +177,43 @@ void BM_PlainLoop(benchmark::State& state) {
   Report(state, PlainTally(width, height));
 }
 
+// The plain loop and the label's other calls: every call of the grid's
+// frame, with nothing else.
+struct AllCallsFrame {
+  explicit AllCallsFrame(const benchmark::State& state)
+      : surface(static_cast<double>(state.range(0)), static_cast<double>(state.range(1))),
+        drawing(&surface, &NoMessenger),
+        side(SmallestCells(drawing)->CellData()->DimX_cord()),
+        target(&surface) {
+    benchmark::DoNotOptimize(target);
+  }
+
+  void Draw() {
+    const TCadRect window = drawing.CurrentWindow();
+    PlainFrame(target, window, side, font);
+    LabelExtraCalls(target, window, side, font);
+  }
+
+  NullSurface surface;
+  WuxDrawing drawing;
+  const double side;
+  const WuxFontInfo font;
+  Tvgintf* target;
+};
+
+void BM_LabelCalls(benchmark::State& state) {
+  AllCallsFrame all(state);
+  all.Draw();
+  const CallTally calls = all.surface.tally;
+  const TCadRect panel = all.surface.GetPanelRect();
+  if (!SameLinesAndTexts(calls, PlainTally(panel.Width(), panel.Height()))) {
+    state.SkipWithError("the label calls' line and text calls differ from the plain loop's");
+    return;
+  }
+  for (auto _ : state) all.Draw();
+  Report(state, calls);
+}
+
 // Three windows, five timed repetitions of each.
 void Windows(benchmark::internal::Benchmark* b) {
   b->Args({640, 360})->Args({1920, 1080})->Args({3840, 2160});
@@ -134,5 +222,6 @@ void Windows(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_CellGrid)->Apply(Windows);
 BENCHMARK(BM_PlainLoop)->Apply(Windows);
+BENCHMARK(BM_LabelCalls)->Apply(Windows);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <typeinfo>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "WuxDrawing.h"
 #include "WuxNumberText.h"
 #include "WuxNumberUtils.h"
+#include "WuxPickIndex.h"
 
 namespace {
 
@@ -102,36 +104,43 @@ class CellNames {
     }
   }
 
-  // The row whose cells are named next.
+  // The row whose cells are named next: the texts of the fields between
+  // column fields (literals and the row's fields) joined into one run
+  // before, between and after the column fields.
   void SetRow(std::int32_t row) {
-    rowPieces.clear();
-    for (int i = 0; i < count; ++i) {
-      if (fields[i].kind == descrfield::dfRow || fields[i].kind == descrfield::dfNorthSouth) {
-        rowPieces.push_back(Piece(fields[i], row));
-      }
-    }
-  }
-
-  // The name of the index-th column's cell (from lo) in the row.
-  const std::string& Name(std::size_t index) {
-    name.clear();
-    std::size_t c = index * static_cast<std::size_t>(perColumn), r = 0;
+    runs.assign(static_cast<std::size_t>(perColumn) + 1, std::string());
+    std::size_t run = 0;
     for (int i = 0; i < count; ++i) {
       switch (fields[i].kind) {
         case descrfield::dfLiteral:
-          name += fields[i].text;
+          runs[run] += fields[i].text;
           break;
         case descrfield::dfColumn:
         case descrfield::dfEastWest:
-          name += columnPieces[c++];
+          ++run;
           break;
         case descrfield::dfRow:
         case descrfield::dfNorthSouth:
-          name += rowPieces[r++];
+          runs[run] += Piece(fields[i], row);
           break;
         default:
           break;
       }
+    }
+  }
+
+  // The name of the index-th column's cell (from lo) in the row, in a
+  // buffer the caller may take the text from.
+  std::string& Name(std::size_t index) {
+    if (runs[0].empty()) {
+      name.clear();
+    } else {
+      name = runs[0];
+    }
+    const std::string* column = columnPieces.data() + index * static_cast<std::size_t>(perColumn);
+    for (std::size_t k = 1; k < runs.size(); ++k) {
+      name += column[k - 1];
+      if (!runs[k].empty()) name += runs[k];
     }
     return name;
   }
@@ -143,7 +152,7 @@ class CellNames {
   bool eastWest = false;
   bool rowNoSign = false;
   std::vector<std::string> columnPieces;
-  std::vector<std::string> rowPieces;
+  std::vector<std::string> runs;
   std::string name;
 
   // A column field's text for the column n, or a row field's for the row n.
@@ -175,8 +184,13 @@ struct Rebuild;
 // The build in progress on this thread, read like the drawing pass.
 WUX_PASS_TLS thread_local Rebuild* rebuild = nullptr;
 
+// What a draw that builds keeps while its build puts and draws the children
+// (the grid's LabelFrame).
+struct DrawnBuild {};
+
 struct Rebuild {
-  Rebuild(TDrawCells* g, WuxDrawEnt* first) : grid(g), next(first), outer(rebuild) {
+  Rebuild(TDrawCells* g, WuxDrawEnt* first, DrawnBuild* d)
+      : grid(g), next(first), outer(rebuild), draw(d) {
     rebuild = this;
   }
   Rebuild(const Rebuild&) = delete;
@@ -186,11 +200,64 @@ struct Rebuild {
   TDrawCells* grid;
   WuxDrawEnt* next;
   Rebuild* outer;
+  // The draw each child is drawn in as soon as it is put; null when the
+  // build only builds.
+  DrawnBuild* draw;
   // A child was taken: the grid has counted one as added.
   bool taken = false;
+  // The label taken last has only points of the plain class.
+  bool plainLabel = false;
   WuxDrawLine newLine;
   TwuxCadCellLabel newLabel{std::string(), TPointXY(0, 0), TPointXY(0, 0)};
 };
+
+// The coordinates of a point of exactly the plain point class, read and
+// written in place: its getters and setters do nothing else, and it is
+// never shared. A label's own points are of this class unless an
+// application has put points of its own there.
+class PlainXY : public TPointXY {
+ public:
+  static bool Is(const TPointXY0* p) { return typeid(*p) == typeid(TPointXY); }
+  static double X(const TPointXY0* p) { return static_cast<const TPointXY*>(p)->*(&PlainXY::x); }
+  static double Y(const TPointXY0* p) { return static_cast<const TPointXY*>(p)->*(&PlainXY::y); }
+  static void Put(TPointXY0* p, double px, double py) {
+    static_cast<TPointXY*>(p)->*(&PlainXY::x) = px;
+    static_cast<TPointXY*>(p)->*(&PlainXY::y) = py;
+  }
+};
+
+// The corners and the infinite flag of a rectangle, read and written in
+// place: the corners are plain points the rectangle holds, and its setters
+// and getters of them do nothing else.
+class RectFields : public TCadRect {
+ public:
+  static TPointXY& Min(TCadRect& r) { return r.*(&RectFields::minPt); }
+  static TPointXY& Max(TCadRect& r) { return r.*(&RectFields::maxPt); }
+  static const TPointXY& Min(const TCadRect& r) { return r.*(&RectFields::minPt); }
+  static const TPointXY& Max(const TCadRect& r) { return r.*(&RectFields::maxPt); }
+  static bool& Infinite(TCadRect& r) { return r.*(&RectFields::infinExtents); }
+  // TCadRect's assignment.
+  static void Copy(TCadRect& to, const TCadRect& from) {
+    PlainXY::Put(&Min(to), PlainXY::X(&Min(from)), PlainXY::Y(&Min(from)));
+    PlainXY::Put(&Max(to), PlainXY::X(&Max(from)), PlainXY::Y(&Max(from)));
+    Infinite(to) = from.*(&RectFields::infinExtents);
+  }
+};
+
+// The start of the path a surface keeps (Tvgintf::set_PathStart), written
+// in place: it is a plain point the surface holds.
+class SurfaceFields : public Tvgintf {
+ public:
+  static TPointXY& PathStart(Tvgintf& s) { return s.*(&SurfaceFields::pathStart); }
+};
+
+// All the points are of the plain class (a label's five points).
+bool AllPlain(std::initializer_list<const TPointXY0*> points) {
+  for (const TPointXY0* p : points) {
+    if (p == nullptr || !PlainXY::Is(p)) return false;
+  }
+  return true;
+}
 
 // Points no other holder shares: setting them changes this child only.
 bool OwnPoints(WuxDrawEnt* e) {
@@ -201,6 +268,70 @@ bool OwnPoints(WuxDrawEnt* e) {
 }
 
 }  // namespace
+
+// What every label of one frame shares: the surface and the drawing the
+// labels reach through the grid, the drawing's own surface and zoom, the
+// flip-y setting, and the surface's answers that hold while the grid draws
+// (no label draws on a path, the top left of the client area, the default
+// line join); with the points handed to the surface, rewritten in place.
+struct TDrawCells::LabelFrame : DrawnBuild {
+  LabelFrame(Tvgintf* s, WuxDrawing* d) : surface(s), drawing(d) {}
+
+  Tvgintf* surface;
+  WuxDrawing* drawing;
+  // The answers below are taken before the first child is drawn.
+  bool started = false;
+  // The grid draws the labels itself.
+  bool labels = false;
+  // The displayed chain drawn so far.
+  WuxDrawEnt* chain = nullptr;
+  Tvgintf* drawingSurface = nullptr;
+  double zoom = 1.0;
+  bool flipY = false;
+  bool onPath = false;
+  TPointXY topLeft;
+  char miterJoin = 0;
+  // The angle the rectangles are gathered at, which a text's extents keep.
+  double extentsAngle = 0.0;
+  // The grid's ImplementColor when it sets its own colour: on this surface.
+  Tvgintf* colourSurface = nullptr;
+  unsigned int colour = 0;
+  // The drawing's default width and its line width step
+  // (WuxDrawing::SetLineWidth) are taken here when the drawing is of the
+  // library's own class.
+  bool ownWidth = false;
+  float defaultWidth = 0.0f;
+  TDashPattern* defaultDashes = nullptr;
+
+  WuxPlainPt unit{1, 1};
+  WuxPlainPt pt;
+
+  // The angle of the frame's first level label, by the sign of the zero
+  // rise towards its direction point.
+  double levelAngle[2] = {0.0, 0.0};
+  bool levelKnown[2] = {false, false};
+
+  // The last measure a label was scaled and justified to, with what that
+  // gave: the same measure of the same box and justification gives the
+  // same again.
+  struct Scaled {
+    bool known = false;
+    double measuredX, measuredY, boxX, boxY;
+    char horz, vert;
+    double scale, textX, textY, startX, startY;
+  } scaled;
+
+  // (x, y) as the surface takes it, in pt.
+  const TPointXY0& OnSurface(double x, double y) {
+    pt.Put(x, flipY ? -y : y);
+    return pt;
+  }
+  // (x, y) as it is, in pt.
+  const TPointXY0& Plain(double x, double y) {
+    pt.Put(x, y);
+    return pt;
+  }
+};
 
 // ---- Cells ------------------------------------------------------------------
 
@@ -237,6 +368,15 @@ void TDrawCells::DrawEnt() {
   // Children a build of this very draw made are in a new one's state: the
   // grid knows how they draw. Only a grid of exactly this class builds so.
   const bool builds = typeid(*this) == typeid(TDrawCells) && (cellData.InfinExtents() || !built);
+  if (builds && !get_noDelete()) {
+    // The build that takes over the last one's children draws each child
+    // as soon as it has put it, while the child is at hand. No child is put
+    // before the build is sure to succeed, and no surface call comes
+    // between the build's last step and the first child's draw.
+    LabelFrame frame{get_vgintf(), get_drawing()};
+    if (TakingBuild(&frame)) FinishBuiltDraw(frame);
+    return;
+  }
   if (!buildGrid()) return;
   if (builds) {
     DrawBuilt();
@@ -477,13 +617,20 @@ bool TDrawCells::ExcessiveCells(cellrec* hi, cellrec* lo) {
 bool TDrawCells::buildGrid() {
   if (!cellData.InfinExtents() && built) return true;
   if (typeid(*this) != typeid(TDrawCells) || get_noDelete()) return BuildGrid2();
-  // What deleteEnts(true) does, except deleting the children.
+  return TakingBuild(nullptr);
+}
+
+bool TDrawCells::TakingBuild(LabelFrame* draw) {
+  // What deleteEnts(true) does, except deleting the children. The
+  // displayed chain stays empty until the build is over (a draw keeps the
+  // chain it makes in its frame), so that children deleted meanwhile are
+  // not looked for in it.
   displayed = nullptr;
   ResetExtents();
   WuxDrawEnt* leftOver = nullptr;
   bool done = false;
   {
-    Rebuild taking(this, get_firstEnt());
+    Rebuild taking(this, get_firstEnt(), draw);
     done = BuildGrid3();
     leftOver = taking.next;
   }
@@ -605,16 +752,23 @@ void TDrawCells::InteriorLabels(cellrec* hi, cellrec* lo) {
   if (typeid(*this) == typeid(TDrawCells)) {
     // CellToStr and PosToStr are this class's own: the names are written
     // from pieces made once.
+    // DrawIntLabels is too: each label is put straight from its name and
+    // position, stepped in plain numbers as Plus steps them.
     CellNames names(cellFields, lo->col, hi->col);
+    const double colX = colStep.getX(), colY = colStep.getY();
+    const double rowX = rowStep.getX(), rowY = rowStep.getY();
+    double startX = start.getX(), startY = start.getY();
     for (std::int64_t row = lo->row; row <= hi->row; row = NextNumber(row)) {
       names.SetRow(static_cast<std::int32_t>(row));
-      TPointXY at = start;
+      double atX = startX, atY = startY;
       std::size_t index = 0;
       for (std::int64_t col = lo->col; col <= hi->col; col = NextNumber(col)) {
-        DrawIntLabels(names.Name(index++), at, h);
-        at = Plus(at, colStep);
+        PutLabel(names.Name(index++), atX, atY, h);
+        atX += colX;
+        atY += colY;
       }
-      start = Plus(start, rowStep);
+      startX += rowX;
+      startY += rowY;
     }
     return;
   }
@@ -698,12 +852,17 @@ void TDrawCells::DrawLine(const TPointXY0& a, const TPointXY0& b) {
     taken->setpoints(a, b);
     taken->set_width(-1);
     TakenAsAdded();
+    DrawPut(taken, false);
     return;
   }
   auto* line = new WuxDrawLine();
   line->setpoints(a, b);
   line->set_width(-1);
-  if (!AddEntity(line)) delete line;
+  if (!AddEntity(line)) {
+    delete line;
+    return;
+  }
+  DrawPut(line, false);
 }
 
 void TDrawCells::DrawIntLabels(std::string text, const TPointXY0& p, double h) {
@@ -715,28 +874,79 @@ void TDrawCells::DrawExtLabels(std::string text, const TPointXY0& p, double h) {
 }
 
 void TDrawCells::DrawCellLabel(std::string text, const TPointXY0& p, double h) {
+  PutLabel(text, p.getX(), p.getY(), h);
+}
+
+inline void TDrawCells::PutLabel(std::string& text, double x, double y, double h) {
   if (auto* taken = static_cast<TwuxCadCellLabel*>(TakeChild(typeid(TwuxCadCellLabel)))) {
     // Everything a new label's constructor sets: the label's are the text's
     // own fields, set as its setters would.
     WuxDrawText* t = taken;
-    static_cast<WuxDrawEnt&>(*t) = rebuild->newLabel;
-    t->fontInfo = WuxFontInfo();
+    const WuxDrawText& fresh = rebuild->newLabel;
+    ResetLabel(t, fresh);
+    t->fontInfo = fresh.fontInfo;
     t->horzFlag = 1;
     t->vertFlag = 1;
     t->alwaysDraw = false;
-    t->startOffset->SetXY(0, 0);
-    t->textDim->SetXY(0, 0);
     t->scale = 1.0;
     t->scaleValid = false;
-    t->centre->CopyXY(p);
-    t->maxDim->SetXY(1.3 * h, 0.5 * h);
-    t->anglePoint->SetXY(p.getX() + 100, p.getY());
-    t->text = std::move(text);
+    if (rebuild->plainLabel) {
+      PlainXY::Put(t->startOffset, 0, 0);
+      PlainXY::Put(t->textDim, 0, 0);
+      PlainXY::Put(t->centre, x, y);
+      PlainXY::Put(t->maxDim, 1.3 * h, 0.5 * h);
+      PlainXY::Put(t->anglePoint, x + 100, y);
+    } else {
+      t->startOffset->SetXY(0, 0);
+      t->textDim->SetXY(0, 0);
+      t->centre->SetXY(x, y);
+      t->maxDim->SetXY(1.3 * h, 0.5 * h);
+      t->anglePoint->SetXY(x + 100, y);
+    }
+    // The label's text is not needed any more: the two are exchanged.
+    t->text.swap(text);
     TakenAsAdded();
+    DrawPut(taken, rebuild->plainLabel);
     return;
   }
-  auto* label = new TwuxCadCellLabel(std::move(text), p, TPointXY(1.3 * h, 0.5 * h));
-  if (!AddEntity(label)) delete label;
+  auto* label = new TwuxCadCellLabel(std::move(text), TPointXY(x, y), TPointXY(1.3 * h, 0.5 * h));
+  if (!AddEntity(label)) {
+    delete label;
+    return;
+  }
+  DrawPut(label, false);
+}
+
+inline void TDrawCells::ResetLabel(WuxDrawText* t, const WuxDrawText& fresh) {
+  if (t->gradient != nullptr || t->excludes != nullptr || t->matrix != nullptr) {
+    static_cast<WuxDrawEnt&>(*t) = fresh;
+    return;
+  }
+  // The entity's assignment where neither side has a gradient, exclusions
+  // or a matrix. The change it notes for picking is noted by the build,
+  // which resets the grid's extents.
+  t->lastExcludeHit = nullptr;
+  RectFields::Copy(t->extents, fresh.extents);
+  t->colour = fresh.colour;
+  t->extentsValid = fresh.extentsValid;
+  t->selectable = fresh.selectable;
+  t->ownsPoints = fresh.ownsPoints;
+  t->extentsAngle = fresh.extentsAngle;
+  t->colorFlag = fresh.colorFlag;
+  t->width = fresh.width;
+  t->hide = fresh.hide;
+  t->fill = fresh.fill;
+  t->noDelete = fresh.noDelete;
+  t->newEntFlag = fresh.newEntFlag;
+  t->capStyle = fresh.capStyle;
+  t->joinStyle = fresh.joinStyle;
+  t->dashes = fresh.dashes;
+  t->typeCode = fresh.typeCode;
+  t->reservedShort = fresh.reservedShort;
+  if (!t->entText.empty() || !fresh.entText.empty()) t->entText = fresh.entText;
+  t->EntCode = fresh.EntCode;
+  t->excludesAllowed = fresh.excludesAllowed;
+  t->note = fresh.note;
 }
 
 bool TDrawCells::drawcells(TCadRect* r) {
@@ -852,15 +1062,16 @@ int TDrawCells::TotalWidth(const descrfield* fields) {
   return static_cast<int>(std::min<std::int64_t>(total, INT32_MAX));
 }
 
-WuxDrawEnt* TDrawCells::TakeChild(const std::type_info& kind) {
+inline WuxDrawEnt* TDrawCells::TakeChild(const std::type_info& kind) {
   if (rebuild == nullptr || rebuild->grid != this || rebuild->next == nullptr) return nullptr;
   WuxDrawEnt* e = rebuild->next;
   // A child of another kind, or one that cannot be put back to a new one's
   // state, ends the taking: it and those after it are deleted, and new
   // children follow the ones taken.
-  if (typeid(*e) != kind || e->gradientExists() || e->getExcludeFirst() != nullptr ||
-      e->get_noDelete() ||
-      !(kind == typeid(TwuxCadCellLabel) ? LabelOwnsPoints(e) : OwnPoints(e)) || HasMatrix(e)) {
+  if (typeid(*e) != kind ||
+      (kind == typeid(TwuxCadCellLabel) ? !TakeableLabel(e)
+                                        : e->gradientExists() || e->getExcludeFirst() != nullptr ||
+                                              e->get_noDelete() || !OwnPoints(e) || HasMatrix(e))) {
     DropChildrenFrom(e);
     rebuild->next = nullptr;
     return nullptr;
@@ -869,16 +1080,24 @@ WuxDrawEnt* TDrawCells::TakeChild(const std::type_info& kind) {
   return e;
 }
 
-bool TDrawCells::LabelOwnsPoints(WuxDrawEnt* e) {
-  // OwnPoints over a text's three points.
+inline bool TDrawCells::TakeableLabel(WuxDrawEnt* e) {
+  // The checks of any other child, read from the fields the label's class
+  // answers them from, and OwnPoints over a text's three points (a plain
+  // point is never shared).
   WuxDrawText* t = static_cast<TwuxCadCellLabel*>(e);
+  if (t->gradient != nullptr || t->noDelete || t->matrix != nullptr ||
+      (t->excludes != nullptr && t->getExcludeFirst() != nullptr)) {
+    return false;
+  }
+  rebuild->plainLabel = AllPlain({t->centre, t->maxDim, t->anglePoint, t->startOffset, t->textDim});
+  if (rebuild->plainLabel) return true;
   for (TPointXY0* p : {t->centre, t->anglePoint, t->maxDim}) {
-    if (p != nullptr && p->IsShared()) return false;
+    if (p != nullptr && !PlainXY::Is(p) && p->IsShared()) return false;
   }
   return true;
 }
 
-void TDrawCells::TakenAsAdded() {
+inline void TDrawCells::TakenAsAdded() {
   // What adding a new child does to the grid, which a second child taken
   // by the same build does not change.
   if (rebuild->taken) return;
@@ -922,6 +1141,21 @@ struct Span {
   double hi;
 };
 
+// TCadRect::valid of the finite rectangle of corners (x0, y0) and (x1, y1):
+// the distance between them beyond the distance tolerance. A plane distance
+// is never shorter than the longer side when neither side is not a number
+// and the longer one's square does not underflow, so that a side longer
+// than the tolerance settles it.
+bool ValidBox(double x0, double y0, double x1, double y1) {
+  const double dx = std::fabs(x1 - x0), dy = std::fabs(y1 - y0);
+  const double longer = dx > dy ? dx : dy;
+  if (!TPoint2D::longlat && !std::isnan(dx) && !std::isnan(dy) &&
+      longer > TPoint2D::distTolerance && longer > 1e-150) {
+    return true;
+  }
+  return PointDistance(x1, y1, x0, y0) > TPoint2D::distTolerance;
+}
+
 // A device point in the surface's user coordinates.
 TPointXY DeviceToUser(Tvgintf* surface, const TPointXY0& p) {
   return surface->device_to_user(p);
@@ -929,71 +1163,39 @@ TPointXY DeviceToUser(Tvgintf* surface, const TPointXY0& p) {
 
 // The window's span along x from its device corners' drawing points, asked
 // as the arguments of one call as WuxDrawing::CurrentWindow asks them.
-Span WindowSpan(const TPointXY0& min, const TPointXY0& max) {
-  return Span(min.getX(), max.getX());
+Span WindowSpan(const TPointXY& min, const TPointXY& max) {
+  return Span(PlainXY::X(&min), PlainXY::X(&max));
 }
 
 }  // namespace
 
-// What every label of one frame shares: the surface and the drawing the
-// labels reach through the grid, the drawing's own surface and zoom, the
-// flip-y setting, and the surface's answers that hold while the grid draws
-// (no label draws on a path, the top left of the client area, the default
-// line join).
-struct TDrawCells::LabelFrame {
-  LabelFrame(Tvgintf* s, WuxDrawing* d) : surface(s), drawing(d) {}
-
-  Tvgintf* surface;
-  WuxDrawing* drawing;
-  Tvgintf* drawingSurface = nullptr;
-  double zoom = 1.0;
-  bool flipY = false;
-  bool onPath = false;
-  TPointXY topLeft;
-  char miterJoin = 0;
-
-  // The angle of the frame's first level label, by the sign of the zero
-  // rise towards its direction point.
-  double levelAngle[2] = {0.0, 0.0};
-  bool levelKnown[2] = {false, false};
-
-  // The last measure a label was scaled and justified to, with what that
-  // gave: the same measure of the same box and justification gives the
-  // same again.
-  struct Scaled {
-    bool known = false;
-    double measuredX, measuredY, boxX, boxY;
-    char horz, vert;
-    double scale, textX, textY, startX, startY;
-  } scaled;
-
-  // p as the surface takes it.
-  TPointXY OnSurface(const TPointXY0& p) const {
-    return TPointXY(p.getX(), flipY ? -p.getY() : p.getY());
-  }
-};
-
 // The text's ScaleToMeasure, taken from the frame's last one when it was of
 // the same measure and box. Only a complete one is kept: one that found a
 // scale and set both start offsets.
-void TDrawCells::MeasureLabel(WuxDrawText* t, const TPointXY& measured, LabelFrame& frame) {
+inline void TDrawCells::MeasureLabel(WuxDrawText* t, bool plain, double boxX, double boxY,
+                                     const TPointXY& measured, LabelFrame& frame) {
   LabelFrame::Scaled& last = frame.scaled;
-  const double boxX = t->maxDim->getX(), boxY = t->maxDim->getY();
-  if (last.known && last.measuredX == measured.getX() && last.measuredY == measured.getY() &&
+  const double measuredX = PlainXY::X(&measured), measuredY = PlainXY::Y(&measured);
+  if (last.known && last.measuredX == measuredX && last.measuredY == measuredY &&
       last.boxX == boxX && last.boxY == boxY && last.horz == t->horzFlag &&
       last.vert == t->vertFlag) {
     t->scale = last.scale;
     t->scaleValid = true;
-    t->textDim->SetXY(last.textX, last.textY);
-    t->startOffset->SetXY(last.startX, last.startY);
+    if (plain) {
+      PlainXY::Put(t->textDim, last.textX, last.textY);
+      PlainXY::Put(t->startOffset, last.startX, last.startY);
+    } else {
+      t->textDim->SetXY(last.textX, last.textY);
+      t->startOffset->SetXY(last.startX, last.startY);
+    }
     return;
   }
   t->ScaleToMeasure(measured);
   last.known =
       t->scaleValid && t->horzFlag >= 0 && t->horzFlag <= 2 && t->vertFlag >= 0 && t->vertFlag <= 2;
   if (!last.known) return;
-  last.measuredX = measured.getX();
-  last.measuredY = measured.getY();
+  last.measuredX = measuredX;
+  last.measuredY = measuredY;
   last.boxX = boxX;
   last.boxY = boxY;
   last.horz = t->horzFlag;
@@ -1005,11 +1207,13 @@ void TDrawCells::MeasureLabel(WuxDrawText* t, const TPointXY& measured, LabelFra
   last.startY = t->startOffset->getY();
 }
 
-// The text's get_angle. The angle towards a direction point straight to the
+// The text's get_angle, its centre at (x, y) and its direction point at
+// (towardsX, towardsY). The angle towards a direction point straight to the
 // right is the same for every label of the frame: asked once.
-double TDrawCells::LabelAngle(WuxDrawText* t, const TPointXY0& centre, LabelFrame& frame) {
-  const double dx = t->anglePoint->getX() - centre.getX();
-  const double dy = t->anglePoint->getY() - centre.getY();
+inline double TDrawCells::LabelAngle(WuxDrawText* t, double x, double y, double towardsX,
+                                     double towardsY, LabelFrame& frame) {
+  const double dx = towardsX - x;
+  const double dy = towardsY - y;
   if (dy != 0.0 || !(dx > wux::kZeroTol)) return t->get_angle();
   const int sign = std::signbit(dy) ? 1 : 0;
   if (!frame.levelKnown[sign]) {
@@ -1022,105 +1226,203 @@ double TDrawCells::LabelAngle(WuxDrawText* t, const TPointXY0& centre, LabelFram
 void TDrawCells::DrawBuilt() {
   displayed = nullptr;
   LabelFrame frame{get_vgintf(), get_drawing()};
+  for (WuxDrawEnt* child = get_firstEnt(); child != nullptr; child = child->NextEnt()) {
+    DrawChild(child, false, frame);
+  }
+  FinishBuiltDraw(frame);
+}
+
+void TDrawCells::StartBuiltDraw(LabelFrame& frame) {
+  frame.started = true;
   // Labels of an exclusion draw otherwise, and so they do while rectangles
   // are gathered turned or on a surface measuring texts from their top line.
-  const bool labels = frame.drawing != nullptr && !IsExclusion() && !TCadRect::rotateFlag &&
-                      frame.surface->get_TextStartPos() != 2;
-  if (labels) {
-    frame.drawingSurface = frame.drawing->get_vgintf();
-    frame.zoom = frame.drawing->ZoomFactor();
-    frame.flipY = TPoint2D::get_FlipY();
-    frame.onPath = frame.surface->OnPath();
-    frame.topLeft = frame.surface->TopLeft_client();
-    frame.miterJoin = frame.surface->get_MiterJoin();
+  frame.labels = frame.drawing != nullptr && !IsExclusion() && !TCadRect::rotateFlag &&
+                 frame.surface->get_TextStartPos() != 2;
+  if (!frame.labels) return;
+  frame.drawingSurface = frame.drawing->get_vgintf();
+  frame.zoom = frame.drawing->ZoomFactor();
+  frame.flipY = TPoint2D::get_FlipY();
+  frame.onPath = frame.surface->OnPath();
+  frame.topLeft = frame.surface->TopLeft_client();
+  frame.miterJoin = frame.surface->get_MiterJoin();
+  frame.extentsAngle = TCadRect::get_Angle();
+  if (ColorFlag() == cfOwnColor) {
+    frame.colourSurface = PassSurface();
+    frame.colour = get_color();
   }
-  for (WuxDrawEnt* child = get_firstEnt(); child != nullptr; child = child->NextEnt()) {
-    auto* label = labels && typeid(*child) == typeid(TwuxCadCellLabel)
-                      ? static_cast<TwuxCadCellLabel*>(child)
-                      : nullptr;
-    if (label != nullptr ? DrawBuiltLabel(label, frame) : child->Draw()) PushDisplayed(child);
+  frame.ownWidth = typeid(*frame.drawing) == typeid(WuxDrawing);
+  if (frame.ownWidth) frame.defaultWidth = frame.drawing->DefaultWidth();
+  // The labels' own DashDefault.
+  frame.defaultDashes = WuxDrawEnt::DashDefault();
+}
+
+inline void TDrawCells::DrawChild(WuxDrawEnt* child, bool plain, LabelFrame& frame) {
+  if (!frame.started) StartBuiltDraw(frame);
+  if (frame.labels && typeid(*child) == typeid(TwuxCadCellLabel)) {
+    WuxDrawText* t = static_cast<TwuxCadCellLabel*>(child);
+    if (DrawBuiltLabel(static_cast<TwuxCadCellLabel*>(child), plain, frame)) {
+      // PushDisplayed, whose change for picking is noted when the draw ends.
+      t->nextDisplayed = frame.chain;
+      frame.chain = child;
+    }
+  } else if (child->Draw()) {
+    displayed = frame.chain;
+    PushDisplayed(child);
+    frame.chain = displayed;
+    displayed = nullptr;
   }
+}
+
+inline void TDrawCells::DrawPut(WuxDrawEnt* child, bool plain) {
+  if (rebuild != nullptr && rebuild->grid == this && rebuild->draw != nullptr) {
+    DrawChild(child, plain, *static_cast<LabelFrame*>(rebuild->draw));
+  }
+}
+
+void TDrawCells::FinishBuiltDraw(LabelFrame& frame) {
+  if (!frame.started) StartBuiltDraw(frame);
+  displayed = frame.chain;
+  // The labels' extents and the displayed chain have changed.
+  WuxPickIndex::NoteChange();
   for (WuxDrawEnt* e = getExcludeFirst(); e != nullptr; e = e->getExcludeNext()) e->Draw();
 }
 
 // A new label's draw (WuxDrawEnt::Draw with the text's and the label's
 // steps) with the same surface calls in the same order, and the label left
 // as that draw leaves it.
-bool TDrawCells::DrawBuiltLabel(TwuxCadCellLabel* label, LabelFrame& frame) {
+inline bool TDrawCells::DrawBuiltLabel(TwuxCadCellLabel* label, bool plainKnown,
+                                       LabelFrame& frame) {
   WuxDrawText* t = label;
   if (t->hide || t->matrix != nullptr || t->gradient != nullptr ||
-      t->getExcludeFirst() != nullptr || t->dashes_use() || t->extentsValid || t->scaleValid ||
-      !(t->maxDim->getY() > 1e-8)) {
+      (t->excludes != nullptr && t->getExcludeFirst() != nullptr) ||
+      (t->dashes != nullptr && t->dashes != frame.defaultDashes && t->dashes_use()) ||
+      t->extentsValid || t->scaleValid) {
     return label->Draw();
   }
+  const bool plain =
+      plainKnown || AllPlain({t->centre, t->maxDim, t->anglePoint, t->startOffset, t->textDim});
+  // The centre, box and direction point, read in place when plain.
+  double cx, cy, boxX, boxY, towardsX, towardsY;
+  if (plain) {
+    cx = PlainXY::X(t->centre);
+    cy = PlainXY::Y(t->centre);
+    boxX = PlainXY::X(t->maxDim);
+    boxY = PlainXY::Y(t->maxDim);
+    towardsX = PlainXY::X(t->anglePoint);
+    towardsY = PlainXY::Y(t->anglePoint);
+  } else {
+    cx = t->centre->getX();
+    cy = t->centre->getY();
+    boxX = t->maxDim->getX();
+    boxY = t->maxDim->getY();
+    towardsX = t->anglePoint->getX();
+    towardsY = t->anglePoint->getY();
+  }
+  if (!(boxY > 1e-8)) return label->Draw();
   Tvgintf* surface = frame.surface;
-  const TPointXY centre(t->centre->getX(), t->centre->getY());
 
   // okToDraw: measured, then placed (SetExtents).
-  MeasureLabel(t, surface->get_textDim(t->text, WuxFontInfo(t->fontInfo), 0), frame);
-  const double a = LabelAngle(t, centre, frame);
-  const double offsetX = t->startOffset->getX(), offsetY = t->startOffset->getY();
-  const TPointXY start(offsetX + centre.getX(), offsetY + centre.getY());
-  const double h = frame.flipY ? t->textDim->getY() : -t->textDim->getY();
-  const TPointXY end(start.getX() + t->textDim->getX(), start.getY() + h);
+  MeasureLabel(t, plain, boxX, boxY, surface->get_textDim(t->text, t->fontInfo, 0), frame);
+  const double a = LabelAngle(t, cx, cy, towardsX, towardsY, frame);
+  // The start offset and the measured size.
+  double offsetX, offsetY, dimX, dimY;
+  if (plain) {
+    offsetX = PlainXY::X(t->startOffset);
+    offsetY = PlainXY::Y(t->startOffset);
+    dimX = PlainXY::X(t->textDim);
+    dimY = PlainXY::Y(t->textDim);
+  } else {
+    offsetX = t->startOffset->getX();
+    offsetY = t->startOffset->getY();
+    dimX = t->textDim->getX();
+    dimY = t->textDim->getY();
+  }
+  const double startX = offsetX + cx, startY = offsetY + cy;
+  const double h = frame.flipY ? dimY : -dimY;
+  const double endX = startX + dimX, endY = startY + h;
   // The box of start and end as TCadRect::SetPoints makes it, turned by the
   // text's angle about its middle.
-  const Span across(start.getX(), end.getX()), up(start.getY(), end.getY());
+  const Span across(startX, endX), up(startY, endY);
+  bool valid = false;
   if (a == 0.0) {
-    t->extents.MinPt()->SetXY(across.lo, up.lo);
-    t->extents.MaxPt()->SetXY(across.hi, up.hi);
-    if (t->extents.InfinExtents()) t->extents.set_InfinExtents(false);
+    PlainXY::Put(&RectFields::Min(t->extents), across.lo, up.lo);
+    PlainXY::Put(&RectFields::Max(t->extents), across.hi, up.hi);
+    RectFields::Infinite(t->extents) = false;
+    valid = ValidBox(across.lo, up.lo, across.hi, up.hi);
   } else {
-    const TCadRect box(start, end);
+    const TCadRect box(TPointXY(startX, startY), TPointXY(endX, endY));
     TPointXY mid;
     box.MidPoint(&mid);
     t->extents = box.Rotate(mid, a);
+    valid = t->extents.valid();
   }
-  t->set_ExtentsValid(t->extents.valid());
-  if (!t->extentsValid) return false;
+  // set_ExtentsValid, whose change for picking is noted once a frame.
+  t->extentsValid = valid;
+  t->extentsAngle = frame.extentsAngle;
+  if (!valid) return false;
 
   // TwuxCadCellLabel::smallDraw: isSmall asks the device size of the
   // extents, then the window is taken as WuxDrawing::CurrentWindow takes it.
   if (!frame.onPath) {
-    const TPointXY size = a == 0.0 ? TPointXY(across.Length(), up.Length())
-                                   : TPointXY(t->extents.Width(), t->extents.Height());
-    surface->user_to_device_distance(size);
+    surface->user_to_device_distance(a == 0.0
+                                         ? frame.Plain(across.Length(), up.Length())
+                                         : frame.Plain(t->extents.Width(), t->extents.Height()));
   }
-  const TCadRect display = frame.drawingSurface->GetPanelRect();
-  const Span window = WindowSpan(DeviceToUser(frame.drawingSurface, display.MinPtVal()),
-                                 DeviceToUser(frame.drawingSurface, display.MaxPtVal()));
-  if (window.Length() < 2 * t->maxDim->getX()) return true;
+  TCadRect display = frame.drawingSurface->GetPanelRect();
+  const Span window = WindowSpan(DeviceToUser(frame.drawingSurface, RectFields::Min(display)),
+                                 DeviceToUser(frame.drawingSurface, RectFields::Max(display)));
+  if (window.Length() < 2 * boxX) return true;
 
   // SetStrokeParams.
-  if (t->colorFlag == cfOwnerColor) {
+  if (t->colorFlag == cfOwnerColor && frame.colourSurface != nullptr) {
+    frame.colourSurface->set_color(frame.colour);
+  } else if (t->colorFlag == cfOwnerColor) {
     ImplementColor();
   } else {
     t->ImplementColor();
   }
-  if (std::fabs(t->width) < 1e-8) t->width = frame.drawing->DefaultWidth();
-  if (!use_containsPtWidth) frame.drawing->SetLineWidth(t->width);
+  if (std::fabs(t->width) < 1e-8) {
+    t->width = frame.ownWidth ? frame.defaultWidth : frame.drawing->DefaultWidth();
+  }
+  if (!use_containsPtWidth) {
+    if (frame.ownWidth) {
+      // WuxDrawing::SetLineWidth.
+      float w = t->width;
+      if (std::fabs(w) < 1e-8f) w = frame.defaultWidth;
+      if (w < 0.0f) w = static_cast<float>(-frame.zoom) * w;
+      frame.drawingSurface->set_line_width(w);
+    } else {
+      frame.drawing->SetLineWidth(t->width);
+    }
+  }
   surface->set_dash(nullptr, 0, 0);
   surface->set_line_cap(t->capStyle);
   surface->set_line_join(t->joinStyle < 0 ? frame.miterJoin : t->joinStyle);
 
   // The text's DrawEnt.
-  frame.drawingSurface->user_to_device_distance(TPointXY(1, 1));
+  frame.drawingSurface->user_to_device_distance(frame.unit);
   frame.drawingSurface->device_to_user(frame.topLeft);
   const bool measured = t->scaleValid;
-  const double s = t->set_scale();
+  const double s = measured ? t->scale : t->set_scale();
   if (!measured) t->set_Justification();
   surface->save_context();
-  surface->draw_translate(frame.OnSurface(centre));
+  surface->draw_translate(frame.OnSurface(cx, cy));
   if (!frame.onPath) {
     // A start turned by an angle of exactly 0 is the start itself.
-    const TPointXY p = a == 0.0 ? TPointXY(offsetX, offsetY) : t->startPt(a);
-    surface->move_to(frame.OnSurface(p));
-    surface->set_PathStart(p);
+    if (a == 0.0) {
+      surface->move_to(frame.OnSurface(offsetX, offsetY));
+      PlainXY::Put(&SurfaceFields::PathStart(*surface), offsetX, offsetY);
+    } else {
+      const TPointXY p = t->startPt(a);
+      surface->move_to(frame.OnSurface(p.getX(), p.getY()));
+      surface->set_PathStart(p);
+    }
   }
   surface->identity_matrix();
   surface->draw_rotate(-a);
-  surface->draw_scale(s / frame.zoom, s / frame.zoom);
-  surface->show_text(t->text, WuxFontInfo(t->fontInfo));
+  const double factor = s / frame.zoom;
+  surface->draw_scale(factor, factor);
+  surface->show_text(t->text, t->fontInfo);
   surface->restore_context();
   t->newEntFlag = false;
 

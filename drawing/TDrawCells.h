@@ -195,17 +195,39 @@ class WUXCAIRO_API TDrawCells : public WuxDrawGroup {
   void TakenAsAdded();
   // Deletes e and the children after it.
   void DropChildrenFrom(WuxDrawEnt* e);
+  struct LabelFrame;
+  // The rebuild that takes over the children of the last build; with a
+  // frame, each child is drawn as soon as it is put.
+  bool TakingBuild(LabelFrame* draw);
   // Draws the children a build of this draw has just made, as the group
   // would: the labels with the steps every label of the frame shares taken
   // once.
   void DrawBuilt();
-  struct LabelFrame;
+  // The frame's answers, taken before its first child is drawn.
+  void StartBuiltDraw(LabelFrame& frame);
+  // One child of the build drawn as the group draws it; plain: a label's
+  // points are known to be of the plain class.
+  void DrawChild(WuxDrawEnt* child, bool plain, LabelFrame& frame);
+  // The child just put, drawn when the build draws.
+  void DrawPut(WuxDrawEnt* child, bool plain);
+  // The displayed chain in place, and the exclusions drawn.
+  void FinishBuiltDraw(LabelFrame& frame);
   // A label as its own draw would draw it: false when it is not drawn.
-  bool DrawBuiltLabel(TwuxCadCellLabel* label, LabelFrame& frame);
-  static void MeasureLabel(WuxDrawText* t, const TPointXY& measured, LabelFrame& frame);
-  static double LabelAngle(WuxDrawText* t, const TPointXY0& centre, LabelFrame& frame);
-  // No point of the label e is shared.
-  static bool LabelOwnsPoints(WuxDrawEnt* e);
+  bool DrawBuiltLabel(TwuxCadCellLabel* label, bool plainKnown, LabelFrame& frame);
+  // The text's ScaleToMeasure for its box (boxX, boxY).
+  static void MeasureLabel(WuxDrawText* t, bool plain, double boxX, double boxY,
+                           const TPointXY& measured, LabelFrame& frame);
+  static double LabelAngle(WuxDrawText* t, double x, double y, double towardsX, double towardsY,
+                           LabelFrame& frame);
+  // TakeChild's test of a label e of exactly the label class: no gradient,
+  // exclusions, matrix or protection, and no shared point.
+  static bool TakeableLabel(WuxDrawEnt* e);
+  // The label of text at (x, y) for labels of height h, as DrawCellLabel
+  // makes it: a label of the last build taken over, or a new one.
+  // text is left with what the label held before.
+  void PutLabel(std::string& text, double x, double y, double h);
+  // A taken label back to the state of a new one.
+  static void ResetLabel(WuxDrawText* t, const WuxDrawText& fresh);
 };
 
 // A text used as a cell label: never picked, and not drawn when small or

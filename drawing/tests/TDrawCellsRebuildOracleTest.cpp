@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "PointSettingsTest.h"
@@ -78,6 +80,15 @@ void ExpectSameChildren(TDrawCells& got, TDrawCells& want, const std::string& wh
     ASSERT_EQ(a[i]->get_width(), b[i]->get_width()) << child;
     ASSERT_EQ(a[i]->get_hide(), b[i]->get_hide()) << child;
     ASSERT_EQ(a[i]->NewEntFlag(), b[i]->NewEntFlag()) << child;
+    // What a taken child is put back to.
+    ASSERT_EQ(a[i]->Selectable(), b[i]->Selectable()) << child;
+    ASSERT_EQ(a[i]->ColorFlag(), b[i]->ColorFlag()) << child;
+    ASSERT_EQ(a[i]->get_fill(), b[i]->get_fill()) << child;
+    ASSERT_EQ(a[i]->get_capStyle(), b[i]->get_capStyle()) << child;
+    ASSERT_EQ(a[i]->get_joinStyle(), b[i]->get_joinStyle()) << child;
+    ASSERT_EQ(a[i]->EntText(), b[i]->EntText()) << child;
+    ASSERT_EQ(a[i]->EntCode, b[i]->EntCode) << child;
+    ASSERT_EQ(a[i]->get_FontCode(), b[i]->get_FontCode()) << child;
     for (unsigned int k = 0; k < a[i]->getPtCount(); ++k) {
       ExpectSamePoint(a[i]->getPoint(k), b[i]->getPoint(k), child);
     }
@@ -90,6 +101,11 @@ void ExpectSameChildren(TDrawCells& got, TDrawCells& want, const std::string& wh
       ExpectSamePoint(ta->TextDim(), tb->TextDim(), child);
       ExpectSamePoint(ta->startPt(0), tb->startPt(0), child);
       ASSERT_EQ(ta->FontInfo()->BottomLine(), tb->FontInfo()->BottomLine()) << child;
+      ASSERT_EQ(ta->get_horzFlag(), tb->get_horzFlag()) << child;
+      ASSERT_EQ(ta->get_vertFlag(), tb->get_vertFlag()) << child;
+      ASSERT_EQ(ta->AlwaysDraw(), tb->AlwaysDraw()) << child;
+      ExpectSamePoint(ta->maxdimPt(), tb->maxdimPt(), child);
+      ExpectSamePoint(ta->anglePt(), tb->anglePt(), child);
     }
   }
   ASSERT_EQ(DisplayedOrder(got), DisplayedOrder(want)) << where;
@@ -118,9 +134,12 @@ std::string RandomDescriptor(std::mt19937& random) {
 }
 
 // Changes a child as an application might between frames; the same change
-// on both grids.
-void Touch(WuxDrawEnt* a, WuxDrawEnt* b, int how) {
-  for (WuxDrawEnt* e : {a, b}) {
+// on every grid.
+void Touch(std::initializer_list<WuxDrawEnt*> children, int how) {
+  unsigned long code = 9000;
+  for (WuxDrawEnt* e : children) {
+    ++code;
+    auto* text = dynamic_cast<WuxDrawText*>(e);
     switch (how) {
       case 0:
         e->set_color(0xFF123456u, false);
@@ -137,8 +156,31 @@ void Touch(WuxDrawEnt* a, WuxDrawEnt* b, int how) {
       case 4:
         e->set_FontCode(2, false);
         break;
-      default:
+      case 5:
         e->set_Selectable(false);
+        break;
+      case 6:
+        // A point of the shareable class, which the child alone holds once
+        // the codes are cleared: the next build writes it through its own
+        // setters.
+        e->setPoint(0, e->getPoint(0), code);
+        TSharedPt::ClearShareCodes();
+        break;
+      case 7:
+        e->set_EntText("noted");
+        e->EntCode = 77;
+        e->set_fill(true);
+        e->set_capStyle(2);
+        e->set_joinStyle(1);
+        e->set_colorFlag(cfOwnColor, false);
+        break;
+      default:
+        if (text != nullptr) {
+          text->set_horzFlag(0);
+          text->set_vertFlag(2);
+          text->set_AlwaysDraw(true);
+          text->set_anglePt(TPointXY(text->centerPt().getX(), text->centerPt().getY() + 50));
+        }
         break;
     }
   }
@@ -147,34 +189,58 @@ void Touch(WuxDrawEnt* a, WuxDrawEnt* b, int how) {
 class GridRebuildOracle : public wuxtest::PointSettingsTest {};
 
 TEST_F(GridRebuildOracle, FramesOfTheTakingRebuildMatchTheLiteralOne) {
-  for (unsigned seed = 1; seed <= 40; ++seed) {
+  for (unsigned seed = 1; seed <= 80; ++seed) {
     std::mt19937 random(seed);
     const auto uniform = [&](double lo, double hi) {
       return std::uniform_real_distribution<double>(lo, hi)(random);
     };
     const auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
     TPoint2D::set_FlipY(seed % 2 == 0);
-    Frame got, want;
+    Frame got, want, held, heldWant;
     TDrawCells* own = got.drawing.DrawCells();
+    // A protected grid keeps its children when it rebuilds (it deletes
+    // none) and draws them all after its build, against a derived one.
+    TDrawCells* kept = held.drawing.DrawCells();
+    kept->set_noDelete(true);
+    LiteralGrid literalKept;
+    literalKept.set_ownerEnt(&heldWant.drawing);
+    literalKept.CellData()->set_InfinExtents(true);
+    literalKept.set_noDelete(true);
     LiteralGrid literal;
     literal.set_ownerEnt(&want.drawing);
     literal.CellData()->set_InfinExtents(true);
+    // A frame's cells; every other frame keeps the last one's, so that the
+    // next build has as many lines and labels to put as the last one made
+    // and takes over every child, the ones changed between frames among them.
+    double side = 0, angle = 0, dx = 0, dy = 0;
+    bool interior = false, describe = false;
+    std::string cells, columns, rows;
+    int extent = 0, colour = 0;
+    TCadRect covered;
     for (int frame = 0; frame < 8; ++frame) {
       const std::string where = "seed " + std::to_string(seed) + " frame " + std::to_string(frame);
-      // Now and then cells wider than the window, whose labels are too wide
-      // to draw.
-      const double side = below(6) == 0 ? uniform(120, 600) : uniform(20, 120);
-      const double angle = below(3) == 0 ? uniform(-60, 60) : 0.0;
-      const bool interior = below(4) != 0;
-      const double dx = uniform(-300, 300), dy = uniform(-300, 300);
-      const bool describe = below(3) == 0;
-      const std::string cells = RandomDescriptor(random), columns = RandomDescriptor(random),
-                        rows = RandomDescriptor(random);
-      const int extent = below(8);
-      const TCadRect covered(TPointXY(uniform(-400, 0), uniform(-400, 0)),
-                             TPointXY(uniform(100, 600), uniform(100, 600)));
-      const int colour = below(6);
-      for (TDrawCells* grid : {own, static_cast<TDrawCells*>(&literal)}) {
+      const bool same = frame > 0 && below(2) == 0;
+      if (!same) {
+        // Now and then cells wider than the window, whose labels are too
+        // wide to draw.
+        side = below(6) == 0 ? uniform(120, 600) : uniform(20, 120);
+        angle = below(3) == 0 ? uniform(-60, 60) : 0.0;
+        interior = below(4) != 0;
+        describe = below(3) == 0;
+        cells = RandomDescriptor(random);
+        columns = RandomDescriptor(random);
+        rows = RandomDescriptor(random);
+        extent = below(8);
+        covered = TCadRect(TPointXY(uniform(-400, 0), uniform(-400, 0)),
+                           TPointXY(uniform(100, 600), uniform(100, 600)));
+        colour = below(6);
+      }
+      // The same cells seen from the same place, or panned.
+      const bool still = same && below(2) == 0;
+      dx = still ? 0.0 : uniform(-300, 300);
+      dy = still ? 0.0 : uniform(-300, 300);
+      for (TDrawCells* grid : {own, static_cast<TDrawCells*>(&literal), kept,
+                               static_cast<TDrawCells*>(&literalKept)}) {
         TCellData* data = grid->CellData();
         data->set_Dimensions(TPointXY(side, side));
         data->set_angle(angle, true);
@@ -200,7 +266,7 @@ TEST_F(GridRebuildOracle, FramesOfTheTakingRebuildMatchTheLiteralOne) {
       const int view = below(10);
       const double zoom = uniform(0.5, 2.0);
       const float width = static_cast<float>(uniform(-2, 3));
-      for (Frame* f : {&got, &want}) {
+      for (Frame* f : {&got, &want, &held, &heldWant}) {
         f->drawing.PanBy(TPointXY(dx, dy));
         if (view == 0) f->drawing.ZoomByFactor(zoom);
         if (view == 1) f->drawing.set_DefaultWidth(width);
@@ -209,13 +275,35 @@ TEST_F(GridRebuildOracle, FramesOfTheTakingRebuildMatchTheLiteralOne) {
         f->surface.set_OnPath(view == 3);
         f->surface.clear();
       }
+      // A protected grid gathers children at every frame: drawn for every
+      // fourth seed.
+      const bool withProtected = seed % 4 == 0;
       ASSERT_EQ(own->Draw(), literal.Draw()) << where;
-      ExpectSameRecord(got.surface, want.surface, where);
-      ExpectSameChildren(*own, literal, where);
+      if (withProtected) {
+        ASSERT_EQ(kept->Draw(), literalKept.Draw()) << where;
+      }
+      std::vector<std::tuple<TDrawCells*, Frame*, TDrawCells*, Frame*>> drawn = {
+          {own, &got, &literal, &want}};
+      if (withProtected) drawn.emplace_back(kept, &held, &literalKept, &heldWant);
+      for (auto [grid, frame, like, likeFrame] : drawn) {
+        const std::string which = where + (grid == own ? " taking" : " protected");
+        ExpectSameRecord(frame->surface, likeFrame->surface, which);
+        // Where the last label's path started.
+        ExpectSamePoint(frame->surface.PathStart(), likeFrame->surface.PathStart(), which);
+        ExpectSameChildren(*grid, *like, which);
+        // The build left the drawing's extents to be gathered again.
+        ASSERT_EQ(frame->drawing.get_ExtentsValid(), likeFrame->drawing.get_ExtentsValid())
+            << which;
+      }
       const std::vector<WuxDrawEnt*> a = Children(*own), b = Children(literal);
+      const std::vector<WuxDrawEnt*> c = Children(*kept), d = Children(literalKept);
       for (int k = below(4); k > 0 && !a.empty(); --k) {
         const auto i = static_cast<std::size_t>(below(static_cast<int>(a.size())));
-        Touch(a[i], b[i], below(6));
+        const int how = below(9);
+        Touch({a[i], b[i]}, how);
+        if (!withProtected || c.empty()) continue;
+        const auto j = static_cast<std::size_t>(below(static_cast<int>(c.size())));
+        Touch({c[j], d[j]}, how);
       }
     }
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AlphanumComp.h"
+#include "CalledFunction.h"
 #include "PointMeasures.h"
 #include "PolyIntersect.h"
 #include "RingPoints.h"
@@ -14,6 +15,7 @@
 #include "TwuxList_base2.h"
 #include "TwuxList_baseI.h"
 #include "VertexCW.h"
+#include "WuxBlockPool.h"
 #include "WuxConstants.h"
 #include "WuxNeverDestroyed.h"
 #include "WuxNumberUtils.h"
@@ -49,6 +51,23 @@ double RingReach(TThiessenPt* p) {
   return reach;
 }
 
+// The virtual table of the library's own builder, as its constructor reads
+// it on the first build made.
+const void* BuilderTable(const void* own = nullptr) {
+  static const void* const table = own;
+  return table;
+}
+
+WuxBlockPool& NeighborPool() {
+  static WuxNeverDestroyed<WuxBlockPool> pool(sizeof(TNeighborData));
+  return pool.get();
+}
+
+WuxBlockPool& PointPool() {
+  static WuxNeverDestroyed<WuxBlockPool> pool(sizeof(TThiessenPt));
+  return pool.get();
+}
+
 }  // namespace
 
 TThiessen0::~TThiessen0() = default;
@@ -56,6 +75,14 @@ TThiessen0::~TThiessen0() = default;
 // ---- TNeighborData ----------------------------------------------------------
 
 TNeighborData::TNeighborData(TThiessenPt* base) : basePt(base), vertexPt(infinPt()) {}
+
+void* TNeighborData::operator new(std::size_t size) {
+  return NeighborPool().Allocate(size);
+}
+
+void TNeighborData::operator delete(void* p, std::size_t size) noexcept {
+  NeighborPool().Free(p, size);
+}
 
 TNeighborData& TNeighborData::operator=(const TNeighborData& other) {
   if (this == &other) return *this;
@@ -135,6 +162,14 @@ TwuxListM<TNeighborData, double>& TThiessenPt::NeighborList() {
 }
 
 TThiessenPt::TThiessenPt(TPtData0* d) : data(d), neighbors(new TwuxOwner<TNeighborData>()) {}
+
+void* TThiessenPt::operator new(std::size_t size) {
+  return PointPool().Allocate(size);
+}
+
+void TThiessenPt::operator delete(void* p, std::size_t size) noexcept {
+  PointPool().Free(p, size);
+}
 
 TThiessenPt::~TThiessenPt() {
   NeighborList().DeleteAllM(neighbors);
@@ -287,7 +322,9 @@ TThiessen::TThiessen(TMessenger0* m)
       polyNav(Create_PolyNav2(
           create_TwuxListSI<TwuxGisPolygon, std::string>(nullptr, DefaultIndexCount), true)),
       messenger(m),
-      dataList(create_TwuxListSI<TThiessenPt, TPtData0*>(nullptr, DefaultIndexCount)) {}
+      dataList(create_TwuxListSI<TThiessenPt, TPtData0*>(nullptr, DefaultIndexCount)) {
+  BuilderTable(ClassTable(this));
+}
 
 TThiessen::~TThiessen() {
   TThiessen::Reset();
@@ -980,26 +1017,29 @@ class TThiessen::BoundarySides {
   std::vector<std::vector<std::size_t>> buckets;
 };
 
-// Where the cell is open on both sides of e (collinear points), e's edge is
-// its whole bisector, made as for a single neighbour.
-void TThiessen::AddNeighborVertex(TGisPolygon0* polygon, TNeighborData* e, TNeighborData* d,
-                                  TNeighborData* first) {
-  (void)first;
+namespace {
+
+// A vertex a ring entry adds to its point's cell: its place, clock angle
+// and ray code, and whether it is added only where the vertex before it
+// was.
+struct CellStep {
+  double x, y, angle;
+  char kind;
+  bool afterAdded;
+};
+
+// The vertices of entry e, d the entry before it in the ring. Where the
+// cell is open on both sides of e (collinear points), e's edge is its whole
+// bisector, made as for a single neighbour: two vertices at its middle.
+std::size_t EntrySteps(TNeighborData* e, TNeighborData* d, CellStep out[2]) {
   const double angle = e->get_angle() + wux::kPi / 2;
   TNeighborData* f = e->CW_neighbor();
   const bool openBefore = e != d && !VgCalcs()->AnglesWithinPI(d->get_angle(), e->get_angle());
   const bool openAfter = e != d && !VgCalcs()->AnglesWithinPI(e->get_angle(), f->get_angle());
-  TPolygon_utils u(polygon);
-  auto add = [&](const TPointXY0& pt, char kind) {
-    if (!polygon->AddPt(pt)) return false;
-    TVertex_cw* v = u.CurrVertex();
-    v->set_Angle(angle);
-    if (kind != 0) u.SetRayPt(v, kind);
-    return true;
-  };
   if (e == d || (openBefore && openAfter)) {
-    if (add(e->midPt, 2)) add(e->midPt, 1);
-    return;
+    out[0] = {e->midPt.getX(), e->midPt.getY(), angle, 2, false};
+    out[1] = {e->midPt.getX(), e->midPt.getY(), angle, 1, true};
+    return 2;
   }
   char kind = 0;
   const TPointXY0* pt = &e->vertexPt;
@@ -1008,7 +1048,65 @@ void TThiessen::AddNeighborVertex(TGisPolygon0* polygon, TNeighborData* e, TNeig
     pt = &f->vertexPt;
   }
   if (openAfter) kind = 1;
-  add(*pt, kind);
+  out[0] = {pt->getX(), pt->getY(), angle, kind, false};
+  return 1;
+}
+
+void AddSteps(TGisPolygon0* polygon, const CellStep* steps, std::size_t count) {
+  TPolygon_utils u(polygon);
+  bool added = false;
+  for (std::size_t k = 0; k < count; ++k) {
+    const CellStep& s = steps[k];
+    if (s.afterAdded && !added) continue;
+    added = polygon->AddPt(TPointXY(s.x, s.y));
+    if (!added) continue;
+    TVertex_cw* v = u.CurrVertex();
+    v->set_Angle(s.angle);
+    if (s.kind != 0) u.SetRayPt(v, s.kind);
+  }
+}
+
+}  // namespace
+
+// The steps of every point's cell, traced in list order, where the points'
+// rings lie together in memory, before the cells are made in the order of
+// their points' ids: point i's steps are steps[first[i]..first[i + 1]).
+class TThiessen::TracedCells {
+ public:
+  explicit TracedCells(TThiessenPt* head) {
+    for (TThiessenPt* p = head; p != nullptr; p = p->NextPt()) {
+      pts.push_back(p);
+      first.push_back(steps.size());
+      TNeighborData* d = p->LastNeighbor();
+      for (TNeighborData* e = p->FirstNeighbor(); e != nullptr; e = e->NextNeighbor()) {
+        CellStep s[2];
+        const std::size_t n = EntrySteps(e, d, s);
+        steps.insert(steps.end(), s, s + n);
+        d = e;
+      }
+    }
+    first.push_back(steps.size());
+  }
+
+  // Point i's cell into cell, as TraceCell makes it; false, the cell
+  // untouched, when p is not point i or has no neighbour.
+  bool Trace(std::size_t i, TThiessenPt* p, TGisPolygon0* cell) const {
+    if (i >= pts.size() || pts[i] != p || first[i] == first[i + 1]) return false;
+    AddSteps(cell, &steps[first[i]], first[i + 1] - first[i]);
+    return true;
+  }
+
+ private:
+  std::vector<TThiessenPt*> pts;
+  std::vector<std::size_t> first;
+  std::vector<CellStep> steps;
+};
+
+void TThiessen::AddNeighborVertex(TGisPolygon0* polygon, TNeighborData* e, TNeighborData* d,
+                                  TNeighborData* first) {
+  (void)first;
+  CellStep s[2];
+  AddSteps(polygon, s, EntrySteps(e, d, s));
 }
 
 bool TThiessen::TraceCell(TThiessenPt* p, TGisPolygon0* cell) {
@@ -1024,7 +1122,8 @@ bool TThiessen::TraceCell(TThiessenPt* p, TGisPolygon0* cell) {
 
 void TThiessen::MakeOnePolygon(TThiessenPt* p) {
   TGisPolygon cell;
-  if (!TraceCell(p, &cell)) return;
+  const bool made = traced != nullptr && gathering && traced->Trace(making, p, &cell);
+  if (!made && !TraceCell(p, &cell)) return;
   std::vector<std::unique_ptr<TGisPolygon0>> pieces;
   std::unique_ptr<TGisPolygon0> whole;
   if (sides != nullptr && p != lastMade && sides->Cut(&cell, &whole)) {
@@ -1092,6 +1191,18 @@ void TThiessen::MakePolygons(TGisPolygon0* b, bool keep) {
     return alphanumcomp_nocase(points[a].first.c_str(), points[b].first.c_str()) == 1;
   });
   lastMade = order.empty() ? nullptr : points[order.back()].second;
+  // A class of an application's that makes its cells or their vertices
+  // itself is asked for each as before.
+  std::unique_ptr<TracedCells> steps;
+  const void* table = ClassTable(this);
+  if (TablesCallSame(table, BuilderTable(), &TThiessen::MakeOnePolygon) &&
+      TablesCallSame(table, BuilderTable(), &TThiessen::AddNeighborVertex)) {
+    steps = std::make_unique<TracedCells>(get_FirstPt());
+  }
+  struct LendSteps {
+    TracedCells*& to;
+    ~LendSteps() { to = nullptr; }
+  } lendSteps{traced = steps.get()};
   gathering = true;
   for (const std::size_t i : order) {
     making = i;

@@ -400,6 +400,43 @@ TEST_P(ThiessenFlip, CellsKeptWithoutTheCutEqualTheCutCells) {
   }
 }
 
+// An application's builder that adds the cells' vertices itself is asked
+// for every entry of every ring as the cells are made, and its cells are
+// those of the library's builder.
+class VertexCountingThiessen : public TThiessen {
+ public:
+  VertexCountingThiessen() : TThiessen(NoMessProc()) {}
+  std::size_t calls = 0;
+
+ protected:
+  void AddNeighborVertex(TGisPolygon0* polygon, TNeighborData* e, TNeighborData* d,
+                         TNeighborData* first) override {
+    ++calls;
+    TThiessen::AddNeighborVertex(polygon, e, d, first);
+  }
+};
+
+TEST_P(ThiessenFlip, ABuilderAddingItsOwnVerticesIsAskedForEach) {
+  TPoint2D::set_FlipY(GetParam());
+  for (unsigned seed = 1; seed <= 21; ++seed) {
+    const std::vector<DataPt> pts = RandomSet(seed);
+    SCOPED_TRACE(::testing::Message() << "seed " << seed << ", " << pts.size() << " points");
+    auto nav = MakePtNav(pts);
+    PolygonPtr boundary = MakePolygon(Square(30, 35, 70, 65)),
+               other = MakePolygon(Square(30, 35, 70, 65));
+    VertexCountingThiessen own;
+    own.AddPtList(nav.get(), true);
+    own.MakePolygons(boundary.get(), false);
+    std::size_t entries = 0;
+    for (const Ring& r : Rings(own)) entries += r.size();
+    EXPECT_EQ(own.calls, entries);
+    ThiessenPtr t = Builder(pts);
+    t->MakePolygons(other.get(), false);
+    ASSERT_EQ(Cells(own), Cells(*t));
+    ASSERT_EQ(CellStates(own), CellStates(*t));
+  }
+}
+
 // Where four or more points share a circle (a lattice, whole-number
 // places), which of the neighbours meeting at one vertex stays in a ring
 // depends on the order of greeting, and a vertex may be reached through

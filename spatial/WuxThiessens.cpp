@@ -1068,37 +1068,56 @@ void AddSteps(TGisPolygon0* polygon, const CellStep* steps, std::size_t count) {
 
 }  // namespace
 
-// The steps of every point's cell, traced in list order, where the points'
-// rings lie together in memory, before the cells are made in the order of
-// their points' ids: point i's steps are steps[first[i]..first[i + 1]).
+// The points in list order with their ids, which order the making of the
+// cells, and, where the builder's own steps make the cells, every cell's
+// vertices traced beforehand in list order, where the points' rings lie
+// together in memory: making a cell in id order then reads one place.
 class TThiessen::TracedCells {
  public:
-  explicit TracedCells(TThiessenPt* head) {
+  TracedCells(TThiessenPt* head, bool trace) : traced(trace) {
     for (TThiessenPt* p = head; p != nullptr; p = p->NextPt()) {
-      pts.push_back(p);
-      first.push_back(steps.size());
-      TNeighborData* d = p->LastNeighbor();
-      for (TNeighborData* e = p->FirstNeighbor(); e != nullptr; e = e->NextNeighbor()) {
-        CellStep s[2];
-        const std::size_t n = EntrySteps(e, d, s);
-        steps.insert(steps.end(), s, s + n);
-        d = e;
+      Item item{p->get_id(), p, steps.size(), 0};
+      if (traced) {
+        TNeighborData* d = p->LastNeighbor();
+        for (TNeighborData* e = p->FirstNeighbor(); e != nullptr; e = e->NextNeighbor()) {
+          CellStep s[2];
+          const std::size_t n = EntrySteps(e, d, s);
+          steps.insert(steps.end(), s, s + n);
+          d = e;
+        }
       }
+      item.end = steps.size();
+      items.push_back(std::move(item));
     }
-    first.push_back(steps.size());
+  }
+
+  std::size_t Count() const { return items.size(); }
+  TThiessenPt* Pt(std::size_t i) const { return items[i].pt; }
+  const std::string& Id(std::size_t i) const { return items[i].id; }
+
+  // Whether point i is p and its cell was traced here.
+  bool Holds(std::size_t i, TThiessenPt* p) const {
+    return traced && i < items.size() && items[i].pt == p;
   }
 
   // Point i's cell into cell, as TraceCell makes it; false, the cell
-  // untouched, when p is not point i or has no neighbour.
-  bool Trace(std::size_t i, TThiessenPt* p, TGisPolygon0* cell) const {
-    if (i >= pts.size() || pts[i] != p || first[i] == first[i + 1]) return false;
-    AddSteps(cell, &steps[first[i]], first[i + 1] - first[i]);
+  // untouched, when the point has no neighbour.
+  bool Trace(std::size_t i, TGisPolygon0* cell) const {
+    const Item& item = items[i];
+    if (item.first == item.end) return false;
+    AddSteps(cell, &steps[item.first], item.end - item.first);
     return true;
   }
 
  private:
-  std::vector<TThiessenPt*> pts;
-  std::vector<std::size_t> first;
+  struct Item {
+    std::string id;
+    TThiessenPt* pt;
+    std::size_t first, end;
+  };
+
+  bool traced;
+  std::vector<Item> items;
   std::vector<CellStep> steps;
 };
 
@@ -1122,8 +1141,8 @@ bool TThiessen::TraceCell(TThiessenPt* p, TGisPolygon0* cell) {
 
 void TThiessen::MakeOnePolygon(TThiessenPt* p) {
   TGisPolygon cell;
-  const bool made = traced != nullptr && gathering && traced->Trace(making, p, &cell);
-  if (!made && !TraceCell(p, &cell)) return;
+  const bool held = traced != nullptr && gathering && traced->Holds(making, p);
+  if (held ? !traced->Trace(making, &cell) : !TraceCell(p, &cell)) return;
   std::vector<std::unique_ptr<TGisPolygon0>> pieces;
   std::unique_ptr<TGisPolygon0> whole;
   if (sides != nullptr && p != lastMade && sides->Cut(&cell, &whole)) {
@@ -1139,7 +1158,7 @@ void TThiessen::MakeOnePolygon(TThiessenPt* p) {
   }
   unsigned n = 1;
   for (auto& piece : pieces) {
-    std::string key = p->get_id() + "-" + stringify(n++);
+    std::string key = (held ? traced->Id(making) : p->get_id()) + "-" + stringify(n++);
     if (gathering) {
       gathered.push_back({std::move(key), making, std::move(piece)});
     } else {
@@ -1160,11 +1179,15 @@ void TThiessen::AddCell(const std::string& key, std::unique_ptr<TGisPolygon0> ce
 // order, case folded). Cells whose keys it holds equal go in in the order of
 // their points in the list, so that the first is the one kept, as when each
 // is added as it is made in list order.
+// Made in id order, they mostly come in that order already.
 void TThiessen::AddGathered() {
-  std::stable_sort(gathered.begin(), gathered.end(), [](const Gathered& a, const Gathered& b) {
+  auto before = [](const Gathered& a, const Gathered& b) {
     const int order = alphanumcomp_nocase(a.key.c_str(), b.key.c_str());
     return order == 1 || (order == 0 && a.point < b.point);
-  });
+  };
+  if (!std::is_sorted(gathered.begin(), gathered.end(), before)) {
+    std::stable_sort(gathered.begin(), gathered.end(), before);
+  }
   for (Gathered& g : gathered) AddCell(g.key, std::move(g.cell));
   gathered.clear();
 }
@@ -1179,34 +1202,28 @@ void TThiessen::MakePolygons(TGisPolygon0* b, bool keep) {
     BoundarySides*& to;
     ~Lend() { to = nullptr; }
   } lend{sides = &clear};
-  // The cells are made in the order of their points' ids, so that they lie
-  // in memory about as the navigator walks them.
-  std::vector<std::pair<std::string, TThiessenPt*>> points;
-  for (TThiessenPt* p = get_FirstPt(); p != nullptr; p = p->NextPt()) {
-    points.emplace_back(p->get_id(), p);
-  }
-  std::vector<std::size_t> order(points.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return alphanumcomp_nocase(points[a].first.c_str(), points[b].first.c_str()) == 1;
-  });
-  lastMade = order.empty() ? nullptr : points[order.back()].second;
   // A class of an application's that makes its cells or their vertices
   // itself is asked for each as before.
-  std::unique_ptr<TracedCells> steps;
   const void* table = ClassTable(this);
-  if (TablesCallSame(table, BuilderTable(), &TThiessen::MakeOnePolygon) &&
-      TablesCallSame(table, BuilderTable(), &TThiessen::AddNeighborVertex)) {
-    steps = std::make_unique<TracedCells>(get_FirstPt());
-  }
-  struct LendSteps {
+  TracedCells cells(get_FirstPt(),
+                    TablesCallSame(table, BuilderTable(), &TThiessen::MakeOnePolygon) &&
+                        TablesCallSame(table, BuilderTable(), &TThiessen::AddNeighborVertex));
+  struct LendCells {
     TracedCells*& to;
-    ~LendSteps() { to = nullptr; }
-  } lendSteps{traced = steps.get()};
+    ~LendCells() { to = nullptr; }
+  } lendCells{traced = &cells};
+  // The cells are made in the order of their points' ids, so that they lie
+  // in memory about as the navigator walks them.
+  std::vector<std::size_t> order(cells.Count());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return alphanumcomp_nocase(cells.Id(a).c_str(), cells.Id(b).c_str()) == 1;
+  });
+  lastMade = order.empty() ? nullptr : cells.Pt(order.back());
   gathering = true;
   for (const std::size_t i : order) {
     making = i;
-    MakeOnePolygon(points[i].second);
+    MakeOnePolygon(cells.Pt(i));
   }
   gathering = false;
   lastMade = nullptr;

@@ -431,6 +431,11 @@ namespace {
 // walk along the list. A point is known by its place in the list.
 class PointGrid {
  public:
+  // Columns c0..c1 and rows r0..r1 of the grid.
+  struct Range {
+    long long c0, c1, r0, r1;
+  };
+
   explicit PointGrid(TThiessenPt* first) {
     for (TThiessenPt* p = first; p != nullptr; p = p->NextPt()) {
       const TPointXY0& P = *p->get_pt();
@@ -527,6 +532,16 @@ class PointGrid {
     box[3] = r + k >= ny - 1 ? inf : y0 + static_cast<double>(r + k + 1) * size;
   }
 
+  Range All() const { return {0, nx - 1, 0, ny - 1}; }
+  // The buckets of the box xa..xb, ya..yb: those of every point in it.
+  Range RangeOf(double xa, double xb, double ya, double yb) const {
+    return {Col(xa), Col(xb), Row(ya), Row(yb)};
+  }
+  // Whether the box xa..xb, ya..yb holds every point.
+  bool Holds(double xa, double xb, double ya, double yb) const {
+    return xa <= x0 && x1 <= xb && ya <= y0 && y1 <= yb;
+  }
+
   long long Col(double x) const { return Clamp(std::floor((x - x0) / size), nx); }
   long long Row(double y) const { return Clamp(std::floor((y - y0) / size), ny); }
   long long Cols() const { return nx; }
@@ -620,26 +635,32 @@ class CutRegion {
     return false;
   }
 
-  // Visits every point of the grid's buckets that meet the region, some
-  // more than once.
+  // Visits every point of the grid's buckets within the span that meet the
+  // region, some more than once.
   template <class Visit>
-  void Scan(const PointGrid& grid, Visit visit) const {
+  void Scan(const PointGrid& grid, const PointGrid::Range& span, Visit visit) const {
+    // The rows a column gives, within the span.
+    auto within = [&](long long* r0, long long* r1) {
+      *r0 = std::max(*r0, span.r0);
+      *r1 = std::min(*r1, span.r1);
+      return *r0 <= *r1;
+    };
     for (const Disc& d : discs) {
       grid.Scan(
-          grid.Col(d.x - d.r), grid.Col(d.x + d.r),
+          std::max(grid.Col(d.x - d.r), span.c0), std::min(grid.Col(d.x + d.r), span.c1),
           [&](long long, double xa, double xb, long long* r0, long long* r1) {
             const double dx = d.x < xa ? xa - d.x : d.x > xb ? d.x - xb : 0.0;
             if (dx > d.r) return false;
             const double h = std::sqrt(d.r * d.r - dx * dx);
             *r0 = grid.Row(d.y - h);
             *r1 = grid.Row(d.y + h);
-            return true;
+            return within(r0, r1);
           },
           visit);
     }
     for (const Plane& h : planes) {
       grid.Scan(
-          0, grid.Cols() - 1,
+          span.c0, span.c1,
           [&](long long, double xa, double xb, long long* r0, long long* r1) {
             // Beyond the line: (x - px) h.x + (y - py) h.y > -margin.
             const double ua = (xa - pt.getX()) * h.x, ub = (xb - pt.getX()) * h.x;
@@ -650,7 +671,7 @@ class CutRegion {
               if (std::max(ua, ub) + rise <= -margin) return false;
               *r0 = 0;
               *r1 = std::numeric_limits<long long>::max() / 2;
-              return true;
+              return within(r0, r1);
             }
             const double ya = pt.getY() + (-margin - ua) / h.y;
             const double yb = pt.getY() + (-margin - ub) / h.y;
@@ -661,7 +682,7 @@ class CutRegion {
               *r0 = 0;
               *r1 = grid.Row(std::max(ya, yb));
             }
-            return true;
+            return within(r0, r1);
           },
           visit);
     }
@@ -717,19 +738,45 @@ class CellSweep {
     const bool bounded = region.Take(p, slack);
     if (!bounded && reach < kFar) region.TakeDisc(*p->get_pt(), 2 * reach + slack);
     if (bounded || reach < kFar) {
-      region.Scan(grid, [&](std::size_t j) {
-        if (Unmet(j) && region.Holds(grid.X(j), grid.Y(j))) Meet(j);
-      });
-    } else {
-      for (std::size_t j = i + 1; j < grid.Count(); ++j) {
-        if (Unmet(j)) Meet(j);
-      }
+      MeetRegion();
+      return;
+    }
+    for (std::size_t j = i + 1; j < grid.Count(); ++j) {
+      if (Unmet(j)) Meet(j);
     }
     GreetMet();
   }
 
  private:
   static constexpr long long kNearRings = 8;
+  static constexpr int kMaxRounds = 64;
+
+  // Greets the points of the region nearest first, meeting them in discs
+  // about the point that double in size, each greeted before the next is
+  // met: that is the order of greeting them all at once, and the greeting
+  // stops as soon. The points of a far-reaching region that lie beyond
+  // twice the reach the cell closes to are never met.
+  void MeetRegion() {
+    const double px = grid.X(index), py = grid.Y(index);
+    const bool finite = std::isfinite(px) && std::isfinite(py);
+    double half = 4 * grid.Size();
+    for (int round = 0;; ++round, half *= 2) {
+      const bool last =
+          !finite || round >= kMaxRounds || grid.Holds(px - half, px + half, py - half, py + half);
+      const PointGrid::Range span =
+          last ? grid.All() : grid.RangeOf(px - half, px + half, py - half, py + half);
+      const double r2 = half * half;
+      region.Scan(grid, span, [&](std::size_t j) {
+        if (j <= index) return;
+        const double dx = grid.X(j) - px, dy = grid.Y(j) - py;
+        if (!last && !(dx * dx + dy * dy < r2)) return;
+        if (Unmet(j) && region.Holds(grid.X(j), grid.Y(j))) Meet(j);
+      });
+      if (GreetMet() || last) return;
+      // Every point still unmet lies half away at least.
+      if (2 * reach - half * (1.0 - 1e-9) <= kZero) return;
+    }
+  }
 
   // Whether j is a later point not met yet in this sweep; it counts as met
   // from then on.
@@ -744,12 +791,17 @@ class CellSweep {
     met.emplace_back(dx * dx + dy * dy, j);
   }
 
-  void GreetMet() {
+  // True when it stopped at a point too far to cut the cell.
+  bool GreetMet() {
     std::sort(met.begin(), met.end());
     TThiessenPt* p = grid.Pt(index);
     bool known = false;
+    bool far = false;
     for (const auto& m : met) {
-      if (2 * reach - std::sqrt(m.first) <= kZero) break;
+      if (2 * reach - std::sqrt(m.first) <= kZero) {
+        far = true;
+        break;
+      }
       // A closed cell passes by the points that cannot cut it.
       if (!known && reach < kFar) known = cell.Take(p, slack);
       if (known && !cell.Holds(grid.X(m.second), grid.Y(m.second))) continue;
@@ -758,6 +810,7 @@ class CellSweep {
       reach = std::min(reach, RingReach(p));
     }
     met.clear();
+    return far;
   }
 
   PointGrid grid;

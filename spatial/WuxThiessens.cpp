@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AlphanumComp.h"
+#include "CalledFunction.h"
 #include "PointMeasures.h"
 #include "PolyIntersect.h"
 #include "RingPoints.h"
@@ -14,6 +15,7 @@
 #include "TwuxList_base2.h"
 #include "TwuxList_baseI.h"
 #include "VertexCW.h"
+#include "WuxBlockPool.h"
 #include "WuxConstants.h"
 #include "WuxNeverDestroyed.h"
 #include "WuxNumberUtils.h"
@@ -49,6 +51,23 @@ double RingReach(TThiessenPt* p) {
   return reach;
 }
 
+// The virtual table of the library's own builder, as its constructor reads
+// it on the first build made.
+const void* BuilderTable(const void* own = nullptr) {
+  static const void* const table = own;
+  return table;
+}
+
+WuxBlockPool& NeighborPool() {
+  static WuxNeverDestroyed<WuxBlockPool> pool(sizeof(TNeighborData));
+  return pool.get();
+}
+
+WuxBlockPool& PointPool() {
+  static WuxNeverDestroyed<WuxBlockPool> pool(sizeof(TThiessenPt));
+  return pool.get();
+}
+
 }  // namespace
 
 TThiessen0::~TThiessen0() = default;
@@ -56,6 +75,14 @@ TThiessen0::~TThiessen0() = default;
 // ---- TNeighborData ----------------------------------------------------------
 
 TNeighborData::TNeighborData(TThiessenPt* base) : basePt(base), vertexPt(infinPt()) {}
+
+void* TNeighborData::operator new(std::size_t size) {
+  return NeighborPool().Allocate(size);
+}
+
+void TNeighborData::operator delete(void* p, std::size_t size) noexcept {
+  NeighborPool().Free(p, size);
+}
 
 TNeighborData& TNeighborData::operator=(const TNeighborData& other) {
   if (this == &other) return *this;
@@ -135,6 +162,14 @@ TwuxListM<TNeighborData, double>& TThiessenPt::NeighborList() {
 }
 
 TThiessenPt::TThiessenPt(TPtData0* d) : data(d), neighbors(new TwuxOwner<TNeighborData>()) {}
+
+void* TThiessenPt::operator new(std::size_t size) {
+  return PointPool().Allocate(size);
+}
+
+void TThiessenPt::operator delete(void* p, std::size_t size) noexcept {
+  PointPool().Free(p, size);
+}
 
 TThiessenPt::~TThiessenPt() {
   NeighborList().DeleteAllM(neighbors);
@@ -287,7 +322,9 @@ TThiessen::TThiessen(TMessenger0* m)
       polyNav(Create_PolyNav2(
           create_TwuxListSI<TwuxGisPolygon, std::string>(nullptr, DefaultIndexCount), true)),
       messenger(m),
-      dataList(create_TwuxListSI<TThiessenPt, TPtData0*>(nullptr, DefaultIndexCount)) {}
+      dataList(create_TwuxListSI<TThiessenPt, TPtData0*>(nullptr, DefaultIndexCount)) {
+  BuilderTable(ClassTable(this));
+}
 
 TThiessen::~TThiessen() {
   TThiessen::Reset();
@@ -394,6 +431,11 @@ namespace {
 // walk along the list. A point is known by its place in the list.
 class PointGrid {
  public:
+  // Columns c0..c1 and rows r0..r1 of the grid.
+  struct Range {
+    long long c0, c1, r0, r1;
+  };
+
   explicit PointGrid(TThiessenPt* first) {
     for (TThiessenPt* p = first; p != nullptr; p = p->NextPt()) {
       const TPointXY0& P = *p->get_pt();
@@ -490,6 +532,16 @@ class PointGrid {
     box[3] = r + k >= ny - 1 ? inf : y0 + static_cast<double>(r + k + 1) * size;
   }
 
+  Range All() const { return {0, nx - 1, 0, ny - 1}; }
+  // The buckets of the box xa..xb, ya..yb: those of every point in it.
+  Range RangeOf(double xa, double xb, double ya, double yb) const {
+    return {Col(xa), Col(xb), Row(ya), Row(yb)};
+  }
+  // Whether the box xa..xb, ya..yb holds every point.
+  bool Holds(double xa, double xb, double ya, double yb) const {
+    return xa <= x0 && x1 <= xb && ya <= y0 && y1 <= yb;
+  }
+
   long long Col(double x) const { return Clamp(std::floor((x - x0) / size), nx); }
   long long Row(double y) const { return Clamp(std::floor((y - y0) / size), ny); }
   long long Cols() const { return nx; }
@@ -583,26 +635,32 @@ class CutRegion {
     return false;
   }
 
-  // Visits every point of the grid's buckets that meet the region, some
-  // more than once.
+  // Visits every point of the grid's buckets within the span that meet the
+  // region, some more than once.
   template <class Visit>
-  void Scan(const PointGrid& grid, Visit visit) const {
+  void Scan(const PointGrid& grid, const PointGrid::Range& span, Visit visit) const {
+    // The rows a column gives, within the span.
+    auto within = [&](long long* r0, long long* r1) {
+      *r0 = std::max(*r0, span.r0);
+      *r1 = std::min(*r1, span.r1);
+      return *r0 <= *r1;
+    };
     for (const Disc& d : discs) {
       grid.Scan(
-          grid.Col(d.x - d.r), grid.Col(d.x + d.r),
+          std::max(grid.Col(d.x - d.r), span.c0), std::min(grid.Col(d.x + d.r), span.c1),
           [&](long long, double xa, double xb, long long* r0, long long* r1) {
             const double dx = d.x < xa ? xa - d.x : d.x > xb ? d.x - xb : 0.0;
             if (dx > d.r) return false;
             const double h = std::sqrt(d.r * d.r - dx * dx);
             *r0 = grid.Row(d.y - h);
             *r1 = grid.Row(d.y + h);
-            return true;
+            return within(r0, r1);
           },
           visit);
     }
     for (const Plane& h : planes) {
       grid.Scan(
-          0, grid.Cols() - 1,
+          span.c0, span.c1,
           [&](long long, double xa, double xb, long long* r0, long long* r1) {
             // Beyond the line: (x - px) h.x + (y - py) h.y > -margin.
             const double ua = (xa - pt.getX()) * h.x, ub = (xb - pt.getX()) * h.x;
@@ -613,7 +671,7 @@ class CutRegion {
               if (std::max(ua, ub) + rise <= -margin) return false;
               *r0 = 0;
               *r1 = std::numeric_limits<long long>::max() / 2;
-              return true;
+              return within(r0, r1);
             }
             const double ya = pt.getY() + (-margin - ua) / h.y;
             const double yb = pt.getY() + (-margin - ub) / h.y;
@@ -624,7 +682,7 @@ class CutRegion {
               *r0 = 0;
               *r1 = grid.Row(std::max(ya, yb));
             }
-            return true;
+            return within(r0, r1);
           },
           visit);
     }
@@ -680,19 +738,45 @@ class CellSweep {
     const bool bounded = region.Take(p, slack);
     if (!bounded && reach < kFar) region.TakeDisc(*p->get_pt(), 2 * reach + slack);
     if (bounded || reach < kFar) {
-      region.Scan(grid, [&](std::size_t j) {
-        if (Unmet(j) && region.Holds(grid.X(j), grid.Y(j))) Meet(j);
-      });
-    } else {
-      for (std::size_t j = i + 1; j < grid.Count(); ++j) {
-        if (Unmet(j)) Meet(j);
-      }
+      MeetRegion();
+      return;
+    }
+    for (std::size_t j = i + 1; j < grid.Count(); ++j) {
+      if (Unmet(j)) Meet(j);
     }
     GreetMet();
   }
 
  private:
   static constexpr long long kNearRings = 8;
+  static constexpr int kMaxRounds = 64;
+
+  // Greets the points of the region nearest first, meeting them in discs
+  // about the point that double in size, each greeted before the next is
+  // met: that is the order of greeting them all at once, and the greeting
+  // stops as soon. The points of a far-reaching region that lie beyond
+  // twice the reach the cell closes to are never met.
+  void MeetRegion() {
+    const double px = grid.X(index), py = grid.Y(index);
+    const bool finite = std::isfinite(px) && std::isfinite(py);
+    double half = 4 * grid.Size();
+    for (int round = 0;; ++round, half *= 2) {
+      const bool last =
+          !finite || round >= kMaxRounds || grid.Holds(px - half, px + half, py - half, py + half);
+      const PointGrid::Range span =
+          last ? grid.All() : grid.RangeOf(px - half, px + half, py - half, py + half);
+      const double r2 = half * half;
+      region.Scan(grid, span, [&](std::size_t j) {
+        if (j <= index) return;
+        const double dx = grid.X(j) - px, dy = grid.Y(j) - py;
+        if (!last && !(dx * dx + dy * dy < r2)) return;
+        if (Unmet(j) && region.Holds(grid.X(j), grid.Y(j))) Meet(j);
+      });
+      if (GreetMet() || last) return;
+      // Every point still unmet lies half away at least.
+      if (2 * reach - half * (1.0 - 1e-9) <= kZero) return;
+    }
+  }
 
   // Whether j is a later point not met yet in this sweep; it counts as met
   // from then on.
@@ -707,12 +791,17 @@ class CellSweep {
     met.emplace_back(dx * dx + dy * dy, j);
   }
 
-  void GreetMet() {
+  // True when it stopped at a point too far to cut the cell.
+  bool GreetMet() {
     std::sort(met.begin(), met.end());
     TThiessenPt* p = grid.Pt(index);
     bool known = false;
+    bool far = false;
     for (const auto& m : met) {
-      if (2 * reach - std::sqrt(m.first) <= kZero) break;
+      if (2 * reach - std::sqrt(m.first) <= kZero) {
+        far = true;
+        break;
+      }
       // A closed cell passes by the points that cannot cut it.
       if (!known && reach < kFar) known = cell.Take(p, slack);
       if (known && !cell.Holds(grid.X(m.second), grid.Y(m.second))) continue;
@@ -721,6 +810,7 @@ class CellSweep {
       reach = std::min(reach, RingReach(p));
     }
     met.clear();
+    return far;
   }
 
   PointGrid grid;
@@ -980,26 +1070,29 @@ class TThiessen::BoundarySides {
   std::vector<std::vector<std::size_t>> buckets;
 };
 
-// Where the cell is open on both sides of e (collinear points), e's edge is
-// its whole bisector, made as for a single neighbour.
-void TThiessen::AddNeighborVertex(TGisPolygon0* polygon, TNeighborData* e, TNeighborData* d,
-                                  TNeighborData* first) {
-  (void)first;
+namespace {
+
+// A vertex a ring entry adds to its point's cell: its place, clock angle
+// and ray code, and whether it is added only where the vertex before it
+// was.
+struct CellStep {
+  double x, y, angle;
+  char kind;
+  bool afterAdded;
+};
+
+// The vertices of entry e, d the entry before it in the ring. Where the
+// cell is open on both sides of e (collinear points), e's edge is its whole
+// bisector, made as for a single neighbour: two vertices at its middle.
+std::size_t EntrySteps(TNeighborData* e, TNeighborData* d, CellStep out[2]) {
   const double angle = e->get_angle() + wux::kPi / 2;
   TNeighborData* f = e->CW_neighbor();
   const bool openBefore = e != d && !VgCalcs()->AnglesWithinPI(d->get_angle(), e->get_angle());
   const bool openAfter = e != d && !VgCalcs()->AnglesWithinPI(e->get_angle(), f->get_angle());
-  TPolygon_utils u(polygon);
-  auto add = [&](const TPointXY0& pt, char kind) {
-    if (!polygon->AddPt(pt)) return false;
-    TVertex_cw* v = u.CurrVertex();
-    v->set_Angle(angle);
-    if (kind != 0) u.SetRayPt(v, kind);
-    return true;
-  };
   if (e == d || (openBefore && openAfter)) {
-    if (add(e->midPt, 2)) add(e->midPt, 1);
-    return;
+    out[0] = {e->midPt.getX(), e->midPt.getY(), angle, 2, false};
+    out[1] = {e->midPt.getX(), e->midPt.getY(), angle, 1, true};
+    return 2;
   }
   char kind = 0;
   const TPointXY0* pt = &e->vertexPt;
@@ -1008,7 +1101,84 @@ void TThiessen::AddNeighborVertex(TGisPolygon0* polygon, TNeighborData* e, TNeig
     pt = &f->vertexPt;
   }
   if (openAfter) kind = 1;
-  add(*pt, kind);
+  out[0] = {pt->getX(), pt->getY(), angle, kind, false};
+  return 1;
+}
+
+void AddSteps(TGisPolygon0* polygon, const CellStep* steps, std::size_t count) {
+  TPolygon_utils u(polygon);
+  bool added = false;
+  for (std::size_t k = 0; k < count; ++k) {
+    const CellStep& s = steps[k];
+    if (s.afterAdded && !added) continue;
+    added = polygon->AddPt(TPointXY(s.x, s.y));
+    if (!added) continue;
+    TVertex_cw* v = u.CurrVertex();
+    v->set_Angle(s.angle);
+    if (s.kind != 0) u.SetRayPt(v, s.kind);
+  }
+}
+
+}  // namespace
+
+// The points in list order with their ids, which order the making of the
+// cells, and, where the builder's own steps make the cells, every cell's
+// vertices traced beforehand in list order, where the points' rings lie
+// together in memory: making a cell in id order then reads one place.
+class TThiessen::TracedCells {
+ public:
+  TracedCells(TThiessenPt* head, bool trace) : traced(trace) {
+    for (TThiessenPt* p = head; p != nullptr; p = p->NextPt()) {
+      Item item{p->get_id(), p, steps.size(), 0};
+      if (traced) {
+        TNeighborData* d = p->LastNeighbor();
+        for (TNeighborData* e = p->FirstNeighbor(); e != nullptr; e = e->NextNeighbor()) {
+          CellStep s[2];
+          const std::size_t n = EntrySteps(e, d, s);
+          steps.insert(steps.end(), s, s + n);
+          d = e;
+        }
+      }
+      item.end = steps.size();
+      items.push_back(std::move(item));
+    }
+  }
+
+  std::size_t Count() const { return items.size(); }
+  TThiessenPt* Pt(std::size_t i) const { return items[i].pt; }
+  const std::string& Id(std::size_t i) const { return items[i].id; }
+
+  // Whether point i is p and its cell was traced here.
+  bool Holds(std::size_t i, TThiessenPt* p) const {
+    return traced && i < items.size() && items[i].pt == p;
+  }
+
+  // Point i's cell into cell, as TraceCell makes it; false, the cell
+  // untouched, when the point has no neighbour.
+  bool Trace(std::size_t i, TGisPolygon0* cell) const {
+    const Item& item = items[i];
+    if (item.first == item.end) return false;
+    AddSteps(cell, &steps[item.first], item.end - item.first);
+    return true;
+  }
+
+ private:
+  struct Item {
+    std::string id;
+    TThiessenPt* pt;
+    std::size_t first, end;
+  };
+
+  bool traced;
+  std::vector<Item> items;
+  std::vector<CellStep> steps;
+};
+
+void TThiessen::AddNeighborVertex(TGisPolygon0* polygon, TNeighborData* e, TNeighborData* d,
+                                  TNeighborData* first) {
+  (void)first;
+  CellStep s[2];
+  AddSteps(polygon, s, EntrySteps(e, d, s));
 }
 
 bool TThiessen::TraceCell(TThiessenPt* p, TGisPolygon0* cell) {
@@ -1024,7 +1194,8 @@ bool TThiessen::TraceCell(TThiessenPt* p, TGisPolygon0* cell) {
 
 void TThiessen::MakeOnePolygon(TThiessenPt* p) {
   TGisPolygon cell;
-  if (!TraceCell(p, &cell)) return;
+  const bool held = traced != nullptr && gathering && traced->Holds(making, p);
+  if (held ? !traced->Trace(making, &cell) : !TraceCell(p, &cell)) return;
   std::vector<std::unique_ptr<TGisPolygon0>> pieces;
   std::unique_ptr<TGisPolygon0> whole;
   if (sides != nullptr && p != lastMade && sides->Cut(&cell, &whole)) {
@@ -1040,7 +1211,7 @@ void TThiessen::MakeOnePolygon(TThiessenPt* p) {
   }
   unsigned n = 1;
   for (auto& piece : pieces) {
-    std::string key = p->get_id() + "-" + stringify(n++);
+    std::string key = (held ? traced->Id(making) : p->get_id()) + "-" + stringify(n++);
     if (gathering) {
       gathered.push_back({std::move(key), making, std::move(piece)});
     } else {
@@ -1061,11 +1232,15 @@ void TThiessen::AddCell(const std::string& key, std::unique_ptr<TGisPolygon0> ce
 // order, case folded). Cells whose keys it holds equal go in in the order of
 // their points in the list, so that the first is the one kept, as when each
 // is added as it is made in list order.
+// Made in id order, they mostly come in that order already.
 void TThiessen::AddGathered() {
-  std::stable_sort(gathered.begin(), gathered.end(), [](const Gathered& a, const Gathered& b) {
+  auto before = [](const Gathered& a, const Gathered& b) {
     const int order = alphanumcomp_nocase(a.key.c_str(), b.key.c_str());
     return order == 1 || (order == 0 && a.point < b.point);
-  });
+  };
+  if (!std::is_sorted(gathered.begin(), gathered.end(), before)) {
+    std::stable_sort(gathered.begin(), gathered.end(), before);
+  }
   for (Gathered& g : gathered) AddCell(g.key, std::move(g.cell));
   gathered.clear();
 }
@@ -1080,22 +1255,28 @@ void TThiessen::MakePolygons(TGisPolygon0* b, bool keep) {
     BoundarySides*& to;
     ~Lend() { to = nullptr; }
   } lend{sides = &clear};
+  // A class of an application's that makes its cells or their vertices
+  // itself is asked for each as before.
+  const void* table = ClassTable(this);
+  TracedCells cells(get_FirstPt(),
+                    TablesCallSame(table, BuilderTable(), &TThiessen::MakeOnePolygon) &&
+                        TablesCallSame(table, BuilderTable(), &TThiessen::AddNeighborVertex));
+  struct LendCells {
+    TracedCells*& to;
+    ~LendCells() { to = nullptr; }
+  } lendCells{traced = &cells};
   // The cells are made in the order of their points' ids, so that they lie
   // in memory about as the navigator walks them.
-  std::vector<std::pair<std::string, TThiessenPt*>> points;
-  for (TThiessenPt* p = get_FirstPt(); p != nullptr; p = p->NextPt()) {
-    points.emplace_back(p->get_id(), p);
-  }
-  std::vector<std::size_t> order(points.size());
+  std::vector<std::size_t> order(cells.Count());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return alphanumcomp_nocase(points[a].first.c_str(), points[b].first.c_str()) == 1;
+    return alphanumcomp_nocase(cells.Id(a).c_str(), cells.Id(b).c_str()) == 1;
   });
-  lastMade = order.empty() ? nullptr : points[order.back()].second;
+  lastMade = order.empty() ? nullptr : cells.Pt(order.back());
   gathering = true;
   for (const std::size_t i : order) {
     making = i;
-    MakeOnePolygon(points[i].second);
+    MakeOnePolygon(cells.Pt(i));
   }
   gathering = false;
   lastMade = nullptr;

@@ -45,6 +45,13 @@ class WUXSPATIAL_API TNeighborData : public TwuxNumericKey<double> {
   // Copies every field, the key too (refused while this entry is linked).
   TNeighborData& operator=(const TNeighborData& other);
 
+  // Entries made with new come from one pool (see WuxBlockPool): a net
+  // holds several for each point, made and freed together.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+  static void* operator new(std::size_t, void* where) noexcept { return where; }
+  static void operator delete(void*, void*) noexcept {}
+
   virtual double get_angle();
   // The cyclic successor and predecessor in the ring.
   virtual TNeighborData* CW_neighbor();
@@ -87,6 +94,12 @@ class WUXSPATIAL_API TThiessenPt : public TwuxObj<TPtData0*> {
   TThiessenPt(const TThiessenPt&) = delete;
   TThiessenPt& operator=(const TThiessenPt&) = delete;
   ~TThiessenPt() override;
+
+  // Points made with new come from one pool (see WuxBlockPool).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+  static void* operator new(std::size_t, void* where) noexcept { return where; }
+  static void operator delete(void*, void*) noexcept {}
 
   TPtData0* getkey() override;
 
@@ -169,6 +182,7 @@ class WUXSPATIAL_API TThiessen : public TThiessen0 {
 
  private:
   class BoundarySides;
+  class TracedCells;
 
   bool neighborsSet = false;
   TGisPolygon0* boundary = nullptr;
@@ -193,6 +207,8 @@ class WUXSPATIAL_API TThiessen : public TThiessen0 {
   // always cut, so that the boundary is left as the engine leaves it.
   BoundarySides* sides = nullptr;
   TThiessenPt* lastMade = nullptr;
+  // While MakePolygons runs, every cell's vertices, traced beforehand.
+  TracedCells* traced = nullptr;
 
   void AddCell(const std::string& key, std::unique_ptr<TGisPolygon0> cell);
   void AddGathered();

@@ -334,6 +334,39 @@ TEST_P(ThiessenFlip, NetsOfManySmallSetsEqualTheFullGreeting) {
   }
 }
 
+// Sets large enough that a cell closing early with far vertices reaches
+// across many buckets: clusters in a sparse field and a thin band. The
+// points of such a cell's region are greeted nearest first, met a widening
+// disc at a time.
+TEST_P(ThiessenFlip, NetsOfLargerSetsEqualTheFullGreeting) {
+  TPoint2D::set_FlipY(GetParam());
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    std::mt19937 gen(seed);
+    auto real = [&](double lo, double hi) {
+      return std::uniform_real_distribution<double>(lo, hi)(gen);
+    };
+    std::vector<DataPt> pts;
+    if (seed % 2 != 0) {
+      pts = wuxtest::RandomPts(150, seed, 0, 0, 1000, 1000);
+      for (int c = 0; c < 4; ++c) {
+        const double cx = real(100, 900), cy = real(100, 900);
+        std::normal_distribution<double> spread(0.0, real(2, 20));
+        for (int i = 0; i < 150; ++i) pts.push_back({cx + spread(gen), cy + spread(gen), 0, ""});
+      }
+    } else {
+      pts = wuxtest::RandomPts(700, seed, 0, 0, 1000, real(1, 20));
+    }
+    SCOPED_TRACE(::testing::Message() << "seed " << seed << ", " << pts.size() << " points");
+    auto nav = MakePtNav(pts);
+    GreetAllThiessen all;
+    all.AddInNavigatorOrder(nav.get());
+    all.SetNeighbors();
+    ThiessenPtr t = Builder(pts);
+    t->SetNeighbors();
+    ASSERT_EQ(Rings(*t), Rings(all));
+  }
+}
+
 // What a caller can see of a polygon besides its keys and vertices: the
 // closed flag, the clockwise flag and its value, the holes, and the
 // cursor's vertex with every vertex's mark, clock angle and ray code.
@@ -397,6 +430,43 @@ TEST_P(ThiessenFlip, CellsKeptWithoutTheCutEqualTheCutCells) {
       ASSERT_EQ(CellStates(*t), CellStates(all));
       ASSERT_EQ(StateOf(*forBuilder[b]), StateOf(*forAll[b]));
     }
+  }
+}
+
+// An application's builder that adds the cells' vertices itself is asked
+// for every entry of every ring as the cells are made, and its cells are
+// those of the library's builder.
+class VertexCountingThiessen : public TThiessen {
+ public:
+  VertexCountingThiessen() : TThiessen(NoMessProc()) {}
+  std::size_t calls = 0;
+
+ protected:
+  void AddNeighborVertex(TGisPolygon0* polygon, TNeighborData* e, TNeighborData* d,
+                         TNeighborData* first) override {
+    ++calls;
+    TThiessen::AddNeighborVertex(polygon, e, d, first);
+  }
+};
+
+TEST_P(ThiessenFlip, ABuilderAddingItsOwnVerticesIsAskedForEach) {
+  TPoint2D::set_FlipY(GetParam());
+  for (unsigned seed = 1; seed <= 21; ++seed) {
+    const std::vector<DataPt> pts = RandomSet(seed);
+    SCOPED_TRACE(::testing::Message() << "seed " << seed << ", " << pts.size() << " points");
+    auto nav = MakePtNav(pts);
+    PolygonPtr boundary = MakePolygon(Square(30, 35, 70, 65)),
+               other = MakePolygon(Square(30, 35, 70, 65));
+    VertexCountingThiessen own;
+    own.AddPtList(nav.get(), true);
+    own.MakePolygons(boundary.get(), false);
+    std::size_t entries = 0;
+    for (const Ring& r : Rings(own)) entries += r.size();
+    EXPECT_EQ(own.calls, entries);
+    ThiessenPtr t = Builder(pts);
+    t->MakePolygons(other.get(), false);
+    ASSERT_EQ(Cells(own), Cells(*t));
+    ASSERT_EQ(CellStates(own), CellStates(*t));
   }
 }
 

@@ -188,7 +188,8 @@ class WUXSPATIAL_API TThiessen : public TThiessen0 {
   TGisPolygon0* boundary = nullptr;
   std::unique_ptr<TPolyIntersect> intersect;
   TRecordsNav0<TGisPolygon0, std::string>* polyNav;
-  TMessenger0* messenger;
+  // Kept for the messages a build may have to give; none does yet.
+  [[maybe_unused]] TMessenger0* messenger;
   TwuxListS<TThiessenPt, TPtData0*>* dataList;
   std::vector<std::unique_ptr<TPtData0>> ownData;
   // While MakePolygons runs, the cells wait here under their keys, with

@@ -1,5 +1,7 @@
 #include "WuxDrawComposite.h"
 
+#include <optional>
+
 #include "TDefaultEnts.h"
 #include "TMultiLine.h"
 #include "TPoint2D.h"
@@ -59,6 +61,45 @@ class HitTestKinds {
   const void* tables[kRemembered] = {};
   HitTest kinds[kRemembered] = {};
   int next = 0;
+};
+
+// BoxContainsPt at the hit tests' tolerance for many boxes, as the
+// children's extents answer it: the margins are worked out once and again
+// only when a setting they come from has changed (a child's own test may
+// change one).
+class ChildBoxTest {
+ public:
+  bool Holds(double minX, double minY, double maxX, double maxY, double x, double y) {
+    const Settings now{WuxDrawEnt::containsPt_tolerance, TPoint2D::distTolerance,
+                       TPoint2D::distUnits, TPoint2D::longlat};
+    if (!test || !(now == settings)) {
+      test.emplace(now.tol);
+      settings = now;
+    }
+    return test->Holds(minX, minY, maxX, maxY, x, y);
+  }
+
+  // r.ContainsPt(p, containsPt_tolerance).
+  bool Holds(const TCadRect& r, const TPointXY0& p) {
+    if (r.InfinExtents()) return true;
+    return Holds(r.MinX(), r.MinY(), r.MaxX(), r.MaxY(), p.getX(), p.getY());
+  }
+
+ private:
+  struct Settings {
+    double tol;
+    double distTolerance;
+    int units;
+    bool longlat;
+
+    bool operator==(const Settings& o) const {
+      return tol == o.tol && distTolerance == o.distTolerance && units == o.units &&
+             longlat == o.longlat;
+    }
+  };
+
+  std::optional<BoxPtTest> test;
+  Settings settings{};
 };
 
 }  // namespace
@@ -339,6 +380,7 @@ WuxDrawEnt* WuxDrawComposite::GetEntity_comp(const TPointXY0& p, bool fill_, Wux
   WuxDrawEnt* found = nullptr;
   WuxDrawEnt* child = lastDisplayed();
   HitTestKinds kinds;
+  ChildBoxTest boxes;
   const double angle = TCadRect::get_Angle();
   if (WuxPickIndex* index = ReadyPickIndex()) {
     // The walk over the index, until a child's own test changes what the
@@ -349,15 +391,14 @@ WuxDrawEnt* WuxDrawComposite::GetEntity_comp(const TPointXY0& p, bool fill_, Wux
     for (const WuxPickIndex::Entry& entry : index->entries) {
       if (entry.test == WuxPickIndex::hidden) continue;
       if (entry.test == WuxPickIndex::box &&
-          !BoxContainsPt(entry.minX, entry.minY, entry.maxX, entry.maxY, x, y,
-                         containsPt_tolerance)) {
+          !boxes.Holds(entry.minX, entry.minY, entry.maxX, entry.maxY, x, y)) {
         continue;
       }
       if (entry.test == WuxPickIndex::live) {
         WuxDrawEnt* e = entry.entity;
         const int test = HowToTest(e, static_cast<int>(kinds.Of(e)), angle);
         if (test == WuxPickIndex::hidden) continue;
-        if (test == WuxPickIndex::box && !e->extents.ContainsPt(p, containsPt_tolerance)) continue;
+        if (test == WuxPickIndex::box && !boxes.Holds(e->extents, p)) continue;
       }
       if (PickChild(entry.entity, p, fill_, start, &found)) return found;
       if (WuxPickIndex::Changes() != changes) {
@@ -369,7 +410,7 @@ WuxDrawEnt* WuxDrawComposite::GetEntity_comp(const TPointXY0& p, bool fill_, Wux
   for (; child != nullptr; child = prevDisplayed(child)) {
     const int test = HowToTest(child, static_cast<int>(kinds.Of(child)), angle);
     if (test == WuxPickIndex::hidden) continue;
-    if (test == WuxPickIndex::box && !child->extents.ContainsPt(p, containsPt_tolerance)) continue;
+    if (test == WuxPickIndex::box && !boxes.Holds(child->extents, p)) continue;
     if (PickChild(child, p, fill_, start, &found)) return found;
   }
   if (ContainsPt_exclude(p, fill_) && !InDrillList(lastExcludeHit)) return lastExcludeHit;

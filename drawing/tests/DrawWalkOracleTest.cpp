@@ -479,6 +479,65 @@ TEST_F(DrawWalkOracle, AnEntityWritingItsOwnFieldsIsPickedAsTheLiteralWalkPicksI
   EXPECT_NE(std::count(want.begin(), want.end(), "none"), 0);
 }
 
+// A line of the application's whose own hit test widens the tolerance of
+// every later box test, as a setting may change while a pick goes on.
+template <class Base>
+class ToleranceWidening : public Base {
+ public:
+  bool ContainsPt(const TPointXY0& p, bool fill) override {
+    const bool hit = Base::ContainsPt(p, fill);
+    WuxDrawEnt::containsPt_tolerance = 60.0;
+    return hit;
+  }
+};
+
+// A plain line, a widening line drawn after it and another plain line
+// drawn last; a pick judges them from the last drawn back, so the last
+// line's box is tested before the widening line is asked and the first
+// line's after. Picked three times (the later picks read a layer's index)
+// at a point 30 units off the first line's box and far from the others,
+// under two tolerances the picks start with.
+template <class Plain>
+std::vector<std::string> PicksWhileTheToleranceWidens() {
+  const double before = WuxDrawEnt::containsPt_tolerance;
+  RecordingSurface surface;
+  WuxDrawing drawing(&surface, &NoMessenger);
+  auto* plain = new Plain();
+  plain->setpoints(TPointXY(100, -100), TPointXY(200, -100));
+  auto* widening = new ToleranceWidening<Plain>();
+  widening->setpoints(TPointXY(400, -400), TPointXY(500, -400));
+  auto* last = new Plain();
+  last->setpoints(TPointXY(300, -300), TPointXY(350, -300));
+  WuxLayer* layer = drawing.get_Layer("Main", true);
+  layer->AddEntity(plain);
+  layer->AddEntity(widening);
+  layer->AddEntity(last);
+  drawing.ZoomReset();
+  drawing.Draw_drawing(drawing.CurrentWindow());
+  std::vector<std::string> seen;
+  for (const double start : {0.0, 5.0}) {
+    for (int k = 0; k < 3; ++k) {
+      WuxDrawEnt::containsPt_tolerance = start;
+      surface.clear();
+      WuxDrawEnt* e = drawing.GetEntity(TPointXY(150, -130), false, nullptr);
+      seen.push_back(e == plain ? "plain" : e == nullptr ? "none" : "other");
+      for (const std::string& call : surface.names()) seen.push_back(call);
+    }
+  }
+  WuxDrawEnt::containsPt_tolerance = before;
+  return seen;
+}
+
+TEST_F(DrawWalkOracle, BoxTestsFollowAToleranceChangedDuringThePick) {
+  const std::vector<std::string> got = PicksWhileTheToleranceWidens<WuxDrawLine>();
+  const std::vector<std::string> want = PicksWhileTheToleranceWidens<LiteralLeaf<WuxDrawLine>>();
+  EXPECT_EQ(got, want);
+  // The widening and the last line, far from the point, are refused by
+  // their extents; the first line, 30 units off, is asked at every pick
+  // only because its box test took the widened tolerance.
+  EXPECT_EQ(std::count(want.begin(), want.end(), "in_stroke"), 6);
+}
+
 TEST_F(DrawWalkOracle, ASegmentStepOfASubclassSeesEveryVertexInOrder) {
   RecordingSurface surface;
   WuxDrawing drawing(&surface, &NoMessenger);

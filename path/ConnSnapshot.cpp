@@ -20,7 +20,7 @@ std::uint32_t Pack(std::uint32_t link, bool forward, TNetConn* conn) {
 }
 
 // A link with nothing of its own but what the base class must have: its
-// traversal hooks are the library's.
+// traversal hooks and getters are the library's.
 class PlainLink final : public TNetLink {
  public:
   using TNetLink::TNetLink;
@@ -28,32 +28,101 @@ class PlainLink final : public TNetLink {
   double get_radius() override { return 0.0; }
 };
 
-// Which traversal hooks of link's class are the library's own empty ones.
-std::uint8_t IdleHooks(const TNetLink* link) {
+// The same for a node.
+class PlainNode final : public TNetNode {
+ public:
+  using TNetNode::TNetNode;
+  void set_radius(double) override {}
+  double get_radius() override { return 0.0; }
+};
+
+// What link's class keeps of the library's own.
+std::uint8_t LinkClass(const TNetLink* link) {
   static const TNetLink* plain = new PlainLink(nullptr);
   auto same = [link](auto pmf) { return CallsSame(link, plain, pmf); };
-  std::uint8_t idle = 0;
-  if (same(&TNetLink::InitForTraverse)) idle |= ConnSnapshot::kIdleInit;
+  auto sameBase = [link](auto pmf) { return CallsSame<TwuxLink>(link, plain, pmf); };
+  std::uint8_t known = 0;
+  if (same(&TNetLink::InitForTraverse)) known |= ConnSnapshot::kIdleInit;
   if (same(&TNetLink::ResetForTraverse) && same(&TNetLink::set_loopPtr))
-    idle |= ConnSnapshot::kIdleReset;
-  return idle;
+    known |= ConnSnapshot::kIdleReset;
+  if (sameBase(&TwuxLink::get_status)) known |= ConnSnapshot::kOwnStatus;
+  if (sameBase(&TwuxLink::get_tempClosed)) known |= ConnSnapshot::kOwnClosed;
+  if (sameBase(&TwuxLink::get_restrict)) known |= ConnSnapshot::kOwnRestrict;
+  if (same(&TNetLink::get_value)) known |= ConnSnapshot::kOwnValue;
+  return known;
+}
+
+// The same for a network.
+class PlainNetwork final : public TwuxNetwork {
+ public:
+  TwuxNode* create_Node() override { return nullptr; }
+  TwuxLink* create_Link() override { return nullptr; }
+};
+
+const TNetNode* PlainNodeObject() {
+  static const TNetNode* plain = new PlainNode(nullptr);
+  return plain;
+}
+
+bool PlainNodeLinks(const TNetNode* node) {
+  auto same = [node](auto pmf) { return CallsSame(node, PlainNodeObject(), pmf); };
+  return same(&TNetNode::set_downconn) && same(&TNetNode::set_pushQueue) &&
+         same(&TNetNode::set_PopQueue);
+}
+
+std::uint8_t NodeHooks(const TNetNode* node) {
+  auto same = [node](auto pmf) { return CallsSame(node, PlainNodeObject(), pmf); };
+  return static_cast<std::uint8_t>(
+      (same(&TNetNode::InitForTraverse) ? ConnSnapshot::kNodeInit : 0) |
+      (same(&TNetNode::ResetForTraverse) ? ConnSnapshot::kNodeReset : 0));
 }
 
 }  // namespace
 
-void ConnSnapshot::FindIdleHooks() {
-  idle.resize(links.size());
+void ConnSnapshot::FindLinkClasses() {
+  allPlain = std::all_of(entries.begin(), entries.end(), [](const Entry& e) { return e.plain(); });
+  known.resize(links.size());
   const void* lastTable = nullptr;
-  std::uint8_t lastIdle = 0;
+  std::uint8_t lastKnown = 0;
   for (std::size_t k = 0; k < links.size(); ++k) {
     // Links of one class share their virtual table.
     const void* table = ClassTable(links[k]);
     if (k == 0 || table != lastTable) {
       lastTable = table;
-      lastIdle = IdleHooks(links[k]);
+      lastKnown = LinkClass(links[k]);
     }
-    idle[k] = lastIdle;
+    known[k] = lastKnown;
   }
+}
+
+bool ConnSnapshot::KeepsOwnPopQueue(TwuxNetwork* network) {
+  static const TwuxNetwork* plain = new PlainNetwork;
+  return CallsSame<TwuxNetwork>(network, plain, &TwuxNetwork::set_PopQueue);
+}
+
+void ConnSnapshot::NoteNodeClass(const TNetNode* node) {
+  const void* table = ClassTable(node);
+  if (table == lastNodeTable) return;
+  lastNodeTable = table;
+  if (!PlainNodeLinks(node)) plainNodeLinks = false;
+  nodeHooks &= NodeHooks(node);
+}
+
+void ConnSnapshot::NoteFreed(std::uint64_t before, std::uint8_t hook) {
+  if ((nodeHooks & hook) == 0 || ConnFlagsSet() != before) return;
+  cleanAt = before;
+  flaggedNode = nullptr;
+}
+
+void ConnSnapshot::NoteFlagged(TNetNode* node, std::uint64_t before) {
+  const std::uint64_t now = ConnFlagsSet();
+  const std::uint32_t u = Index(node);
+  bool known = cleanAt == before && (flaggedNode == nullptr || flaggedNode == node) && u != kNone &&
+               now - before == first[u + 1] - first[u];
+  for (std::uint32_t e = known ? first[u] : 0; known && e < first[u + 1]; ++e)
+    known = entries[e].plain();
+  cleanAt = known ? now : kUnknown;
+  flaggedNode = known ? node : nullptr;
 }
 
 ConnSnapshot::ConnSnapshot(TwuxNetwork* network) {
@@ -61,7 +130,10 @@ ConnSnapshot::ConnSnapshot(TwuxNetwork* network) {
   for (TNetNode* node = nodeList.GetFirst(); node != nullptr; node = nodeList.GetNext(node))
     nodes.push_back(node);
   if (TwuxNode* def = network->DefaultNodeIfMade()) nodes.push_back(static_cast<TNetNode*>(def));
-  for (std::uint32_t u = 0; u < nodes.size(); ++u) nodes[u]->netIndex = u;
+  for (std::uint32_t u = 0; u < nodes.size(); ++u) {
+    nodes[u]->netIndex = u;
+    NoteNodeClass(nodes[u]);
+  }
 
   const TNetLinkList linkList = network->NetLinkList();
   for (TNetLink* link = linkList.GetFirst(); link != nullptr; link = linkList.GetNext(link)) {
@@ -87,7 +159,7 @@ ConnSnapshot::ConnSnapshot(TwuxNetwork* network) {
   }
   first.push_back(static_cast<std::uint32_t>(entries.size()));
 
-  FindIdleHooks();
+  FindLinkClasses();
   if (listOrder) return;
   std::vector<std::uint32_t> order(links.size());
   std::iota(order.begin(), order.end(), 0u);
@@ -109,6 +181,7 @@ void ConnSnapshot::Begin(TwuxNetwork* network) {
   for (TNetNode* node = nodeList.GetFirst(); node != nullptr; node = nodeList.GetNext(node)) {
     node->netIndex = static_cast<std::uint32_t>(nodes.size());
     nodes.push_back(node);
+    NoteNodeClass(node);
   }
 }
 
@@ -118,6 +191,7 @@ std::uint32_t ConnSnapshot::IndexOrAdd(TNetNode* node) {
   // The default node, made for an unset end, comes after the listed nodes.
   node->netIndex = static_cast<std::uint32_t>(nodes.size());
   nodes.push_back(node);
+  NoteNodeClass(node);
   return node->netIndex;
 }
 
@@ -163,7 +237,7 @@ void ConnSnapshot::Finish() {
   owner.clear();
   owner.shrink_to_fit();
   listed = static_cast<std::uint32_t>(links.size());
-  FindIdleHooks();
+  FindLinkClasses();
   building = nullptr;
 }
 

@@ -27,12 +27,27 @@ FastTravel::FastTravel(TwuxNetwork* network) : network(network) {
   linkValue.resize(m);
   permits.resize(m);
   for (std::size_t k = 0; k < m; ++k) {
-    if (k + 8 < m) WuxPrefetch(net->links[k + 8]);
+    if (k + 16 < m) WuxPrefetch(net->links[k + 16]);
     TNetLink* link = net->links[k];
-    const std::uint8_t open = static_cast<std::uint8_t>(
-        (link->get_status(true) ? kForwardOpen : 0) | (link->get_status(false) ? kBackOpen : 0));
+    const std::uint8_t known = net->known[k];
+    bool forward;
+    bool back;
+    if ((known & ConnSnapshot::kOwnStatus) != 0) {
+      // The library's status asked once for both ways: one call of each
+      // getter it reads, none of those the library answers itself.
+      const bool closed = (known & ConnSnapshot::kOwnClosed) == 0 && link->get_tempClosed();
+      const std::int32_t restriction =
+          closed || (known & ConnSnapshot::kOwnRestrict) != 0 ? 0 : link->get_restrict();
+      forward = !closed && TwuxLink::RestrictionPermits(restriction, true);
+      back = !closed && TwuxLink::RestrictionPermits(restriction, false);
+    } else {
+      forward = link->get_status(true);
+      back = link->get_status(false);
+    }
+    const std::uint8_t open =
+        static_cast<std::uint8_t>((forward ? kForwardOpen : 0) | (back ? kBackOpen : 0));
     permits[k] = open;
-    linkValue[k] = link->get_value();
+    linkValue[k] = (known & ConnSnapshot::kOwnValue) != 0 ? link->get_Length() : link->get_value();
     if (open != 0 && !(linkValue[k] > kTolerance)) usable = false;
   }
 }
@@ -203,13 +218,9 @@ void FastTravel::Apply(bool popQueue) {
   childBits.assign((net->entries.size() + 63) / 64, 0);
   std::uint32_t reached = 0;
   for (std::uint32_t u = 0; u < nodes.size(); ++u) {
-    if (u + 8 < nodes.size() && settled[u + 8] != 0) WuxPrefetch(nodes[u + 8]);
     if (settled[u] == 0) continue;
-    nodes[u]->set_travVal(value[u]);
     ++reached;
-    if (u == root) continue;
-    nodes[u]->set_downconn(net->Opposite(in[u]));
-    childBits[in[u] / 64] |= std::uint64_t{1} << (in[u] % 64);
+    if (u != root) childBits[in[u] / 64] |= std::uint64_t{1} << (in[u] % 64);
   }
   // The children in the order of the entries they hang by.
   childrenBefore.resize(childBits.size());
@@ -223,8 +234,7 @@ void FastTravel::Apply(bool popQueue) {
     if (settled[u] != 0 && u != root) childAt[ChildRank(in[u])] = u;
   }
   // Pre-order for the push queue, post-order for the pop queue; children in
-  // link-ID order, which is the order of a node's connections. The order is
-  // found first and then handed to the nodes, which are met ahead of time.
+  // link-ID order, which is the order of a node's connections.
   constexpr std::uint32_t kPop = 0x80000000u;
   std::vector<std::uint32_t> steps;
   steps.reserve(popQueue ? 2 * std::size_t{reached} : reached);
@@ -249,6 +259,19 @@ void FastTravel::Apply(bool popQueue) {
     steps.push_back(x);
     stack.emplace_back(x, NextChild(x, net->first[x]));
   }
+  const bool freshPopQueue = ConnSnapshot::KeepsOwnPopQueue(network) && network->popTail == nullptr;
+  if (net->plainNodeLinks && (!popQueue || freshPopQueue)) {
+    StoreInNodes(steps, popQueue);
+    return;
+  }
+  // Through each node's setters: values and ways back in node order, then
+  // the queues in the order of the walk through the tree.
+  for (std::uint32_t u = 0; u < nodes.size(); ++u) {
+    if (u + 8 < nodes.size() && settled[u + 8] != 0) WuxPrefetch(nodes[u + 8]);
+    if (settled[u] == 0) continue;
+    nodes[u]->set_travVal(value[u]);
+    if (u != root) nodes[u]->set_downconn(net->Opposite(in[u]));
+  }
   TNetNode* last = nodes[root];
   for (std::size_t i = 0; i < steps.size(); ++i) {
     if (i + 8 < steps.size()) WuxPrefetch(nodes[steps[i + 8] & ~kPop]);
@@ -261,6 +284,43 @@ void FastTravel::Apply(bool popQueue) {
     }
   }
   last->set_pushQueue(nullptr);
+}
+
+void FastTravel::StoreInNodes(const std::vector<std::uint32_t>& steps, bool popQueue) {
+  // Nodes whose setters only store, and a pop queue just restarted: each
+  // node's links to its neighbours in both queues are stored with its value
+  // and way back, in node order, as the appends in tree order leave them.
+  constexpr std::uint32_t kPop = 0x80000000u;
+  const std::vector<TNetNode*>& nodes = net->nodes;
+  std::vector<std::uint32_t> pushed;
+  std::vector<std::uint32_t> popped;
+  pushed.reserve(steps.size() + 1);
+  pushed.push_back(root);
+  popped.reserve(popQueue ? steps.size() / 2 : 0);
+  for (std::uint32_t step : steps) ((step & kPop) != 0 ? popped : pushed).push_back(step & ~kPop);
+  // Each node's place in the pop queue.
+  std::vector<std::uint32_t> popAt(popQueue ? nodes.size() : 0);
+  for (std::uint32_t q = 0; q < popped.size(); ++q) popAt[popped[q]] = q;
+  auto at = [&nodes](const std::vector<std::uint32_t>& queue, std::size_t i) {
+    return i < queue.size() ? nodes[queue[i]] : nullptr;
+  };
+  for (std::uint32_t u = 0; u < nodes.size(); ++u) {
+    if (u + 8 < nodes.size() && settled[u + 8] != 0) WuxPrefetch(nodes[u + 8]);
+    if (settled[u] == 0) continue;
+    TNetNode* node = nodes[u];
+    node->set_travVal(value[u]);
+    node->pushNext = at(pushed, std::size_t{pre[u]} + 1);
+    if (u == root) continue;
+    node->downconn = net->Opposite(in[u]);
+    if (!popQueue) continue;
+    const std::uint32_t q = popAt[u];
+    node->popNext = at(popped, std::size_t{q} + 1);
+    node->popPrev = q > 0 ? nodes[popped[q - 1]] : nullptr;
+    node->popQueueNumber = network->popQueueNumber;
+  }
+  if (popped.empty()) return;
+  network->popHead = nodes[popped.front()];
+  network->popTail = nodes[popped.back()];
 }
 
 void FastTravel::MarkRefusals(bool maxOn, double max) {

@@ -95,6 +95,9 @@ class FastTravel {
   // The first entry of u from `from` on by which a child hangs from u, or
   // kNone.
   std::uint32_t NextChild(std::uint32_t u, std::uint32_t from) const;
+  // Apply's storing, for nodes whose class keeps the library's setters of
+  // the way back and the queue links; steps as Apply walks the tree.
+  void StoreInNodes(const std::vector<std::uint32_t>& steps, bool popQueue);
   // Frees what only Run needs (distances, depths, the heap).
   void ReleaseSearchState();
 

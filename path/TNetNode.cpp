@@ -79,15 +79,19 @@ template <class F>
 void TNetNode::EachConn(F f) {
   // While the network is as its connections were built, its arrays hold
   // this node's chain, and know which connections are of the library's own
-  // class.
+  // class, and when those are all free already: f frees connections.
   const ConnSnapshot* s = get_network2()->CurrentSnapshot();
   const std::uint32_t u = s != nullptr ? s->Index(this) : ConnSnapshot::kNone;
   if (u == ConnSnapshot::kNone) {
     for (TNetConn* conn = get_connhead(); conn != nullptr; conn = conn->nextConn()) f(conn, false);
     return;
   }
-  for (std::uint32_t e = s->first[u]; e < s->first[u + 1]; ++e)
-    f(s->entries[e].conn, s->entries[e].plain());
+  const bool plainFree = s->PlainConnsFree(this);
+  if (plainFree && s->allPlain) return;
+  for (std::uint32_t e = s->first[u]; e < s->first[u + 1]; ++e) {
+    const bool plain = s->entries[e].plain();
+    if (!(plain && plainFree)) f(s->entries[e].conn, plain);
+  }
 }
 
 void TNetNode::InitForTraverse() {

@@ -96,6 +96,7 @@ class WUXPATH_API TNetNode : public TwuxNode {
 
   friend class TwuxNetwork;
   friend struct ConnSnapshot;
+  friend class FastTravel;
 
   TNetConn* downconn = nullptr;
   TNetConn* currused = nullptr;

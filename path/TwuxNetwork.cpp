@@ -28,10 +28,12 @@ void TwuxNetwork::EachNode(const std::function<void(TNetNode*)>& f) {
     // walk below meets them, unless f changes the network.
     const std::uint64_t at = get_changeCount();
     const std::size_t count = s->nodes.size();
+    // The nodes' hooks mostly walk their connections too, unless those are
+    // known to be free.
+    const bool connsFree = s->PlainConnsFree();
     for (std::size_t i = 0; i < count; ++i) {
       if (i + 8 < count) WuxPrefetch(s->nodes[i + 8]);
-      // The nodes' hooks mostly walk their connections too.
-      if (i + 4 < count) {
+      if (i + 4 < count && !connsFree) {
         for (std::uint32_t e = s->first[i + 4]; e < s->first[i + 5]; ++e)
           WuxPrefetch(s->entries[e].conn);
       }
@@ -61,7 +63,7 @@ void TwuxNetwork::EachLinkHook(std::uint8_t idleHook, const std::function<void(T
     const std::uint64_t at = get_changeCount();
     const std::size_t count = s->listed;
     for (std::size_t i = 0; i < count; ++i) {
-      if ((s->idle[i] & idleHook) != 0) continue;
+      if ((s->known[i] & idleHook) != 0) continue;
       if (i + 8 < count) WuxPrefetch(s->links[i + 8]);
       TNetLink* current = s->links[i];
       f(current);
@@ -108,7 +110,9 @@ ConnSnapshot* TwuxNetwork::CurrentSnapshot() {
 }
 
 void TwuxNetwork::InitNodes() {
+  const std::uint64_t before = ConnFlagsSet();
   EachNode([](TNetNode* node) { node->InitForTraverse(); });
+  if (ConnSnapshot* s = CurrentSnapshot()) s->NoteFreed(before, ConnSnapshot::kNodeInit);
 }
 
 void TwuxNetwork::InitLinks() {

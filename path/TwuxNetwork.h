@@ -58,10 +58,13 @@ class WUXPATH_API TwuxNetwork : public TwuxNetData {
   void EachNode(const std::function<void(TNetNode*)>& f);
   void EachLink(const std::function<void(TNetLink*)>& f);
   // As EachLink, passing over the links whose hook of that kind (a
-  // ConnSnapshot idle flag) is known to do nothing while the arrays stand.
+  // ConnSnapshot kIdle flag) is known to do nothing while the arrays stand.
   void EachLinkHook(std::uint8_t idleHook, const std::function<void(TNetLink*)>& f);
 
  private:
+  // The library's search stores a whole new pop queue at once.
+  friend class FastTravel;
+
   void UnlinkFromPopQueue(TNetNode* node);
 
   TNetNode* popHead = nullptr;

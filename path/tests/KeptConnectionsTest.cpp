@@ -71,11 +71,19 @@ std::string LoopOutcome(TLoopTraverse& walk, TwuxNetwork& net) {
   return text;
 }
 
+// A travel-value search of a class of the application's: it walks, and
+// leaves connections used all over the network.
+class WalkingTravTime : public TTravTime {
+ public:
+  using TTravTime::TTravTime;
+};
+
 // One network with its searches, which live through all the changes.
 struct Subject {
   explicit Subject(TestNetwork& net)
       : net(net),
         travel(&net, &messages),
+        walking(&net, &messages),
         path(&net, &messages),
         bounded(&net, &messages),
         order(&net, &messages),
@@ -90,6 +98,7 @@ struct Subject {
   TestNetwork& net;
   RecordingMessenger messages;
   TTravTime travel;
+  WalkingTravTime walking;
   TMinPath path;
   TMinPath2 bounded;
   TMinMultiPath order;
@@ -106,7 +115,26 @@ std::string Outcome(Subject& s, const std::string& report, const std::string& st
   for (const auto& [id, state] : wuxtest::NodeStates(s.net)) {
     text += id + ":" + std::to_string(state.value) + (state.mark ? "*" : "") + state.down + ",";
   }
+  // Every connection's use flag and nextUsed link, as the search leaves them.
+  const TNetNodeList nodes = s.net.NetNodeList();
+  for (TNetNode* n = nodes.GetFirst(); n != nullptr; n = nodes.GetNext(n)) {
+    text += "|" + n->nodeid();
+    for (TNetConn* c = n->get_connhead(); c != nullptr; c = c->nextConn()) {
+      text += " " + c->get_Link()->linkid() + ":" + std::to_string(c->get_useflag());
+      if (TNetConn* next = c->nextUsed()) text += ">" + next->get_Link()->linkid();
+    }
+  }
   return text;
+}
+
+// The connection of link id at the node under nodeId, or null.
+TNetConn* ConnAt(TestNetwork& net, const std::string& nodeId, const std::string& id) {
+  TNetNode* node = net.NodeAt(nodeId);
+  if (node == nullptr) return nullptr;
+  for (TNetConn* c = node->get_connhead(); c != nullptr; c = c->nextConn()) {
+    if (c->get_Link()->linkid() == id) return c;
+  }
+  return nullptr;
 }
 
 // The arrays the network makes as it builds its connections hold what the
@@ -187,7 +215,7 @@ TEST(KeptConnections, SearchAsIfBuiltForEachSearch) {
              ";" + std::to_string(pick(0, 20) * 0.5);
     };
     for (int step = 0; step < 30; ++step) {
-      const int kind = pick(0, 15);
+      const int kind = pick(0, 17);
       // Changes, the same on both networks.
       auto onBoth = [&](auto change) {
         change(a, sa);
@@ -246,6 +274,24 @@ TEST(KeptConnections, SearchAsIfBuiltForEachSearch) {
           net.LinkList()->DeleteOne(id, true);
           net.LinkList()->KeyIntoList(l, renamed, false);
         });
+      } else if (kind == 16) {
+        // An application marks a connection used, or links it to another,
+        // between searches; the next search must free it again. (After a
+        // change, the connections may lead along links deleted since.)
+        const std::string at = node();
+        const std::string id = link();
+        const std::string other = link();
+        const int flag = pick(0, 2);
+        if (id.empty()) continue;
+        onBoth([&](TestNetwork& net, Subject&) {
+          TNetConn* conn = net.CurrentSnapshot() != nullptr ? ConnAt(net, at, id) : nullptr;
+          if (conn == nullptr) return;
+          if (flag > 0) {
+            conn->set_useflag(static_cast<std::uint8_t>(flag));
+          } else if (TNetConn* next = ConnAt(net, at, other)) {
+            conn->set_nextUsed(next);
+          }
+        });
       } else {
         // A search, of one kind of each.
         ++searches;
@@ -262,12 +308,13 @@ TEST(KeptConnections, SearchAsIfBuiltForEachSearch) {
           Subject& s = *subjects[i];
           s.messages = RecordingMessenger();
           Ids ids = targets;
-          if (kind == 10) {
-            const bool found = s.travel.MaxTravel(start, max) != nullptr;
-            outcomes[i] = Outcome(s, s.travel.ReportTravTimes(), "", found);
+          if (kind == 10 || kind == 17) {
+            TTravTime& travel = kind == 10 ? s.travel : s.walking;
+            const bool found = travel.MaxTravel(start, max) != nullptr;
+            outcomes[i] = Outcome(s, travel.ReportTravTimes(), "", found);
             // A walk that finishes no node but its root leaves the head of
             // an earlier queue, which may have been deleted since.
-            if (s.travel.Root() != nullptr && s.travel.Root()->pushQueue() != nullptr) {
+            if (travel.Root() != nullptr && travel.Root()->pushQueue() != nullptr) {
               for (const std::string& id : wuxtest::PopQueueIds(s.net)) outcomes[i] += id + " ";
             }
           } else if (kind <= 12) {
@@ -276,7 +323,7 @@ TEST(KeptConnections, SearchAsIfBuiltForEachSearch) {
           } else if (kind == 13) {
             const bool found = s.bounded.findMinPath(from, to, &ids, ordered);
             outcomes[i] = Outcome(s, s.bounded.ReportCVS(), s.bounded.get_status(), found);
-          } else {
+          } else if (kind <= 15) {
             s.order.findMinMultiPath(from, to, ids);
             outcomes[i] = Outcome(s, s.order.ReportCVS(), s.order.get_status(), false);
           }
@@ -378,7 +425,7 @@ void ExpectHookCalledOnEveryLink() {
   EXPECT_EQ(Link::calls, 3 * 6) << "hook " << Which;
   ASSERT_NE(net.CurrentSnapshot(), nullptr);
   const std::uint8_t replaced = Which == 0 ? ConnSnapshot::kIdleInit : ConnSnapshot::kIdleReset;
-  for (std::uint8_t idle : net.CurrentSnapshot()->idle) EXPECT_EQ(idle & replaced, 0);
+  for (std::uint8_t known : net.CurrentSnapshot()->known) EXPECT_EQ(known & replaced, 0);
 }
 
 TEST(KeptConnections, ALinkClassHooksAreCalledOnEveryLink) {
@@ -387,12 +434,15 @@ TEST(KeptConnections, ALinkClassHooksAreCalledOnEveryLink) {
   ExpectHookCalledOnEveryLink<2>();
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
   // Where the compiler's layout is known, the test link's empty hooks are
-  // passed over.
+  // passed over, and its own closure and restriction getters are told from
+  // the library's status and value getters it keeps.
   TestNetwork net;
   net.Connect("L1", "A", "B");
   TTravTime(&net, nullptr).MaxTravel("A", 0);
   ASSERT_NE(net.CurrentSnapshot(), nullptr);
-  EXPECT_EQ(net.CurrentSnapshot()->idle.at(0), ConnSnapshot::kIdleInit | ConnSnapshot::kIdleReset);
+  EXPECT_EQ(net.CurrentSnapshot()->known.at(0), ConnSnapshot::kIdleInit | ConnSnapshot::kIdleReset |
+                                                    ConnSnapshot::kOwnStatus |
+                                                    ConnSnapshot::kOwnValue);
 #endif
 }
 

@@ -75,12 +75,11 @@ class FastTravel {
       return dist < b.dist || (dist == b.dist && node < b.node);
     }
   };
-  // The heap of nodes reached and not settled, four children a parent.
-  void HeapUp(std::uint32_t at, HeapItem item);
-  void HeapDown(std::uint32_t at, HeapItem item);
-  // Puts x in the heap, or moves it up after its distance fell.
+  // The heap of nodes reached and not settled, four children a parent. A
+  // node goes in again each time its distance falls; the items it had,
+  // of greater distances, are passed over when they come up.
   void HeapPush(std::uint32_t x);
-  std::uint32_t HeapPop();
+  HeapItem HeapPop();
   // Whether the path to u1 and on along entry e1 comes after the path to
   // u2 and on along e2 in the walk's order.
   bool Later(std::uint32_t u1, std::uint32_t e1, std::uint32_t u2, std::uint32_t e2);
@@ -98,7 +97,7 @@ class FastTravel {
   // Apply's storing, for nodes whose class keeps the library's setters of
   // the way back and the queue links; steps as Apply walks the tree.
   void StoreInNodes(const std::vector<std::uint32_t>& steps, bool popQueue);
-  // Frees what only Run needs (distances, depths, the heap).
+  // Frees what only Run needs (the heap).
   void ReleaseSearchState();
 
   static constexpr std::uint32_t kNone = ConnSnapshot::kNone;
@@ -117,27 +116,33 @@ class FastTravel {
   bool usable = true;
 
   std::uint32_t root = 0;
-  std::vector<double> dist;
-  std::vector<double> value;
-  // The entry that led into the node (held by its parent); kNone when not
-  // reached and for the root.
-  std::vector<std::uint32_t> in;
-  std::vector<std::uint32_t> parent;
-  std::vector<std::uint32_t> depth;
+  // What the search finds of a node, side by side: a step of the search
+  // reads and writes the far node's label alone.
+  struct Label {
+    // -infinity once settled.
+    double dist;
+    // Along the path found.
+    double value;
+    // The entry that led into the node (held by its parent); kNone when
+    // not reached and for the root.
+    std::uint32_t in;
+    std::uint32_t parent;
+    // While searching, the number of links on the path found; from Apply
+    // on, for a reached node, its position in the push queue.
+    std::uint32_t order;
+    // After Apply: the position in the push queue after the node's last
+    // descendant there (0 when not reached).
+    std::uint32_t end;
+  };
+  std::vector<Label> label;
   std::vector<char> settled;
   std::vector<char> target;
   std::vector<HeapItem> heap;
-  // Each node's place in the heap, kNone when not there.
-  std::vector<std::uint32_t> heapAt;
   // After Apply: for each entry, whether a child hangs by it, a bit an
   // entry; for each 64 entries, how many children hang by the entries
   // before; and the children in the order of their entries.
   std::vector<std::uint64_t> childBits;
   std::vector<std::uint32_t> childrenBefore;
   std::vector<std::uint32_t> childAt;
-  // Position in the push queue, and the position after the node's last
-  // descendant there (kNone and 0 when not reached).
-  std::vector<std::uint32_t> pre;
-  std::vector<std::uint32_t> end;
   TNetNode* nearestTarget = nullptr;
 };

@@ -79,19 +79,32 @@ std::uint8_t NodeHooks(const TNetNode* node) {
 
 }  // namespace
 
+std::uint8_t ConnSnapshot::LinkClassOf(const TNetLink* link) {
+  // Links of one class share their virtual table.
+  const void* table = ClassTable(link);
+  if (table != lastLinkTable) {
+    lastLinkTable = table;
+    lastLinkClass = LinkClass(link);
+  }
+  return lastLinkClass;
+}
+
 void ConnSnapshot::FindLinkClasses() {
-  allPlain = std::all_of(entries.begin(), entries.end(), [](const Entry& e) { return e.plain(); });
   known.resize(links.size());
-  const void* lastTable = nullptr;
-  std::uint8_t lastKnown = 0;
   for (std::size_t k = 0; k < links.size(); ++k) {
-    // Links of one class share their virtual table.
-    const void* table = ClassTable(links[k]);
-    if (k == 0 || table != lastTable) {
-      lastTable = table;
-      lastKnown = LinkClass(links[k]);
+    if (k + 16 < links.size()) WuxPrefetch(links[k + 16]);
+    known[k] = LinkClassOf(links[k]);
+  }
+}
+
+void ConnSnapshot::NumberNodes() {
+  for (std::uint32_t u = 0; u < nodes.size(); ++u) {
+    if (u + 16 < nodes.size()) {
+      WuxPrefetch(nodes[u + 16]);
+      WuxPrefetch(&nodes[u + 16]->netIndex);
     }
-    known[k] = lastKnown;
+    nodes[u]->netIndex = u;
+    NoteNodeClass(nodes[u]);
   }
 }
 
@@ -130,10 +143,7 @@ ConnSnapshot::ConnSnapshot(TwuxNetwork* network) {
   for (TNetNode* node = nodeList.GetFirst(); node != nullptr; node = nodeList.GetNext(node))
     nodes.push_back(node);
   if (TwuxNode* def = network->DefaultNodeIfMade()) nodes.push_back(static_cast<TNetNode*>(def));
-  for (std::uint32_t u = 0; u < nodes.size(); ++u) {
-    nodes[u]->netIndex = u;
-    NoteNodeClass(nodes[u]);
-  }
+  NumberNodes();
 
   const TNetLinkList linkList = network->NetLinkList();
   for (TNetLink* link = linkList.GetFirst(); link != nullptr; link = linkList.GetNext(link)) {
@@ -160,6 +170,7 @@ ConnSnapshot::ConnSnapshot(TwuxNetwork* network) {
   first.push_back(static_cast<std::uint32_t>(entries.size()));
 
   FindLinkClasses();
+  allPlain = std::all_of(entries.begin(), entries.end(), [](const Entry& e) { return e.plain(); });
   if (listOrder) return;
   std::vector<std::uint32_t> order(links.size());
   std::iota(order.begin(), order.end(), 0u);
@@ -176,13 +187,12 @@ void ConnSnapshot::Begin(TwuxNetwork* network) {
   const std::size_t linkCount = network->NetLinkList().GetCount();
   nodes.reserve(nodeList.GetCount() + 1);
   links.reserve(linkCount);
+  known.reserve(linkCount);
   entries.reserve(2 * linkCount);
   owner.reserve(2 * linkCount);
-  for (TNetNode* node = nodeList.GetFirst(); node != nullptr; node = nodeList.GetNext(node)) {
-    node->netIndex = static_cast<std::uint32_t>(nodes.size());
+  for (TNetNode* node = nodeList.GetFirst(); node != nullptr; node = nodeList.GetNext(node))
     nodes.push_back(node);
-    NoteNodeClass(node);
-  }
+  NumberNodes();
 }
 
 std::uint32_t ConnSnapshot::IndexOrAdd(TNetNode* node) {
@@ -198,6 +208,8 @@ std::uint32_t ConnSnapshot::IndexOrAdd(TNetNode* node) {
 void ConnSnapshot::Add(TNetLink* link) {
   link->netIndex = static_cast<std::uint32_t>(links.size());
   links.push_back(link);
+  // The link's class while the link was just read.
+  known.push_back(LinkClassOf(link));
   TNetConn* a = link->get_conna();
   if (a == nullptr) return;
   TNetConn* b = a->oppConn();
@@ -237,7 +249,7 @@ void ConnSnapshot::Finish() {
   owner.clear();
   owner.shrink_to_fit();
   listed = static_cast<std::uint32_t>(links.size());
-  FindLinkClasses();
+  allPlain = std::all_of(entries.begin(), entries.end(), [](const Entry& e) { return e.plain(); });
   building = nullptr;
 }
 

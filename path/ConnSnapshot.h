@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "TNetNode.h"
+#include "WuxPathExport.h"
 
 class TNetConn;
 class TNetLink;
@@ -13,7 +14,7 @@ class TwuxNetwork;
 // use flag was set to other than 0 (through TNetConn::set_useflag) or its
 // nextUsed link was set. Nothing else makes a free connection of the
 // library's own class used.
-std::uint64_t ConnFlagsSet();
+WUXPATH_API std::uint64_t ConnFlagsSet();
 
 // Inside the library only: the link-end connections of a network as plain
 // arrays, for searches that read them many times. Nodes are numbered in
@@ -21,7 +22,7 @@ std::uint64_t ConnFlagsSet();
 // stand in its chain's order, and links are numbered in list order. It
 // holds what the connections hold and nothing a link may change on its
 // own: values and statuses are read by each search.
-struct ConnSnapshot {
+struct WUXPATH_API ConnSnapshot {
   struct Entry {
     std::uint32_t far;  // the far node's number
     // The link's number; in the top bit whether the connection leads from
@@ -118,14 +119,20 @@ struct ConnSnapshot {
 
  private:
   std::uint32_t IndexOrAdd(TNetNode* node);
-  // Fills known for every link, and allPlain.
+  // What link's class keeps of the library's own (a known entry).
+  std::uint8_t LinkClassOf(const TNetLink* link);
+  // Fills known for every link.
   void FindLinkClasses();
+  // Gives every node its number, and notes its class.
+  void NumberNodes();
   // Whether node's class keeps the library's setters of its links; called
   // for every node, in order.
   void NoteNodeClass(const TNetNode* node);
 
   TwuxNetwork* building = nullptr;
   const void* lastNodeTable = nullptr;
+  const void* lastLinkTable = nullptr;
+  std::uint8_t lastLinkClass = 0;
   // While made from the links: the node of each entry.
   std::vector<std::uint32_t> owner;
 };

@@ -175,6 +175,13 @@ TEST(KeptConnections, ArraysMadeWithTheConnectionsAreThoseOfTheChains) {
       EXPECT_EQ(e, made->first[u + 1]) << round << " node " << u;
     }
     EXPECT_EQ(made->first.back(), made->entries.size());
+    // What is known of the classes equals what arrays read from the chains
+    // find.
+    const ConnSnapshot read(&net);
+    EXPECT_EQ(made->known, read.known) << round;
+    EXPECT_EQ(made->allPlain, read.allPlain) << round;
+    EXPECT_EQ(made->plainNodeLinks, read.plainNodeLinks) << round;
+    EXPECT_EQ(made->nodeHooks, read.nodeHooks) << round;
   }
 }
 
@@ -426,6 +433,58 @@ void ExpectHookCalledOnEveryLink() {
   ASSERT_NE(net.CurrentSnapshot(), nullptr);
   const std::uint8_t replaced = Which == 0 ? ConnSnapshot::kIdleInit : ConnSnapshot::kIdleReset;
   for (std::uint8_t known : net.CurrentSnapshot()->known) EXPECT_EQ(known & replaced, 0);
+}
+
+// A node class with a reset and a push-queue setter of its own (which
+// count their calls and do what the library's do).
+class CountingNode : public wuxtest::TestNode {
+ public:
+  using wuxtest::TestNode::TestNode;
+  void ResetForTraverse() override {
+    ++resets;
+    wuxtest::TestNode::ResetForTraverse();
+  }
+  void set_pushQueue(TNetNode* node) override {
+    ++pushes;
+    wuxtest::TestNode::set_pushQueue(node);
+  }
+  static int resets;
+  static int pushes;
+};
+int CountingNode::resets = 0;
+int CountingNode::pushes = 0;
+
+// Such a class is known not to keep the library's steps: its own are called
+// on every node, and the searches find what they find with the library's
+// node class, connection flags included.
+TEST(KeptConnections, ANodeClassHooksAreCalledOnEveryNode) {
+  wuxtest::TestNetworkOf<TwuxNetwork, CountingNode, TestLink> own;
+  TestNetwork plain;
+  for (int k = 0; k < 6; ++k) {
+    own.Connect("L" + std::to_string(k), "N" + std::to_string(k), "N" + std::to_string(k / 2));
+    plain.Connect("L" + std::to_string(k), "N" + std::to_string(k), "N" + std::to_string(k / 2));
+  }
+  TTravTime ownTravel(&own, nullptr);
+  TTravTime plainTravel(&plain, nullptr);
+  CountingNode::resets = 0;
+  CountingNode::pushes = 0;
+  for (int search = 0; search < 3; ++search) {
+    ownTravel.MaxTravel("N" + std::to_string(search), 0);
+    plainTravel.MaxTravel("N" + std::to_string(search), 0);
+    EXPECT_EQ(ownTravel.ReportTravTimes(), plainTravel.ReportTravTimes()) << search;
+  }
+  EXPECT_EQ(CountingNode::resets, 3 * 6);
+  EXPECT_GT(CountingNode::pushes, 3 * 6);
+  ASSERT_NE(own.CurrentSnapshot(), nullptr);
+  EXPECT_FALSE(own.CurrentSnapshot()->plainNodeLinks);
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  // Where the compiler's layout is known, the library's steps are told
+  // from a class's own.
+  EXPECT_EQ(own.CurrentSnapshot()->nodeHooks, ConnSnapshot::kNodeInit);
+  ASSERT_NE(plain.CurrentSnapshot(), nullptr);
+  EXPECT_TRUE(plain.CurrentSnapshot()->plainNodeLinks);
+  EXPECT_EQ(plain.CurrentSnapshot()->nodeHooks, ConnSnapshot::kNodeInit | ConnSnapshot::kNodeReset);
+#endif
 }
 
 TEST(KeptConnections, ALinkClassHooksAreCalledOnEveryLink) {

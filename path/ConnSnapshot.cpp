@@ -72,9 +72,17 @@ bool PlainNodeLinks(const TNetNode* node) {
 
 std::uint8_t NodeHooks(const TNetNode* node) {
   auto same = [node](auto pmf) { return CallsSame(node, PlainNodeObject(), pmf); };
-  return static_cast<std::uint8_t>(
-      (same(&TNetNode::InitForTraverse) ? ConnSnapshot::kNodeInit : 0) |
-      (same(&TNetNode::ResetForTraverse) ? ConnSnapshot::kNodeReset : 0));
+  const bool init = same(&TNetNode::InitForTraverse);
+  const bool reset = same(&TNetNode::ResetForTraverse);
+  const bool steps = init && reset && same(&TNetNode::get_network2) &&
+                     same(&TNetNode::set_segnum) && same(&TNetNode::setfirstused) &&
+                     same(&TNetNode::set_currused) && same(&TNetNode::get_connhead) &&
+                     same(&TNetNode::ConnList) && same(&TNetNode::set_downconn) &&
+                     same(&TNetNode::set_pushQueue) &&
+                     CallsSame<TwuxNode>(node, PlainNodeObject(), &TwuxNode::get_network);
+  return static_cast<std::uint8_t>((init ? ConnSnapshot::kNodeInit : 0) |
+                                   (reset ? ConnSnapshot::kNodeReset : 0) |
+                                   (steps ? ConnSnapshot::kNodeSteps : 0));
 }
 
 }  // namespace

@@ -99,6 +99,8 @@ struct WUXPATH_API ConnSnapshot {
   // meanwhile, all are free.
   static constexpr std::uint8_t kNodeInit = 1;   // InitForTraverse
   static constexpr std::uint8_t kNodeReset = 2;  // ResetForTraverse
+  // Both, and every step they take but setting the travel value.
+  static constexpr std::uint8_t kNodeSteps = 4;
   void NoteFreed(std::uint64_t before, std::uint8_t hook);
   // After node's connections were set used, all of them and nothing else
   // since ConnFlagsSet() read before: when all were free then but node's,
@@ -108,9 +110,12 @@ struct WUXPATH_API ConnSnapshot {
   // Whether every node's class keeps the library's setters of the way back
   // and of the push and pop queue links, which then only store them.
   bool plainNodeLinks = true;
-  // Which hooks (kNodeInit, kNodeReset) every node's class keeps of the
-  // library's.
-  std::uint8_t nodeHooks = kNodeInit | kNodeReset;
+  // Which hooks (kNodeInit, kNodeReset, kNodeSteps) every node's class
+  // keeps of the library's.
+  std::uint8_t nodeHooks = kNodeInit | kNodeReset | kNodeSteps;
+  // Whether the nodes' hooks may be taken in place (TNetNode::InitInPlace,
+  // ResetInPlace).
+  bool NodeHooksInPlace() const { return allPlain && (nodeHooks & kNodeSteps) != 0; }
   // The place of link k in link-ID order.
   std::uint32_t Rank(std::uint32_t k) const { return rank.empty() ? k : rank[k]; }
   // The place of each link in link-ID order; empty when that is the links'

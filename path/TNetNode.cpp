@@ -115,6 +115,10 @@ void TNetNode::InitForTraverse() {
 
 void TNetNode::ResetForTraverse() {
   set_travVal(0);
+  ResetAfterValue();
+}
+
+void TNetNode::ResetAfterValue() {
   set_segnum(0);
   setfirstused();
   set_downconn(nullptr);
@@ -126,6 +130,33 @@ void TNetNode::ResetForTraverse() {
       conn->set_useflag(0);
     }
   });
+}
+
+void TNetNode::InitInPlace(const ConnSnapshot& s, std::uint32_t u) {
+  set_pathMark(false);
+  currused = nullptr;
+  downconn = nullptr;
+  if (s.PlainConnsFree(this)) return;
+  for (std::uint32_t e = s.first[u]; e < s.first[u + 1]; ++e) {
+    TNetConn* conn = s.entries[e].conn;
+    conn->useflag = 0;
+    if (conn->hasNextUsed) conn->ClearNextUsed();
+  }
+}
+
+void TNetNode::ResetInPlace(const ConnSnapshot& s, std::uint32_t u) {
+  set_travVal(0);
+  // The setter may have changed the network.
+  if (get_network2()->CurrentSnapshot() != &s) {
+    ResetAfterValue();
+    return;
+  }
+  segnum = 0;
+  currused = s.first[u] < s.first[u + 1] ? s.entries[s.first[u]].conn : nullptr;
+  downconn = nullptr;
+  pushNext = nullptr;
+  if (s.PlainConnsFree(this)) return;
+  for (std::uint32_t e = s.first[u]; e < s.first[u + 1]; ++e) s.entries[e].conn->useflag = 0;
 }
 
 void TNetNode::advanceconn() {

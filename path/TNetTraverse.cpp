@@ -14,10 +14,7 @@ TwuxNetwork* TNetTraverse::Network() {
 void TNetTraverse::resetNodes() {
   // The default node, which carries the connections of unset link ends,
   // too.
-  const std::uint64_t before = ConnFlagsSet();
-  Network()->EachNode([](TNetNode* node) { node->ResetForTraverse(); });
-  if (ConnSnapshot* s = Network()->CurrentSnapshot())
-    s->NoteFreed(before, ConnSnapshot::kNodeReset);
+  Network()->ResetNodes();
 }
 
 void TNetTraverse::resetLinks() {

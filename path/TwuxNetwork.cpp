@@ -111,8 +111,36 @@ ConnSnapshot* TwuxNetwork::CurrentSnapshot() {
 
 void TwuxNetwork::InitNodes() {
   const std::uint64_t before = ConnFlagsSet();
-  EachNode([](TNetNode* node) { node->InitForTraverse(); });
-  if (ConnSnapshot* s = CurrentSnapshot()) s->NoteFreed(before, ConnSnapshot::kNodeInit);
+  ConnSnapshot* s = CurrentSnapshot();
+  if (s != nullptr && s->NodeHooksInPlace() && KeepsConns()) {
+    EachNode([this, s](TNetNode* node) {
+      if (CurrentSnapshot() == s && node->get_network2() == this) {
+        node->InitInPlace(*s, node->netIndex);
+      } else {
+        node->InitForTraverse();
+      }
+    });
+  } else {
+    EachNode([](TNetNode* node) { node->InitForTraverse(); });
+  }
+  if (ConnSnapshot* now = CurrentSnapshot()) now->NoteFreed(before, ConnSnapshot::kNodeInit);
+}
+
+void TwuxNetwork::ResetNodes() {
+  const std::uint64_t before = ConnFlagsSet();
+  ConnSnapshot* s = CurrentSnapshot();
+  if (s != nullptr && s->NodeHooksInPlace()) {
+    EachNode([this, s](TNetNode* node) {
+      if (CurrentSnapshot() == s && node->get_network2() == this) {
+        node->ResetInPlace(*s, node->netIndex);
+      } else {
+        node->ResetForTraverse();
+      }
+    });
+  } else {
+    EachNode([](TNetNode* node) { node->ResetForTraverse(); });
+  }
+  if (ConnSnapshot* now = CurrentSnapshot()) now->NoteFreed(before, ConnSnapshot::kNodeReset);
 }
 
 void TwuxNetwork::InitLinks() {

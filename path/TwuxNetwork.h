@@ -57,6 +57,8 @@ class WUXPATH_API TwuxNetwork : public TwuxNetData {
   // its connections were built, through their arrays.
   void EachNode(const std::function<void(TNetNode*)>& f);
   void EachLink(const std::function<void(TNetLink*)>& f);
+  // Every node's ResetForTraverse, as EachNode meets the nodes.
+  void ResetNodes();
   // As EachLink, passing over the links whose hook of that kind (a
   // ConnSnapshot kIdle flag) is known to do nothing while the arrays stand.
   void EachLinkHook(std::uint8_t idleHook, const std::function<void(TNetLink*)>& f);

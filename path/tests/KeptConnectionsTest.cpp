@@ -115,10 +115,11 @@ std::string Outcome(Subject& s, const std::string& report, const std::string& st
   for (const auto& [id, state] : wuxtest::NodeStates(s.net)) {
     text += id + ":" + std::to_string(state.value) + (state.mark ? "*" : "") + state.down + ",";
   }
-  // Every connection's use flag and nextUsed link, as the search leaves them.
+  // Every node's visit number, and every connection's use flag and
+  // nextUsed link, as the search leaves them.
   const TNetNodeList nodes = s.net.NetNodeList();
   for (TNetNode* n = nodes.GetFirst(); n != nullptr; n = nodes.GetNext(n)) {
-    text += "|" + n->nodeid();
+    text += "|" + n->nodeid() + " s" + std::to_string(n->get_segnum());
     for (TNetConn* c = n->get_connhead(); c != nullptr; c = c->nextConn()) {
       text += " " + c->get_Link()->linkid() + ":" + std::to_string(c->get_useflag());
       if (TNetConn* next = c->nextUsed()) text += ">" + next->get_Link()->linkid();
@@ -483,8 +484,78 @@ TEST(KeptConnections, ANodeClassHooksAreCalledOnEveryNode) {
   EXPECT_EQ(own.CurrentSnapshot()->nodeHooks, ConnSnapshot::kNodeInit);
   ASSERT_NE(plain.CurrentSnapshot(), nullptr);
   EXPECT_TRUE(plain.CurrentSnapshot()->plainNodeLinks);
-  EXPECT_EQ(plain.CurrentSnapshot()->nodeHooks, ConnSnapshot::kNodeInit | ConnSnapshot::kNodeReset);
+  EXPECT_EQ(plain.CurrentSnapshot()->nodeHooks,
+            ConnSnapshot::kNodeInit | ConnSnapshot::kNodeReset | ConnSnapshot::kNodeSteps);
+  EXPECT_TRUE(plain.CurrentSnapshot()->NodeHooksInPlace());
 #endif
+}
+
+// What the nodes of a network hold after a search: cursor, visit number,
+// value, mark, push-queue link, and their connections' use flags.
+template <class Network>
+std::string NodeFields(Network& net) {
+  auto linkOf = [](TNetConn* c) { return c != nullptr ? c->get_Link()->linkid() : "-"; };
+  std::string text;
+  const TNetNodeList nodes = net.NetNodeList();
+  for (TNetNode* n = nodes.GetFirst(); n != nullptr; n = nodes.GetNext(n)) {
+    TNetNode* pushed = n->pushQueue();
+    text += n->nodeid() + " at " + linkOf(n->get_currused()) + " s" +
+            std::to_string(n->get_segnum()) + " v" + std::to_string(n->get_travVal()) +
+            (n->get_pathMark() ? "*" : "") + " >" + (pushed != nullptr ? pushed->nodeid() : "-") +
+            " down " + linkOf(n->downConn()) + " |";
+    for (TNetConn* c = n->get_connhead(); c != nullptr; c = c->nextConn())
+      text += " " + linkOf(c) + ":" + std::to_string(c->get_useflag());
+    text += "\n";
+  }
+  return text;
+}
+
+// The nodes' hooks taken in place leave every node as the hooks a node
+// class replaces (calling the library's) leave it: random networks, each
+// searched many times over by searches of every kind, the walking ones
+// included.
+TEST(KeptConnections, NodeHooksInPlaceLeaveNodesAsTheHooks) {
+  std::mt19937 random(4343);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  for (int round = 0; round < 200; ++round) {
+    const std::mt19937 netState = random;
+    TestNetwork plain;
+    wuxtest::BuildRandomNetwork(random, plain);
+    std::mt19937 copy = netState;
+    wuxtest::TestNetworkOf<TwuxNetwork, CountingNode, TestLink> own;
+    wuxtest::BuildRandomNetwork(copy, own);
+    TTravTime plainTravel(&plain, nullptr);
+    TTravTime ownTravel(&own, nullptr);
+    WalkingTravTime plainWalk(&plain, nullptr);
+    WalkingTravTime ownWalk(&own, nullptr);
+    TMinPath plainPath(&plain, nullptr);
+    TMinPath ownPath(&own, nullptr);
+    const int nodeCount = static_cast<int>(plain.NodeList()->GetCount());
+    for (int search = 0; search < 8; ++search) {
+      const std::string from = "N" + std::to_string(pick(1, nodeCount));
+      const std::string to = "N" + std::to_string(pick(1, nodeCount));
+      const double max = pick(0, 2) * 1.5;
+      switch (pick(0, 2)) {
+        case 0:
+          plainTravel.MaxTravel(from, max);
+          ownTravel.MaxTravel(from, max);
+          break;
+        case 1:
+          plainWalk.MaxTravel(from, max);
+          ownWalk.MaxTravel(from, max);
+          break;
+        default:
+          plainPath.findMinPath(from, to, nullptr, false);
+          ownPath.findMinPath(from, to, nullptr, false);
+          break;
+      }
+      ASSERT_EQ(NodeFields(plain), NodeFields(own)) << "round " << round << " search " << search;
+    }
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    ASSERT_NE(plain.CurrentSnapshot(), nullptr);
+    EXPECT_TRUE(plain.CurrentSnapshot()->NodeHooksInPlace());
+#endif
+  }
 }
 
 TEST(KeptConnections, ALinkClassHooksAreCalledOnEveryLink) {

@@ -105,14 +105,14 @@ void ConnSnapshot::FindLinkClasses() {
   }
 }
 
-void ConnSnapshot::NumberNodes() {
+void ConnSnapshot::NumberNodes(const TwuxNetwork* network) {
   for (std::uint32_t u = 0; u < nodes.size(); ++u) {
     if (u + 16 < nodes.size()) {
       WuxPrefetch(nodes[u + 16]);
       WuxPrefetch(&nodes[u + 16]->netIndex);
     }
     nodes[u]->netIndex = u;
-    NoteNodeClass(nodes[u]);
+    NoteNodeClass(nodes[u], network);
   }
 }
 
@@ -121,12 +121,17 @@ bool ConnSnapshot::KeepsOwnPopQueue(TwuxNetwork* network) {
   return CallsSame<TwuxNetwork>(network, plain, &TwuxNetwork::set_PopQueue);
 }
 
-void ConnSnapshot::NoteNodeClass(const TNetNode* node) {
+void ConnSnapshot::NoteNodeClass(TNetNode* node, const TwuxNetwork* network) {
   const void* table = ClassTable(node);
-  if (table == lastNodeTable) return;
-  lastNodeTable = table;
-  if (!PlainNodeLinks(node)) plainNodeLinks = false;
-  nodeHooks &= NodeHooks(node);
+  if (table != lastNodeTable) {
+    lastNodeTable = table;
+    if (!PlainNodeLinks(node)) plainNodeLinks = false;
+    nodeHooks &= NodeHooks(node);
+  }
+  // The steps in place are this network's: a node's network is the one it
+  // was made for.
+  if ((nodeHooks & kNodeSteps) != 0 && node->get_network() != network)
+    nodeHooks &= static_cast<std::uint8_t>(~kNodeSteps);
 }
 
 void ConnSnapshot::NoteFreed(std::uint64_t before, std::uint8_t hook) {
@@ -151,7 +156,7 @@ ConnSnapshot::ConnSnapshot(TwuxNetwork* network) {
   for (TNetNode* node = nodeList.GetFirst(); node != nullptr; node = nodeList.GetNext(node))
     nodes.push_back(node);
   if (TwuxNode* def = network->DefaultNodeIfMade()) nodes.push_back(static_cast<TNetNode*>(def));
-  NumberNodes();
+  NumberNodes(network);
 
   const TNetLinkList linkList = network->NetLinkList();
   for (TNetLink* link = linkList.GetFirst(); link != nullptr; link = linkList.GetNext(link)) {
@@ -200,7 +205,7 @@ void ConnSnapshot::Begin(TwuxNetwork* network) {
   owner.reserve(2 * linkCount);
   for (TNetNode* node = nodeList.GetFirst(); node != nullptr; node = nodeList.GetNext(node))
     nodes.push_back(node);
-  NumberNodes();
+  NumberNodes(network);
 }
 
 std::uint32_t ConnSnapshot::IndexOrAdd(TNetNode* node) {
@@ -209,7 +214,7 @@ std::uint32_t ConnSnapshot::IndexOrAdd(TNetNode* node) {
   // The default node, made for an unset end, comes after the listed nodes.
   node->netIndex = static_cast<std::uint32_t>(nodes.size());
   nodes.push_back(node);
-  NoteNodeClass(node);
+  NoteNodeClass(node, building);
   return node->netIndex;
 }
 

@@ -129,10 +129,10 @@ struct WUXPATH_API ConnSnapshot {
   // Fills known for every link.
   void FindLinkClasses();
   // Gives every node its number, and notes its class.
-  void NumberNodes();
-  // Whether node's class keeps the library's setters of its links; called
-  // for every node, in order.
-  void NoteNodeClass(const TNetNode* node);
+  void NumberNodes(const TwuxNetwork* network);
+  // What node's class keeps of the library's, and whether the node is
+  // network's; called for every node, in order.
+  void NoteNodeClass(TNetNode* node, const TwuxNetwork* network);
 
   TwuxNetwork* building = nullptr;
   const void* lastNodeTable = nullptr;

@@ -144,10 +144,10 @@ void TNetNode::InitInPlace(const ConnSnapshot& s, std::uint32_t u) {
   }
 }
 
-void TNetNode::ResetInPlace(const ConnSnapshot& s, std::uint32_t u) {
+void TNetNode::ResetInPlace(TwuxNetwork* network, const ConnSnapshot& s, std::uint32_t u) {
   set_travVal(0);
   // The setter may have changed the network.
-  if (get_network2()->CurrentSnapshot() != &s) {
+  if (network->CurrentSnapshot() != &s) {
     ResetAfterValue();
     return;
   }

@@ -100,12 +100,12 @@ class WUXPATH_API TNetNode : public TwuxNode {
   friend class FastTravel;
 
   // The library's InitForTraverse (while the network keeps its
-  // connections) and ResetForTraverse, for a node whose class keeps the
-  // library's steps and whose connections are in s as the u-th node's, all
-  // of the library's own class: the same state, set without calls but the
-  // travel value's setter.
+  // connections) and ResetForTraverse, for a node of network whose class
+  // keeps the library's steps and whose connections are in s, network's
+  // arrays, as the u-th node's, all of the library's own class: the same
+  // state, set without calls but the travel value's setter.
   void InitInPlace(const ConnSnapshot& s, std::uint32_t u);
-  void ResetInPlace(const ConnSnapshot& s, std::uint32_t u);
+  void ResetInPlace(TwuxNetwork* network, const ConnSnapshot& s, std::uint32_t u);
   // ResetForTraverse after the travel value.
   void ResetAfterValue();
 

@@ -114,7 +114,7 @@ void TwuxNetwork::InitNodes() {
   ConnSnapshot* s = CurrentSnapshot();
   if (s != nullptr && s->NodeHooksInPlace() && KeepsConns()) {
     EachNode([this, s](TNetNode* node) {
-      if (CurrentSnapshot() == s && node->get_network2() == this) {
+      if (CurrentSnapshot() == s) {
         node->InitInPlace(*s, node->netIndex);
       } else {
         node->InitForTraverse();
@@ -131,8 +131,8 @@ void TwuxNetwork::ResetNodes() {
   ConnSnapshot* s = CurrentSnapshot();
   if (s != nullptr && s->NodeHooksInPlace()) {
     EachNode([this, s](TNetNode* node) {
-      if (CurrentSnapshot() == s && node->get_network2() == this) {
-        node->ResetInPlace(*s, node->netIndex);
+      if (CurrentSnapshot() == s) {
+        node->ResetInPlace(this, *s, node->netIndex);
       } else {
         node->ResetForTraverse();
       }

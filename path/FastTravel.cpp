@@ -1,6 +1,5 @@
 #include "FastTravel.h"
 
-#include <bitset>
 #include <limits>
 #include <utility>
 
@@ -211,24 +210,30 @@ void FastTravel::Apply(bool popQueue) {
   for (std::uint32_t u = 0; u < nodes.size(); ++u) {
     if (settled[u] == 0) continue;
     ++reached;
+    label[u].queueNext[0] = kNone;
+    label[u].queueNext[1] = kNone;
     if (u != root) childBits[label[u].in / 64] |= std::uint64_t{1} << (label[u].in % 64);
   }
-  // The children in the order of the entries they hang by.
-  childrenBefore.resize(childBits.size());
-  std::uint32_t children = 0;
-  for (std::size_t w = 0; w < childBits.size(); ++w) {
-    childrenBefore[w] = children;
-    children += static_cast<std::uint32_t>(std::bitset<64>(childBits[w]).count());
-  }
-  childAt.resize(children);
-  for (std::uint32_t u = 0; u < nodes.size(); ++u) {
-    if (settled[u] != 0 && u != root) childAt[ChildRank(label[u].in)] = u;
-  }
   // Pre-order for the push queue, post-order for the pop queue; children in
-  // link-ID order, which is the order of a node's connections.
+  // link-ID order, which is the order of a node's connections. Where the
+  // node and network classes keep the library's setters and the pop queue
+  // was just restarted, each node's neighbours in both queues are noted
+  // (per node: next pushed, next popped, popped before) and stored in node
+  // order; otherwise the steps of the walk are kept, to go through the
+  // setters in their order.
+  const bool freshPopQueue = ConnSnapshot::KeepsOwnPopQueue(network) && network->popTail == nullptr;
+  const bool inPlace = net->plainNodeLinks && (!popQueue || freshPopQueue);
   constexpr std::uint32_t kPop = 0x80000000u;
   std::vector<std::uint32_t> steps;
-  steps.reserve(popQueue ? 2 * std::size_t{reached} : reached);
+  std::vector<std::uint32_t> popBefore;
+  if (!inPlace) {
+    steps.reserve(popQueue ? 2 * std::size_t{reached} : reached);
+  } else if (popQueue) {
+    popBefore.assign(nodes.size(), kNone);
+  }
+  std::uint32_t lastPushed = root;
+  std::uint32_t firstPopped = kNone;
+  std::uint32_t lastPopped = kNone;
   std::uint32_t count = 0;
   label[root].order = count++;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> stack;  // node, next child
@@ -237,20 +242,37 @@ void FastTravel::Apply(bool popQueue) {
     const std::uint32_t u = stack.back().first;
     const std::uint32_t child = stack.back().second;
     if (child == kNone) {
-      if (popQueue && u != root) steps.push_back(u | kPop);
+      if (popQueue && u != root) {
+        if (!inPlace) {
+          steps.push_back(u | kPop);
+        } else if (lastPopped == kNone) {
+          firstPopped = u;
+        } else {
+          label[lastPopped].queueNext[1] = u;
+          popBefore[u] = lastPopped;
+        }
+        lastPopped = u;
+      }
       label[u].end = count;
       stack.pop_back();
       continue;
     }
     stack.back().second = NextChild(u, child + 1);
-    const std::uint32_t x = childAt[ChildRank(child)];
+    const std::uint32_t x = net->entries[child].far;
     label[x].order = count++;
-    steps.push_back(x);
+    if (inPlace) {
+      label[lastPushed].queueNext[0] = x;
+    } else {
+      steps.push_back(x);
+    }
+    lastPushed = x;
     stack.emplace_back(x, NextChild(x, net->first[x]));
   }
-  const bool freshPopQueue = ConnSnapshot::KeepsOwnPopQueue(network) && network->popTail == nullptr;
-  if (net->plainNodeLinks && (!popQueue || freshPopQueue)) {
-    StoreInNodes(steps, popQueue);
+  if (inPlace) {
+    StoreInNodes(popBefore, popQueue);
+    if (firstPopped == kNone) return;
+    network->popHead = nodes[firstPopped];
+    network->popTail = nodes[lastPopped];
     return;
   }
   // Through each node's setters: values and ways back in node order, then
@@ -275,41 +297,22 @@ void FastTravel::Apply(bool popQueue) {
   last->set_pushQueue(nullptr);
 }
 
-void FastTravel::StoreInNodes(const std::vector<std::uint32_t>& steps, bool popQueue) {
-  // Nodes whose setters only store, and a pop queue just restarted: each
-  // node's links to its neighbours in both queues are stored with its value
-  // and way back, in node order, as the appends in tree order leave them.
-  constexpr std::uint32_t kPop = 0x80000000u;
+void FastTravel::StoreInNodes(const std::vector<std::uint32_t>& popBefore, bool popQueue) {
   const std::vector<TNetNode*>& nodes = net->nodes;
-  std::vector<std::uint32_t> pushed;
-  std::vector<std::uint32_t> popped;
-  pushed.reserve(steps.size() + 1);
-  pushed.push_back(root);
-  popped.reserve(popQueue ? steps.size() / 2 : 0);
-  for (std::uint32_t step : steps) ((step & kPop) != 0 ? popped : pushed).push_back(step & ~kPop);
-  // Each node's place in the pop queue.
-  std::vector<std::uint32_t> popAt(popQueue ? nodes.size() : 0);
-  for (std::uint32_t q = 0; q < popped.size(); ++q) popAt[popped[q]] = q;
-  auto at = [&nodes](const std::vector<std::uint32_t>& queue, std::size_t i) {
-    return i < queue.size() ? nodes[queue[i]] : nullptr;
-  };
+  auto node = [&nodes](std::uint32_t x) { return x != kNone ? nodes[x] : nullptr; };
   for (std::uint32_t u = 0; u < nodes.size(); ++u) {
     if (u + 8 < nodes.size() && settled[u + 8] != 0) WuxPrefetch(nodes[u + 8]);
     if (settled[u] == 0) continue;
-    TNetNode* node = nodes[u];
-    node->set_travVal(label[u].value);
-    node->pushNext = at(pushed, std::size_t{label[u].order} + 1);
+    TNetNode* here = nodes[u];
+    here->set_travVal(label[u].value);
+    here->pushNext = node(label[u].queueNext[0]);
     if (u == root) continue;
-    node->downconn = net->Opposite(label[u].in);
+    here->downconn = net->Opposite(label[u].in);
     if (!popQueue) continue;
-    const std::uint32_t q = popAt[u];
-    node->popNext = at(popped, std::size_t{q} + 1);
-    node->popPrev = q > 0 ? nodes[popped[q - 1]] : nullptr;
-    node->popQueueNumber = network->popQueueNumber;
+    here->popNext = node(label[u].queueNext[1]);
+    here->popPrev = node(popBefore[u]);
+    here->popQueueNumber = network->popQueueNumber;
   }
-  if (popped.empty()) return;
-  network->popHead = nodes[popped.front()];
-  network->popTail = nodes[popped.back()];
 }
 
 void FastTravel::MarkRefusals(bool maxOn, double max) {

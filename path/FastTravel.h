@@ -1,6 +1,5 @@
 #pragma once
 
-#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -86,17 +85,14 @@ class FastTravel {
   // After Apply: whether a node hangs from entry e's node by e (a child in
   // the tree).
   bool IsChild(std::uint32_t e) const { return (childBits[e / 64] >> (e % 64) & 1) != 0; }
-  // After Apply: how many entries before e a child hangs by.
-  std::uint32_t ChildRank(std::uint32_t e) const {
-    const std::uint64_t below = childBits[e / 64] & ((std::uint64_t{1} << (e % 64)) - 1);
-    return childrenBefore[e / 64] + static_cast<std::uint32_t>(std::bitset<64>(below).count());
-  }
   // The first entry of u from `from` on by which a child hangs from u, or
   // kNone.
   std::uint32_t NextChild(std::uint32_t u, std::uint32_t from) const;
   // Apply's storing, for nodes whose class keeps the library's setters of
-  // the way back and the queue links; steps as Apply walks the tree.
-  void StoreInNodes(const std::vector<std::uint32_t>& steps, bool popQueue);
+  // the way back and the queue links: values, ways back and the queue
+  // links Apply noted (each node's queueNext, and the node popped before
+  // it, kNone for none), in node order.
+  void StoreInNodes(const std::vector<std::uint32_t>& popBefore, bool popQueue);
   // Frees what only Run needs (the heap).
   void ReleaseSearchState();
 
@@ -119,8 +115,13 @@ class FastTravel {
   // What the search finds of a node, side by side: a step of the search
   // reads and writes the far node's label alone.
   struct Label {
-    // -infinity once settled.
-    double dist;
+    union {
+      // While searching; -infinity once settled.
+      double dist;
+      // From Apply on, where the nodes take their queue links in node
+      // order: the next node pushed and the next popped (kNone for none).
+      std::uint32_t queueNext[2];
+    };
     // Along the path found.
     double value;
     // The entry that led into the node (held by its parent); kNone when
@@ -138,11 +139,8 @@ class FastTravel {
   std::vector<char> settled;
   std::vector<char> target;
   std::vector<HeapItem> heap;
-  // After Apply: for each entry, whether a child hangs by it, a bit an
-  // entry; for each 64 entries, how many children hang by the entries
-  // before; and the children in the order of their entries.
+  // After Apply: for each entry, whether a child (its far node) hangs by
+  // it, a bit an entry.
   std::vector<std::uint64_t> childBits;
-  std::vector<std::uint32_t> childrenBefore;
-  std::vector<std::uint32_t> childAt;
   TNetNode* nearestTarget = nullptr;
 };

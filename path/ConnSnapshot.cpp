@@ -49,6 +49,9 @@ std::uint8_t LinkClass(const TNetLink* link) {
   if (sameBase(&TwuxLink::get_tempClosed)) known |= ConnSnapshot::kOwnClosed;
   if (sameBase(&TwuxLink::get_restrict)) known |= ConnSnapshot::kOwnRestrict;
   if (same(&TNetLink::get_value)) known |= ConnSnapshot::kOwnValue;
+  if (same(&TNetLink::setconns) && same(&TNetLink::CreateConn) && same(&TNetLink::set_conna) &&
+      same(&TNetLink::get_conna))
+    known |= ConnSnapshot::kOwnConns;
   return known;
 }
 
@@ -80,9 +83,10 @@ std::uint8_t NodeHooks(const TNetNode* node) {
                      same(&TNetNode::ConnList) && same(&TNetNode::set_downconn) &&
                      same(&TNetNode::set_pushQueue) &&
                      CallsSame<TwuxNode>(node, PlainNodeObject(), &TwuxNode::get_network);
-  return static_cast<std::uint8_t>((init ? ConnSnapshot::kNodeInit : 0) |
-                                   (reset ? ConnSnapshot::kNodeReset : 0) |
-                                   (steps ? ConnSnapshot::kNodeSteps : 0));
+  const bool conns = same(&TNetNode::DeleteConns) && same(&TNetNode::addConn);
+  return static_cast<std::uint8_t>(
+      (init ? ConnSnapshot::kNodeInit : 0) | (reset ? ConnSnapshot::kNodeReset : 0) |
+      (steps ? ConnSnapshot::kNodeSteps : 0) | (conns ? ConnSnapshot::kNodeConns : 0));
 }
 
 }  // namespace
@@ -132,6 +136,13 @@ void ConnSnapshot::NoteNodeClass(TNetNode* node, const TwuxNetwork* network) {
   // was made for.
   if ((nodeHooks & kNodeSteps) != 0 && node->get_network() != network)
     nodeHooks &= static_cast<std::uint8_t>(~kNodeSteps);
+}
+
+bool ConnSnapshot::MadeFresh() const {
+  constexpr std::uint8_t kBuild = kNodeInit | kNodeConns;
+  return allPlain && (nodeHooks & kBuild) == kBuild &&
+         std::all_of(known.begin(), known.end(),
+                     [](std::uint8_t k) { return (k & kOwnConns) != 0; });
 }
 
 void ConnSnapshot::NoteFreed(std::uint64_t before, std::uint8_t hook) {

@@ -48,6 +48,10 @@ struct WUXPATH_API ConnSnapshot {
   void Begin(TwuxNetwork* network);
   void Add(TNetLink* link);
   void Finish();
+  // Whether, made so after the nodes' InitForTraverse deleted their
+  // connections, the arrays hold only connections new and free: every
+  // class involved keeps the library's steps.
+  bool MadeFresh() const;
 
   // The node's number, or kNone for a node of no snapshot of this network.
   std::uint32_t Index(TNetNode* node) const {
@@ -78,6 +82,9 @@ struct WUXPATH_API ConnSnapshot {
   static constexpr std::uint8_t kOwnClosed = 8;     // get_tempClosed
   static constexpr std::uint8_t kOwnRestrict = 16;  // get_restrict
   static constexpr std::uint8_t kOwnValue = 32;     // get_value
+  // setconns, CreateConn, set_conna and get_conna: the link makes two new
+  // connections of the library's class and hands them to its nodes.
+  static constexpr std::uint8_t kOwnConns = 64;
   std::vector<std::uint8_t> known;
   // Whether network's class keeps the library's pop queue.
   static bool KeepsOwnPopQueue(TwuxNetwork* network);
@@ -101,6 +108,8 @@ struct WUXPATH_API ConnSnapshot {
   static constexpr std::uint8_t kNodeReset = 2;  // ResetForTraverse
   // Both, and every step they take but setting the travel value.
   static constexpr std::uint8_t kNodeSteps = 4;
+  // DeleteConns and addConn.
+  static constexpr std::uint8_t kNodeConns = 8;
   void NoteFreed(std::uint64_t before, std::uint8_t hook);
   // After node's connections were set used, all of them and nothing else
   // since ConnFlagsSet() read before: when all were free then but node's,
@@ -112,7 +121,7 @@ struct WUXPATH_API ConnSnapshot {
   bool plainNodeLinks = true;
   // Which hooks (kNodeInit, kNodeReset, kNodeSteps) every node's class
   // keeps of the library's.
-  std::uint8_t nodeHooks = kNodeInit | kNodeReset | kNodeSteps;
+  std::uint8_t nodeHooks = kNodeInit | kNodeReset | kNodeSteps | kNodeConns;
   // Whether the nodes' hooks may be taken in place (TNetNode::InitInPlace,
   // ResetInPlace).
   bool NodeHooksInPlace() const { return allPlain && (nodeHooks & kNodeSteps) != 0; }

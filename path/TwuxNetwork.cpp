@@ -88,6 +88,7 @@ void TwuxNetwork::setConns() {
   // An application's own hook changed the network meanwhile.
   if (kept) DeleteConns();
   snapshot.reset();
+  const std::uint64_t flagsBefore = ConnFlagsSet();
   auto made = std::make_unique<ConnSnapshot>();
   made->Begin(this);
   const TNetLinkList links = NetLinkList();
@@ -96,6 +97,9 @@ void TwuxNetwork::setConns() {
     made->Add(link);
   }
   made->Finish();
+  // Connections just made are free, unless a class's own step made or
+  // flagged them otherwise.
+  if (!kept && ConnFlagsSet() == flagsBefore && made->MadeFresh()) made->cleanAt = flagsBefore;
   snapshot = std::move(made);
   builtAt = get_changeCount();
 }
@@ -110,37 +114,32 @@ ConnSnapshot* TwuxNetwork::CurrentSnapshot() {
 }
 
 void TwuxNetwork::InitNodes() {
-  const std::uint64_t before = ConnFlagsSet();
-  ConnSnapshot* s = CurrentSnapshot();
-  if (s != nullptr && s->NodeHooksInPlace() && KeepsConns()) {
-    EachNode([this, s](TNetNode* node) {
-      if (CurrentSnapshot() == s) {
-        node->InitInPlace(*s, node->netIndex);
-      } else {
-        node->InitForTraverse();
-      }
-    });
-  } else {
-    EachNode([](TNetNode* node) { node->InitForTraverse(); });
-  }
-  if (ConnSnapshot* now = CurrentSnapshot()) now->NoteFreed(before, ConnSnapshot::kNodeInit);
+  EachNodeHook(ConnSnapshot::kNodeInit);
 }
 
 void TwuxNetwork::ResetNodes() {
+  EachNodeHook(ConnSnapshot::kNodeReset);
+}
+
+void TwuxNetwork::EachNodeHook(std::uint8_t hook) {
+  const bool init = hook == ConnSnapshot::kNodeInit;
   const std::uint64_t before = ConnFlagsSet();
   ConnSnapshot* s = CurrentSnapshot();
-  if (s != nullptr && s->NodeHooksInPlace()) {
-    EachNode([this, s](TNetNode* node) {
-      if (CurrentSnapshot() == s) {
-        node->ResetInPlace(this, *s, node->netIndex);
+  const bool inPlace = s != nullptr && s->NodeHooksInPlace() && (!init || KeepsConns());
+  EachNode([this, s, init, inPlace](TNetNode* node) {
+    if (!inPlace || CurrentSnapshot() != s) {
+      if (init) {
+        node->InitForTraverse();
       } else {
         node->ResetForTraverse();
       }
-    });
-  } else {
-    EachNode([](TNetNode* node) { node->ResetForTraverse(); });
-  }
-  if (ConnSnapshot* now = CurrentSnapshot()) now->NoteFreed(before, ConnSnapshot::kNodeReset);
+    } else if (init) {
+      node->InitInPlace(*s, node->netIndex);
+    } else {
+      node->ResetInPlace(this, *s, node->netIndex);
+    }
+  });
+  if (ConnSnapshot* now = CurrentSnapshot()) now->NoteFreed(before, hook);
 }
 
 void TwuxNetwork::InitLinks() {

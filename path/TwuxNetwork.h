@@ -67,6 +67,10 @@ class WUXPATH_API TwuxNetwork : public TwuxNetData {
   // The library's search stores a whole new pop queue at once.
   friend class FastTravel;
 
+  // Every node's hook of that kind (ConnSnapshot::kNodeInit or kNodeReset),
+  // taken in place where the nodes allow it.
+  void EachNodeHook(std::uint8_t hook);
+
   void UnlinkFromPopQueue(TNetNode* node);
 
   TNetNode* popHead = nullptr;

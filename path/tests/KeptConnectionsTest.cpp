@@ -481,11 +481,12 @@ TEST(KeptConnections, ANodeClassHooksAreCalledOnEveryNode) {
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
   // Where the compiler's layout is known, the library's steps are told
   // from a class's own.
-  EXPECT_EQ(own.CurrentSnapshot()->nodeHooks, ConnSnapshot::kNodeInit);
+  EXPECT_EQ(own.CurrentSnapshot()->nodeHooks, ConnSnapshot::kNodeInit | ConnSnapshot::kNodeConns);
   ASSERT_NE(plain.CurrentSnapshot(), nullptr);
   EXPECT_TRUE(plain.CurrentSnapshot()->plainNodeLinks);
-  EXPECT_EQ(plain.CurrentSnapshot()->nodeHooks,
-            ConnSnapshot::kNodeInit | ConnSnapshot::kNodeReset | ConnSnapshot::kNodeSteps);
+  EXPECT_EQ(plain.CurrentSnapshot()->nodeHooks, ConnSnapshot::kNodeInit | ConnSnapshot::kNodeReset |
+                                                    ConnSnapshot::kNodeSteps |
+                                                    ConnSnapshot::kNodeConns);
   EXPECT_TRUE(plain.CurrentSnapshot()->NodeHooksInPlace());
 #endif
 }
@@ -570,9 +571,9 @@ TEST(KeptConnections, ALinkClassHooksAreCalledOnEveryLink) {
   net.Connect("L1", "A", "B");
   TTravTime(&net, nullptr).MaxTravel("A", 0);
   ASSERT_NE(net.CurrentSnapshot(), nullptr);
-  EXPECT_EQ(net.CurrentSnapshot()->known.at(0), ConnSnapshot::kIdleInit | ConnSnapshot::kIdleReset |
-                                                    ConnSnapshot::kOwnStatus |
-                                                    ConnSnapshot::kOwnValue);
+  EXPECT_EQ(net.CurrentSnapshot()->known.at(0),
+            ConnSnapshot::kIdleInit | ConnSnapshot::kIdleReset | ConnSnapshot::kOwnStatus |
+                ConnSnapshot::kOwnValue | ConnSnapshot::kOwnConns);
 #endif
 }
 

@@ -20,7 +20,7 @@ std::uint32_t Pack(std::uint32_t link, bool forward, TNetConn* conn) {
 }
 
 // A link with nothing of its own but what the base class must have: its
-// traversal hooks are the library's.
+// traversal hooks and getters are the library's.
 class PlainLink final : public TNetLink {
  public:
   using TNetLink::TNetLink;
@@ -28,32 +28,138 @@ class PlainLink final : public TNetLink {
   double get_radius() override { return 0.0; }
 };
 
-// Which traversal hooks of link's class are the library's own empty ones.
-std::uint8_t IdleHooks(const TNetLink* link) {
+// The same for a node.
+class PlainNode final : public TNetNode {
+ public:
+  using TNetNode::TNetNode;
+  void set_radius(double) override {}
+  double get_radius() override { return 0.0; }
+};
+
+// What link's class keeps of the library's own.
+std::uint8_t LinkClass(const TNetLink* link) {
   static const TNetLink* plain = new PlainLink(nullptr);
   auto same = [link](auto pmf) { return CallsSame(link, plain, pmf); };
-  std::uint8_t idle = 0;
-  if (same(&TNetLink::InitForTraverse)) idle |= ConnSnapshot::kIdleInit;
+  auto sameBase = [link](auto pmf) { return CallsSame<TwuxLink>(link, plain, pmf); };
+  std::uint8_t known = 0;
+  if (same(&TNetLink::InitForTraverse)) known |= ConnSnapshot::kIdleInit;
   if (same(&TNetLink::ResetForTraverse) && same(&TNetLink::set_loopPtr))
-    idle |= ConnSnapshot::kIdleReset;
-  return idle;
+    known |= ConnSnapshot::kIdleReset;
+  if (sameBase(&TwuxLink::get_status)) known |= ConnSnapshot::kOwnStatus;
+  if (sameBase(&TwuxLink::get_tempClosed)) known |= ConnSnapshot::kOwnClosed;
+  if (sameBase(&TwuxLink::get_restrict)) known |= ConnSnapshot::kOwnRestrict;
+  if (same(&TNetLink::get_value)) known |= ConnSnapshot::kOwnValue;
+  if (same(&TNetLink::setconns) && same(&TNetLink::CreateConn) && same(&TNetLink::set_conna) &&
+      same(&TNetLink::get_conna))
+    known |= ConnSnapshot::kOwnConns;
+  return known;
+}
+
+// The same for a network.
+class PlainNetwork final : public TwuxNetwork {
+ public:
+  TwuxNode* create_Node() override { return nullptr; }
+  TwuxLink* create_Link() override { return nullptr; }
+};
+
+const TNetNode* PlainNodeObject() {
+  static const TNetNode* plain = new PlainNode(nullptr);
+  return plain;
+}
+
+bool PlainNodeLinks(const TNetNode* node) {
+  auto same = [node](auto pmf) { return CallsSame(node, PlainNodeObject(), pmf); };
+  return same(&TNetNode::set_downconn) && same(&TNetNode::set_pushQueue) &&
+         same(&TNetNode::set_PopQueue);
+}
+
+std::uint8_t NodeHooks(const TNetNode* node) {
+  auto same = [node](auto pmf) { return CallsSame(node, PlainNodeObject(), pmf); };
+  const bool init = same(&TNetNode::InitForTraverse);
+  const bool reset = same(&TNetNode::ResetForTraverse);
+  const bool steps = init && reset && same(&TNetNode::get_network2) &&
+                     same(&TNetNode::set_segnum) && same(&TNetNode::setfirstused) &&
+                     same(&TNetNode::set_currused) && same(&TNetNode::get_connhead) &&
+                     same(&TNetNode::ConnList) && same(&TNetNode::set_downconn) &&
+                     same(&TNetNode::set_pushQueue) &&
+                     CallsSame<TwuxNode>(node, PlainNodeObject(), &TwuxNode::get_network);
+  const bool conns = same(&TNetNode::DeleteConns) && same(&TNetNode::addConn);
+  return static_cast<std::uint8_t>(
+      (init ? ConnSnapshot::kNodeInit : 0) | (reset ? ConnSnapshot::kNodeReset : 0) |
+      (steps ? ConnSnapshot::kNodeSteps : 0) | (conns ? ConnSnapshot::kNodeConns : 0));
 }
 
 }  // namespace
 
-void ConnSnapshot::FindIdleHooks() {
-  idle.resize(links.size());
-  const void* lastTable = nullptr;
-  std::uint8_t lastIdle = 0;
-  for (std::size_t k = 0; k < links.size(); ++k) {
-    // Links of one class share their virtual table.
-    const void* table = ClassTable(links[k]);
-    if (k == 0 || table != lastTable) {
-      lastTable = table;
-      lastIdle = IdleHooks(links[k]);
-    }
-    idle[k] = lastIdle;
+std::uint8_t ConnSnapshot::LinkClassOf(const TNetLink* link) {
+  // Links of one class share their virtual table.
+  const void* table = ClassTable(link);
+  if (table != lastLinkTable) {
+    lastLinkTable = table;
+    lastLinkClass = LinkClass(link);
   }
+  return lastLinkClass;
+}
+
+void ConnSnapshot::FindLinkClasses() {
+  known.resize(links.size());
+  for (std::size_t k = 0; k < links.size(); ++k) {
+    if (k + 16 < links.size()) WuxPrefetch(links[k + 16]);
+    known[k] = LinkClassOf(links[k]);
+  }
+}
+
+void ConnSnapshot::NumberNodes(const TwuxNetwork* network) {
+  for (std::uint32_t u = 0; u < nodes.size(); ++u) {
+    if (u + 16 < nodes.size()) {
+      WuxPrefetch(nodes[u + 16]);
+      WuxPrefetch(&nodes[u + 16]->netIndex);
+    }
+    nodes[u]->netIndex = u;
+    NoteNodeClass(nodes[u], network);
+  }
+}
+
+bool ConnSnapshot::KeepsOwnPopQueue(TwuxNetwork* network) {
+  static const TwuxNetwork* plain = new PlainNetwork;
+  return CallsSame<TwuxNetwork>(network, plain, &TwuxNetwork::set_PopQueue);
+}
+
+void ConnSnapshot::NoteNodeClass(TNetNode* node, const TwuxNetwork* network) {
+  const void* table = ClassTable(node);
+  if (table != lastNodeTable) {
+    lastNodeTable = table;
+    if (!PlainNodeLinks(node)) plainNodeLinks = false;
+    nodeHooks &= NodeHooks(node);
+  }
+  // The steps in place are this network's: a node's network is the one it
+  // was made for.
+  if ((nodeHooks & kNodeSteps) != 0 && node->get_network() != network)
+    nodeHooks &= static_cast<std::uint8_t>(~kNodeSteps);
+}
+
+bool ConnSnapshot::MadeFresh() const {
+  constexpr std::uint8_t kBuild = kNodeInit | kNodeConns;
+  return allPlain && (nodeHooks & kBuild) == kBuild &&
+         std::all_of(known.begin(), known.end(),
+                     [](std::uint8_t k) { return (k & kOwnConns) != 0; });
+}
+
+void ConnSnapshot::NoteFreed(std::uint64_t before, std::uint8_t hook) {
+  if ((nodeHooks & hook) == 0 || ConnFlagsSet() != before) return;
+  cleanAt = before;
+  flaggedNode = nullptr;
+}
+
+void ConnSnapshot::NoteFlagged(TNetNode* node, std::uint64_t before) {
+  const std::uint64_t now = ConnFlagsSet();
+  const std::uint32_t u = Index(node);
+  bool known = cleanAt == before && (flaggedNode == nullptr || flaggedNode == node) && u != kNone &&
+               now - before == first[u + 1] - first[u];
+  for (std::uint32_t e = known ? first[u] : 0; known && e < first[u + 1]; ++e)
+    known = entries[e].plain();
+  cleanAt = known ? now : kUnknown;
+  flaggedNode = known ? node : nullptr;
 }
 
 ConnSnapshot::ConnSnapshot(TwuxNetwork* network) {
@@ -61,7 +167,7 @@ ConnSnapshot::ConnSnapshot(TwuxNetwork* network) {
   for (TNetNode* node = nodeList.GetFirst(); node != nullptr; node = nodeList.GetNext(node))
     nodes.push_back(node);
   if (TwuxNode* def = network->DefaultNodeIfMade()) nodes.push_back(static_cast<TNetNode*>(def));
-  for (std::uint32_t u = 0; u < nodes.size(); ++u) nodes[u]->netIndex = u;
+  NumberNodes(network);
 
   const TNetLinkList linkList = network->NetLinkList();
   for (TNetLink* link = linkList.GetFirst(); link != nullptr; link = linkList.GetNext(link)) {
@@ -87,7 +193,8 @@ ConnSnapshot::ConnSnapshot(TwuxNetwork* network) {
   }
   first.push_back(static_cast<std::uint32_t>(entries.size()));
 
-  FindIdleHooks();
+  FindLinkClasses();
+  allPlain = std::all_of(entries.begin(), entries.end(), [](const Entry& e) { return e.plain(); });
   if (listOrder) return;
   std::vector<std::uint32_t> order(links.size());
   std::iota(order.begin(), order.end(), 0u);
@@ -104,12 +211,12 @@ void ConnSnapshot::Begin(TwuxNetwork* network) {
   const std::size_t linkCount = network->NetLinkList().GetCount();
   nodes.reserve(nodeList.GetCount() + 1);
   links.reserve(linkCount);
+  known.reserve(linkCount);
   entries.reserve(2 * linkCount);
   owner.reserve(2 * linkCount);
-  for (TNetNode* node = nodeList.GetFirst(); node != nullptr; node = nodeList.GetNext(node)) {
-    node->netIndex = static_cast<std::uint32_t>(nodes.size());
+  for (TNetNode* node = nodeList.GetFirst(); node != nullptr; node = nodeList.GetNext(node))
     nodes.push_back(node);
-  }
+  NumberNodes(network);
 }
 
 std::uint32_t ConnSnapshot::IndexOrAdd(TNetNode* node) {
@@ -118,12 +225,15 @@ std::uint32_t ConnSnapshot::IndexOrAdd(TNetNode* node) {
   // The default node, made for an unset end, comes after the listed nodes.
   node->netIndex = static_cast<std::uint32_t>(nodes.size());
   nodes.push_back(node);
+  NoteNodeClass(node, building);
   return node->netIndex;
 }
 
 void ConnSnapshot::Add(TNetLink* link) {
   link->netIndex = static_cast<std::uint32_t>(links.size());
   links.push_back(link);
+  // The link's class while the link was just read.
+  known.push_back(LinkClassOf(link));
   TNetConn* a = link->get_conna();
   if (a == nullptr) return;
   TNetConn* b = a->oppConn();
@@ -163,7 +273,7 @@ void ConnSnapshot::Finish() {
   owner.clear();
   owner.shrink_to_fit();
   listed = static_cast<std::uint32_t>(links.size());
-  FindIdleHooks();
+  allPlain = std::all_of(entries.begin(), entries.end(), [](const Entry& e) { return e.plain(); });
   building = nullptr;
 }
 

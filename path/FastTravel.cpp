@@ -1,6 +1,5 @@
 #include "FastTravel.h"
 
-#include <bitset>
 #include <limits>
 #include <utility>
 
@@ -27,12 +26,27 @@ FastTravel::FastTravel(TwuxNetwork* network) : network(network) {
   linkValue.resize(m);
   permits.resize(m);
   for (std::size_t k = 0; k < m; ++k) {
-    if (k + 8 < m) WuxPrefetch(net->links[k + 8]);
+    if (k + 16 < m) WuxPrefetch(net->links[k + 16]);
     TNetLink* link = net->links[k];
-    const std::uint8_t open = static_cast<std::uint8_t>(
-        (link->get_status(true) ? kForwardOpen : 0) | (link->get_status(false) ? kBackOpen : 0));
+    const std::uint8_t known = net->known[k];
+    bool forward;
+    bool back;
+    if ((known & ConnSnapshot::kOwnStatus) != 0) {
+      // The library's status asked once for both ways: one call of each
+      // getter it reads, none of those the library answers itself.
+      const bool closed = (known & ConnSnapshot::kOwnClosed) == 0 && link->get_tempClosed();
+      const std::int32_t restriction =
+          closed || (known & ConnSnapshot::kOwnRestrict) != 0 ? 0 : link->get_restrict();
+      forward = !closed && TwuxLink::RestrictionPermits(restriction, true);
+      back = !closed && TwuxLink::RestrictionPermits(restriction, false);
+    } else {
+      forward = link->get_status(true);
+      back = link->get_status(false);
+    }
+    const std::uint8_t open =
+        static_cast<std::uint8_t>((forward ? kForwardOpen : 0) | (back ? kBackOpen : 0));
     permits[k] = open;
-    linkValue[k] = link->get_value();
+    linkValue[k] = (known & ConnSnapshot::kOwnValue) != 0 ? link->get_Length() : link->get_value();
     if (open != 0 && !(linkValue[k] > kTolerance)) usable = false;
   }
 }
@@ -45,12 +59,9 @@ bool FastTravel::Usable() {
 
 void FastTravel::Run(TNetNode* start, bool maxOn, double max,
                      const std::vector<TNetNode*>& targets) {
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
   const std::size_t n = net->nodes.size();
-  dist.assign(n, std::numeric_limits<double>::infinity());
-  value.assign(n, 0.0);
-  in.assign(n, kNone);
-  parent.assign(n, kNone);
-  depth.assign(n, 0);
+  label.assign(n, {kInfinity, 0.0, kNone, kNone, 0, 0});
   settled.assign(n, 0);
   target.assign(n, 0);
   for (TNetNode* t : targets) {
@@ -60,123 +71,117 @@ void FastTravel::Run(TNetNode* start, bool maxOn, double max,
   root = net->Index(start);
   nearestTarget = nullptr;
   if (root == kNone) return;
-  dist[root] = 0.0;
+  label[root].dist = 0.0;
 
   const std::vector<Entry>& entries = net->entries;
   heap.clear();
-  heapAt.assign(n, kNone);
   HeapPush(root);
-  double nearest = std::numeric_limits<double>::infinity();
+  double nearest = kInfinity;
   std::uint32_t best = kNone;
   while (!heap.empty()) {
-    const std::uint32_t u = HeapPop();
-    const double d = dist[u];
+    const HeapItem top = HeapPop();
+    const std::uint32_t u = top.node;
+    const Label here = label[u];
+    // An item put in before the node's distance fell, or of a node settled.
+    if (top.dist != here.dist) continue;
+    const double d = here.dist;
     if (d > nearest + kTolerance) break;
     settled[u] = 1;
+    // A settled node's distance: no step leads to it again, nor is it
+    // taken from the heap again.
+    label[u].dist = -kInfinity;
     if (u != root) {
-      value[u] = value[parent[u]] + linkValue[entries[in[u]].link()];
-      depth[u] = depth[parent[u]] + 1;
       if (target[u] != 0) {
         if (best == kNone) nearest = d;
-        if (best == kNone || Later(parent[u], in[u], parent[best], in[best])) best = u;
+        if (best == kNone || Later(here.parent, here.in, label[best].parent, label[best].in))
+          best = u;
         continue;
       }
-      if (maxOn && value[u] > max) continue;
+      if (maxOn && here.value > max) continue;
     }
     for (std::uint32_t e = net->first[u]; e < net->first[u + 1]; ++e) {
       const Entry& c = entries[e];
       if (!Open(c)) continue;
       const std::uint32_t x = c.far;
-      if (x == kNone || x == u || settled[x] != 0) continue;
-      const double s = d + linkValue[c.link()];
-      if (s < dist[x] - kTolerance) {
-        dist[x] = s;
-      } else if (!(s <= dist[x] + kTolerance && Later(u, e, parent[x], in[x]))) {
+      if (x == kNone || x == u) continue;
+      const double step = linkValue[c.link()];
+      const double s = d + step;
+      Label& there = label[x];
+      const double was = there.dist;
+      if (s < was - kTolerance) {
+        there.dist = s;
+      } else if (!(s <= was + kTolerance && Later(u, e, there.parent, there.in))) {
         continue;
       }
-      in[x] = e;
-      parent[x] = u;
-      if (s < dist[x]) dist[x] = s;
-      HeapPush(x);
+      there.in = e;
+      there.parent = u;
+      there.value = here.value + step;
+      there.order = here.order + 1;
+      if (s < there.dist) there.dist = s;
+      if (there.dist != was) HeapPush(x);
     }
   }
   nearestTarget = best != kNone ? net->nodes[best] : nullptr;
 }
 
-void FastTravel::HeapUp(std::uint32_t at, HeapItem item) {
+void FastTravel::HeapPush(std::uint32_t x) {
+  const HeapItem item{label[x].dist, x};
+  std::size_t at = heap.size();
+  heap.push_back(item);
   while (at > 0) {
-    const std::uint32_t up = (at - 1) / 4;
+    const std::size_t up = (at - 1) / 4;
     if (!(item < heap[up])) break;
     heap[at] = heap[up];
-    heapAt[heap[at].node] = at;
     at = up;
   }
   heap[at] = item;
-  heapAt[item.node] = at;
 }
 
-void FastTravel::HeapDown(std::uint32_t at, HeapItem item) {
-  const std::uint32_t size = static_cast<std::uint32_t>(heap.size());
+FastTravel::HeapItem FastTravel::HeapPop() {
+  const HeapItem top = heap.front();
+  const HeapItem item = heap.back();
+  heap.pop_back();
+  const std::size_t size = heap.size();
+  if (size == 0) return top;
+  std::size_t at = 0;
   while (true) {
-    const std::uint32_t firstChild = 4 * at + 1;
+    const std::size_t firstChild = 4 * at + 1;
     if (firstChild >= size) break;
-    std::uint32_t least = firstChild;
-    const std::uint32_t last = firstChild + 4 < size ? firstChild + 4 : size;
-    for (std::uint32_t c = firstChild + 1; c < last; ++c) {
+    std::size_t least = firstChild;
+    const std::size_t last = firstChild + 4 < size ? firstChild + 4 : size;
+    for (std::size_t c = firstChild + 1; c < last; ++c) {
       if (heap[c] < heap[least]) least = c;
     }
     if (!(heap[least] < item)) break;
     heap[at] = heap[least];
-    heapAt[heap[at].node] = at;
     at = least;
   }
   heap[at] = item;
-  heapAt[item.node] = at;
-}
-
-void FastTravel::HeapPush(std::uint32_t x) {
-  std::uint32_t at = heapAt[x];
-  if (at == kNone) {
-    at = static_cast<std::uint32_t>(heap.size());
-    heap.push_back({dist[x], x});
-  }
-  HeapUp(at, {dist[x], x});
-}
-
-std::uint32_t FastTravel::HeapPop() {
-  const std::uint32_t top = heap.front().node;
-  heapAt[top] = kNone;
-  const HeapItem last = heap.back();
-  heap.pop_back();
-  if (!heap.empty()) HeapDown(0, last);
   return top;
 }
 
 bool FastTravel::Later(std::uint32_t u1, std::uint32_t e1, std::uint32_t u2, std::uint32_t e2) {
   // Up to the node where the two paths part, keeping the link each takes
   // from it.
-  while (depth[u1] > depth[u2]) {
-    e1 = in[u1];
-    u1 = parent[u1];
+  while (label[u1].order > label[u2].order) {
+    e1 = label[u1].in;
+    u1 = label[u1].parent;
   }
-  while (depth[u2] > depth[u1]) {
-    e2 = in[u2];
-    u2 = parent[u2];
+  while (label[u2].order > label[u1].order) {
+    e2 = label[u2].in;
+    u2 = label[u2].parent;
   }
   while (u1 != u2) {
-    e1 = in[u1];
-    u1 = parent[u1];
-    e2 = in[u2];
-    u2 = parent[u2];
+    e1 = label[u1].in;
+    u1 = label[u1].parent;
+    e2 = label[u2].in;
+    u2 = label[u2].parent;
   }
   return net->Rank(net->entries[e1].link()) > net->Rank(net->entries[e2].link());
 }
 
 void FastTravel::ReleaseSearchState() {
-  std::vector<double>().swap(dist);
-  std::vector<std::uint32_t>().swap(depth);
   std::vector<HeapItem>().swap(heap);
-  std::vector<std::uint32_t>().swap(heapAt);
 }
 
 TNetNode* FastTravel::NearestTarget() {
@@ -185,7 +190,7 @@ TNetNode* FastTravel::NearestTarget() {
 
 double FastTravel::Value(TNetNode* node) {
   const std::uint32_t u = net->Index(node);
-  return u != kNone && u < value.size() ? value[u] : 0.0;
+  return u != kNone && u < label.size() ? label[u].value : 0.0;
 }
 
 std::uint32_t FastTravel::NextChild(std::uint32_t u, std::uint32_t from) const {
@@ -203,51 +208,80 @@ void FastTravel::Apply(bool popQueue) {
   childBits.assign((net->entries.size() + 63) / 64, 0);
   std::uint32_t reached = 0;
   for (std::uint32_t u = 0; u < nodes.size(); ++u) {
-    if (u + 8 < nodes.size() && settled[u + 8] != 0) WuxPrefetch(nodes[u + 8]);
     if (settled[u] == 0) continue;
-    nodes[u]->set_travVal(value[u]);
     ++reached;
-    if (u == root) continue;
-    nodes[u]->set_downconn(net->Opposite(in[u]));
-    childBits[in[u] / 64] |= std::uint64_t{1} << (in[u] % 64);
-  }
-  // The children in the order of the entries they hang by.
-  childrenBefore.resize(childBits.size());
-  std::uint32_t children = 0;
-  for (std::size_t w = 0; w < childBits.size(); ++w) {
-    childrenBefore[w] = children;
-    children += static_cast<std::uint32_t>(std::bitset<64>(childBits[w]).count());
-  }
-  childAt.resize(children);
-  for (std::uint32_t u = 0; u < nodes.size(); ++u) {
-    if (settled[u] != 0 && u != root) childAt[ChildRank(in[u])] = u;
+    label[u].queueNext[0] = kNone;
+    label[u].queueNext[1] = kNone;
+    if (u != root) childBits[label[u].in / 64] |= std::uint64_t{1} << (label[u].in % 64);
   }
   // Pre-order for the push queue, post-order for the pop queue; children in
-  // link-ID order, which is the order of a node's connections. The order is
-  // found first and then handed to the nodes, which are met ahead of time.
+  // link-ID order, which is the order of a node's connections. Where the
+  // node and network classes keep the library's setters and the pop queue
+  // was just restarted, each node's neighbours in both queues are noted
+  // (per node: next pushed, next popped, popped before) and stored in node
+  // order; otherwise the steps of the walk are kept, to go through the
+  // setters in their order.
+  const bool freshPopQueue = ConnSnapshot::KeepsOwnPopQueue(network) && network->popTail == nullptr;
+  const bool inPlace = net->plainNodeLinks && (!popQueue || freshPopQueue);
   constexpr std::uint32_t kPop = 0x80000000u;
   std::vector<std::uint32_t> steps;
-  steps.reserve(popQueue ? 2 * std::size_t{reached} : reached);
-  pre.assign(nodes.size(), kNone);
-  end.assign(nodes.size(), 0);
+  std::vector<std::uint32_t> popBefore;
+  if (!inPlace) {
+    steps.reserve(popQueue ? 2 * std::size_t{reached} : reached);
+  } else if (popQueue) {
+    popBefore.assign(nodes.size(), kNone);
+  }
+  std::uint32_t lastPushed = root;
+  std::uint32_t firstPopped = kNone;
+  std::uint32_t lastPopped = kNone;
   std::uint32_t count = 0;
-  pre[root] = count++;
+  label[root].order = count++;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> stack;  // node, next child
   stack.emplace_back(root, NextChild(root, net->first[root]));
   while (!stack.empty()) {
     const std::uint32_t u = stack.back().first;
     const std::uint32_t child = stack.back().second;
     if (child == kNone) {
-      if (popQueue && u != root) steps.push_back(u | kPop);
-      end[u] = count;
+      if (popQueue && u != root) {
+        if (!inPlace) {
+          steps.push_back(u | kPop);
+        } else if (lastPopped == kNone) {
+          firstPopped = u;
+        } else {
+          label[lastPopped].queueNext[1] = u;
+          popBefore[u] = lastPopped;
+        }
+        lastPopped = u;
+      }
+      label[u].end = count;
       stack.pop_back();
       continue;
     }
     stack.back().second = NextChild(u, child + 1);
-    const std::uint32_t x = childAt[ChildRank(child)];
-    pre[x] = count++;
-    steps.push_back(x);
+    const std::uint32_t x = net->entries[child].far;
+    label[x].order = count++;
+    if (inPlace) {
+      label[lastPushed].queueNext[0] = x;
+    } else {
+      steps.push_back(x);
+    }
+    lastPushed = x;
     stack.emplace_back(x, NextChild(x, net->first[x]));
+  }
+  if (inPlace) {
+    StoreInNodes(popBefore, popQueue);
+    if (firstPopped == kNone) return;
+    network->popHead = nodes[firstPopped];
+    network->popTail = nodes[lastPopped];
+    return;
+  }
+  // Through each node's setters: values and ways back in node order, then
+  // the queues in the order of the walk through the tree.
+  for (std::uint32_t u = 0; u < nodes.size(); ++u) {
+    if (u + 8 < nodes.size() && settled[u + 8] != 0) WuxPrefetch(nodes[u + 8]);
+    if (settled[u] == 0) continue;
+    nodes[u]->set_travVal(label[u].value);
+    if (u != root) nodes[u]->set_downconn(net->Opposite(label[u].in));
   }
   TNetNode* last = nodes[root];
   for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -263,17 +297,35 @@ void FastTravel::Apply(bool popQueue) {
   last->set_pushQueue(nullptr);
 }
 
+void FastTravel::StoreInNodes(const std::vector<std::uint32_t>& popBefore, bool popQueue) {
+  const std::vector<TNetNode*>& nodes = net->nodes;
+  auto node = [&nodes](std::uint32_t x) { return x != kNone ? nodes[x] : nullptr; };
+  for (std::uint32_t u = 0; u < nodes.size(); ++u) {
+    if (u + 8 < nodes.size() && settled[u + 8] != 0) WuxPrefetch(nodes[u + 8]);
+    if (settled[u] == 0) continue;
+    TNetNode* here = nodes[u];
+    here->set_travVal(label[u].value);
+    here->pushNext = node(label[u].queueNext[0]);
+    if (u == root) continue;
+    here->downconn = net->Opposite(label[u].in);
+    if (!popQueue) continue;
+    here->popNext = node(label[u].queueNext[1]);
+    here->popPrev = node(popBefore[u]);
+    here->popQueueNumber = network->popQueueNumber;
+  }
+}
+
 void FastTravel::MarkRefusals(bool maxOn, double max) {
   if (root == kNone) return;
   const std::vector<Entry>& entries = net->entries;
   for (std::uint32_t u = 0; u < net->nodes.size(); ++u) {
     if (settled[u] == 0) continue;
-    const bool expanded = u == root || !(maxOn && value[u] > max);
+    const bool expanded = u == root || !(maxOn && label[u].value > max);
     // The way back: the one entry of u along the link u was entered by.
-    const std::uint32_t backLink = u != root ? entries[in[u]].link() : kNone;
+    const std::uint32_t backLink = u != root ? entries[label[u].in].link() : kNone;
     // From the last entry back, so that the first child after each entry
     // is known.
-    std::uint32_t nextChildPre = end[u];
+    std::uint32_t nextChildPre = label[u].end;
     bool refused = false;
     for (std::uint32_t e = net->first[u + 1]; e-- > net->first[u];) {
       const Entry& c = entries[e];
@@ -281,18 +333,19 @@ void FastTravel::MarkRefusals(bool maxOn, double max) {
       if (x == kNone || x == u) continue;
       const bool child = IsChild(e);
       const std::uint32_t tried = nextChildPre;
-      if (child) nextChildPre = pre[x];
+      if (child) nextChildPre = label[x].order;
       if (child || c.link() == backLink || !Open(c)) continue;
       // A node on the way back to the root is met, not refused.
-      if (pre[x] <= pre[u] && pre[u] < end[x]) continue;
+      if (label[x].order <= label[u].order && label[u].order < label[x].end) continue;
       if (!expanded) {
         refused = true;
         break;
       }
       // Whether x has its last value by the time c is tried: it was entered
       // for the last time before u, or below a child of u taken before c.
-      if (settled[x] == 0 || !(value[x] > 0.0)) continue;
-      if (pre[x] < tried && value[x] < value[u] + linkValue[c.link()] - kTolerance) {
+      if (settled[x] == 0 || !(label[x].value > 0.0)) continue;
+      if (label[x].order < tried &&
+          label[x].value < label[u].value + linkValue[c.link()] - kTolerance) {
         refused = true;
         break;
       }
@@ -304,7 +357,7 @@ void FastTravel::MarkRefusals(bool maxOn, double max) {
 void FastTravel::MarkWayBack(TNetNode* node) {
   std::uint32_t u = net->Index(node);
   if (u == kNone || root == kNone) return;
-  for (; settled[u] != 0; u = parent[u]) {
+  for (; settled[u] != 0; u = label[u].parent) {
     net->nodes[u]->set_pathMark(true);
     if (u == root) break;
   }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -75,27 +74,26 @@ class FastTravel {
       return dist < b.dist || (dist == b.dist && node < b.node);
     }
   };
-  // The heap of nodes reached and not settled, four children a parent.
-  void HeapUp(std::uint32_t at, HeapItem item);
-  void HeapDown(std::uint32_t at, HeapItem item);
-  // Puts x in the heap, or moves it up after its distance fell.
+  // The heap of nodes reached and not settled, four children a parent. A
+  // node goes in again each time its distance falls; the items it had,
+  // of greater distances, are passed over when they come up.
   void HeapPush(std::uint32_t x);
-  std::uint32_t HeapPop();
+  HeapItem HeapPop();
   // Whether the path to u1 and on along entry e1 comes after the path to
   // u2 and on along e2 in the walk's order.
   bool Later(std::uint32_t u1, std::uint32_t e1, std::uint32_t u2, std::uint32_t e2);
   // After Apply: whether a node hangs from entry e's node by e (a child in
   // the tree).
   bool IsChild(std::uint32_t e) const { return (childBits[e / 64] >> (e % 64) & 1) != 0; }
-  // After Apply: how many entries before e a child hangs by.
-  std::uint32_t ChildRank(std::uint32_t e) const {
-    const std::uint64_t below = childBits[e / 64] & ((std::uint64_t{1} << (e % 64)) - 1);
-    return childrenBefore[e / 64] + static_cast<std::uint32_t>(std::bitset<64>(below).count());
-  }
   // The first entry of u from `from` on by which a child hangs from u, or
   // kNone.
   std::uint32_t NextChild(std::uint32_t u, std::uint32_t from) const;
-  // Frees what only Run needs (distances, depths, the heap).
+  // Apply's storing, for nodes whose class keeps the library's setters of
+  // the way back and the queue links: values, ways back and the queue
+  // links Apply noted (each node's queueNext, and the node popped before
+  // it, kNone for none), in node order.
+  void StoreInNodes(const std::vector<std::uint32_t>& popBefore, bool popQueue);
+  // Frees what only Run needs (the heap).
   void ReleaseSearchState();
 
   static constexpr std::uint32_t kNone = ConnSnapshot::kNone;
@@ -114,27 +112,35 @@ class FastTravel {
   bool usable = true;
 
   std::uint32_t root = 0;
-  std::vector<double> dist;
-  std::vector<double> value;
-  // The entry that led into the node (held by its parent); kNone when not
-  // reached and for the root.
-  std::vector<std::uint32_t> in;
-  std::vector<std::uint32_t> parent;
-  std::vector<std::uint32_t> depth;
+  // What the search finds of a node, side by side: a step of the search
+  // reads and writes the far node's label alone.
+  struct Label {
+    union {
+      // While searching; -infinity once settled.
+      double dist;
+      // From Apply on, where the nodes take their queue links in node
+      // order: the next node pushed and the next popped (kNone for none).
+      std::uint32_t queueNext[2];
+    };
+    // Along the path found.
+    double value;
+    // The entry that led into the node (held by its parent); kNone when
+    // not reached and for the root.
+    std::uint32_t in;
+    std::uint32_t parent;
+    // While searching, the number of links on the path found; from Apply
+    // on, for a reached node, its position in the push queue.
+    std::uint32_t order;
+    // After Apply: the position in the push queue after the node's last
+    // descendant there (0 when not reached).
+    std::uint32_t end;
+  };
+  std::vector<Label> label;
   std::vector<char> settled;
   std::vector<char> target;
   std::vector<HeapItem> heap;
-  // Each node's place in the heap, kNone when not there.
-  std::vector<std::uint32_t> heapAt;
-  // After Apply: for each entry, whether a child hangs by it, a bit an
-  // entry; for each 64 entries, how many children hang by the entries
-  // before; and the children in the order of their entries.
+  // After Apply: for each entry, whether a child (its far node) hangs by
+  // it, a bit an entry.
   std::vector<std::uint64_t> childBits;
-  std::vector<std::uint32_t> childrenBefore;
-  std::vector<std::uint32_t> childAt;
-  // Position in the push queue, and the position after the node's last
-  // descendant there (kNone and 0 when not reached).
-  std::vector<std::uint32_t> pre;
-  std::vector<std::uint32_t> end;
   TNetNode* nearestTarget = nullptr;
 };

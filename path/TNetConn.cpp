@@ -1,8 +1,10 @@
 #include "TNetConn.h"
 
+#include <atomic>
 #include <mutex>
 #include <unordered_map>
 
+#include "ConnSnapshot.h"
 #include "NetObjectPool.h"
 #include "TNetLink.h"
 #include "TNetNode.h"
@@ -21,7 +23,16 @@ NextUsedLinks& NextUsed() {
   return links.get();
 }
 
+std::atomic<std::uint64_t>& FlagsSet() {
+  static std::atomic<std::uint64_t> count{0};
+  return count;
+}
+
 }  // namespace
+
+std::uint64_t ConnFlagsSet() {
+  return FlagsSet().load(std::memory_order_relaxed);
+}
 
 TNetConn::TNetConn(TNetLink* link) : link(link) {}
 
@@ -37,6 +48,7 @@ TNetLink* TNetConn::get_Link() {
 }
 
 void TNetConn::set_useflag(std::uint8_t flag) {
+  if (flag != 0) FlagsSet().fetch_add(1, std::memory_order_relaxed);
   useflag = flag;
 }
 
@@ -75,6 +87,7 @@ void TNetConn::set_nextUsed(TNetConn* conn) {
     if (hasNextUsed) ClearNextUsed();
     return;
   }
+  FlagsSet().fetch_add(1, std::memory_order_relaxed);
   NextUsedLinks& links = NextUsed();
   std::lock_guard<std::mutex> hold(links.lock);
   links.next[this] = conn;

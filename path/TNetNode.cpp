@@ -79,15 +79,19 @@ template <class F>
 void TNetNode::EachConn(F f) {
   // While the network is as its connections were built, its arrays hold
   // this node's chain, and know which connections are of the library's own
-  // class.
+  // class, and when those are all free already: f frees connections.
   const ConnSnapshot* s = get_network2()->CurrentSnapshot();
   const std::uint32_t u = s != nullptr ? s->Index(this) : ConnSnapshot::kNone;
   if (u == ConnSnapshot::kNone) {
     for (TNetConn* conn = get_connhead(); conn != nullptr; conn = conn->nextConn()) f(conn, false);
     return;
   }
-  for (std::uint32_t e = s->first[u]; e < s->first[u + 1]; ++e)
-    f(s->entries[e].conn, s->entries[e].plain());
+  const bool plainFree = s->PlainConnsFree(this);
+  if (plainFree && s->allPlain) return;
+  for (std::uint32_t e = s->first[u]; e < s->first[u + 1]; ++e) {
+    const bool plain = s->entries[e].plain();
+    if (!(plain && plainFree)) f(s->entries[e].conn, plain);
+  }
 }
 
 void TNetNode::InitForTraverse() {
@@ -111,6 +115,10 @@ void TNetNode::InitForTraverse() {
 
 void TNetNode::ResetForTraverse() {
   set_travVal(0);
+  ResetAfterValue();
+}
+
+void TNetNode::ResetAfterValue() {
   set_segnum(0);
   setfirstused();
   set_downconn(nullptr);
@@ -122,6 +130,33 @@ void TNetNode::ResetForTraverse() {
       conn->set_useflag(0);
     }
   });
+}
+
+void TNetNode::InitInPlace(const ConnSnapshot& s, std::uint32_t u) {
+  set_pathMark(false);
+  currused = nullptr;
+  downconn = nullptr;
+  if (s.PlainConnsFree(this)) return;
+  for (std::uint32_t e = s.first[u]; e < s.first[u + 1]; ++e) {
+    TNetConn* conn = s.entries[e].conn;
+    conn->useflag = 0;
+    if (conn->hasNextUsed) conn->ClearNextUsed();
+  }
+}
+
+void TNetNode::ResetInPlace(TwuxNetwork* network, const ConnSnapshot& s, std::uint32_t u) {
+  set_travVal(0);
+  // The setter may have changed the network.
+  if (network->CurrentSnapshot() != &s) {
+    ResetAfterValue();
+    return;
+  }
+  segnum = 0;
+  currused = s.first[u] < s.first[u + 1] ? s.entries[s.first[u]].conn : nullptr;
+  downconn = nullptr;
+  pushNext = nullptr;
+  if (s.PlainConnsFree(this)) return;
+  for (std::uint32_t e = s.first[u]; e < s.first[u + 1]; ++e) s.entries[e].conn->useflag = 0;
 }
 
 void TNetNode::advanceconn() {

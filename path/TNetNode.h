@@ -13,6 +13,7 @@
 
 class TNetConn;
 class TwuxNetwork;
+struct ConnSnapshot;
 
 // The connection chains of all nodes share one list-functions object.
 using TNetConnList = TwuxListM<TNetConn, std::string>;
@@ -96,6 +97,17 @@ class WUXPATH_API TNetNode : public TwuxNode {
 
   friend class TwuxNetwork;
   friend struct ConnSnapshot;
+  friend class FastTravel;
+
+  // The library's InitForTraverse (while the network keeps its
+  // connections) and ResetForTraverse, for a node of network whose class
+  // keeps the library's steps and whose connections are in s, network's
+  // arrays, as the u-th node's, all of the library's own class: the same
+  // state, set without calls but the travel value's setter.
+  void InitInPlace(const ConnSnapshot& s, std::uint32_t u);
+  void ResetInPlace(TwuxNetwork* network, const ConnSnapshot& s, std::uint32_t u);
+  // ResetForTraverse after the travel value.
+  void ResetAfterValue();
 
   TNetConn* downconn = nullptr;
   TNetConn* currused = nullptr;

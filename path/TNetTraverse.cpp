@@ -14,7 +14,7 @@ TwuxNetwork* TNetTraverse::Network() {
 void TNetTraverse::resetNodes() {
   // The default node, which carries the connections of unset link ends,
   // too.
-  Network()->EachNode([](TNetNode* node) { node->ResetForTraverse(); });
+  Network()->ResetNodes();
 }
 
 void TNetTraverse::resetLinks() {

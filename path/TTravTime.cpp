@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "ConnSnapshot.h"
 #include "FastTravel.h"
 #include "TMessenger.h"
 #include "TNetConn.h"
@@ -137,9 +138,17 @@ TNetNode* TTravTime::MaxTravel(std::string id, double maxValue) {
 }
 
 void TTravTime::StandAt(TNetNode* node) {
+  const std::uint64_t before = ConnFlagsSet();
   for (TNetConn* conn = node->get_connhead(); conn != nullptr; conn = conn->nextConn())
     conn->set_useflag(1);
+  // The node's connections alone are used now: the next search frees just
+  // them (the walk below may set others, if a class's hook does).
+  ConnSnapshot* s = Network()->CurrentSnapshot();
+  if (s != nullptr) s->NoteFlagged(node, before);
+  const std::uint64_t flagged = ConnFlagsSet();
   Traverse(node);
+  s = Network()->CurrentSnapshot();
+  if (s != nullptr && ConnFlagsSet() != flagged) s->cleanAt = ConnSnapshot::kUnknown;
 }
 
 double TTravTime::get_cur() {

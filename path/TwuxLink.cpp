@@ -103,7 +103,11 @@ std::int32_t TwuxLink::get_restrict() {
 
 bool TwuxLink::get_status(bool forward) {
   if (get_tempClosed()) return false;
-  switch (get_restrict()) {
+  return RestrictionPermits(get_restrict(), forward);
+}
+
+bool TwuxLink::RestrictionPermits(std::int32_t restriction, bool forward) {
+  switch (restriction) {
     case 0:
       return true;
     case 1:

@@ -55,6 +55,8 @@ class WUXPATH_API TwuxLink : public TwuxDataObj {
   // Whether the link may be travelled from node 1 to node 2 (forward) or
   // back.
   virtual bool get_status(bool forward);
+  // What get_status answers for an open link under that restriction code.
+  static bool RestrictionPermits(std::int32_t restriction, bool forward);
   virtual void set_Length(double length) = 0;
   virtual double get_Length() = 0;
   virtual double CalcLength();

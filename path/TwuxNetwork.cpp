@@ -28,10 +28,12 @@ void TwuxNetwork::EachNode(const std::function<void(TNetNode*)>& f) {
     // walk below meets them, unless f changes the network.
     const std::uint64_t at = get_changeCount();
     const std::size_t count = s->nodes.size();
+    // The nodes' hooks mostly walk their connections too, unless those are
+    // known to be free.
+    const bool connsFree = s->PlainConnsFree();
     for (std::size_t i = 0; i < count; ++i) {
       if (i + 8 < count) WuxPrefetch(s->nodes[i + 8]);
-      // The nodes' hooks mostly walk their connections too.
-      if (i + 4 < count) {
+      if (i + 4 < count && !connsFree) {
         for (std::uint32_t e = s->first[i + 4]; e < s->first[i + 5]; ++e)
           WuxPrefetch(s->entries[e].conn);
       }
@@ -61,7 +63,7 @@ void TwuxNetwork::EachLinkHook(std::uint8_t idleHook, const std::function<void(T
     const std::uint64_t at = get_changeCount();
     const std::size_t count = s->listed;
     for (std::size_t i = 0; i < count; ++i) {
-      if ((s->idle[i] & idleHook) != 0) continue;
+      if ((s->known[i] & idleHook) != 0) continue;
       if (i + 8 < count) WuxPrefetch(s->links[i + 8]);
       TNetLink* current = s->links[i];
       f(current);
@@ -86,6 +88,7 @@ void TwuxNetwork::setConns() {
   // An application's own hook changed the network meanwhile.
   if (kept) DeleteConns();
   snapshot.reset();
+  const std::uint64_t flagsBefore = ConnFlagsSet();
   auto made = std::make_unique<ConnSnapshot>();
   made->Begin(this);
   const TNetLinkList links = NetLinkList();
@@ -94,6 +97,9 @@ void TwuxNetwork::setConns() {
     made->Add(link);
   }
   made->Finish();
+  // Connections just made are free, unless a class's own step made or
+  // flagged them otherwise.
+  if (!kept && ConnFlagsSet() == flagsBefore && made->MadeFresh()) made->cleanAt = flagsBefore;
   snapshot = std::move(made);
   builtAt = get_changeCount();
 }
@@ -108,7 +114,32 @@ ConnSnapshot* TwuxNetwork::CurrentSnapshot() {
 }
 
 void TwuxNetwork::InitNodes() {
-  EachNode([](TNetNode* node) { node->InitForTraverse(); });
+  EachNodeHook(ConnSnapshot::kNodeInit);
+}
+
+void TwuxNetwork::ResetNodes() {
+  EachNodeHook(ConnSnapshot::kNodeReset);
+}
+
+void TwuxNetwork::EachNodeHook(std::uint8_t hook) {
+  const bool init = hook == ConnSnapshot::kNodeInit;
+  const std::uint64_t before = ConnFlagsSet();
+  ConnSnapshot* s = CurrentSnapshot();
+  const bool inPlace = s != nullptr && s->NodeHooksInPlace() && (!init || KeepsConns());
+  EachNode([this, s, init, inPlace](TNetNode* node) {
+    if (!inPlace || CurrentSnapshot() != s) {
+      if (init) {
+        node->InitForTraverse();
+      } else {
+        node->ResetForTraverse();
+      }
+    } else if (init) {
+      node->InitInPlace(*s, node->netIndex);
+    } else {
+      node->ResetInPlace(this, *s, node->netIndex);
+    }
+  });
+  if (ConnSnapshot* now = CurrentSnapshot()) now->NoteFreed(before, hook);
 }
 
 void TwuxNetwork::InitLinks() {

@@ -57,11 +57,20 @@ class WUXPATH_API TwuxNetwork : public TwuxNetData {
   // its connections were built, through their arrays.
   void EachNode(const std::function<void(TNetNode*)>& f);
   void EachLink(const std::function<void(TNetLink*)>& f);
+  // Every node's ResetForTraverse, as EachNode meets the nodes.
+  void ResetNodes();
   // As EachLink, passing over the links whose hook of that kind (a
-  // ConnSnapshot idle flag) is known to do nothing while the arrays stand.
+  // ConnSnapshot kIdle flag) is known to do nothing while the arrays stand.
   void EachLinkHook(std::uint8_t idleHook, const std::function<void(TNetLink*)>& f);
 
  private:
+  // The library's search stores a whole new pop queue at once.
+  friend class FastTravel;
+
+  // Every node's hook of that kind (ConnSnapshot::kNodeInit or kNodeReset),
+  // taken in place where the nodes allow it.
+  void EachNodeHook(std::uint8_t hook);
+
   void UnlinkFromPopQueue(TNetNode* node);
 
   TNetNode* popHead = nullptr;

@@ -71,11 +71,19 @@ std::string LoopOutcome(TLoopTraverse& walk, TwuxNetwork& net) {
   return text;
 }
 
+// A travel-value search of a class of the application's: it walks, and
+// leaves connections used all over the network.
+class WalkingTravTime : public TTravTime {
+ public:
+  using TTravTime::TTravTime;
+};
+
 // One network with its searches, which live through all the changes.
 struct Subject {
   explicit Subject(TestNetwork& net)
       : net(net),
         travel(&net, &messages),
+        walking(&net, &messages),
         path(&net, &messages),
         bounded(&net, &messages),
         order(&net, &messages),
@@ -90,6 +98,7 @@ struct Subject {
   TestNetwork& net;
   RecordingMessenger messages;
   TTravTime travel;
+  WalkingTravTime walking;
   TMinPath path;
   TMinPath2 bounded;
   TMinMultiPath order;
@@ -106,7 +115,27 @@ std::string Outcome(Subject& s, const std::string& report, const std::string& st
   for (const auto& [id, state] : wuxtest::NodeStates(s.net)) {
     text += id + ":" + std::to_string(state.value) + (state.mark ? "*" : "") + state.down + ",";
   }
+  // Every node's visit number, and every connection's use flag and
+  // nextUsed link, as the search leaves them.
+  const TNetNodeList nodes = s.net.NetNodeList();
+  for (TNetNode* n = nodes.GetFirst(); n != nullptr; n = nodes.GetNext(n)) {
+    text += "|" + n->nodeid() + " s" + std::to_string(n->get_segnum());
+    for (TNetConn* c = n->get_connhead(); c != nullptr; c = c->nextConn()) {
+      text += " " + c->get_Link()->linkid() + ":" + std::to_string(c->get_useflag());
+      if (TNetConn* next = c->nextUsed()) text += ">" + next->get_Link()->linkid();
+    }
+  }
   return text;
+}
+
+// The connection of link id at the node under nodeId, or null.
+TNetConn* ConnAt(TestNetwork& net, const std::string& nodeId, const std::string& id) {
+  TNetNode* node = net.NodeAt(nodeId);
+  if (node == nullptr) return nullptr;
+  for (TNetConn* c = node->get_connhead(); c != nullptr; c = c->nextConn()) {
+    if (c->get_Link()->linkid() == id) return c;
+  }
+  return nullptr;
 }
 
 // The arrays the network makes as it builds its connections hold what the
@@ -147,6 +176,13 @@ TEST(KeptConnections, ArraysMadeWithTheConnectionsAreThoseOfTheChains) {
       EXPECT_EQ(e, made->first[u + 1]) << round << " node " << u;
     }
     EXPECT_EQ(made->first.back(), made->entries.size());
+    // What is known of the classes equals what arrays read from the chains
+    // find.
+    const ConnSnapshot read(&net);
+    EXPECT_EQ(made->known, read.known) << round;
+    EXPECT_EQ(made->allPlain, read.allPlain) << round;
+    EXPECT_EQ(made->plainNodeLinks, read.plainNodeLinks) << round;
+    EXPECT_EQ(made->nodeHooks, read.nodeHooks) << round;
   }
 }
 
@@ -187,7 +223,7 @@ TEST(KeptConnections, SearchAsIfBuiltForEachSearch) {
              ";" + std::to_string(pick(0, 20) * 0.5);
     };
     for (int step = 0; step < 30; ++step) {
-      const int kind = pick(0, 15);
+      const int kind = pick(0, 17);
       // Changes, the same on both networks.
       auto onBoth = [&](auto change) {
         change(a, sa);
@@ -246,6 +282,24 @@ TEST(KeptConnections, SearchAsIfBuiltForEachSearch) {
           net.LinkList()->DeleteOne(id, true);
           net.LinkList()->KeyIntoList(l, renamed, false);
         });
+      } else if (kind == 16) {
+        // An application marks a connection used, or links it to another,
+        // between searches; the next search must free it again. (After a
+        // change, the connections may lead along links deleted since.)
+        const std::string at = node();
+        const std::string id = link();
+        const std::string other = link();
+        const int flag = pick(0, 2);
+        if (id.empty()) continue;
+        onBoth([&](TestNetwork& net, Subject&) {
+          TNetConn* conn = net.CurrentSnapshot() != nullptr ? ConnAt(net, at, id) : nullptr;
+          if (conn == nullptr) return;
+          if (flag > 0) {
+            conn->set_useflag(static_cast<std::uint8_t>(flag));
+          } else if (TNetConn* next = ConnAt(net, at, other)) {
+            conn->set_nextUsed(next);
+          }
+        });
       } else {
         // A search, of one kind of each.
         ++searches;
@@ -262,12 +316,13 @@ TEST(KeptConnections, SearchAsIfBuiltForEachSearch) {
           Subject& s = *subjects[i];
           s.messages = RecordingMessenger();
           Ids ids = targets;
-          if (kind == 10) {
-            const bool found = s.travel.MaxTravel(start, max) != nullptr;
-            outcomes[i] = Outcome(s, s.travel.ReportTravTimes(), "", found);
+          if (kind == 10 || kind == 17) {
+            TTravTime& travel = kind == 10 ? s.travel : s.walking;
+            const bool found = travel.MaxTravel(start, max) != nullptr;
+            outcomes[i] = Outcome(s, travel.ReportTravTimes(), "", found);
             // A walk that finishes no node but its root leaves the head of
             // an earlier queue, which may have been deleted since.
-            if (s.travel.Root() != nullptr && s.travel.Root()->pushQueue() != nullptr) {
+            if (travel.Root() != nullptr && travel.Root()->pushQueue() != nullptr) {
               for (const std::string& id : wuxtest::PopQueueIds(s.net)) outcomes[i] += id + " ";
             }
           } else if (kind <= 12) {
@@ -276,7 +331,7 @@ TEST(KeptConnections, SearchAsIfBuiltForEachSearch) {
           } else if (kind == 13) {
             const bool found = s.bounded.findMinPath(from, to, &ids, ordered);
             outcomes[i] = Outcome(s, s.bounded.ReportCVS(), s.bounded.get_status(), found);
-          } else {
+          } else if (kind <= 15) {
             s.order.findMinMultiPath(from, to, ids);
             outcomes[i] = Outcome(s, s.order.ReportCVS(), s.order.get_status(), false);
           }
@@ -378,7 +433,130 @@ void ExpectHookCalledOnEveryLink() {
   EXPECT_EQ(Link::calls, 3 * 6) << "hook " << Which;
   ASSERT_NE(net.CurrentSnapshot(), nullptr);
   const std::uint8_t replaced = Which == 0 ? ConnSnapshot::kIdleInit : ConnSnapshot::kIdleReset;
-  for (std::uint8_t idle : net.CurrentSnapshot()->idle) EXPECT_EQ(idle & replaced, 0);
+  for (std::uint8_t known : net.CurrentSnapshot()->known) EXPECT_EQ(known & replaced, 0);
+}
+
+// A node class with a reset and a push-queue setter of its own (which
+// count their calls and do what the library's do).
+class CountingNode : public wuxtest::TestNode {
+ public:
+  using wuxtest::TestNode::TestNode;
+  void ResetForTraverse() override {
+    ++resets;
+    wuxtest::TestNode::ResetForTraverse();
+  }
+  void set_pushQueue(TNetNode* node) override {
+    ++pushes;
+    wuxtest::TestNode::set_pushQueue(node);
+  }
+  static int resets;
+  static int pushes;
+};
+int CountingNode::resets = 0;
+int CountingNode::pushes = 0;
+
+// Such a class is known not to keep the library's steps: its own are called
+// on every node, and the searches find what they find with the library's
+// node class, connection flags included.
+TEST(KeptConnections, ANodeClassHooksAreCalledOnEveryNode) {
+  wuxtest::TestNetworkOf<TwuxNetwork, CountingNode, TestLink> own;
+  TestNetwork plain;
+  for (int k = 0; k < 6; ++k) {
+    own.Connect("L" + std::to_string(k), "N" + std::to_string(k), "N" + std::to_string(k / 2));
+    plain.Connect("L" + std::to_string(k), "N" + std::to_string(k), "N" + std::to_string(k / 2));
+  }
+  TTravTime ownTravel(&own, nullptr);
+  TTravTime plainTravel(&plain, nullptr);
+  CountingNode::resets = 0;
+  CountingNode::pushes = 0;
+  for (int search = 0; search < 3; ++search) {
+    ownTravel.MaxTravel("N" + std::to_string(search), 0);
+    plainTravel.MaxTravel("N" + std::to_string(search), 0);
+    EXPECT_EQ(ownTravel.ReportTravTimes(), plainTravel.ReportTravTimes()) << search;
+  }
+  EXPECT_EQ(CountingNode::resets, 3 * 6);
+  EXPECT_GT(CountingNode::pushes, 3 * 6);
+  ASSERT_NE(own.CurrentSnapshot(), nullptr);
+  EXPECT_FALSE(own.CurrentSnapshot()->plainNodeLinks);
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  // Where the compiler's layout is known, the library's steps are told
+  // from a class's own.
+  EXPECT_EQ(own.CurrentSnapshot()->nodeHooks, ConnSnapshot::kNodeInit | ConnSnapshot::kNodeConns);
+  ASSERT_NE(plain.CurrentSnapshot(), nullptr);
+  EXPECT_TRUE(plain.CurrentSnapshot()->plainNodeLinks);
+  EXPECT_EQ(plain.CurrentSnapshot()->nodeHooks, ConnSnapshot::kNodeInit | ConnSnapshot::kNodeReset |
+                                                    ConnSnapshot::kNodeSteps |
+                                                    ConnSnapshot::kNodeConns);
+  EXPECT_TRUE(plain.CurrentSnapshot()->NodeHooksInPlace());
+#endif
+}
+
+// What the nodes of a network hold after a search: cursor, visit number,
+// value, mark, push-queue link, and their connections' use flags.
+template <class Network>
+std::string NodeFields(Network& net) {
+  auto linkOf = [](TNetConn* c) { return c != nullptr ? c->get_Link()->linkid() : "-"; };
+  std::string text;
+  const TNetNodeList nodes = net.NetNodeList();
+  for (TNetNode* n = nodes.GetFirst(); n != nullptr; n = nodes.GetNext(n)) {
+    TNetNode* pushed = n->pushQueue();
+    text += n->nodeid() + " at " + linkOf(n->get_currused()) + " s" +
+            std::to_string(n->get_segnum()) + " v" + std::to_string(n->get_travVal()) +
+            (n->get_pathMark() ? "*" : "") + " >" + (pushed != nullptr ? pushed->nodeid() : "-") +
+            " down " + linkOf(n->downConn()) + " |";
+    for (TNetConn* c = n->get_connhead(); c != nullptr; c = c->nextConn())
+      text += " " + linkOf(c) + ":" + std::to_string(c->get_useflag());
+    text += "\n";
+  }
+  return text;
+}
+
+// The nodes' hooks taken in place leave every node as the hooks a node
+// class replaces (calling the library's) leave it: random networks, each
+// searched many times over by searches of every kind, the walking ones
+// included.
+TEST(KeptConnections, NodeHooksInPlaceLeaveNodesAsTheHooks) {
+  std::mt19937 random(4343);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  for (int round = 0; round < 200; ++round) {
+    const std::mt19937 netState = random;
+    TestNetwork plain;
+    wuxtest::BuildRandomNetwork(random, plain);
+    std::mt19937 copy = netState;
+    wuxtest::TestNetworkOf<TwuxNetwork, CountingNode, TestLink> own;
+    wuxtest::BuildRandomNetwork(copy, own);
+    TTravTime plainTravel(&plain, nullptr);
+    TTravTime ownTravel(&own, nullptr);
+    WalkingTravTime plainWalk(&plain, nullptr);
+    WalkingTravTime ownWalk(&own, nullptr);
+    TMinPath plainPath(&plain, nullptr);
+    TMinPath ownPath(&own, nullptr);
+    const int nodeCount = static_cast<int>(plain.NodeList()->GetCount());
+    for (int search = 0; search < 8; ++search) {
+      const std::string from = "N" + std::to_string(pick(1, nodeCount));
+      const std::string to = "N" + std::to_string(pick(1, nodeCount));
+      const double max = pick(0, 2) * 1.5;
+      switch (pick(0, 2)) {
+        case 0:
+          plainTravel.MaxTravel(from, max);
+          ownTravel.MaxTravel(from, max);
+          break;
+        case 1:
+          plainWalk.MaxTravel(from, max);
+          ownWalk.MaxTravel(from, max);
+          break;
+        default:
+          plainPath.findMinPath(from, to, nullptr, false);
+          ownPath.findMinPath(from, to, nullptr, false);
+          break;
+      }
+      ASSERT_EQ(NodeFields(plain), NodeFields(own)) << "round " << round << " search " << search;
+    }
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    ASSERT_NE(plain.CurrentSnapshot(), nullptr);
+    EXPECT_TRUE(plain.CurrentSnapshot()->NodeHooksInPlace());
+#endif
+  }
 }
 
 TEST(KeptConnections, ALinkClassHooksAreCalledOnEveryLink) {
@@ -387,12 +565,15 @@ TEST(KeptConnections, ALinkClassHooksAreCalledOnEveryLink) {
   ExpectHookCalledOnEveryLink<2>();
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
   // Where the compiler's layout is known, the test link's empty hooks are
-  // passed over.
+  // passed over, and its own closure and restriction getters are told from
+  // the library's status and value getters it keeps.
   TestNetwork net;
   net.Connect("L1", "A", "B");
   TTravTime(&net, nullptr).MaxTravel("A", 0);
   ASSERT_NE(net.CurrentSnapshot(), nullptr);
-  EXPECT_EQ(net.CurrentSnapshot()->idle.at(0), ConnSnapshot::kIdleInit | ConnSnapshot::kIdleReset);
+  EXPECT_EQ(net.CurrentSnapshot()->known.at(0),
+            ConnSnapshot::kIdleInit | ConnSnapshot::kIdleReset | ConnSnapshot::kOwnStatus |
+                ConnSnapshot::kOwnValue | ConnSnapshot::kOwnConns);
 #endif
 }
 

@@ -238,12 +238,19 @@ class WalkingTravTime : public TTravTime {
 // for report, on random small networks, with and without a maximum: the
 // library's own class (computed, where values allow) and a subclass
 // (walked).
-template <class Search>
+// A network whose class has a pop queue setter of its own (the base's): the
+// search then appends node by node through it.
+class OwnPopQueueNetwork : public TestNetwork {
+ public:
+  void set_PopQueue(TNetNode* node) override { TestNetwork::set_PopQueue(node); }
+};
+
+template <class Search, class Network = TestNetwork>
 void CompareTravelValues(std::uint32_t seed, wuxtest::StateMatch match) {
   std::mt19937 random(seed);
   int marks = 0;
   for (int round = 0; round < 1000; ++round) {
-    TestNetwork net;
+    Network net;
     wuxtest::BuildRandomNetwork(random, net);
     const std::string start = "N" + std::to_string(round % 3 + 1);
     const double max = round % 4 == 0 ? 0.0 : (round % 4) * 0.75;
@@ -257,8 +264,17 @@ void CompareTravelValues(std::uint32_t seed, wuxtest::StateMatch match) {
     EXPECT_EQ(messages.texts(), expectedMessages);
     const auto states = wuxtest::NodeStates(net);
     EXPECT_EQ(wuxtest::StateDifference(states, oracle.States(), match), "") << "round " << round;
-    EXPECT_EQ(wuxtest::PopQueueIds(net), oracle.PopOrder()) << "round " << round;
+    std::vector<std::string> popOrder = oracle.PopOrder();
+    EXPECT_EQ(wuxtest::PopQueueIds(net), popOrder) << "round " << round;
     for (const auto& entry : states) marks += entry.second.mark ? 1 : 0;
+    // A node of the queue appended again moves to its end: the queue's
+    // links run both ways.
+    if (popOrder.empty()) continue;
+    const std::size_t moved = random() % popOrder.size();
+    net.set_PopQueue(net.NodeAt(popOrder[moved]));
+    popOrder.push_back(popOrder[moved]);
+    popOrder.erase(popOrder.begin() + static_cast<std::ptrdiff_t>(moved));
+    EXPECT_EQ(wuxtest::PopQueueIds(net), popOrder) << "round " << round;
   }
   // Limits and dearer ways refuse descents all the time.
   EXPECT_GT(marks, 300);
@@ -266,6 +282,10 @@ void CompareTravelValues(std::uint32_t seed, wuxtest::StateMatch match) {
 
 TEST(TravTimeOracle, AgreesOnRandomNetworks) {
   CompareTravelValues<TTravTime>(104, wuxtest::StateMatch::kTravel);
+}
+
+TEST(TravTimeOracle, AgreesWhereTheNetworkKeepsItsOwnPopQueue) {
+  CompareTravelValues<TTravTime, OwnPopQueueNetwork>(304, wuxtest::StateMatch::kTravel);
 }
 
 TEST(TravTimeOracle, AgreesWithASubclassThatWalks) {

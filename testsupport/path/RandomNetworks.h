@@ -16,7 +16,8 @@ namespace wuxtest {
 // itself. The values of one network are either all 1, small whole numbers
 // 0 to 3 (ties and zeros) or reals; most links are two-way, some one-way
 // either way, a few closed by code or by temporary closure.
-inline void BuildRandomNetwork(std::mt19937& random, TestNetwork& net) {
+template <class Network>
+void BuildRandomNetwork(std::mt19937& random, Network& net) {
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
   const int nodeCount = pick(3, 8);
   for (int i = 1; i <= nodeCount; ++i) net.Place("N" + std::to_string(i), pick(0, 10), pick(0, 10));
@@ -41,7 +42,7 @@ inline void BuildRandomNetwork(std::mt19937& random, TestNetwork& net) {
       restriction = -1;
     else if (draw == 6)
       restriction = 2;
-    TestLink* link =
+    auto* link =
         net.Connect(id, "N" + std::to_string(a), "N" + std::to_string(b), value, restriction);
     if (draw == 7) link->set_tempClosed(true);
   }

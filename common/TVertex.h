@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 
 #include "TPointXY.h"
 #include "TRecordsNav.h"
 #include "TwuxKeys.h"
 #include "WuxCommonExport.h"
+#include "WuxPrefetch.h"
 
 class TVertex;
 class TVertex_wux;
@@ -143,19 +143,6 @@ class WUXCOMMON_API TVertexReader {
   // How many nodes and vertices ahead of the one reached a chain step asks
   // the memory for.
   static constexpr std::size_t kPrefetchAhead = 32;
-
-  // Asks for the memory bytes after object: a hint that reads nothing, so
-  // the address may lie anywhere (it is computed as a number, not as a
-  // pointer into the object).
-  static void Prefetch(const void* object, std::size_t bytes) {
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(
-        reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(object) + bytes));
-#else
-    (void)object;
-    (void)bytes;
-#endif
-  }
 
   const void* vertexTable;
   const void* pointTable;

@@ -275,7 +275,7 @@ inline TVertex0* TVertexReader::ChainNext(TVertex0* v, TVertex_wux** node) const
   // Nodes and vertices come from pools in the order they were made, so the
   // ones a walk reaches next usually lie a fixed step further on: asking for
   // those lines early keeps the walk from waiting on them.
-  Prefetch(next, kPrefetchAhead * sizeof(TVertex_wux));
-  Prefetch(next->vertex, kPrefetchAhead * sizeof(TVertex));
+  WuxPrefetch(next, kPrefetchAhead * sizeof(TVertex_wux));
+  WuxPrefetch(next->vertex, kPrefetchAhead * sizeof(TVertex));
   return next->vertex;
 }

@@ -5,19 +5,10 @@
 
 #include "TwuxObj.h"
 #include "TwuxOwner.h"
+#include "WuxPrefetch.h"
 
 // Kind of change told to list observers.
 enum ListNotify_types { lnInsert = 0, lnDelete = 1, lnKeyChange = 2 };
-
-// Starts loading what p points to into the cache, for a walk about to read
-// it; changes nothing, and p may be null.
-inline void WuxPrefetch(const void* p) {
-#if defined(__GNUC__)
-  __builtin_prefetch(p);
-#else
-  (void)p;
-#endif
-}
 
 // Position that means "after the last node" for Insert and InsertList.
 constexpr std::uint32_t wuxListEnd = 4294967295u;

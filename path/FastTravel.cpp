@@ -61,7 +61,7 @@ void FastTravel::Run(TNetNode* start, bool maxOn, double max,
                      const std::vector<TNetNode*>& targets) {
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
   const std::size_t n = net->nodes.size();
-  label.assign(n, {kInfinity, 0.0, kNone, kNone, 0, 0});
+  label.assign(n, {{kInfinity}, 0.0, kNone, kNone, 0, 0});
   settled.assign(n, 0);
   target.assign(n, 0);
   for (TNetNode* t : targets) {

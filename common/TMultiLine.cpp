@@ -1,12 +1,12 @@
 #include "TMultiLine.h"
 
-#include <atomic>
 #include <climits>
 #include <memory>
 #include <utility>
 
 #include "TPoint2D.h"
 #include "TSharedPt.h"
+#include "WuxChangeCount.h"
 #include "WuxNeverDestroyed.h"
 
 namespace {
@@ -370,16 +370,16 @@ void TMultiLine::CopyNav(TRecordsNav0<TVertex0, TVertex0*>* nav, bool clear) {
 
 namespace {
 
-std::atomic<std::uint64_t> extentsChanges{0};
+WuxChangeCount extentsChanges;
 
 }  // namespace
 
 std::uint64_t TMultiLine::ExtentsChanges() {
-  return extentsChanges.load(std::memory_order_relaxed);
+  return extentsChanges.Now();
 }
 
 void TMultiLine::NoteExtentsChange() {
-  extentsChanges.fetch_add(1, std::memory_order_relaxed);
+  extentsChanges.Note();
 }
 
 void TMultiLine::ResetExtents() {

@@ -1,17 +1,17 @@
 #include "WuxPickIndex.h"
 
-#include <atomic>
+#include "WuxChangeCount.h"
 
 namespace {
 
-std::atomic<std::uint64_t> changes{0};
+WuxChangeCount changes;
 
 }  // namespace
 
 std::uint64_t WuxPickIndex::Changes() {
-  return changes.load(std::memory_order_relaxed);
+  return changes.Now();
 }
 
 void WuxPickIndex::NoteChange() {
-  changes.fetch_add(1, std::memory_order_relaxed);
+  changes.Note();
 }

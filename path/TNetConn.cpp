@@ -1,6 +1,5 @@
 #include "TNetConn.h"
 
-#include <atomic>
 #include <mutex>
 #include <unordered_map>
 
@@ -8,6 +7,7 @@
 #include "NetObjectPool.h"
 #include "TNetLink.h"
 #include "TNetNode.h"
+#include "WuxChangeCount.h"
 #include "WuxNeverDestroyed.h"
 
 namespace {
@@ -23,15 +23,12 @@ NextUsedLinks& NextUsed() {
   return links.get();
 }
 
-std::atomic<std::uint64_t>& FlagsSet() {
-  static std::atomic<std::uint64_t> count{0};
-  return count;
-}
+WuxChangeCount flagsSet;
 
 }  // namespace
 
 std::uint64_t ConnFlagsSet() {
-  return FlagsSet().load(std::memory_order_relaxed);
+  return flagsSet.Now();
 }
 
 TNetConn::TNetConn(TNetLink* link) : link(link) {}
@@ -48,7 +45,7 @@ TNetLink* TNetConn::get_Link() {
 }
 
 void TNetConn::set_useflag(std::uint8_t flag) {
-  if (flag != 0) FlagsSet().fetch_add(1, std::memory_order_relaxed);
+  if (flag != 0) flagsSet.Note();
   useflag = flag;
 }
 
@@ -87,7 +84,7 @@ void TNetConn::set_nextUsed(TNetConn* conn) {
     if (hasNextUsed) ClearNextUsed();
     return;
   }
-  FlagsSet().fetch_add(1, std::memory_order_relaxed);
+  flagsSet.Note();
   NextUsedLinks& links = NextUsed();
   std::lock_guard<std::mutex> hold(links.lock);
   links.next[this] = conn;

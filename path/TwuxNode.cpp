@@ -1,26 +1,22 @@
 #include "TwuxNode.h"
 
-#include <atomic>
-
 #include "TMessenger.h"
 #include "TPoint2D.h"
 #include "TempMarks.h"
+#include "WuxChangeCount.h"
 
 namespace {
 
-std::atomic<std::uint64_t>& TempMarks() {
-  static std::atomic<std::uint64_t> count{0};
-  return count;
-}
+WuxChangeCount tempMarks;
 
 }  // namespace
 
 std::uint64_t TempMarkCount() {
-  return TempMarks().load(std::memory_order_relaxed);
+  return tempMarks.Now();
 }
 
 void NoteTempMark() {
-  TempMarks().fetch_add(1, std::memory_order_relaxed);
+  tempMarks.Note();
 }
 
 TwuxNode::TwuxNode(TwuxNetData* network) : network(network) {

@@ -224,6 +224,19 @@ class PlainXY : public TPointXY {
     static_cast<TPointXY*>(p)->*(&PlainXY::x) = px;
     static_cast<TPointXY*>(p)->*(&PlainXY::y) = py;
   }
+  // p's coordinates, in place when plain says p is of this class, else
+  // through its getters; and the same for writing them.
+  static void Get(const TPointXY0* p, bool plain, double* px, double* py) {
+    *px = plain ? X(p) : p->getX();
+    *py = plain ? Y(p) : p->getY();
+  }
+  static void Set(TPointXY0* p, bool plain, double px, double py) {
+    if (plain) {
+      Put(p, px, py);
+    } else {
+      p->SetXY(px, py);
+    }
+  }
 };
 
 // The corners and the infinite flag of a rectangle, read and written in
@@ -1181,13 +1194,8 @@ inline void TDrawCells::MeasureLabel(WuxDrawText* t, bool plain, double boxX, do
       last.vert == t->vertFlag) {
     t->scale = last.scale;
     t->scaleValid = true;
-    if (plain) {
-      PlainXY::Put(t->textDim, last.textX, last.textY);
-      PlainXY::Put(t->startOffset, last.startX, last.startY);
-    } else {
-      t->textDim->SetXY(last.textX, last.textY);
-      t->startOffset->SetXY(last.startX, last.startY);
-    }
+    PlainXY::Set(t->textDim, plain, last.textX, last.textY);
+    PlainXY::Set(t->startOffset, plain, last.startX, last.startY);
     return;
   }
   t->ScaleToMeasure(measured);
@@ -1303,21 +1311,9 @@ inline bool TDrawCells::DrawBuiltLabel(TwuxCadCellLabel* label, bool plainKnown,
       plainKnown || AllPlain({t->centre, t->maxDim, t->anglePoint, t->startOffset, t->textDim});
   // The centre, box and direction point, read in place when plain.
   double cx, cy, boxX, boxY, towardsX, towardsY;
-  if (plain) {
-    cx = PlainXY::X(t->centre);
-    cy = PlainXY::Y(t->centre);
-    boxX = PlainXY::X(t->maxDim);
-    boxY = PlainXY::Y(t->maxDim);
-    towardsX = PlainXY::X(t->anglePoint);
-    towardsY = PlainXY::Y(t->anglePoint);
-  } else {
-    cx = t->centre->getX();
-    cy = t->centre->getY();
-    boxX = t->maxDim->getX();
-    boxY = t->maxDim->getY();
-    towardsX = t->anglePoint->getX();
-    towardsY = t->anglePoint->getY();
-  }
+  PlainXY::Get(t->centre, plain, &cx, &cy);
+  PlainXY::Get(t->maxDim, plain, &boxX, &boxY);
+  PlainXY::Get(t->anglePoint, plain, &towardsX, &towardsY);
   if (!(boxY > 1e-8)) return label->Draw();
   Tvgintf* surface = frame.surface;
 
@@ -1326,17 +1322,8 @@ inline bool TDrawCells::DrawBuiltLabel(TwuxCadCellLabel* label, bool plainKnown,
   const double a = LabelAngle(t, cx, cy, towardsX, towardsY, frame);
   // The start offset and the measured size.
   double offsetX, offsetY, dimX, dimY;
-  if (plain) {
-    offsetX = PlainXY::X(t->startOffset);
-    offsetY = PlainXY::Y(t->startOffset);
-    dimX = PlainXY::X(t->textDim);
-    dimY = PlainXY::Y(t->textDim);
-  } else {
-    offsetX = t->startOffset->getX();
-    offsetY = t->startOffset->getY();
-    dimX = t->textDim->getX();
-    dimY = t->textDim->getY();
-  }
+  PlainXY::Get(t->startOffset, plain, &offsetX, &offsetY);
+  PlainXY::Get(t->textDim, plain, &dimX, &dimY);
   const double startX = offsetX + cx, startY = offsetY + cy;
   const double h = frame.flipY ? dimY : -dimY;
   const double endX = startX + dimX, endY = startY + h;

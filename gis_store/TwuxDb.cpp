@@ -34,6 +34,12 @@ std::uint8_t TwuxDb::Open(std::string newPath, int flags) {
   return 1;
 }
 
+bool TwuxDb::SchemaReadable() {
+  if (!connection) return false;
+  return sqlite3_exec(connection.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr,
+                      nullptr) == SQLITE_OK;
+}
+
 std::string TwuxDb::ErrorMsg() {
   if (connection) return sqlite3_errmsg(connection.get());
   return sqlite3_errstr(errorCode);

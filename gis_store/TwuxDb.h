@@ -40,6 +40,12 @@ class WUXGIS_API TwuxDb {
   // set_Db for a file that must already exist: never creates one. Side
   // connections open read-write, structure databases read-only.
   std::uint8_t OpenExisting(std::string path, bool readOnly);
+  // Whether the open database's schema can be read. SQLite reads the schema
+  // at the first statement, not at the open, and reads it again at every
+  // statement while it is damaged; a store asks this once after opening and
+  // refuses a file that is no database or whose schema is malformed, with
+  // ErrorMsg() telling why. False when no connection is open.
+  bool SchemaReadable();
 
  private:
   std::uint8_t Open(std::string newPath, int flags);

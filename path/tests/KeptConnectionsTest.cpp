@@ -208,8 +208,10 @@ TEST(KeptConnections, SearchAsIfBuiltForEachSearch) {
     Subject sa(a);
     Subject sb(b);
     int nextId = 100;
-    auto node = [&] {
+    // Deletes may leave no node: then an ID no node has.
+    auto node = [&]() -> std::string {
       const Ids ids = wuxtest::ListIds(a.NodeList());
+      if (ids.empty()) return "N0";
       return ids[static_cast<std::size_t>(pick(0, static_cast<int>(ids.size()) - 1))];
     };
     auto link = [&]() -> std::string {
@@ -270,6 +272,7 @@ TEST(KeptConnections, SearchAsIfBuiltForEachSearch) {
         onBoth([&](TestNetwork&, Subject& s) { s.splits.AddNodeAtPt(pt, "", false); });
       } else if (kind == 8) {
         const std::string id = node();
+        if (a.NodeAt(id) == nullptr) continue;
         onBoth([&](TestNetwork& net, Subject&) { net.deleteNode(net.NodeAt(id)); });
       } else if (kind == 9) {
         // A link listed again under another ID: its place among the

@@ -77,7 +77,7 @@ struct NameCase {
 
 class CellNames : public wuxtest::PointSettingsTest {};
 
-TEST_F(CellNames, EveryNameIsWrittenAsDescribedAndReadsBackToItsCell) {
+TEST_F(CellNames, EveryNameIsWrittenAsDescribedAndReadsBackUnderBothCommaLocales) {
   const NameCase cases[] = {
       {"x1,\":\",y1", 3, 5, "3:5"},
       {"x1,\":\",y1", -3, -5, "-3:-5"},

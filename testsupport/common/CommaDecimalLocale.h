@@ -10,6 +10,10 @@
 
 namespace wuxtest {
 
+// A test that puts the process under a locale through these classes has
+// "Locale" in its name: once CI has generated the locales, it runs the tests
+// so named again, and only those.
+
 // Puts the whole process under the first installed locale of a list of
 // names, for the life of the object: the global C++ locale and the C
 // library's locale (setlocale LC_ALL) both, restoring both after. When none

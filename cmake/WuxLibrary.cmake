@@ -49,10 +49,11 @@ include(GoogleTest)
 # headers into the export set WuxTargets.
 #
 # When the folder has a tests/ subfolder, its .cpp files become one
-# GoogleTest program, <name>_tests, registered with CTest. It links the
-# library, the test doubles of the library (target <name>TestSupport, see
-# testsupport/) and those of the Wux libraries it depends on, when they
-# exist.
+# GoogleTest program, <name>_tests, registered with CTest: each of its cases
+# as a test of its own, or, with WUX_WHOLE_TEST_PROGRAMS, the program as one
+# test. It links the library, the test doubles of the library (target
+# <name>TestSupport, see testsupport/) and those of the Wux libraries it
+# depends on, when they exist.
 function(wux_library name)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "PUBLIC_DEPENDS;PRIVATE_DEPENDS;COMPILE_IN")
   if(ARG_UNPARSED_ARGUMENTS)
@@ -137,6 +138,12 @@ function(wux_library name)
     add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE ${name} ${doubles} GTest::gtest GTest::gmock
                                                 GTest::gtest_main)
-    gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST)
+    # GoogleTest's headers are parsed once per program, not once per file.
+    target_precompile_headers(${name}_tests PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    if(WUX_WHOLE_TEST_PROGRAMS)
+      add_test(NAME ${name}_tests COMMAND ${name}_tests)
+    else()
+      gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST)
+    endif()
   endif()
 endfunction()

@@ -1,6 +1,7 @@
 #include "TGisNetworkIO.h"
 
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "SqlRun.h"
 #include "TCellData.h"
 #include "TGisNetwork.h"
+#include "TMessenger.h"
 #include "TMultiLine.h"
 #include "TPoint2D.h"
 #include "TSqlCodeAllocator.h"
@@ -53,6 +55,140 @@ std::string WholeNumber(const std::string& column) {
 
 std::string Flag(bool on) {
   return on ? "1" : "0";
+}
+
+// ---- Values a save refuses
+//
+// SQLite keeps a NaN as NULL, which reads back as 0, and an infinity no
+// reader can use: a save finds such a value before it writes anything.
+// Each check gives the message naming the first value refused, or "" when
+// every value can be stored.
+
+bool Finite(const TPointXY0& point) {
+  return std::isfinite(point.getX()) && std::isfinite(point.getY());
+}
+
+std::string NotFinite(const std::string& item, const std::string& what) {
+  return item + ": " + what + " is not a finite number";
+}
+
+std::string OfNetwork(const std::string& item, const std::string& network) {
+  return item + " of network " + network;
+}
+
+std::string NetworkRowRefusal(TGisNetwork* network, TCellData* cells) {
+  const std::string item = "Network " + network->get_id();
+  const std::pair<const char*, double> reals[] = {
+      {"Stored1", network->storedValue1},
+      {"Stored2", network->storedValue2},
+      {"Stored3", network->storedValue3},
+      {"UnitSpeed", network->get_unitSpeed()},
+      {"DefaultSpeed", network->get_defaultSpeed()},
+  };
+  for (const auto& [name, value] : reals) {
+    if (!std::isfinite(value)) return NotFinite(item, name);
+  }
+  if (cells == nullptr) return std::string();
+  if (!std::isfinite(cells->get_angle(false))) return NotFinite(item, "GridAngle");
+  const std::pair<const char*, TPointXY> points[] = {
+      {"grid origin", cells->Origin()},
+      {"grid dimensions", cells->Dimensions()},
+      {"grid extents", cells->GridExtents()->MinPtVal()},
+      {"grid extents", cells->GridExtents()->MaxPtVal()},
+  };
+  for (const auto& [name, point] : points) {
+    if (!Finite(point)) return NotFinite(item, name);
+  }
+  return std::string();
+}
+
+std::string NodesRefusal(TGisNetwork* network) {
+  TGisNodeList list = network->GisNodeList();
+  for (TGisNode* node = list.GetFirst(); node != nullptr; node = list.GetNext(node)) {
+    if (!Finite(node->get_pt()))
+      return NotFinite(OfNetwork("Node " + node->nodeid(), network->get_id()), "coordinate");
+  }
+  return std::string();
+}
+
+// Also refuses a link without a node at both ends: its row would name no
+// node, and the link would read back attached to the default node.
+std::string LinkRefusal(TGisLink* link, const std::string& networkName) {
+  const std::string item = OfNetwork("Link " + link->linkid(), networkName);
+  if (link->get_node1Ptr() == nullptr) return item + ": end 1 has no node";
+  if (link->get_node2Ptr() == nullptr) return item + ": end 2 has no node";
+  if (!std::isfinite(link->get_value())) return NotFinite(item, "Value");
+  if (!std::isfinite(link->speed)) return NotFinite(item, "Speed");
+  auto* nav = link->get_multiline()->PtNav();
+  int position = 1;
+  for (bool more = nav->GotoFirst(); more; more = nav->GotoNext(), ++position) {
+    if (!Finite(nav->GetData()->getPtVal()))
+      return NotFinite("Point " + stringify(position) + " of " + item, "coordinate");
+  }
+  return std::string();
+}
+
+std::string LinksRefusal(TGisNetwork* network) {
+  TGisLinkList list = network->GisLinkList();
+  for (TGisLink* link = list.GetFirst(); link != nullptr; link = list.GetNext(link)) {
+    const std::string refusal = LinkRefusal(link, network->get_id());
+    if (!refusal.empty()) return refusal;
+  }
+  return std::string();
+}
+
+void Tell(TMessenger0* messenger, const std::string& text) {
+  if (messenger != nullptr) messenger->Message(text, "");
+}
+
+// ---- Coordinates a read cannot use
+
+// A column as the test whether both coordinate columns hold a number:
+// SQLite gives a NULL (what a NaN was stored as) or a text as 0, which is
+// no coordinate.
+std::string HoldNumbers(const char* x, const char* y) {
+  return std::string("typeof(") + x + ") In ('integer', 'real') And typeof(" + y +
+         ") In ('integer', 'real')";
+}
+
+// Whether a row holds a point: its coordinates in the columns x and x + 1,
+// the test HoldNumbers makes in the column test.
+bool HoldsPoint(Tsql_stmt& row, int x, int test) {
+  return row.Column_Int(test) != 0 && std::isfinite(row.Column_Double(x)) &&
+         std::isfinite(row.Column_Double(x + 1));
+}
+
+// The items of one read left out for want of a coordinate, told in one
+// message naming the first.
+class Unreadable {
+ public:
+  void Add(std::string item) {
+    if (count++ == 0) first = std::move(item);
+  }
+  // Sends the message and answers true when an item was left out.
+  bool Told(TMessenger0* messenger) const {
+    if (count == 0) return false;
+    const std::string more = count > 1 ? " and " + stringify(count - 1) + " more" : "";
+    Tell(messenger, first + more + ": stored coordinate is not a number, not read");
+    return true;
+  }
+
+ private:
+  int count = 0;
+  std::string first;
+};
+
+// The name of the stored network of the code, the code itself when it
+// cannot be read.
+std::string NameOfCode(TwuxDb* db, const std::string& networks, int code) {
+  try {
+    Tsql_stmt stmt;
+    stmt.Prepare(db, "SELECT ID FROM " + networks + " WHERE Code = ?");
+    stmt.Write_Int(1, code);
+    if (stmt.Step()) return stmt.Column_Text(0);
+  } catch (const TSqlError&) {
+  }
+  return "code " + stringify(code);
 }
 
 }  // namespace
@@ -259,6 +395,13 @@ bool TGisNetworkIO::SetIndexes() {
 }
 
 // ---- Writing rows
+
+bool TGisNetworkIO::Refused(const std::string& refusal) {
+  if (refusal.empty()) return false;
+  Tell(messenger, refusal);
+  Failed(true);
+  return true;
+}
 
 bool TGisNetworkIO::WriteAbandoned() const {
   return writing != nullptr && writing->failuresAtStart != failures;
@@ -592,6 +735,10 @@ void TGisNetworkIO::DeleteNetworkData(std::string name) {
 bool TGisNetworkIO::SaveNetwork(TGisNetwork* network, TCellData* cells, TCadDrawingData* drawing) {
   error = 0;
   if (network == nullptr) return false;
+  std::string refusal = NetworkRowRefusal(network, cells);
+  if (refusal.empty()) refusal = NodesRefusal(network);
+  if (refusal.empty()) refusal = LinksRefusal(network);
+  if (Refused(refusal)) return false;
   EnsureIndexes();
   const std::uint32_t before = failures;
   const int previousCode = netCode;
@@ -628,6 +775,8 @@ bool TGisNetworkIO::SaveLinks(TGisNetwork* network) {
   if (network == nullptr) return false;
   set_NetCode(getCode(network->get_id(), networks, ""));
   if (netCode == 0) return false;
+  const std::string refusal = LinksRefusal(network);
+  if (Refused(refusal)) return false;
   EnsureIndexes();
   const std::uint32_t before = failures;
   WriteLinks(network);
@@ -635,8 +784,10 @@ bool TGisNetworkIO::SaveLinks(TGisNetwork* network) {
 }
 
 void TGisNetworkIO::SaveOneLink(TGisLink* link, std::string networkName) {
-  set_NetCode(getCode(std::move(networkName), networks, ""));
+  set_NetCode(getCode(networkName, networks, ""));
   if (netCode == 0 || link == nullptr) return;
+  const std::string refusal = LinkRefusal(link, networkName);
+  if (Refused(refusal)) return;
   EnsureIndexes();
   const std::uint32_t before = failures;
   try {
@@ -652,17 +803,29 @@ void TGisNetworkIO::SaveOneLink(TGisLink* link, std::string networkName) {
 
 TPointXY TGisNetworkIO::ReadPt(int owner, int& index) {
   TPointXY point;
+  Unreadable unreadable;
   try {
     Tsql_stmt stmt(messenger);
-    stmt.Prepare(netDb, "SELECT * FROM " + pts->TableName() +
+    // By name: the heights after them are read by nothing, so a table
+    // without one of the coordinate columns would give others in its place.
+    stmt.Prepare(netDb, "SELECT xcord, ycord, " + HoldNumbers("xcord", "ycord") + " FROM " +
+                            pts->TableName() +
                             " WHERE OwnerCode = ? and PtIndex = ? and Network_Code = ?");
     stmt.Write_Int(1, owner);
     stmt.Write_Int(2, index);
     stmt.Write_Int(3, netCode);
-    if (stmt.Step()) point = TPointXY(stmt.Column_Double(3), stmt.Column_Double(4));
+    if (stmt.Step()) {
+      if (HoldsPoint(stmt, 0, 2)) {
+        point = TPointXY(stmt.Column_Double(0), stmt.Column_Double(1));
+      } else {
+        unreadable.Add("Stored point " + stringify(index) + " of owner " + stringify(owner) +
+                       " of network " + NameOfCode(netDb, networks->TableName(), netCode));
+      }
+    }
   } catch (const TSqlError&) {
     Failed(true);
   }
+  if (unreadable.Told(messenger)) Failed(true);
   ++index;
   return point;
 }
@@ -783,25 +946,33 @@ void TGisNetworkIO::ReadLinkGroups(TGisNetwork* network) {
 void TGisNetworkIO::ReadNodes(TGisNetwork* network) {
   if (network == nullptr) return;
   ReadState* state = reading != nullptr && reading->code == netCode ? reading : nullptr;
+  Unreadable unreadable;
   try {
     Tsql_stmt stmt(messenger);
-    stmt.Prepare(netDb, "SELECT * FROM " + nodes->TableName() + " WHERE Network_Code = ?");
+    // By name, as the heights after X and Y are read by nothing.
+    stmt.Prepare(netDb, "SELECT Network_Code, ID, Code, X, Y, " + HoldNumbers("X", "Y") + " FROM " +
+                            nodes->TableName() + " WHERE Network_Code = ?");
     stmt.Write_Int(1, netCode);
     TwuxNodeList* list = network->NodeList();
     while (stmt.Step()) {
       const std::string id = stmt.Column_Text(1);
-      const TPointXY point(stmt.Column_Double(3), stmt.Column_Double(4));
-      TwuxNode* node = network->create_Node();
-      node->set_pt(point);
-      if (!list->KeyIntoList(node, id, false)) delete node;
+      const bool located = HoldsPoint(stmt, 3, 5);
       std::int64_t code = 0;
       // The first row of a code is the one a lookup by code finds.
       if (state != nullptr && ExactCode(stmt, 2, &code))
         state->nodes.emplace(code, ReadState::NodeEntry{id});
+      if (!located) {
+        unreadable.Add("Node " + id + " of network " + network->get_id());
+        continue;
+      }
+      TwuxNode* node = network->create_Node();
+      node->set_pt(TPointXY(stmt.Column_Double(3), stmt.Column_Double(4)));
+      if (!list->KeyIntoList(node, id, false)) delete node;
     }
   } catch (const TSqlError&) {
     Failed(true);
   }
+  if (unreadable.Told(messenger)) Failed(true);
   if (state != nullptr) state->nodesRead = true;
 }
 
@@ -834,7 +1005,12 @@ void TGisNetworkIO::readLinkPoints(int owner, TMultiLine0* line) {
   } catch (const TSqlError&) {
     Failed(true);
   }
-  for (int index : indexes) line->AddPt(ReadPt(owner, index));
+  for (int index : indexes) {
+    const std::uint32_t before = failures;
+    const TPointXY point = ReadPt(owner, index);
+    // A point that could not be read is left out, not taken as the origin.
+    if (failures == before) line->AddPt(point);
+  }
 }
 
 void TGisNetworkIO::ReadAllLinkPoints() {
@@ -846,8 +1022,15 @@ void TGisNetworkIO::ReadAllLinkPoints() {
     std::int64_t index;
     bool whole;
     std::int64_t stored;
+    bool usable;
     double x;
     double y;
+  };
+  // Where a point without a usable coordinate stands, for ReadLinks to
+  // leave out and report.
+  const auto point = [](const Row& row) {
+    constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+    return row.usable ? std::make_pair(row.x, row.y) : std::make_pair(kNone, kNone);
   };
   std::vector<Row> group;
   std::int64_t groupOwner = 0;
@@ -868,14 +1051,14 @@ void TGisNetworkIO::ReadAllLinkPoints() {
     const std::size_t start = state.points.size();
     for (const Row& row : group) {
       if (plain) {
-        state.points.emplace_back(row.x, row.y);
+        state.points.push_back(point(row));
         continue;
       }
       const auto found = firstOf.find(row.index);
       if (found == firstOf.end()) {
         state.points.emplace_back(0.0, 0.0);
       } else {
-        state.points.emplace_back(group[found->second].x, group[found->second].y);
+        state.points.push_back(point(group[found->second]));
       }
     }
     state.pointsOf.emplace(groupOwner, std::make_pair(start, group.size()));
@@ -886,7 +1069,8 @@ void TGisNetworkIO::ReadAllLinkPoints() {
     // of one index the first stored first: what a query per point finds.
     Tsql_stmt stmt(messenger);
     stmt.Prepare(netDb, "SELECT OwnerCode, PtIndex, xcord, ycord, " + WholeNumber("OwnerCode") +
-                            ", " + WholeNumber("PtIndex") + " FROM " + pts->TableName() +
+                            ", " + WholeNumber("PtIndex") + ", " + HoldNumbers("xcord", "ycord") +
+                            " FROM " + pts->TableName() +
                             " WHERE Network_Code = ? Order By OwnerCode, PtIndex, rowid");
     stmt.Write_Int(1, netCode);
     while (stmt.Step()) {
@@ -896,7 +1080,8 @@ void TGisNetworkIO::ReadAllLinkPoints() {
       groupOwner = owner;
       const double index = stmt.Column_Double(1);
       group.push_back({static_cast<int>(wuxsql::CodeOf(index)), stmt.Column_Int(5) != 0,
-                       wuxsql::CodeOf(index), stmt.Column_Double(2), stmt.Column_Double(3)});
+                       wuxsql::CodeOf(index), HoldsPoint(stmt, 2, 6), stmt.Column_Double(2),
+                       stmt.Column_Double(3)});
     }
     flush();
   } catch (const TSqlError&) {
@@ -958,6 +1143,7 @@ void TGisNetworkIO::ReadLinks(TGisNetwork* network) {
   // Read on its own, the links look their nodes and groups up in the rows.
   if (reading->code != netCode) *reading = ReadState();
   reading->code = netCode;
+  Unreadable unreadable;
   try {
     if (!reading->groupsRead) LoadGroupCodes();
     if (!reading->nodesRead) LoadNodeCodes();
@@ -996,12 +1182,20 @@ void TGisNetworkIO::ReadLinks(TGisNetwork* network) {
       if (points == reading->pointsOf.end()) continue;
       TMultiLine* line = link->get_multiline();
       const auto [start, count] = points->second;
-      for (std::size_t i = start; i < start + count; ++i)
-        line->AddPt(reading->points[i].first, reading->points[i].second);
+      for (std::size_t i = start; i < start + count; ++i) {
+        const auto [x, y] = reading->points[i];
+        if (std::isnan(x)) {
+          unreadable.Add("Point " + stringify(static_cast<int>(i - start + 1)) + " of link " + id +
+                         " of network " + network->get_id());
+          continue;
+        }
+        line->AddPt(x, y);
+      }
     }
   } catch (const TSqlError&) {
     Failed(true);
   }
+  if (unreadable.Told(messenger)) Failed(true);
 }
 
 bool TGisNetworkIO::ReadNetwork(std::string name, TGisNetwork* network, TCellData* cells,
@@ -1132,6 +1326,13 @@ void TGisNetworkIO::saveDisplayOptions(std::string name, TTableWux* table, TGisN
                                        TvgData* view, TCadRect rect) {
   if (table == nullptr) return;
   TvgOptions* o = view == nullptr ? nullptr : view->get_vgOptions();
+  const std::string item =
+      "Display options of network " + (network != nullptr ? network->get_id() : name);
+  std::string refusal;
+  if (o != nullptr && !std::isfinite(o->SnapValue)) refusal = NotFinite(item, "SnapValue");
+  if (refusal.empty() && (!Finite(rect.MinPtVal()) || !Finite(rect.MaxPtVal())))
+    refusal = NotFinite(item, "view rectangle");
+  if (Refused(refusal)) return;
   if (o != nullptr) {
     try {
       Tsql_stmt stmt(messenger);

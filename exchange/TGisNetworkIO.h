@@ -37,6 +37,15 @@ struct TSelectField;
 // Names (of networks, nodes, links, groups, options, displays) are bound,
 // never spliced into SQL.
 //
+// SQLite keeps a NaN as NULL, which reads back as 0. The saves (SaveNetwork,
+// SaveLinks, SaveOneLink) and saveDisplayOptions therefore look at every
+// value first and refuse, writing nothing, a coordinate or stored real that
+// is NaN or infinite and a link without a node at both ends: one message
+// naming the network and the item, the error flag, false. A stored
+// coordinate (X, Y of Nodes, xcord, ycord of Pts) holding no finite number
+// is damage: the node or point is left out, the read reports it in one
+// message and fails, and the rest is read.
+//
 // Before its first save or read on a connection the object adds the indexes
 // NodeCodeIndex, "NetPtsOwnerIndex" and "NetLinesCodeIndex" to the file when
 // it can; a read of a file it may not change works without them.
@@ -151,6 +160,9 @@ class WUXOGR_API TGisNetworkIO final {
   void EnsureIndexes();
   // True once a failure has abandoned the write in progress.
   bool WriteAbandoned() const;
+  // A save's refusal of a value it cannot store ("" for none): told to the
+  // messenger with the error flag set; true when there was one.
+  bool Refused(const std::string& refusal);
   int GroupIndex(TGisLink* link);
   // The Code of the network of that name; raises on failure.
   int StoredNetworkCode(const std::string& name);

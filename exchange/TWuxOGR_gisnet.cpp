@@ -201,7 +201,14 @@ bool TWuxOGR_gisnet::OpenTarget() {
 bool TWuxOGR_gisnet::OpenNetDb() {
   const std::string dir = Intf()->Directory("", kNetworkFile);
   if (dir.empty()) return false;
-  return io->NetDb()->set_Db(UiUtils()->MakeFullPath(dir, kNetworkFile)) != 0;
+  TwuxDb* db = io->NetDb();
+  if (db->set_Db(UiUtils()->MakeFullPath(dir, kNetworkFile)) == 0) return false;
+  // SQLite reads the schema only at the first statement: a file that is no
+  // database, or whose schema is damaged, is refused here, once.
+  if (db->SchemaReadable()) return true;
+  Intf()->Message(db->ErrorMsg(), "");
+  db->Close();
+  return false;
 }
 
 bool TWuxOGR_gisnet::ChooseNetwork() {

@@ -255,6 +255,7 @@ bool TWriteCad::SetDrawCode(std::string name, bool create) {
   try {
     if (FindDrawCode(name)) return true;
     if (!create) return false;
+    if (!DrawingRowFinite(name)) return false;
     TSqlSavepoint savepoint(cadDb, "SetDrawCode", messenger);
     // The drawing's option strings report a failed row through the flag.
     errorFlag = false;

@@ -66,8 +66,13 @@ class WuxStrCode2;
 //
 // A save runs in the savepoint "savenet" and a read in "ReadDrawing", each
 // on statements prepared once for it; a failed save is undone whole and
-// reported as "Data not saved due to database insert error". Every object a
-// read makes ends in the drawing or is deleted. Saving again keeps the
+// reported as "Data not saved due to database insert error". A save meeting
+// a real it would store that is not a finite number (a coordinate, a width,
+// the snap, a gradient stop, a dash length...) refuses before it writes
+// anything: one message names the drawing and the item, the answer is false
+// and the error flag set. A read leaves out a point whose stored coordinate
+// is NULL, reporting it as damage with the error flag. Every object a read
+// makes ends in the drawing or is deleted. Saving again keeps the
 // stored description, configuration text and view window; a layer save
 // numbers its shared points above the drawing's.
 //
@@ -137,8 +142,11 @@ class WUXOGR_API TWriteCad {
   virtual void ReadEntFields(WuxDrawEnt* ent, Tsql_stmt* stmt);
   virtual void PreparePoints(long code, bool nonNegative);
   virtual void FinishPoints();
+  // The next point row of PreparePoints' query; rows whose coordinate is
+  // NULL are reported and passed over.
   virtual bool ReadOnePoint(int* index, TPointXY0* pt, unsigned* share);
   virtual void readPoints(WuxDrawEnt* ent);
+  // (0, 0) when the row is missing or, reported, lost a coordinate.
   virtual TPointXY ReadPt(long code, int index);
   virtual double ReadPtZ(long code, int index);
   virtual void ReadExcludes(WuxDrawEnt* ent, int code);
@@ -247,7 +255,8 @@ class WUXOGR_API TWriteCad {
   virtual void set_DrawCode(long code);
   // Makes the drawing of that name current: true when it is stored, or,
   // with create, once its row has been written. False, code 0, when it is
-  // not found or a statement fails.
+  // not found, a statement fails or, with create, a real of its row is not a
+  // finite number (reported).
   virtual bool SetDrawCode(std::string name, bool create);
   virtual bool ReadDrawing(std::string name, bool readData);
   // The drawing's code; 0 when none.
@@ -376,6 +385,28 @@ class WUXOGR_API TWriteCad {
   void RestoreDrawing(const std::string& name, const KeptDrawing& kept);
   // The largest share code of the current drawing's points; 0 for none.
   std::uint32_t MaxShareCode();
+  // Whether the point row (the point readers' columns) holds both
+  // coordinates; a NULL one is reported as damage, naming the drawing, the
+  // entity and the point, and sets the error flag.
+  bool PointRowWhole(Tsql_stmt& row);
+
+  // ---- Values a save stores -----------------------------------------------------------------
+  // Each is true when every real it looks at is a finite number; otherwise
+  // the first other one is reported, naming the drawing and the item, the
+  // error flag is set, and the answer is false. Checked before a save writes
+  // anything. The drawing's row: snap, angle origin and default width.
+  bool DrawingRowFinite(const std::string& name);
+  // The file's dash patterns, as a drawing or layer save writes them.
+  bool DashesFinite(const std::string& name);
+  // All a drawing save writes: its row, the dashes, the fill patterns, the
+  // layers and the cell grid.
+  bool DrawingFinite(const std::string& name);
+  // All a layer save writes: the dashes and the layer.
+  bool LayerFinite(const std::string& name, WuxLayer* layer);
+  // One point, item naming it, of the current drawing.
+  bool PointFinite(const TPointXY& pt, const std::string& item);
+  // message to the messenger, the error flag set; false.
+  bool RefuseValue(const std::string& message);
 
   // The statements of the save or read in progress; null outside one.
   CadStatementPool* pool = nullptr;

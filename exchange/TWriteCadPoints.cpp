@@ -8,6 +8,7 @@
 #include "TSharedPt.h"
 #include "TTableWux.h"
 #include "TWriteCad.h"
+#include "TwuxCadData.h"
 #include "TwuxDb.h"
 #include "WuxDrawArrow.h"
 #include "WuxDrawCircle.h"
@@ -34,6 +35,11 @@ template <class T>
 T* As(WuxDrawEnt* ent) {
   return dynamic_cast<T*>(ent);
 }
+
+// The columns the point readers take, in this order; the last tells a
+// coordinate that is NULL, which a plain read would take for 0.
+constexpr const char* kPointColumns =
+    "EntCode, PtIndex, xcord, ycord, (xcord Is Null Or ycord Is Null), ShareCode";
 
 // A colour stored as a number: the low 32 bits of its whole part.
 std::uint32_t ColourOf(double stored) {
@@ -94,6 +100,9 @@ void TWriteCad::writeRect(TCadRect rect, int code, int* index) {
 
 void TWriteCad::saveZoom(TCadRect) {
   if (drawCode == 0) return;
+  const TCadRect window = DrawingIntf()->CurrentWindow();
+  if (!PointFinite(window.MinPtVal(), "Window") || !PointFinite(window.MaxPtVal(), "Window"))
+    return;
   try {
     CadStatement erase(
         pool, cadDb, messenger,
@@ -105,10 +114,13 @@ void TWriteCad::saveZoom(TCadRect) {
     return;
   }
   int index = 1;
-  writeRect(DrawingIntf()->CurrentWindow(), 0, &index);
+  writeRect(window, 0, &index);
 }
 
 void TWriteCad::updatePt(TPointXY0& pt, int code, int index) {
+  if (!PointFinite(TPointXY(pt.getX(), pt.getY()),
+                   "Point " + std::to_string(index) + " of entity " + std::to_string(code)))
+    return;
   try {
     CadStatement update(pool, cadDb, messenger,
                         " Update " + Points->TableName() +
@@ -129,7 +141,7 @@ void TWriteCad::updatePt(TPointXY0& pt, int code, int index) {
 
 void TWriteCad::PreparePoints(long code, bool nonNegative) {
   FinishPoints();
-  const std::string sql = "SELECT * FROM " + Points->TableName() +
+  const std::string sql = "SELECT " + std::string(kPointColumns) + " FROM " + Points->TableName() +
                           " WHERE DrawingCode = ? And EntCode = ?" +
                           (nonNegative ? " And PtIndex > -1 Order by PtIndex"
                                        : " And PtIndex < 0 Order by PtIndex Desc");
@@ -144,12 +156,25 @@ void TWriteCad::PreparePoints(long code, bool nonNegative) {
 }
 
 bool TWriteCad::ReadOnePoint(int* index, TPointXY0* pt, unsigned* share) {
-  if (pointRows == nullptr || !(*pointRows)->Step()) return false;
-  Tsql_stmt2* row = pointRows->get();
-  *index = row->Column_Int(2);
-  pt->SetXY(row->Column_Double(3), row->Column_Double(4));
-  if (share != nullptr) *share = static_cast<unsigned>(row->Column_Int(6));
-  return true;
+  while (pointRows != nullptr && (*pointRows)->Step()) {
+    Tsql_stmt2* row = pointRows->get();
+    if (!PointRowWhole(*row)) continue;
+    *index = row->Column_Int(1);
+    pt->SetXY(row->Column_Double(2), row->Column_Double(3));
+    if (share != nullptr) *share = static_cast<unsigned>(row->Column_Int(5));
+    return true;
+  }
+  return false;
+}
+
+bool TWriteCad::PointRowWhole(Tsql_stmt& row) {
+  if (row.Column_Int(4) == 0) return true;
+  messenger->Message("Point " + std::to_string(row.Column_Int(1)) + " of entity " +
+                         std::to_string(row.Column_Int(0)) + " of drawing " +
+                         cadData->get_drawingName() + ": stored coordinate is not a number",
+                     "");
+  errorFlag = true;
+  return false;
 }
 
 void TWriteCad::FinishPoints() {
@@ -176,12 +201,13 @@ TPointXY TWriteCad::ReadPt(long code, int index) {
   TPointXY pt(0, 0);
   try {
     CadStatement query(pool, cadDb, messenger,
-                       "SELECT * FROM " + Points->TableName() +
+                       "SELECT " + std::string(kPointColumns) + " FROM " + Points->TableName() +
                            " WHERE DrawingCode = ? And EntCode = ? And PtIndex = ?");
     query->Write_Int(1, drawCode);
     query->Write_Int(2, static_cast<int>(code));
     query->Write_Int(3, index);
-    if (query->Step()) pt.SetXY(query->Column_Double(3), query->Column_Double(4));
+    if (query->Step() && PointRowWhole(*query.get()))
+      pt.SetXY(query->Column_Double(2), query->Column_Double(3));
   } catch (const TSqlError&) {
     errorFlag = true;
   }

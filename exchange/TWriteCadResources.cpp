@@ -200,16 +200,21 @@ void TWriteCad::readFonts() {
 // ---- Configuration --------------------------------------------------------------------------
 
 void TWriteCad::SaveConfigData(std::string text) {
+  const bool failedBefore = errorFlag;
+  errorFlag = false;
   try {
     TSqlSavepoint savepoint(cadDb, "ConfigData", messenger);
     saveZoom(DrawingIntf()->CurrentWindow());
     Run("Delete FROM " + OptionStrs->TableName() +
         " WHERE DrawingCode = " + std::to_string(drawCode) + " and EntCode = 0 and TxtIndex = 3");
     writeOptionStr(0, text, 3);
-    savepoint.Release();
+    // The window and the text are replaced together or not at all: a row
+    // that failed would leave its old one deleted.
+    if (!errorFlag) savepoint.Release();
   } catch (const TSqlError&) {
     errorFlag = true;
   }
+  errorFlag = errorFlag || failedBefore;
 }
 
 // ---- Fill patterns --------------------------------------------------------------------------

@@ -76,10 +76,11 @@ TWriteCad::KeptDrawing TWriteCad::KeepDrawing(const std::string& name) {
     query->Write_Int(1, drawCode);
     while (query->Step()) kept.configuration = query->Column_Text(0);
   }
+  // A corner whose coordinate was lost is not carried over.
   CadStatement query(pool, cadDb, messenger,
                      "SELECT PtIndex, xcord, ycord FROM " + Points->TableName() +
                          " WHERE DrawingCode = ? And EntCode = 0 And PtIndex In (1, 2)" +
-                         " Order By rowid");
+                         " And xcord Is Not Null And ycord Is Not Null Order By rowid");
   query->Write_Int(1, drawCode);
   while (query->Step()) {
     const TPointXY corner(query->Column_Double(1), query->Column_Double(2));
@@ -107,6 +108,7 @@ void TWriteCad::RestoreDrawing(const std::string& name, const KeptDrawing& kept)
 bool TWriteCad::SaveDrawing(std::string name) {
   if (name.empty()) name = cadData->get_drawingName();
   errorFlag = false;
+  if (!DrawingFinite(name)) return false;
   EnsureIndexes();
   bool ok = false;
   try {
@@ -175,6 +177,9 @@ bool TWriteCad::WriteOneLayer(WuxLayer* layer, std::string name) {
 bool TWriteCad::SaveLayer(std::string name, WuxLayer* layer) {
   if (name.empty()) name = cadData->get_drawingName();
   if (layer == nullptr) return false;
+  // Before the drawing's row is made, so that a refused layer leaves the
+  // file as it was.
+  if (!LayerFinite(name, layer)) return false;
   if (!SetDrawCode(name, true) || drawCode == 0) return false;
   std::string candidate = layer->get_LayerID();
   std::optional<std::string> refused;

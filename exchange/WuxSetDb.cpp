@@ -149,7 +149,17 @@ std::uint8_t WuxSetDb::SetDb(TwuxDb* db, std::string dir, bool create) {
       break;
   }
   const std::uint8_t opened = db->set_Db(path);
-  if (opened == 0) UiMessage("Unable to use database:" + path, false);
+  if (opened == 0) {
+    UiMessage("Unable to use database:" + path, false);
+    return 0;
+  }
+  // A damaged schema would be read again, and fail, at every statement.
+  if (!db->SchemaReadable()) {
+    Messenger()->Message(db->ErrorMsg(), "");
+    db->Close();
+    UiMessage("Unable to use database:" + path, false);
+    return 0;
+  }
   return opened;
 }
 

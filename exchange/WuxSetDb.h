@@ -58,7 +58,9 @@ class WUXOGR_API WuxSetDb {
   virtual void UpdateNotify();
   // 0 when nothing was opened, else set_Db's code (1 opened, 2 already open).
   // An existing file whose version cannot be read is neither created over
-  // nor upgraded: "Unable to use database:" + path, and 0.
+  // nor upgraded: "Unable to use database:" + path, and 0. So is a file that
+  // is no database or whose schema is malformed, once opened on db: SQLite's
+  // text goes to the messenger and db is closed.
   virtual std::uint8_t SetDb(TwuxDb* db, std::string dir, bool create);
   virtual bool DbExists(std::string dir);
   virtual TUpdateDB* UpdateDB();

@@ -1,5 +1,6 @@
 #include "TOsmRead.h"
 
+#include <cmath>
 #include <utility>
 
 #include "TMessenger.h"
@@ -14,6 +15,25 @@ namespace {
 // Coordinates and values are read the same in every locale.
 double ReadReal(const std::string& text) {
   return StrToD(text);
+}
+
+// A coordinate written as a whole finite number, blanks around it allowed;
+// false for an empty text, one with anything after the number, "nan", an
+// infinity or a number too large for a double.
+bool ReadCoordinate(const std::string& text, double& value) {
+  const std::string number = delete_spaces(text);
+  if (number.empty()) return false;
+  int stop = 0;
+  value = StrToD(number, &stop);
+  return stop == -1 && std::isfinite(value);
+}
+
+// The node's longitude and latitude; false when either is missing or is no
+// finite number: the node then has no place.
+bool ReadNodePlace(const TOsmXmlElement& line, double& lon, double& lat) {
+  std::string text;
+  if (!line.LowerAttribute("lon", text) || !ReadCoordinate(text, lon)) return false;
+  return line.LowerAttribute("lat", text) && ReadCoordinate(text, lat);
 }
 
 template <class T>
@@ -171,6 +191,7 @@ const std::string& TReadOsm_base::noidStr() {
 
 void TReadOsm_base::Reset_base() {
   nodeList->DeleteAll();
+  skippedNodes = 0;
 }
 
 bool TReadOsm_base::OpenFile(const std::string& path) {
@@ -295,6 +316,7 @@ void TReadOsmWays::Reset() {
 
 void TReadOsmWays::ResetWays() {
   memberWays.clear();
+  unplacedNodes.clear();
   wayList->DeleteAll();
   tempNodes->DeleteAll();
   noIdCount = 0;
@@ -329,8 +351,11 @@ bool TReadOsmWays::readWaysAndNodes() {
   }
   std::vector<std::string> unread;
   for (TOsmNode* node = nodeList->GetFirst(); node != nullptr; node = nodeList->GetNext(node)) {
-    if (!node->registered) unread.push_back(node->getkey());
+    if (node->registered) continue;
+    unread.push_back(node->getkey());
+    if (unplacedNodes.count(node) != 0) ++skippedNodes;
   }
+  unplacedNodes.clear();
   for (const std::string& id : unread) nodeList->DeleteOne(id, false);
   return true;
 }
@@ -454,8 +479,15 @@ void TReadOsmWays::readNode() {
   if (!line.LowerAttribute("id", text)) return;
   TOsmNode* node = FindNode(text);
   if (node == nullptr) return;
-  if (line.LowerAttribute("lat", text)) node->SetY(ReadReal(text));
-  if (line.LowerAttribute("lon", text)) node->SetX(ReadReal(text));
+  double lon = 0.0;
+  double lat = 0.0;
+  // Left unread, the node leaves its ways as a node missing from the file.
+  if (!ReadNodePlace(line, lon, lat)) {
+    unplacedNodes.insert(node);
+    return;
+  }
+  node->SetY(lat);
+  node->SetX(lon);
   node->registered = true;
 }
 
@@ -481,16 +513,22 @@ void TReadOsmPts::Reset() {
 void TReadOsmPts::readNode() {
   TOsmNode temp;
   const TOsmXmlElement& line = Current();
-  std::string text;
   line.LowerAttribute("id", temp.osmId);
-  if (line.LowerAttribute("lat", text)) temp.SetY(ReadReal(text));
-  if (line.LowerAttribute("lon", text)) temp.SetX(ReadReal(text));
+  double lon = 0.0;
+  double lat = 0.0;
+  const bool placed = ReadNodePlace(line, lon, lat);
+  temp.SetY(lat);
+  temp.SetX(lon);
   ResetElement();
   int status = 0;
   readChildren("node", [&](const TOsmXmlElement& element) {
     if (element.name == "tag") handleTags(status);
   });
   if (status != 1) return;
+  if (!placed) {
+    ++skippedNodes;
+    return;
+  }
   std::string id = idTag.empty() ? temp.osmId : getElementId();
   temp.value = wildValue;
   addNode(&temp, id);

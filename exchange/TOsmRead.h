@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "TPointXY.h"
@@ -177,7 +178,7 @@ class WUXOGR_API TReadOsm_base {
   TReadOsm_base& operator=(const TReadOsm_base&) = delete;
   virtual ~TReadOsm_base();
 
-  // Deletes all nodes.
+  // Deletes all nodes and clears the count of skipped ones.
   virtual void Reset_base();
   // Moves to the next tag of the file; false at its end.
   virtual bool getStartLine();
@@ -191,6 +192,12 @@ class WUXOGR_API TReadOsm_base {
 
   TOsmNodeList* NodeList() { return nodeList; }
   static const std::string& noidStr();
+  // How many nodes the last read left out because a coordinate is missing,
+  // empty, not wholly a number or not finite; counted only among the nodes
+  // the read wanted (tagged and selected for points, named by a read way
+  // otherwise, and then only when no other occurrence of the node gave it
+  // a place). Back to 0 on Reset.
+  int SkippedNodes() const { return skippedNodes; }
 
  protected:
   // Opens path for a pass; false when it cannot be opened.
@@ -218,6 +225,7 @@ class WUXOGR_API TReadOsm_base {
   std::string idTag;
   double rowSpeed = 0.0;
   double wildValue = 0.0;
+  int skippedNodes = 0;
 
  private:
   std::unique_ptr<TOsmXmlScanner> scanner;
@@ -275,6 +283,9 @@ class WUXOGR_API TReadOsmWays : public TReadOsm_base {
   // memberWays, whether or not they are tagged; other ways are passed over.
   bool waysAsMembers = false;
   std::unordered_map<std::string, TOsmWay*> memberWays;
+  // The wanted nodes met in the nodes pass without a finite place; those
+  // that find none by its end are counted as skipped.
+  std::unordered_set<const TOsmNode*> unplacedNodes;
 };
 
 // Tagged nodes as points, in one pass.

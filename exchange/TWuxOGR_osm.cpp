@@ -109,9 +109,8 @@ bool TWuxOGR_osm::ReadSource() {
 }
 
 bool TWuxOGR_osm::ReadOsmPoints(std::string path) {
-  if (!points->ReadOsmData(std::move(path), Intf()->IncludedRows(), Intf()->ExcludedRows())) {
-    return false;
-  }
+  if (!points->ReadOsmData(path, Intf()->IncludedRows(), Intf()->ExcludedRows())) return false;
+  ShowSkippedNodes(points->ReadOsmPts(), path);
   return points->OsmToPts_Main();
 }
 
@@ -125,9 +124,10 @@ bool TWuxOGR_osm::ReadOsmLines(std::string path) {
 
 bool TWuxOGR_osm::ReadOsmNet(std::string path) {
   netConverter->Network()->Reset();
-  if (!netConverter->ReadOsmData(std::move(path), Intf()->IncludedRows(), Intf()->ExcludedRows())) {
+  if (!netConverter->ReadOsmData(path, Intf()->IncludedRows(), Intf()->ExcludedRows())) {
     return false;
   }
+  ShowSkippedNodes(netConverter->ReadOsmWays(), path);
   return netConverter->OsmToNet_Main();
 }
 
@@ -143,15 +143,24 @@ bool TWuxOGR_osm::ReadOsmWaysOrRelations(const std::string& path, TOsmToPolys* w
                                          TOsmToPolys_Relations* relations, GisDataTypes type) {
   const std::string source = OsmSource();
   TOsmToPolys* converter = nullptr;
+  TReadOsm_base* reader = nullptr;
   if (source == kWays) {
     converter = ways;
+    reader = ways->ReadOsmWays();
   } else if (source == kRelations) {
     converter = relations;
+    reader = relations->ReadOsmRelations();
   } else {
     return true;
   }
   if (!converter->ReadOsmData(path, Intf()->IncludedRows(), Intf()->ExcludedRows())) return false;
+  ShowSkippedNodes(reader, path);
   return converter->OsmToPolys_Main(type, Intf()->AllNodesRequired());
+}
+
+void TWuxOGR_osm::ShowSkippedNodes(TReadOsm_base* reader, const std::string& path) {
+  // Read before the conversion, which resets the reader.
+  ShowNonFiniteSkipped(reader->SkippedNodes(), "node", path);
 }
 
 bool TWuxOGR_osm::NetworkData() {

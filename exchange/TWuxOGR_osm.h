@@ -11,6 +11,7 @@ class TOsmToNet;
 class TOsmToPolys;
 class TOsmToPolys_Relations;
 class TOsmToPts;
+class TReadOsm_base;
 class TWuxOGR_gisnet;
 
 // An OpenStreetMap XML file as a translation source (file kind 5; never a
@@ -25,7 +26,8 @@ class TWuxOGR_gisnet;
 // The adapter owns its six converters and the inner adapter; the converted
 // data stay in the converters until the next selection or the adapter's
 // deletion. Selecting a network switches the process to meters, long-lat
-// mode and flip-y.
+// mode and flip-y. Nodes whose coordinates are not finite numbers are left
+// out, as nodes missing from the file are, with one message per file.
 class WUXOGR_API TWuxOGR_osm : public TWuxOGR_gisbase {
  public:
   explicit TWuxOGR_osm(TWuxOGR* driver);
@@ -62,6 +64,9 @@ class WUXOGR_API TWuxOGR_osm : public TWuxOGR_gisbase {
   bool ReadOsmWaysOrRelations(const std::string& path, TOsmToPolys* ways,
                               TOsmToPolys_Relations* relations, GisDataTypes type);
   bool NetworkData();
+  // One message counting the nodes of the file just read that were left
+  // out for a coordinate that is not a finite number.
+  void ShowSkippedNodes(TReadOsm_base* reader, const std::string& path);
 
   std::unique_ptr<TOsmToPolys> polysOfWays;
   std::unique_ptr<TOsmToPolys_Relations> polysOfRelations;

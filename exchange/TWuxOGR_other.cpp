@@ -7,6 +7,7 @@
 #include <ogrsf_frmts.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,33 @@ OGRSpatialReference* ReferenceFromText(const std::string& text) {
   return reference;
 }
 
+// Looks for a point of a geometry, at any depth, with a coordinate that is
+// not a finite number. Points are taken as GDAL gives them, empty ones too:
+// some formats keep a point with a NaN coordinate as an empty point whose
+// coordinates read NaN.
+class NonFiniteFinder : public OGRDefaultConstGeometryVisitor {
+ public:
+  using OGRDefaultConstGeometryVisitor::visit;
+
+  void visit(const OGRPoint* point) override {
+    if (!std::isfinite(point->getX()) || !std::isfinite(point->getY()) ||
+        (point->Is3D() && !std::isfinite(point->getZ()))) {
+      found = true;
+    }
+  }
+
+  bool found = false;
+};
+
+// True when every coordinate of every geometry of the feature is finite.
+bool CoordinatesFinite(const OGRFeature& feature) {
+  NonFiniteFinder finder;
+  for (int i = 0; i < feature.GetGeomFieldCount() && !finder.found; ++i) {
+    if (const OGRGeometry* geometry = feature.GetGeomFieldRef(i)) geometry->accept(&finder);
+  }
+  return !finder.found;
+}
+
 }  // namespace
 
 TWuxOGR_other::TWuxOGR_other(TWuxOGR* driver) : TWuxOGR_target(driver) {
@@ -143,6 +171,7 @@ bool TWuxOGR_other::FinishTarget() {
 bool TWuxOGR_other::FirstFeature() {
   if (sourceLayer == nullptr) return false;
   sourceLayer->ResetReading();
+  skippedFeatures = 0;
   return ReadFeature();
 }
 
@@ -244,8 +273,10 @@ bool TWuxOGR_other::CopyLayers(GDALDataset* source) {
     sourceLayer = layer;
     if (!OGR()->LayerOK(layer)) continue;
     fitted = true;
+    skippedFeatures = 0;
     if (!OGR()->CopyLayer(layer->GetLayerDefn())) layerCopyFailed = true;
     ReleaseFeature();
+    ShowNonFiniteSkipped(skippedFeatures, "feature", "layer " + std::string(layer->GetName()));
   }
   sourceLayer = nullptr;
   return fitted;
@@ -262,8 +293,13 @@ GDALDriver* TWuxOGR_other::DriverByName(const std::string& name) {
 bool TWuxOGR_other::ReadFeature() {
   ReleaseFeature();
   if (sourceLayer == nullptr) return false;
-  currentFeature = sourceLayer->GetNextFeature();
-  return currentFeature != nullptr;
+  // A feature with a coordinate that is no finite number goes no further.
+  while ((currentFeature = sourceLayer->GetNextFeature()) != nullptr) {
+    if (CoordinatesFinite(*currentFeature)) return true;
+    ++skippedFeatures;
+    ReleaseFeature();
+  }
+  return false;
 }
 
 void TWuxOGR_other::ReleaseFeature() {

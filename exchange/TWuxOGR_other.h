@@ -49,7 +49,9 @@ class WUXOGR_API TWuxOGR_other : public TWuxOGR_target {
   bool SelectData() override;
   bool OpenTarget() override;
   // Copies every fitting layer; false when a layer's copy failed. A data
-  // set without fitting layers shows its message and stays true.
+  // set without fitting layers shows its message and stays true. A feature
+  // with a coordinate that is not a finite number is skipped, with one
+  // message per layer counting them.
   bool ProcessData() override;
   // Writes the feature's geometry, fields in order and identifier as a
   // feature of the target layer's own definition.
@@ -91,4 +93,5 @@ class WUXOGR_API TWuxOGR_other : public TWuxOGR_target {
   bool layerCopyFailed = false;         // a source layer's copy failed
   OGRFeature* targetFeature = nullptr;  // reused for each feature of the target layer
   std::vector<int> fieldMap;            // source field index to target field index
+  int skippedFeatures = 0;              // of the source layer: a coordinate not finite
 };

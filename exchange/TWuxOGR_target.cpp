@@ -1,9 +1,11 @@
 #include "TWuxOGR_target.h"
 
 #include <cmath>
+#include <string>
 
 #include "TMultiLine.h"
 #include "TWuxOGR.h"
+#include "WuxNumberText.h"
 
 namespace {
 
@@ -79,6 +81,14 @@ TWuxOGR* TWuxOGR_target::OGR() {
 
 TOGRintf0* TWuxOGR_target::Intf() {
   return driver != nullptr ? driver->Intf() : nullptr;
+}
+
+void TWuxOGR_target::ShowNonFiniteSkipped(int count, const std::string& item,
+                                          const std::string& where) {
+  TWuxOGR* ogr = OGR();
+  if (count <= 0 || ogr == nullptr) return;
+  ogr->ShowMessage(stringify(count) + " " + item + (count == 1 ? "" : "s") + " of " + where +
+                   " skipped: a coordinate is not a finite number");
 }
 
 std::vector<std::string>* TWuxOGR_target::FieldNames(OGRFeatureDefn* definition) {

@@ -88,6 +88,11 @@ class WUXOGR_API TWuxOGR_target {
   virtual std::string TargetCRS();
 
  protected:
+  // Shows through the driver that count items of where (a layer, a file)
+  // were skipped because a coordinate is not a finite number, e.g. "3
+  // features of layer roads skipped: ..."; nothing for none.
+  void ShowNonFiniteSkipped(int count, const std::string& item, const std::string& where);
+
   std::vector<std::string> fieldNames;
   bool shapefile = false;
   OGRPolygon polygon;

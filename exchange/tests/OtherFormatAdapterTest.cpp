@@ -3,16 +3,20 @@
 #include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "GeometryTestUtils.h"
 #include "OgrFiles.h"
 #include "PointSettingsTest.h"
+#include "RecordingAdapters.h"
 #include "RecordingOGRintf.h"
 #include "ScriptedUiUtils.h"
 #include "StructureFiles.h"
@@ -20,6 +24,7 @@
 #include "TWuxOGR_API.h"
 #include "TWuxOGR_other.h"
 #include "TempDir.h"
+#include "WuxNumberText.h"
 #include "WuxSpatial_Intf.h"
 
 namespace {
@@ -721,6 +726,335 @@ TEST_F(GisStoreRoundTrip, PolygonsKeepEveryHoleAndVertex) {
   ASSERT_TRUE(
       reader->ReadWuxData(TWuxOGR_API0::ftGisStore, second.path().string(), gdtPolygons, true));
   EXPECT_EQ(Polygons(reader->PolyGroup()), parcels);
+}
+
+// ---------------------------------------------------------------------------
+// Features whose coordinates are not finite numbers.
+
+using GeometryPtr = std::unique_ptr<OGRGeometry>;
+
+constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// A ring or line through the points, closed when closed is true.
+template <class Curve>
+Curve* Through(const std::vector<std::pair<double, double>>& points, bool closed) {
+  auto* curve = new Curve();
+  for (const auto& [x, y] : points) curve->addPoint(x, y);
+  if (closed) curve->closeRings();
+  return curve;
+}
+
+// A square of side 10 at (at, 0) with a square hole: a bad coordinate
+// (x and y) in its outline's second vertex or in its hole's.
+GeometryPtr Parcel(double at, std::pair<double, double> outlineVertex = {10, 0},
+                   std::pair<double, double> holeVertex = {4, 2}) {
+  auto polygon = std::make_unique<OGRPolygon>();
+  polygon->addRingDirectly(Through<OGRLinearRing>(
+      {{at, 0}, {at + outlineVertex.first, outlineVertex.second}, {at + 10, 10}, {at, 10}}, true));
+  polygon->addRingDirectly(Through<OGRLinearRing>(
+      {{at + 2, 2}, {at + holeVertex.first, holeVertex.second}, {at + 4, 4}}, true));
+  return polygon;
+}
+
+GeometryPtr Road(double at, std::pair<double, double> middle = {5, 5}) {
+  return GeometryPtr(
+      Through<OGRLineString>({{at, 0}, {at + middle.first, middle.second}, {at + 9, 2}}, false));
+}
+
+GeometryPtr Well(double x, double y) {
+  return std::make_unique<OGRPoint>(x, y);
+}
+
+// A layer of the geometries in the order given, each with its number (from
+// 1) in the text field "ID".
+void AddNumbered(GDALDataset& file, const char* name, OGRwkbGeometryType type,
+                 const std::vector<GeometryPtr>& geometries) {
+  OGRLayer* layer = AddLayer(file, name, type);
+  ASSERT_NE(layer, nullptr);
+  OGRFieldDefn id("ID", OFTString);
+  ASSERT_EQ(OGRERR_NONE, layer->CreateField(&id));
+  int number = 0;
+  for (const GeometryPtr& geometry : geometries) {
+    OGRFeature feature(layer->GetLayerDefn());
+    feature.SetField("ID", std::to_string(++number).c_str());
+    feature.SetGeometry(geometry.get());
+    ASSERT_EQ(OGRERR_NONE, layer->CreateFeature(&feature));
+  }
+}
+
+std::string SkippedMessage(int count, const std::string& layer) {
+  return std::to_string(count) + (count == 1 ? " feature" : " features") + " of layer " + layer +
+         " skipped: a coordinate is not a finite number\r";
+}
+
+// The numbers of the text after "OnVertex " or "OnPoint " of the calls.
+std::vector<double> HookNumbers(const wuxtest::TargetLog& log) {
+  std::vector<double> numbers;
+  for (const std::string& call : log.calls) {
+    if (call.rfind("OnVertex ", 0) != 0 && call.rfind("OnPoint ", 0) != 0) continue;
+    std::istringstream text(call.substr(call.find(' ') + 1));
+    std::string word;
+    while (text >> word) numbers.push_back(StrToD(word));
+  }
+  return numbers;
+}
+
+bool AllFinite(const std::vector<double>& numbers) {
+  for (double n : numbers) {
+    if (!std::isfinite(n)) return false;
+  }
+  return true;
+}
+
+// A GDAL source translated into a recording target.
+class NonFiniteSourceTest : public ::testing::Test {
+ protected:
+  NonFiniteSourceTest() {
+    driver.Init();
+    intf.sourceKind = 4;
+    intf.targetKind = wuxtest::TestDriver::kRecordingTarget;
+  }
+
+  bool Translate(const std::string& source, int dataType) {
+    intf.sourceFile = source;
+    driver.set_DataType(dataType);
+    return driver.SelectSource() != nullptr && driver.SelectTarget() != nullptr &&
+           driver.Translate();
+  }
+
+  // The "ID" of every feature the target received, in order.
+  std::vector<std::string> ReceivedIds() const {
+    std::vector<std::string> ids;
+    for (const auto& feature : driver.log->features) {
+      for (const std::string& field : feature.fields) {
+        // Some formats keep field names in lower case.
+        if (field.rfind("ID=", 0) == 0 || field.rfind("id=", 0) == 0) {
+          ids.push_back(field.substr(3));
+        }
+      }
+    }
+    return ids;
+  }
+
+  wuxtest::TempDir dir;
+  wuxtest::ScriptedUiUtils ui;
+  wuxtest::RecordingOGRintf intf;
+  wuxtest::TestDriver driver{&intf};
+};
+
+struct BadFeatureCase {
+  std::string name;
+  int dataType;
+  OGRwkbGeometryType layerType;
+  // The feature with the bad coordinate, to go between two sound ones.
+  std::function<GeometryPtr()> bad;
+};
+
+void PrintTo(const BadFeatureCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+std::vector<BadFeatureCase> BadFeatures() {
+  std::vector<BadFeatureCase> cases;
+  const std::vector<std::pair<const char*, double>> values = {
+      {"Nan", kNan}, {"Inf", kInf}, {"MinusInf", -kInf}};
+  for (const auto& [valueName, v] : values) {
+    const double bad = v;
+    for (bool inX : {true, false}) {
+      const std::string suffix = std::string(valueName) + (inX ? "InX" : "InY");
+      const std::pair<double, double> vertex =
+          inX ? std::make_pair(bad, 5.0) : std::make_pair(5.0, bad);
+      cases.push_back(
+          {"Point" + suffix, kPoints, wkbPoint, [=] { return inX ? Well(bad, 2) : Well(1, bad); }});
+      cases.push_back(
+          {"LineVertex" + suffix, kLines, wkbLineString, [=] { return Road(20, vertex); }});
+      cases.push_back(
+          {"OutlineVertex" + suffix, kPolygons, wkbPolygon, [=] { return Parcel(20, vertex); }});
+      cases.push_back({"HoleVertex" + suffix, kPolygons, wkbPolygon, [=] {
+                         return Parcel(20, {10, 0}, vertex);
+                       }});
+    }
+  }
+  // A height is a coordinate too.
+  cases.push_back({"LineHeightNan", kLines, wkbLineString25D, [] {
+                     GeometryPtr line = Road(20);
+                     line->toLineString()->setZ(1, kNan);
+                     return line;
+                   }});
+  // Every member of a collection is looked at.
+  cases.push_back({"SecondLineOfAMultiLine", kLines, wkbMultiLineString, [] {
+                     auto lines = std::make_unique<OGRMultiLineString>();
+                     lines->addGeometryDirectly(Road(20).release());
+                     lines->addGeometryDirectly(Road(40, {kInf, 1}).release());
+                     return GeometryPtr(lines.release());
+                   }});
+  return cases;
+}
+
+// The sound geometry of a case's kind at offset at.
+GeometryPtr Sound(const BadFeatureCase& c, double at) {
+  switch (c.dataType) {
+    case kPoints:
+      return Well(at, 2);
+    case kLines:
+      return Road(at);
+    default:
+      return Parcel(at);
+  }
+}
+
+class BadFeatureTest : public NonFiniteSourceTest,
+                       public ::testing::WithParamInterface<BadFeatureCase> {};
+
+TEST_P(BadFeatureTest, IsSkippedWithOneMessageAndNothingNonFiniteReachesTheTarget) {
+  const BadFeatureCase& c = GetParam();
+  const std::string source = dir.file("bad.gpkg");
+  {
+    DataSetPtr file = wuxtest::CreateVectorFile("GPKG", source);
+    ASSERT_TRUE(file);
+    std::vector<GeometryPtr> geometries;
+    geometries.push_back(Sound(c, 0));
+    geometries.push_back(c.bad());
+    geometries.push_back(Sound(c, 60));
+    AddNumbered(*file, "things", c.layerType, geometries);
+  }
+  ASSERT_TRUE(Translate(source, c.dataType));
+
+  EXPECT_EQ(intf.textsOf("Message"), std::vector<std::string>{SkippedMessage(1, "things")});
+  EXPECT_EQ(ReceivedIds(), (std::vector<std::string>{"1", "3"}));
+  const std::vector<double> numbers = HookNumbers(*driver.log);
+  EXPECT_FALSE(numbers.empty());
+  EXPECT_TRUE(AllFinite(numbers));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadFeatureTest, ::testing::ValuesIn(BadFeatures()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(NonFiniteSourceTest, EachLayerCountsItsOwnSkippedFeatures) {
+  const std::string source = dir.file("layers.gpkg");
+  {
+    DataSetPtr file = wuxtest::CreateVectorFile("GPKG", source);
+    std::vector<GeometryPtr> roads;
+    roads.push_back(Road(0, {kNan, 1}));
+    roads.push_back(Road(10));
+    roads.push_back(Road(20, {1, kInf}));
+    roads.push_back(Road(30));
+    AddNumbered(*file, "roads", wkbLineString, roads);
+    std::vector<GeometryPtr> rails;
+    rails.push_back(Road(0));
+    AddNumbered(*file, "rails", wkbLineString, rails);
+    std::vector<GeometryPtr> paths;
+    paths.push_back(Road(0));
+    paths.push_back(Road(10, {-kInf, 0}));
+    AddNumbered(*file, "paths", wkbLineString, paths);
+    // Not of the data type: never read, never counted.
+    std::vector<GeometryPtr> wells;
+    wells.push_back(Well(kNan, 1));
+    AddNumbered(*file, "wells", wkbPoint, wells);
+  }
+  ASSERT_TRUE(Translate(source, kLines));
+
+  EXPECT_EQ(intf.textsOf("Message"),
+            (std::vector<std::string>{SkippedMessage(2, "roads"), SkippedMessage(1, "paths")}));
+  EXPECT_EQ(driver.log->layers.size(), 3u);
+  EXPECT_EQ(ReceivedIds(), (std::vector<std::string>{"2", "4", "1", "1"}));
+  EXPECT_TRUE(AllFinite(HookNumbers(*driver.log)));
+}
+
+// Points kept as written by a format that neither refuses a NaN nor turns
+// it into an empty point.
+TEST_F(NonFiniteSourceTest, AFormatKeepingNaNPointsHasThemSkippedToo) {
+  const std::string source = dir.file("wells.sqlite");
+  {
+    DataSetPtr file = wuxtest::CreateVectorFile("SQLite", source);
+    ASSERT_TRUE(file);
+    std::vector<GeometryPtr> wells;
+    wells.push_back(Well(kNan, 1));
+    wells.push_back(Well(1, 2));
+    wells.push_back(Well(3, kNan));
+    wells.push_back(Well(kNan, kNan));
+    AddNumbered(*file, "wells", wkbPoint, wells);
+  }
+  ASSERT_TRUE(Translate(source, kPoints));
+
+  EXPECT_EQ(intf.textsOf("Message"), std::vector<std::string>{SkippedMessage(3, "wells")});
+  EXPECT_EQ(ReceivedIds(), std::vector<std::string>{"2"});
+  EXPECT_EQ(HookNumbers(*driver.log), (std::vector<double>{1, 2}));
+}
+
+// Real targets: another GDAL format and the GIS store.
+class NonFiniteIntoStoresTest : public wuxtest::PointSettingsTest {
+ protected:
+  NonFiniteIntoStoresTest() {
+    wuxtest::CopyStructureFile(store, wuxtest::kGisStructure);
+    driver.Init();
+    source = files.file("parcels.gpkg");
+    DataSetPtr file = wuxtest::CreateVectorFile("GPKG", source);
+    std::vector<GeometryPtr> parcels;
+    parcels.push_back(Parcel(0));
+    parcels.push_back(Parcel(20, {kNan, 0}));
+    parcels.push_back(Parcel(40, {10, 0}, {kInf, 2}));
+    parcels.push_back(Parcel(60));
+    AddNumbered(*file, "parcels", wkbPolygon, parcels);
+  }
+
+  bool Translate(int targetKind) {
+    intf.sourceKind = 4;
+    intf.targetKind = targetKind;
+    intf.sourceFile = source;
+    driver.set_DataType(kPolygons);
+    return driver.SelectSource() != nullptr && driver.SelectTarget() != nullptr &&
+           driver.Translate();
+  }
+
+  wuxtest::TempDir store;
+  wuxtest::TempDir files;
+  std::string source;
+  wuxtest::ScriptedUiUtils ui;
+  wuxtest::RecordingOGRintf intf;
+  TWuxOGR driver{&intf};
+};
+
+TEST_F(NonFiniteIntoStoresTest, AGdalTargetGetsOnlyTheSoundFeatures) {
+  intf.driverName = "GPKG";
+  intf.targetFile = files.file("copy.gpkg");
+  ASSERT_TRUE(Translate(4));
+  EXPECT_EQ(intf.textsOf("Message"), std::vector<std::string>{SkippedMessage(2, "parcels")});
+
+  DataSetPtr copy = OpenVectorFile(intf.targetFile);
+  ASSERT_TRUE(copy);
+  OGRLayer* layer = copy->GetLayerByName("parcels");
+  ASSERT_NE(layer, nullptr);
+  std::vector<std::string> ids;
+  for (auto& feature : *layer) {
+    ids.push_back(feature->GetFieldAsString("ID"));
+    OGREnvelope extent;
+    feature->GetGeometryRef()->getEnvelope(&extent);
+    EXPECT_TRUE(AllFinite({extent.MinX, extent.MinY, extent.MaxX, extent.MaxY}));
+  }
+  EXPECT_EQ(ids, (std::vector<std::string>{"1", "4"}));
+}
+
+// The group takes the layer's name.
+TEST_F(NonFiniteIntoStoresTest, TheGisStoreGetsOnlyTheSoundPolygons) {
+  intf.directory = store.path().string();
+  ASSERT_TRUE(Translate(TWuxOGR_API0::ftGisStore));
+  EXPECT_EQ(intf.textsOf("Message"), std::vector<std::string>{SkippedMessage(2, "parcels")});
+
+  std::unique_ptr<TWuxOGR_API0> reader(Create_WuxOgrApi());
+  static_cast<TWuxOGR_API*>(reader.get())->set_GroupName("parcels");
+  ASSERT_TRUE(
+      reader->ReadWuxData(TWuxOGR_API0::ftGisStore, store.path().string(), gdtPolygons, true));
+  std::vector<StoredPolygon> read = Polygons(reader->PolyGroup());
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(read[0].id, "1");
+  EXPECT_EQ(read[1].id, "4");
+  for (const StoredPolygon& polygon : read) {
+    EXPECT_EQ(polygon.outline.size(), 4u);
+    ASSERT_EQ(polygon.holes.size(), 1u);
+    for (const auto& [x, y] : polygon.outline) EXPECT_TRUE(AllFinite({x, y}));
+  }
 }
 
 }  // namespace

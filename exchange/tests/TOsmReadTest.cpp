@@ -398,4 +398,125 @@ TEST(ReadOsmPts, OnlyTaggedSelectedNodesBecomePoints) {
   EXPECT_EQ(NodesText(reader), "joes@6,5;No_ID@4,3");
 }
 
+// A node element: a null coordinate leaves its attribute out.
+std::string Node(const std::string& id, const char* lat, const char* lon,
+                 const std::string& children = "") {
+  std::string text = "<node id=\"" + id + "\"";
+  if (lat != nullptr) text += std::string(" lat=\"") + lat + "\"";
+  if (lon != nullptr) text += std::string(" lon=\"") + lon + "\"";
+  return text + (children.empty() ? "/>\n" : ">\n" + children + "</node>\n");
+}
+
+struct BadCoordinateCase {
+  std::string name;
+  bool inLat;
+  const char* value;  // null: the attribute is missing
+};
+
+void PrintTo(const BadCoordinateCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+// Each text that is no finite number, in the latitude and in the longitude.
+std::vector<BadCoordinateCase> BadCoordinates() {
+  const std::vector<std::pair<const char*, const char*>> values = {{"Nan", "nan"},
+                                                                   {"NanUpperCase", "NaN"},
+                                                                   {"Inf", "inf"},
+                                                                   {"MinusInf", "-inf"},
+                                                                   {"Infinity", "Infinity"},
+                                                                   {"Overflow", "1e999"},
+                                                                   {"Empty", ""},
+                                                                   {"Blank", "  "},
+                                                                   {"Word", "north"},
+                                                                   {"TrailingText", "1.5x"},
+                                                                   {"TwoNumbers", "1 2"},
+                                                                   {"Missing", nullptr}};
+  std::vector<BadCoordinateCase> cases;
+  for (bool inLat : {true, false}) {
+    for (const auto& [name, value] : values) {
+      cases.push_back({std::string(inLat ? "Lat" : "Lon") + name, inLat, value});
+    }
+  }
+  return cases;
+}
+
+class BadCoordinateTest : public ::testing::TestWithParam<BadCoordinateCase> {
+ protected:
+  // A node whose coordinate of the case is the case's text, the other one 7.
+  std::string BadNode(const std::string& id, const std::string& children = "") {
+    const BadCoordinateCase& c = GetParam();
+    return c.inLat ? Node(id, c.value, "7", children) : Node(id, "7", c.value, children);
+  }
+};
+
+TEST_P(BadCoordinateTest, ATaggedNodeIsSkippedAndCounted) {
+  const std::string amenity = Tag("amenity", "bench");
+  OsmFile file(OsmXml(Node("1", "1", "2", amenity) + BadNode("2", amenity) + BadNode("3") +
+                      Node("4", "3", "4", amenity)));
+  TReadOsmPts reader;
+  auto included = Rows({{"amenity", "*"}});
+  ASSERT_TRUE(reader.ReadOSM(file.path, &included, nullptr));
+  // Node 3 is no point either way: it is not counted.
+  EXPECT_EQ(NodesText(reader), "1@2,1;4@4,3");
+  EXPECT_EQ(reader.SkippedNodes(), 1);
+  reader.Reset();
+  EXPECT_EQ(reader.SkippedNodes(), 0);
+}
+
+// A skipped node leaves the ways that name it as a node missing from the
+// file does: the way keeps its other nodes and counts as incomplete.
+TEST_P(BadCoordinateTest, AWayNodeIsSkippedLikeAMissingNode) {
+  OsmFile file(OsmXml(Node("1", "1.5", "2.5") + BadNode("2") + Node("3", "3", "4") + BadNode("4") +
+                      Replace(kWay, "<nd ref=\"2\"/>", "<nd ref=\"2\"/><nd ref=\"3\"/>")));
+  TReadOsmWays reader;
+  auto included = Rows({{"highway", "*", "name"}});
+  ASSERT_TRUE(reader.ReadOSM(file.path, &included, nullptr));
+  // Node 4 belongs to no way: it is not counted.
+  EXPECT_EQ(WaysText(reader), "main=1,3");
+  EXPECT_EQ(NodesText(reader), "1@2.5,1.5;3@4,3");
+  EXPECT_FALSE(reader.WayList()->GetFirst()->allNodesRead());
+  EXPECT_EQ(reader.SkippedNodes(), 1);
+}
+
+TEST_P(BadCoordinateTest, AMemberWayNodeIsSkippedLikeAMissingNode) {
+  OsmFile file(OsmXml(Node("1", "1.5", "2.5") + BadNode("2") +
+                      "<way id=\"10\"><nd ref=\"1\"/><nd ref=\"2\"/></way>\n"
+                      "<relation id=\"100\"><member type=\"way\" ref=\"10\" role=\"outer\"/>" +
+                      Tag("type", "multipolygon") + "</relation>\n"));
+  TReadOsmRelations reader;
+  auto included = Rows({{"type", "multipolygon"}});
+  ASSERT_TRUE(reader.ReadOSM(file.path, &included, nullptr));
+  EXPECT_EQ(WaysText(reader), "10=1");
+  EXPECT_FALSE(reader.RelationList()->GetFirst()->allNodesRead());
+  EXPECT_EQ(reader.SkippedNodes(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, BadCoordinateTest, ::testing::ValuesIn(BadCoordinates()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(ReadOsmPts, CoordinatesAreReadAsWholeNumbersBlanksAroundThemAllowed) {
+  const std::string amenity = Tag("amenity", "bench");
+  OsmFile file(OsmXml(Node("1", " 1.5 ", "\t-2", amenity) + Node("2", "1e1", "+3", amenity) +
+                      Node("3", ".5", "-0.25", amenity)));
+  TReadOsmPts reader;
+  auto included = Rows({{"amenity", "*"}});
+  ASSERT_TRUE(reader.ReadOSM(file.path, &included, nullptr));
+  EXPECT_EQ(NodesText(reader), "1@-2,1.5;2@3,10;3@-0.25,0.5");
+  EXPECT_EQ(reader.SkippedNodes(), 0);
+}
+
+// A node given twice keeps the place of its occurrence that has one, before
+// or after the other, and is not counted as skipped.
+TEST(ReadOsmWays, ANodeGivenAgainWithoutAPlaceKeepsTheOneItHas) {
+  OsmFile file(
+      OsmXml(Node("2", "nan", "4") + std::string(kNodes) + Node("1", "", "") + std::string(kWay)));
+  TReadOsmWays reader;
+  auto included = Rows({{"highway", "*", "name"}});
+  ASSERT_TRUE(reader.ReadOSM(file.path, &included, nullptr));
+  EXPECT_EQ(WaysText(reader), "main=1,2");
+  EXPECT_EQ(NodesText(reader), "1@2.5,1.5;2@4,3");
+  EXPECT_TRUE(reader.WayList()->GetFirst()->allNodesRead());
+  EXPECT_EQ(reader.SkippedNodes(), 0);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -529,6 +530,138 @@ TEST_F(OsmRoadTest, TheReadmeExampleWritesTheStreetsAsANetwork) {
   EXPECT_EQ(stored.net.LinkList()->GetCount(), 6u);
   EXPECT_EQ(Link("back road")->speed, 30.0f);
   EXPECT_EQ(MinPath("4", "1"), (Texts{"high street", kLane, "main street"}));
+}
+
+// ---------------------------------------------------------------------------
+// Nodes whose coordinates are not finite numbers.
+
+// The square of Shapes() with a node 5 on its east side whose latitude is
+// not a number; two cafes without a place and one with.
+const std::string& ShapesWithBadNodes() {
+  static const std::string xml = OsmXml(
+      "<node id=\"1\" lat=\"0\" lon=\"0\"/>\n"
+      "<node id=\"2\" lat=\"0\" lon=\"4\"/>\n"
+      "<node id=\"3\" lat=\"4\" lon=\"4\"/>\n"
+      "<node id=\"4\" lat=\"4\" lon=\"0\"/>\n"
+      "<node id=\"5\" lat=\"nan\" lon=\"4\"/>\n"
+      "<node id=\"6\" lat=\"-inf\" lon=\"4\"/>\n"
+      "<node id=\"7\" lat=\"8\" lon=\"9\"><tag k=\"amenity\" v=\"cafe\"/></node>\n"
+      "<node id=\"8\" lat=\"8\" lon=\"\"><tag k=\"amenity\" v=\"cafe\"/></node>\n"
+      "<node id=\"9\" lat=\"inf\" lon=\"9\"><tag k=\"amenity\" v=\"cafe\"/></node>\n"
+      "<way id=\"10\"><nd ref=\"1\"/><nd ref=\"2\"/><nd ref=\"5\"/><nd ref=\"3\"/><nd ref=\"4\"/>"
+      "<nd ref=\"1\"/>\n"
+      "  <tag k=\"building\" v=\"yes\"/>\n"
+      "</way>\n"
+      "<way id=\"11\"><nd ref=\"1\"/><nd ref=\"2\"/><nd ref=\"5\"/><nd ref=\"3\"/></way>\n"
+      "<way id=\"12\"><nd ref=\"1\"/><nd ref=\"4\"/><nd ref=\"3\"/></way>\n"
+      "<way id=\"14\"><nd ref=\"2\"/><nd ref=\"5\"/><nd ref=\"3\"/>\n"
+      "  <tag k=\"highway\" v=\"path\"/>\n"
+      "</way>\n"
+      "<relation id=\"20\">\n"
+      "  <member type=\"way\" ref=\"11\" role=\"outer\"/>\n"
+      "  <member type=\"way\" ref=\"12\" role=\"outer\"/>\n"
+      "  <tag k=\"type\" v=\"multipolygon\"/><tag k=\"building\" v=\"yes\"/>\n"
+      "</relation>\n");
+  return xml;
+}
+
+struct BadNodeCase {
+  const char* name;
+  int dataType;
+  const char* source;
+  Texts rows;
+  int skipped;
+  // Every feature as "ID=WKT".
+  Texts features;
+};
+
+void PrintTo(const BadNodeCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class OsmBadNodeTest : public OsmAdapterTest, public ::testing::WithParamInterface<BadNodeCase> {};
+
+// Node 6 belongs to no way and no point: it is never counted.
+TEST_P(OsmBadNodeTest, NodesWithoutAFinitePlaceAreLeftOutWithOneMessage) {
+  const BadNodeCase& c = GetParam();
+  WriteFile(ShapesWithBadNodes());
+  intf.osmSource = c.source;
+  intf.includedRows = c.rows;
+  ASSERT_NE(Select(c.dataType), nullptr);
+  const std::string nodes = c.skipped == 1 ? " node" : " nodes";
+  EXPECT_EQ(intf.textsOf("Message"), Texts{std::to_string(c.skipped) + nodes + " of " + file->path +
+                                           " skipped: a coordinate is not a finite number\r"});
+  ASSERT_TRUE(Run());
+  Texts features;
+  for (const auto& feature : log.features)
+    features.push_back(Field(feature, "ID") + "=" + feature.wkt);
+  EXPECT_EQ(features, c.features);
+  for (const std::string& call : log.calls) {
+    EXPECT_EQ(call.find("nan"), std::string::npos) << call;
+    EXPECT_EQ(call.find("inf"), std::string::npos) << call;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OsmBadNodeTest,
+    ::testing::Values(BadNodeCase{"Points", 0, "", {"amenity,*"}, 2, {"7=POINT (9 8)"}},
+                      BadNodeCase{"PolygonsOfWays",
+                                  1,
+                                  "Ways",
+                                  {"building,*"},
+                                  1,
+                                  {std::string("10=POLYGON (") + kSquare + ")"}},
+                      BadNodeCase{"PolygonsOfRelations",
+                                  1,
+                                  "Relations",
+                                  {"building,*"},
+                                  1,
+                                  {std::string("20=POLYGON (") + kSquare + ")"}},
+                      BadNodeCase{
+                          "LinesOfWays", 2, "Ways", {"highway,*"}, 1, {"14=LINESTRING (4 0,4 4)"}},
+                      BadNodeCase{"Network",
+                                  5,
+                                  "",
+                                  {"highway,*"},
+                                  1,
+                                  {"2=POINT (4 0)", "3=POINT (4 4)", "14=LINESTRING (4 0,4 4)"}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(OsmAdapterTest, AFileWithoutBadNodesShowsNoMessage) {
+  WriteFile(Shapes());
+  intf.osmSource = "Ways";
+  intf.includedRows = {"building,*"};
+  ASSERT_NE(Select(1), nullptr);
+  EXPECT_TRUE(intf.textsOf("Message").empty());
+}
+
+// A shape node and a junction without a place: the network database gets
+// neither, and every place it holds is finite.
+TEST_F(OsmRoadTest, NodesWithoutAFinitePlaceNeverReachTheNetworkDatabase) {
+  std::string xml = Streets();
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{"lat=\"50.0004\"", "lat=\"nan\""},
+        {"lon=\"10.002\"/>\n<node id=\"11\"", "lon=\"inf\"/>\n<node id=\"11\""}}) {
+    const std::size_t at = xml.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    xml.replace(at, from.size(), to);
+  }
+  OsmFile file(xml);
+  ASSERT_TRUE(Translate(file.path, kStreetRows, kStreetExclusions, "town"));
+  ASSERT_TRUE(ReadBack("town"));
+
+  TwuxNode* found = nullptr;
+  EXPECT_FALSE(stored.net.NodeList()->SearchList("6", &found, nullptr));
+  EXPECT_GT(stored.net.NodeList()->GetCount(), 0u);
+  TGisNodeList nodes = stored.net.GisNodeList();
+  for (TGisNode* node = nodes.GetFirst(); node != nullptr; node = nodes.GetNext(node)) {
+    EXPECT_TRUE(std::isfinite(node->get_pt().getX()) && std::isfinite(node->get_pt().getY()))
+        << node->nodeid();
+  }
+  ASSERT_NE(Link(kLane), nullptr);
+  const std::vector<TPointXY> shape = ShapeOf(Link(kLane));
+  ASSERT_EQ(shape.size(), 1u);
+  ExpectSamePoint(shape[0], TPointXY(10.0011, 50.0007), kLane);
 }
 
 }  // namespace

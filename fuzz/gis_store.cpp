@@ -1,6 +1,6 @@
-// A GIS database file of any bytes: open it through the store and read the
-// options, the extents, the project point and every point, polygon and line
-// group it lists.
+// A GIS database file of any bytes: open it through the store and, when the
+// store takes it, read the options, the extents, the project point and
+// every point, polygon and line group it lists.
 #include <sqlite3.h>
 
 #include <cstdint>
@@ -53,11 +53,12 @@ std::vector<std::pair<std::string, int>> Groups(const std::string& path, const c
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static ScratchFile file("WuxGIS_Data.sqlite");
   if (!file.Write(data, size)) return 0;
-  const auto points = Groups(file.Path(), "SELECT ID, 0 FROM PtOwner");
-  const auto polygons = Groups(file.Path(), "SELECT ID, Polygon_Type FROM PolygonGroups");
-
+  // The store first: a file it refuses (no database, a damaged schema) is
+  // not read again.
   Store store(NoMessProc());
   if (!store.SetDb(file.Path())) return 0;
+  const auto points = Groups(file.Path(), "SELECT ID, 0 FROM PtOwner");
+  const auto polygons = Groups(file.Path(), "SELECT ID, Polygon_Type FROM PolygonGroups");
   store.getVersion(file.Path());
   store.get_CRSstr();
   TvgData_gis view;

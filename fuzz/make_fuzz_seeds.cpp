@@ -3,8 +3,9 @@
 //
 //   make_fuzz_seeds <structure dir> <corpus dir>
 //
-// <corpus dir>/gis_store/ gets an empty GIS database and one with a point
-// group, a polygon group and a line group; <corpus dir>/cad_store/ an empty
+// <corpus dir>/gis_store/ gets an empty GIS database, one with a point
+// group, a polygon group and a line group, and that one again with a schema
+// row claiming a payload of hundreds of megabytes; <corpus dir>/cad_store/ an empty
 // CAD database and one with two drawings of layers, groups, shapes, text
 // and a cell grid; <corpus dir>/network_store/ an empty network database and
 // one holding a small network saved through the store. Every seed is compacted into pages of 512
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "CadFileGenerator.h"
+#include "FileDamage.h"
 #include "TCellData.h"
 #include "TGisNetwork.h"
 #include "TGisNetworkIO.h"
@@ -130,6 +132,10 @@ int main(int argc, char** argv) {
     const std::string groups = Seed(gis, corpus / "gis_store", "groups.sqlite");
     Exec(groups, kGisGroups);
     Compact(groups);
+    const std::string damaged = Seed(gis, corpus / "gis_store", "damaged_schema.sqlite");
+    Exec(damaged, kGisGroups);
+    Compact(damaged);
+    wuxtest::DamageSchemaRow(damaged);
 
     Compact(Seed(cad, corpus / "cad_store", "empty.sqlite"));
     const std::string drawings = Seed(cad, corpus / "cad_store", "drawings.sqlite");

@@ -48,6 +48,21 @@ std::string InsertText(const std::string& table, int count) {
   return sql + ");";
 }
 
+bool Finite(std::initializer_list<double> values) {
+  for (const double value : values) {
+    if (!std::isfinite(value)) return false;
+  }
+  return true;
+}
+
+void RefuseNotFinite(TMessenger0* messenger, const std::string& item, const std::string& what) {
+  Raise(messenger, item + ": " + what + " is not a finite number");
+}
+
+void ReportNullCoordinate(TMessenger0* messenger, const std::string& item) {
+  if (messenger != nullptr) messenger->Message(item + ": stored coordinate is missing", "");
+}
+
 void Run(TwuxDb* db, const std::string& sql, TMessenger0* messenger) {
   Tsql_stmt stmt(messenger);
   stmt.Prepare(db, sql);

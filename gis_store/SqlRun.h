@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 class TMessenger0;
@@ -32,6 +33,21 @@ std::int64_t CodeOf(double value);
 
 // "INSERT INTO " + quoted table + " VALUES (" + count placeholders + ");".
 std::string InsertText(const std::string& table, int count);
+
+// True when every value is a finite number. A store checks each real it is
+// about to write with it: SQLite stores a NaN as NULL, which reads back as 0.
+bool Finite(std::initializer_list<double> values);
+
+// Refuses a write over a value that is no finite number: reports item + ": "
+// + what + " is not a finite number" (e.g. "Point p1 of group G: coordinate
+// is not a finite number") and raises it, before anything is written.
+[[noreturn]] void RefuseNotFinite(TMessenger0* messenger, const std::string& item,
+                                  const std::string& what);
+
+// Reports a coordinate that came back NULL as damage of the file: item +
+// ": stored coordinate is missing". The reader leaves the item out, keeps
+// what else it reads and answers the read as failed.
+void ReportNullCoordinate(TMessenger0* messenger, const std::string& item);
 
 // Prepares sql on db and steps it to its end; failures are reported and
 // raised.

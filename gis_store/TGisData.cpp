@@ -1,11 +1,15 @@
 #include "TGisData.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <utility>
 
 #include "AlphanumComp.h"
 #include "SqlError.h"
+#include "SqlRun.h"
 #include "TCadRect.h"
+#include "TMessenger.h"
 #include "TPoint2D.h"
 #include "TSqlSavepoint.h"
 #include "TSqlUtils.h"
@@ -29,6 +33,19 @@ struct PointRow {
 
 bool KeyBefore(const PointRow& a, const PointRow& b) {
   return alphanumcomp_nocase(a.id.c_str(), b.id.c_str()) == 1;
+}
+
+// Refuses, reported and raised, the first point whose coordinates or value
+// are no finite numbers; owner names the points' group in the message.
+void CheckFinite(TRecordsNav0<TPtData0, std::string>* points, const std::string& owner,
+                 TMessenger0* messenger) {
+  if (points == nullptr) return;
+  for (TPtData0* p = points->GetFirst(); p != nullptr; p = points->GetNext(p)) {
+    if (!wuxsql::Finite({p->getX(), p->getY()}))
+      wuxsql::RefuseNotFinite(messenger, "Point " + p->ID() + " of " + owner, "coordinate");
+    if (!std::isfinite(p->Value()))
+      wuxsql::RefuseNotFinite(messenger, "Point " + p->ID() + " of " + owner, "value");
+  }
 }
 
 }  // namespace
@@ -60,6 +77,13 @@ bool TGisData::SetDb(std::string path) {
     return false;
   }
   if (db->set_Db(path) == 0) return false;
+  // Every statement on a file that is no database, or whose schema is
+  // damaged, would fail, loading the damaged schema again each time.
+  if (!db->SchemaReadable()) {
+    if (messenger != nullptr) messenger->Message(db->ErrorMsg(), "");
+    db->Close();
+    return false;
+  }
   // Lookups of vertices, polygons and points by owner; the last two serve
   // polygon reads by code and by group and id.
   const std::string indexes[] = {
@@ -81,7 +105,12 @@ TPtGroup* TGisData::ReadPtGroup(std::string id, TPtGroup_gis* group, bool clear)
   if (group != nullptr && clear) group->PtNav()->DeleteAll();
   const int code = OwnerIDExists(id, PtOwner, "");
   if (code == 0) return nullptr;
-  if (group == nullptr) group = new TPtGroup_gis();
+  std::unique_ptr<TPtGroup_gis> made;
+  if (group == nullptr) {
+    made = std::make_unique<TPtGroup_gis>();
+    group = made.get();
+  }
+  const std::uint32_t failuresBefore = readFailures;
   try {
     Tsql_stmt2 stmt(db, messenger);
     stmt.Sql = "SELECT * FROM " + PtOwner->TableName() + " WHERE Code = ?";
@@ -96,9 +125,14 @@ TPtGroup* TGisData::ReadPtGroup(std::string id, TPtGroup_gis* group, bool clear)
       group->set_GroupCode(code);
     }
   } catch (const TSqlError&) {
-    errorFlag = true;
+    ReadFailed();
+    return nullptr;
   }
   ReadPtData(code, group);
+  // The points read stay in a group of the caller's, but a group read in
+  // part is not answered as read.
+  if (readFailures != failuresBefore) return nullptr;
+  made.release();
   return group;
 }
 
@@ -120,6 +154,7 @@ bool TGisData::WritePts(TPtGroup_gis* group) {
   if (group == nullptr) return false;
   const std::string id = RemoveApostrophes(group->get_id());
   try {
+    CheckFinite(group->PtNav(), "group " + id, messenger);
     TSqlSavepoint savepoint(db, "writepts", messenger);
     int existing = 0;
     const int code = CodeToWrite(PtOwner, id, group->GroupCode(), &existing);
@@ -130,7 +165,7 @@ bool TGisData::WritePts(TPtGroup_gis* group) {
     DeletePtData(existing);
     Tsql_stmt owner(messenger);
     if (!SqlUtils_InsertSql(&owner, db, PtOwner->TableName(), PtOwner->FieldCount()))
-      throw TSqlError("no table " + PtOwner->TableName());
+      wuxsql::Raise(messenger, "no such table: " + PtOwner->TableName());
     owner.writeText(1, id);
     owner.Write_Int(2, code);
     owner.writeText(3, group->Description());
@@ -161,7 +196,7 @@ void TGisData::InsertPoints(int code, TRecordsNav0<TPtData0, std::string>* point
   if (points == nullptr) return;
   Tsql_stmt insert(messenger);
   if (!SqlUtils_InsertSql(&insert, db, PtData->TableName(), PtData->FieldCount()))
-    throw TSqlError("no table " + PtData->TableName());
+    wuxsql::Raise(messenger, "no such table: " + PtData->TableName());
   for (TPtData0* p = points->GetFirst(); p != nullptr; p = points->GetNext(p)) {
     insert.Write_Int(1, code);
     insert.writeText(2, RemoveApostrophes(p->ID()));
@@ -177,6 +212,7 @@ void TGisData::InsertPoints(int code, TRecordsNav0<TPtData0, std::string>* point
 
 void TGisData::WritePtData(int code, TRecordsNav0<TPtData0, std::string>* points) {
   try {
+    CheckFinite(points, "the group of code " + std::to_string(code), messenger);
     TSqlSavepoint savepoint(db, "writepts", messenger);
     InsertPoints(code, points);
     savepoint.Release();
@@ -226,11 +262,17 @@ void TGisData::ReadPtData(int code, TPtGroup* group) {
     stmt.Prepare2();
     stmt.Write_Int(1, code);
     while (stmt.Step()) {
+      if (stmt.Column_IsNull(2) || stmt.Column_IsNull(3)) {
+        wuxsql::ReportNullCoordinate(
+            messenger, "Point " + stmt.Column_Text(1) + " of group " + group->get_id());
+        ReadFailed();
+        continue;
+      }
       rows.push_back({stmt.Column_Text(1), stmt.Column_Double(2), stmt.Column_Double(3),
                       stmt.Column_Double(5), stmt.Column_Text(6)});
     }
   } catch (const TSqlError&) {
-    errorFlag = true;
+    ReadFailed();
   }
   // The list takes keys in its own order cheaply, one by one otherwise: rows
   // stored in another order are put in order first. Stable, so of two rows
@@ -244,6 +286,11 @@ void TGisData::ReadPtData(int code, TPtGroup* group) {
     point->set_AllocatedTo(std::move(row.allocatedTo));
     if (!AddRec_orRefuse(nav, point, row.id)) delete point;
   }
+}
+
+void TGisData::ReadFailed() {
+  errorFlag = true;
+  ++readFailures;
 }
 
 void TGisData::StartUp() {

@@ -218,4 +218,9 @@ class WUXGIS_API TGisData {
   bool WriteWholeGroup(TPolyGroup_gis* group);
   // The code of the polygon id of the group code; raises TSqlError.
   int PolyCodeOf(const std::string& id, int groupCode);
+
+  // A group read met a failure or damage: sets the error flag and counts
+  // it, so that the read answers null rather than a group read in part.
+  void ReadFailed();
+  std::uint32_t readFailures = 0;
 };

@@ -290,12 +290,14 @@ std::string DeleteProjectPointSql(const std::string& table, int index) {
 void TGisData::WriteProjectPoint(TPointXY0& point) {
   const int index = projectPtIndex++;
   try {
+    if (!wuxsql::Finite({point.getX(), point.getY()}))
+      wuxsql::RefuseNotFinite(messenger, "Project point " + std::to_string(index), "coordinate");
     // The old point goes only when the new one is in.
     TSqlSavepoint savepoint(db, "ProjectPoint", messenger);
     wuxsql::Run(db, DeleteProjectPointSql(PolygonPt->TableName(), index), messenger);
     Tsql_stmt insert(messenger);
     if (!SqlUtils_InsertSql(&insert, db, PolygonPt->TableName(), PolygonPt->FieldCount()))
-      throw TSqlError("no table " + PolygonPt->TableName());
+      wuxsql::Raise(messenger, "no such table: " + PolygonPt->TableName());
     insert.Write_Int(1, 0);
     insert.Write_Int(2, index);
     insert.Write_Double(3, point.getX());
@@ -327,6 +329,11 @@ bool TGisData::ReadProjectPoint(TPointXY0* point) {
         db, "SELECT * FROM " + PolygonPt->TableName() + " WHERE OwnerCode = 0 and PtIndex = ?");
     stmt.Write_Int(1, index);
     if (!stmt.Step()) return false;
+    if (stmt.Column_IsNull(2) || stmt.Column_IsNull(3)) {
+      wuxsql::ReportNullCoordinate(messenger, "Project point " + std::to_string(index));
+      errorFlag = true;
+      return false;
+    }
     point->setX(stmt.Column_Double(2));
     point->setY(stmt.Column_Double(3));
     return true;

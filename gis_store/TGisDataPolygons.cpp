@@ -10,6 +10,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -61,6 +63,72 @@ std::vector<TGisPolygon0*> HolesOf(TGisPolygon0* polygon) {
   for (TGisPolygon0* hole = nav->GetFirst(); hole != nullptr; hole = nav->GetNext(hole))
     holes.push_back(hole);
   return holes;
+}
+
+// What a polygon of a group of the type is called in messages.
+std::string Noun(int type) {
+  switch (type) {
+    case gdtLines:
+      return "line";
+    case gdtContours:
+      return "contour";
+    case gdtHoles:
+      return "hole";
+    default:
+      return "polygon";
+  }
+}
+
+std::string Capitalized(std::string text) {
+  if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+// " of group G", or nothing for a polygon outside a group being read or
+// written.
+std::string OfGroup(const std::string& id) {
+  return id.empty() ? std::string() : " of group " + id;
+}
+
+// Refuses, reported and raised, the first value of the polygon that a write
+// would store and that is no finite number: a vertex coordinate, a value of
+// one of its holes, or one of its reals. name tells the polygon in the message
+// ("polygon A of group G"); vertices count from 1.
+void CheckFinite(TGisPolygon0* polygon, const std::string& name, TMessenger0* messenger) {
+  int n = 0;
+  auto* nav = polygon->PtNav();
+  for (TVertex0* vertex = nav->GetFirst(); vertex != nullptr; vertex = nav->GetNext(vertex)) {
+    ++n;
+    const TPointXY0* point = vertex->getPt();
+    if (point != nullptr && !wuxsql::Finite({point->getX(), point->getY()}))
+      wuxsql::RefuseNotFinite(messenger, "Vertex " + std::to_string(n) + " of " + name,
+                              "coordinate");
+  }
+  // The holes before the measures, which take in the holes' vertices.
+  for (TGisPolygon0* hole : HolesOf(polygon))
+    CheckFinite(hole, "hole " + hole->PolyID() + " of " + name, messenger);
+  const std::pair<const char*, double> reals[] = {
+      {"value", polygon->Value()},
+      {"allocation factor 1", polygon->AllocateFactor(1)},
+      {"allocation factor 2", polygon->AllocateFactor(2)},
+      {"width", static_cast<double>(polygon->Width())},
+      {"area", polygon->CalcArea()},
+      {"perimeter", polygon->CalcPerimeter()}};
+  for (const auto& [what, value] : reals) {
+    if (!std::isfinite(value)) wuxsql::RefuseNotFinite(messenger, Capitalized(name), what);
+  }
+}
+
+// CheckFinite over the polygons a group write stores: those with vertices.
+void CheckPolygons(TPolyGroup_gis* group, TMessenger0* messenger) {
+  const std::string noun = Noun(group->DataType()) + " ";
+  const std::string owner = OfGroup(RemoveApostrophes(group->GroupID()));
+  auto* nav = group->PolyNav();
+  for (TGisPolygon0* polygon = nav->GetFirst(); polygon != nullptr;
+       polygon = nav->GetNext(polygon)) {
+    if (polygon->PtNav()->GetFirst() != nullptr)
+      CheckFinite(polygon, noun + polygon->PolyID() + owner, messenger);
+  }
 }
 
 }  // namespace
@@ -135,6 +203,10 @@ class TGisData::PolyStatements {
   // Added to every share code written, so that the codes of one polygon
   // written into a stored group stay clear of the group's own.
   std::uint32_t shareCodeBase = 0;
+  // The id of the group being read and the type of the polygon whose
+  // vertices are being read, for naming damage found on the way.
+  std::string groupId;
+  GisDataTypes readType = gdtPolygons;
 
  private:
   std::string Polygons() const { return store.Polygons->TableName(); }
@@ -260,6 +332,7 @@ bool TGisData::WriteWholeGroup(TPolyGroup_gis* group) {
   if (group == nullptr) return false;
   const int codeBefore = group->GroupCode();
   try {
+    CheckPolygons(group, messenger);
     TSqlSavepoint savepoint(db, "WritePolyGroup", messenger);
     if (WritePolyGroupParams(group) && WritePolys(group)) {
       savepoint.Release();
@@ -277,6 +350,8 @@ bool TGisData::WritePolyGroupParams(TPolyGroup_gis* group) {
   if (group == nullptr) return false;
   const std::string id = RemoveApostrophes(group->GroupID());
   try {
+    if (!std::isfinite(group->LabelSize()))
+      wuxsql::RefuseNotFinite(messenger, "Group " + id, "label size");
     TSqlSavepoint savepoint(db, "WritePolyGroupParams", messenger);
     int existing = 0;
     const int code = CodeToWrite(PolygonGroups, id, group->GroupCode(), &existing);
@@ -404,6 +479,8 @@ void TGisData::WriteOnePoly(TGisPolygon0* polygon, std::string group, int type) 
   const int groupCode = OwnerIDExists(group, PolygonGroups, "");
   if (groupCode == 0 || polygon == nullptr) return;
   try {
+    CheckFinite(polygon, Noun(type) + " " + polygon->PolyID() + OfGroup(RemoveApostrophes(group)),
+                messenger);
     TSqlSavepoint savepoint(db, "WriteOnePoly", messenger);
     {
       PolyScope io(*this);
@@ -432,8 +509,14 @@ void TGisData::WriteOnePoly(TGisPolygon0* polygon, std::string group, int type) 
 TPolyGroup_gis* TGisData::ReadPolyGroup(std::string id, TPolyGroup_gis* group, bool clear) {
   const int code = OwnerIDExists(id, PolygonGroups, "");
   if (code == 0) return nullptr;
-  if (group == nullptr) group = new TPolyGroup_gis(gdtPolygons, nullptr, false);
-  return ReadPolyGroup(code, group, clear);
+  std::unique_ptr<TPolyGroup_gis> made;
+  if (group == nullptr) {
+    made = std::make_unique<TPolyGroup_gis>(gdtPolygons, nullptr, false);
+    group = made.get();
+  }
+  if (ReadPolyGroup(code, group, clear) == nullptr) return nullptr;
+  made.release();
+  return group;
 }
 
 TPolyGroup_gis* TGisData::ReadLineGroup(std::string id, TPolyGroup_gis* group, bool clear) {
@@ -441,15 +524,23 @@ TPolyGroup_gis* TGisData::ReadLineGroup(std::string id, TPolyGroup_gis* group, b
 }
 
 TPolyGroup_gis* TGisData::ReadPolyGroup(int code, TPolyGroup_gis* group, bool clear) {
-  if (group == nullptr) group = new TPolyGroup_gis(gdtPolygons, nullptr, false);
+  std::unique_ptr<TPolyGroup_gis> made;
+  if (group == nullptr) {
+    made = std::make_unique<TPolyGroup_gis>(gdtPolygons, nullptr, false);
+    group = made.get();
+  }
   TSharedPt::ClearShareCodes();
   if (clear) group->PolyNav()->DeleteAll();
+  const std::uint32_t failuresBefore = readFailures;
+  bool found = false;
   std::vector<std::unique_ptr<TGisPolygon0>> read;
   try {
     TSqlSavepoint savepoint(db, "ReadPolys", messenger);
     {
       PolyScope io(*this);
-      ReadPolyGroupParams(code, group);
+      found = ReadPolyGroupParams(code, group);
+      if (!found) return nullptr;
+      io->groupId = group->GroupID();
       const GisDataTypes type = group->DataType();
       Tsql_stmt2 query(db, messenger);
       // In the order stored, so that of rows repeating an id the first stays.
@@ -463,7 +554,7 @@ TPolyGroup_gis* TGisData::ReadPolyGroup(int code, TPolyGroup_gis* group, bool cl
     }
     savepoint.Release();
   } catch (const TSqlError&) {
-    errorFlag = true;
+    ReadFailed();
   }
   // The list takes keys in its own order cheaply, one by one otherwise.
   // Stable, so of two rows of one id the first stored is kept.
@@ -475,6 +566,10 @@ TPolyGroup_gis* TGisData::ReadPolyGroup(int code, TPolyGroup_gis* group, bool cl
   }
   read.clear();
   TSharedPt::ClearShareCodes();
+  // The polygons read stay in a group of the caller's, but a group read in
+  // part is not answered as read.
+  if (!found || readFailures != failuresBefore) return nullptr;
+  made.release();
   return group;
 }
 
@@ -506,7 +601,7 @@ bool TGisData::ReadPolyGroupParams(int code, TPolyGroup_gis* group) {
     group->set_GroupCode(code);
     return true;
   } catch (const TSqlError&) {
-    errorFlag = true;
+    ReadFailed();
     return false;
   }
 }
@@ -548,6 +643,8 @@ TGisPolygon0* TGisData::ReadPolygon(Tsql_stmt* query, int groupCode, TGisPolygon
   if (type == gdtContours && query->Column_Int(13) > 0) polygon->set_Major(1);
   // Code 0 is no polygon's: its PolygonPt rows are the project points.
   if (code != 0) {
+    PolyScope io(*this);
+    io->readType = type;
     ReadPolyPts(code, polygon);
     ReadExcludePolys(polygon, code);
   }
@@ -563,9 +660,19 @@ void TGisData::ReadPolyPts(int code, TGisPolygon0* polygon) {
   Tsql_stmt& stmt = io->VertexSelect();
   Use use(stmt);
   stmt.Write_Int(1, code);
+  int n = 0;
   while (stmt.Step()) {
+    const bool centroid = stmt.Column_Int(1) == -1;
+    if (!centroid) ++n;
+    if (stmt.Column_IsNull(2) || stmt.Column_IsNull(3)) {
+      const std::string item = centroid ? "Centroid" : "Vertex " + std::to_string(n);
+      wuxsql::ReportNullCoordinate(messenger, item + " of " + Noun(io->readType) + " " +
+                                                  polygon->PolyID() + OfGroup(io->groupId));
+      ReadFailed();
+      continue;
+    }
     TPointXY point(stmt.Column_Double(2), stmt.Column_Double(3));
-    if (stmt.Column_Int(1) == -1) {
+    if (centroid) {
       polygon->set_Centroid(point);
     } else {
       addVertex_share(polygon, point, static_cast<unsigned>(stmt.Column_Int(5)));

@@ -149,6 +149,11 @@ double Tsql_stmt::Column_Double(int column) {
   return sqlite3_column_double(handle, column);
 }
 
+bool Tsql_stmt::Column_IsNull(int column) {
+  CheckColumn(column);
+  return sqlite3_column_type(handle, column) == SQLITE_NULL;
+}
+
 unsigned Tsql_stmt::Column_Count() {
   return static_cast<unsigned>(sqlite3_column_count(handle));
 }

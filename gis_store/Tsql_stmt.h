@@ -58,6 +58,10 @@ class WUXGIS_API Tsql_stmt {
   // The declared type; "" when the column has none.
   virtual std::string Column_Type(int column);
 
+  // True when the column of the current row holds NULL, which the value
+  // readers give as 0 or "". Raises like them for a column the result does
+  // not have.
+  bool Column_IsNull(int column);
   // True when the last Prepare or Execute, or a bind or step since, failed.
   bool Failed() const { return failed; }
   // SQLite's result of the last prepare or step.

@@ -6,13 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FileDamage.h"
 #include "GisGroups.h"
+#include "GisStoreFixture.h"
 #include "PointSettingsTest.h"
 #include "RecordingMessenger.h"
 #include "StructureFiles.h"
@@ -129,6 +134,127 @@ TEST_F(GisDamagedFile, EveryDamageEndsInAReportedFailure) {
     EXPECT_NE(OpenAndReadAll(path), "");
     EXPECT_FALSE(messenger.records().empty());
   }
+}
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The open of a file whose schema SQLite cannot read: refused with SQLite's
+// reason as the one message, the connection closed, the file untouched.
+void ExpectOpenRefused(const std::string& path, const std::string& reason) {
+  const std::string bytes = Bytes(path);
+  wuxtest::RecordingMessenger messenger;
+  Store store(&messenger);
+  EXPECT_FALSE(store.SetDb(path));
+  EXPECT_EQ(messenger.texts(), std::vector<std::string>{reason});
+  EXPECT_EQ(store.GisDb()->get_Db(), nullptr);
+  EXPECT_FALSE(store.GisDb()->DbOk());
+  EXPECT_EQ(Bytes(path), bytes);
+}
+
+// One row of the schema claiming hundreds of megabytes it does not hold, as
+// fuzzing found: every statement would read the schema again and fail.
+TEST_F(GisDamagedFile, ADamagedSchemaRowIsRefusedAtTheOpen) {
+  wuxtest::DamageSchemaRow(sound);
+  ExpectOpenRefused(sound, "database disk image is malformed");
+}
+
+TEST_F(GisDamagedFile, AFileThatIsNoDatabaseIsRefusedAtTheOpen) {
+  std::ofstream(sound, std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
+  ExpectOpenRefused(sound, "file is not a database");
+}
+
+// A store with a sound file open that is pointed at a damaged one keeps
+// neither open.
+TEST_F(GisDamagedFile, ARefusedOpenClosesTheFileOpenBefore) {
+  const std::string damaged = dir.file("damaged.sqlite");
+  std::filesystem::copy_file(sound, damaged);
+  wuxtest::DamageSchemaRow(damaged);
+  Store store(&messenger);
+  ASSERT_TRUE(store.SetDb(sound));
+  EXPECT_FALSE(store.SetDb(damaged));
+  EXPECT_EQ(store.GisDb()->get_Db(), nullptr);
+  TPtGroup_gis wells;
+  EXPECT_EQ(store.ReadPtGroup("Wells", &wells, true), nullptr);
+}
+
+// Each group read on each damaged file answers null with the failure
+// reported, or gives the group whole: never a group read in part answered
+// as read.
+TEST_F(GisDamagedFile, GroupReadsAnswerWholeOrNull) {
+  struct Read {
+    const char* name;
+    std::function<std::pair<bool, std::string>(Store&)> read;
+  };
+  const Read reads[] = {
+      {"points",
+       [](Store& store) {
+         TPtGroup_gis group;
+         const bool read = store.ReadPtGroup("Wells", &group, true) != nullptr;
+         return std::make_pair(read, gistest::Summary(group));
+       }},
+      {"polygons",
+       [](Store& store) {
+         TPolyGroup_gis group(gdtPolygons, nullptr, false);
+         const bool read = store.ReadPolyGroup("Parcels", &group, true) != nullptr;
+         return std::make_pair(read, gistest::Summary(group));
+       }},
+      {"lines",
+       [](Store& store) {
+         TPolyGroup_gis group(gdtLines, nullptr, false);
+         const bool read = store.ReadLineGroup("Roads", &group, true) != nullptr;
+         return std::make_pair(read, gistest::Summary(group));
+       }},
+  };
+  std::vector<std::string> whole;
+  {
+    Store store(&messenger);
+    ASSERT_TRUE(store.SetDb(sound));
+    for (const Read& read : reads) {
+      const auto [answered, summary] = read.read(store);
+      ASSERT_TRUE(answered) << read.name;
+      whole.push_back(summary);
+    }
+  }
+  const auto damages =
+      wuxtest::FileDamages({"PtData", "PtOwner", "Polygons", "PolygonPt", "PolygonGroups"});
+  int n = 0;
+  for (const wuxtest::FileDamage& damage : damages) {
+    const std::string path = dir.file("damaged" + std::to_string(++n) + ".sqlite");
+    std::filesystem::copy_file(sound, path);
+    damage.apply(path);
+    Store store(&messenger);
+    messenger.clear();
+    if (!store.SetDb(path)) {
+      EXPECT_FALSE(messenger.records().empty()) << damage.name;
+      continue;
+    }
+    for (std::size_t i = 0; i < std::size(reads); ++i) {
+      SCOPED_TRACE(damage.name + ", " + reads[i].name);
+      messenger.clear();
+      const auto [answered, summary] = reads[i].read(store);
+      if (answered) {
+        EXPECT_EQ(summary, whole[i]);
+        EXPECT_TRUE(messenger.records().empty()) << messenger.lastText();
+      } else {
+        EXPECT_FALSE(messenger.records().empty());
+      }
+    }
+  }
+}
+
+// The points' table gone: the read fails whole, as the other stores' do.
+TEST_F(GisDamagedFile, PointsWithoutTheirTableAreNoGroup) {
+  wuxtest::TestConnection(sound, wuxtest::TestConnection::Mode::ReadWrite).run("DROP TABLE PtData");
+  Store store(&messenger);
+  ASSERT_TRUE(store.SetDb(sound));
+  TPtGroup_gis wells;
+  EXPECT_EQ(store.ReadPtGroup("Wells", &wells, true), nullptr);
+  EXPECT_EQ(store.ReadPtGroup("Wells", nullptr, true), nullptr);
+  EXPECT_TRUE(store.ErrorFlag());
+  EXPECT_FALSE(messenger.records().empty());
 }
 
 }  // namespace

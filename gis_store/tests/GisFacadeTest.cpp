@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 
+#include "FileDamage.h"
 #include "GeometryTestUtils.h"
 #include "PointSettingsTest.h"
 #include "ScriptedUiUtils.h"
@@ -140,6 +143,32 @@ TEST_F(GisFacade, AnIdStoredUnderAnotherCodeIsNotWritten) {
   impostor.set_GroupCode(7);
   api->set_PolyGroup(&impostor);
   EXPECT_FALSE(api->WriteGroup(d, gdtPolygons));
+}
+
+TEST_F(GisFacade, ANonFiniteCoordinateIsReportedAndNotWritten) {
+  const std::string d = Directory();
+  api->PtGroup()->set_id("Wells");
+  ASSERT_NE(api->PtGroup()->AddPt("w1", TPointXY(std::nan(""), 2)), nullptr);
+  AddPolygon(api->LineGroup(), "R", {{0, 0}, {5, std::numeric_limits<double>::infinity()}});
+  api->LineGroup()->set_id("Roads");
+  EXPECT_FALSE(api->WriteGroup(d, gdtPoints));
+  EXPECT_FALSE(api->WriteGroup(d, gdtLines));
+  ASSERT_EQ(ui.records().size(), 2u);
+  EXPECT_EQ(ui.records()[0].text, "Point w1 of group Wells: coordinate is not a finite number");
+  EXPECT_EQ(ui.records()[1].text,
+            "Vertex 2 of line R of group Roads: coordinate is not a finite number");
+  wuxtest::StoreReader reader(dir.file("WuxGIS_Data.sqlite"));
+  EXPECT_EQ(reader.count("SELECT 1 FROM PtOwner"), 0u);
+  EXPECT_EQ(reader.count("SELECT 1 FROM PolygonGroups"), 0u);
+}
+
+TEST_F(GisFacade, ADirectoryWhoseDatabaseSchemaIsDamagedIsRefused) {
+  wuxtest::DamageSchemaRow(dir.file("WuxGIS_Data.sqlite"));
+  EXPECT_FALSE(api->ReadGroup(Directory(), gdtPoints, "Wells", true));
+  EXPECT_FALSE(api->WriteGroup(Directory(), gdtPoints));
+  ASSERT_EQ(ui.records().size(), 2u);
+  EXPECT_EQ(ui.records()[0].text, "database disk image is malformed");
+  EXPECT_EQ(ui.records()[1].text, "database disk image is malformed");
 }
 
 TEST_F(GisFacade, ADirectoryWithoutTheDatabaseIsReportedAndRefused) {

@@ -700,12 +700,12 @@ TEST_F(PolygonGroupStore, FailedDeleteAndFailedOnePolygonLeaveTheFileAsItWas) {
   EXPECT_EQ(reader.count("SELECT 1 FROM PolygonPt"), 10u);
 }
 
-TEST_F(PolygonGroupStore, FailedReadSetsTheFlagAndKeepsWhatWasRead) {
+TEST_F(PolygonGroupStore, FailedReadSetsTheFlagAndAnswersNull) {
   auto parcels = Parcels();
   ASSERT_TRUE(store.WritePolyGroup(parcels.get()));
   wuxtest::ExclusiveLock lock(path);
   TPolyGroup_gis read(gdtPolygons, nullptr, false);
-  EXPECT_EQ(store.ReadPolyGroup(1, &read, true), &read);
+  EXPECT_EQ(store.ReadPolyGroup(1, &read, true), nullptr);
   EXPECT_TRUE(store.ErrorFlag());
   EXPECT_TRUE(Autocommit());
 }

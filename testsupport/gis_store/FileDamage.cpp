@@ -70,7 +70,73 @@ std::string ColumnsButLast(const std::string& path, const std::string& table) {
   return list;
 }
 
+std::size_t Get2(const std::vector<char>& bytes, std::size_t at) {
+  return (static_cast<std::size_t>(static_cast<unsigned char>(bytes[at])) << 8) |
+         static_cast<unsigned char>(bytes[at + 1]);
+}
+
+void Put2(std::vector<char>& bytes, std::size_t at, std::size_t value) {
+  bytes[at] = static_cast<char>((value >> 8) & 0xFF);
+  bytes[at + 1] = static_cast<char>(value & 0xFF);
+}
+
+std::size_t Get4(const std::vector<char>& bytes, std::size_t at) {
+  return (Get2(bytes, at) << 16) | Get2(bytes, at + 2);
+}
+
+// The length of the SQLite varint at.
+std::size_t VarintLength(const std::vector<char>& bytes, std::size_t at) {
+  std::size_t length = 1;
+  while (length < 9 && (static_cast<unsigned char>(bytes[at + length - 1]) & 0x80) != 0) ++length;
+  return length;
+}
+
 }  // namespace
+
+void DamageSchemaRow(const std::string& path) {
+  std::vector<char> bytes = ReadAll(path);
+  const std::size_t page = PageSize(bytes);
+  // Down the right edge of the schema b-tree (root page 1, its header after
+  // the 100 bytes of the file header) to its last leaf.
+  std::size_t number = 1;
+  std::size_t start = 0;
+  std::size_t header = 100;
+  for (int depth = 0; bytes.at(start + header) == 5; ++depth) {
+    number = Get4(bytes, start + header + 8);
+    if (depth > 8 || number < 2 || number * page > bytes.size())
+      throw std::runtime_error("no schema leaf in " + path);
+    start = (number - 1) * page;
+    header = 0;
+  }
+  if (bytes.at(start + header) != 13) throw std::runtime_error("no schema leaf in " + path);
+  const std::size_t cells = Get2(bytes, start + header + 3);
+  if (cells == 0) throw std::runtime_error("an empty schema in " + path);
+  // The cell nearest the cell pointers: the free room before it takes its
+  // longer payload size.
+  std::size_t slot = start + header + 8;
+  for (std::size_t i = 1; i < cells; ++i) {
+    const std::size_t at = start + header + 8 + 2 * i;
+    if (Get2(bytes, at) < Get2(bytes, slot)) slot = at;
+  }
+  const std::size_t cell = start + Get2(bytes, slot);
+  const std::size_t sizeLength = VarintLength(bytes, cell);
+  const std::size_t claimLength = 5;
+  const std::size_t moved = cell + sizeLength - claimLength;
+  // The room must be unused: the cell must begin the cell content area.
+  if (claimLength < sizeLength || Get2(bytes, start + header + 5) != cell - start ||
+      moved < start + header + 8 + 2 * cells)
+    throw std::runtime_error("no room for the damage in " + path);
+  // 400 000 000 as a five-byte varint, seven bits a byte, the high bit
+  // telling that another byte follows.
+  const std::uint64_t claim = 400000000;
+  for (std::size_t i = 0; i < claimLength; ++i) {
+    const auto bits = static_cast<unsigned>((claim >> (7 * (claimLength - 1 - i))) & 0x7F);
+    bytes[moved + i] = static_cast<char>(i + 1 < claimLength ? bits | 0x80 : bits);
+  }
+  Put2(bytes, slot, moved - start);
+  Put2(bytes, start + header + 5, moved - start);
+  WriteAll(path, bytes);
+}
 
 std::vector<FileDamage> FileDamages(const std::vector<std::string>& tables) {
   std::vector<FileDamage> damages = {

@@ -22,4 +22,11 @@ struct FileDamage {
 // and the table replaced by one of a single text column "Other".
 std::vector<FileDamage> FileDamages(const std::vector<std::string>& tables);
 
+// Makes one row of the schema table of a closed database file claim a
+// payload of 400 MB that the file does not hold (a damage fuzzing found):
+// SQLite then finds the schema malformed at every statement, each reading
+// it again. The rest of the file stays as it was. Throws std::runtime_error
+// when the file has no schema page of the expected form.
+void DamageSchemaRow(const std::string& path);
+
 }  // namespace wuxtest

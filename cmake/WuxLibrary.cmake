@@ -3,6 +3,7 @@ include(GNUInstallDirs)
 include(GoogleTest)
 
 # wux_library(<name>
+#             [SUBFOLDERS <folders>...]
 #             [PUBLIC_DEPENDS <targets>...]
 #             [PRIVATE_DEPENDS <targets>...]
 #             [COMPILE_IN <wux libraries>...])
@@ -11,6 +12,13 @@ include(GoogleTest)
 # the folder's CMakeLists.txt:
 #
 #   wux_library(WuxSpatial PUBLIC_DEPENDS Wux::WuxCommon)
+#
+# SUBFOLDERS names the folders of a library that keeps one folder per
+# concern (exchange/network/, exchange/cad/, ...): their sources belong to
+# the library too, each is on its include path, and their headers install
+# side by side with the folder's own, so a header is included by its own
+# name from the build tree and from the installed package alike. The tests
+# of a subfolder are in the same subfolder of tests/.
 #
 # PUBLIC_DEPENDS are the targets the library's public headers need; users of
 # the library get them too. PRIVATE_DEPENDS are needed only inside the
@@ -55,7 +63,7 @@ include(GoogleTest)
 # <name>TestSupport, see testsupport/) and those of the Wux libraries it
 # depends on, when they exist.
 function(wux_library name)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "PUBLIC_DEPENDS;PRIVATE_DEPENDS;COMPILE_IN")
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "SUBFOLDERS;PUBLIC_DEPENDS;PRIVATE_DEPENDS;COMPILE_IN")
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "wux_library(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -66,9 +74,18 @@ function(wux_library name)
   set(objects ${name}_objects)
   set(generated ${CMAKE_CURRENT_BINARY_DIR}/include)
   set(build_defines ${upper}_BUILD)
-  set(include_dirs
-      $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}> $<BUILD_INTERFACE:${generated}>
-      $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/wux/${folder}>)
+  set(source_dirs ${CMAKE_CURRENT_SOURCE_DIR})
+  set(test_dirs ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  foreach(sub ${ARG_SUBFOLDERS})
+    list(APPEND source_dirs ${CMAKE_CURRENT_SOURCE_DIR}/${sub})
+    list(APPEND test_dirs ${CMAKE_CURRENT_SOURCE_DIR}/tests/${sub})
+  endforeach()
+  set(include_dirs)
+  foreach(dir ${source_dirs})
+    list(APPEND include_dirs $<BUILD_INTERFACE:${dir}>)
+  endforeach()
+  list(APPEND include_dirs $<BUILD_INTERFACE:${generated}>
+       $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/wux/${folder}>)
   set(public_depends ${ARG_PUBLIC_DEPENDS})
   set(private_depends ${ARG_PRIVATE_DEPENDS})
   set(compiled_in)
@@ -86,7 +103,8 @@ function(wux_library name)
     list(REMOVE_DUPLICATES ${property})
   endforeach()
 
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(TRANSFORM source_dirs APPEND /*.cpp OUTPUT_VARIABLE source_globs)
+  file(GLOB sources CONFIGURE_DEPENDS ${source_globs})
   add_library(${objects} OBJECT ${sources})
   # Object libraries do not define DEFINE_SYMBOL themselves; the property
   # only names the build define for generate_export_header.
@@ -120,14 +138,16 @@ function(wux_library name)
     target_link_options(${name} PRIVATE LINKER:--no-undefined)
   endif()
 
-  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(TRANSFORM source_dirs APPEND /*.h OUTPUT_VARIABLE header_globs)
+  file(GLOB headers CONFIGURE_DEPENDS ${header_globs})
   install(TARGETS ${name} EXPORT WuxTargets)
   install(FILES ${headers} ${generated}/${base}Export.h
           DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/wux/${folder})
   set_property(GLOBAL APPEND PROPERTY WUX_LIBRARIES ${name})
   set_property(GLOBAL APPEND PROPERTY WUX_FOLDERS ${folder})
 
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  list(TRANSFORM test_dirs APPEND /*.cpp OUTPUT_VARIABLE test_globs)
+  file(GLOB tests CONFIGURE_DEPENDS ${test_globs})
   if(BUILD_TESTING AND tests)
     set(doubles)
     foreach(lib ${name} ${ARG_PUBLIC_DEPENDS} ${ARG_PRIVATE_DEPENDS} ${ARG_COMPILE_IN})
@@ -136,6 +156,7 @@ function(wux_library name)
       endif()
     endforeach()
     add_executable(${name}_tests ${tests})
+    target_include_directories(${name}_tests PRIVATE ${test_dirs})
     target_link_libraries(${name}_tests PRIVATE ${name} ${doubles} GTest::gtest GTest::gmock
                                                 GTest::gtest_main)
     # GoogleTest's headers are parsed once per program, not once per file.

@@ -46,10 +46,10 @@ TSqlUtils* SqlUtils() {
   return made.empty() ? nullptr : made.back().get();
 }
 
-namespace wuxsql {
+namespace wuxstore {
 
 TSqlUtils& FieldCounter() {
   return Startup().fieldCounter;
 }
 
-}  // namespace wuxsql
+}  // namespace wuxstore

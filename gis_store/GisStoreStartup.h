@@ -2,9 +2,9 @@
 
 class TSqlUtils;
 
-namespace wuxsql {
+namespace wuxstore {
 
 // The silent utilities TTableWux::FieldCount counts with. Not exported.
 TSqlUtils& FieldCounter();
 
-}  // namespace wuxsql
+}  // namespace wuxstore

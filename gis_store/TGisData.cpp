@@ -7,7 +7,7 @@
 
 #include "AlphanumComp.h"
 #include "SqlError.h"
-#include "SqlRun.h"
+#include "StoreSql.h"
 #include "TCadRect.h"
 #include "TMessenger.h"
 #include "TPoint2D.h"
@@ -41,10 +41,10 @@ void CheckFinite(TRecordsNav0<TPtData0, std::string>* points, const std::string&
                  TMessenger0* messenger) {
   if (points == nullptr) return;
   for (TPtData0* p = points->GetFirst(); p != nullptr; p = points->GetNext(p)) {
-    if (!wuxsql::Finite({p->getX(), p->getY()}))
-      wuxsql::RefuseNotFinite(messenger, "Point " + p->ID() + " of " + owner, "coordinate");
+    if (!wuxstore::Finite({p->getX(), p->getY()}))
+      wuxstore::RefuseNotFinite(messenger, "Point " + p->ID() + " of " + owner, "coordinate");
     if (!std::isfinite(p->Value()))
-      wuxsql::RefuseNotFinite(messenger, "Point " + p->ID() + " of " + owner, "value");
+      wuxstore::RefuseNotFinite(messenger, "Point " + p->ID() + " of " + owner, "value");
   }
 }
 
@@ -165,7 +165,7 @@ bool TGisData::WritePts(TPtGroup_gis* group) {
     DeletePtData(existing);
     Tsql_stmt owner(messenger);
     if (!SqlUtils_InsertSql(&owner, db, PtOwner->TableName(), PtOwner->FieldCount()))
-      wuxsql::Raise(messenger, "no such table: " + PtOwner->TableName());
+      wuxstore::Raise(messenger, "no such table: " + PtOwner->TableName());
     owner.writeText(1, id);
     owner.Write_Int(2, code);
     owner.writeText(3, group->Description());
@@ -196,7 +196,7 @@ void TGisData::InsertPoints(int code, TRecordsNav0<TPtData0, std::string>* point
   if (points == nullptr) return;
   Tsql_stmt insert(messenger);
   if (!SqlUtils_InsertSql(&insert, db, PtData->TableName(), PtData->FieldCount()))
-    wuxsql::Raise(messenger, "no such table: " + PtData->TableName());
+    wuxstore::Raise(messenger, "no such table: " + PtData->TableName());
   for (TPtData0* p = points->GetFirst(); p != nullptr; p = points->GetNext(p)) {
     insert.Write_Int(1, code);
     insert.writeText(2, RemoveApostrophes(p->ID()));
@@ -263,7 +263,7 @@ void TGisData::ReadPtData(int code, TPtGroup* group) {
     stmt.Write_Int(1, code);
     while (stmt.Step()) {
       if (stmt.Column_IsNull(2) || stmt.Column_IsNull(3)) {
-        wuxsql::ReportNullCoordinate(
+        wuxstore::ReportNullCoordinate(
             messenger, "Point " + stmt.Column_Text(1) + " of group " + group->get_id());
         ReadFailed();
         continue;

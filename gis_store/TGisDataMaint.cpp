@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "SqlError.h"
-#include "SqlRun.h"
+#include "StoreSql.h"
 #include "TGisData.h"
 #include "TSqlSavepoint.h"
 #include "TSqlUtils.h"
@@ -18,8 +18,8 @@
 #include "TwuxDb.h"
 #include "WuxStrText.h"
 
-using wuxsql::CheckedField;
-using wuxsql::Quoted;
+using wuxstore::CheckedField;
+using wuxstore::Quoted;
 
 namespace {
 
@@ -58,11 +58,11 @@ void TGisData::DeleteOrphans() {
     // once, which leaves what repeating all three statements would.
     for (;;) {
       const int before = sqlite3_total_changes(db->get_Db());
-      wuxsql::Run(db, orphanPolygons, messenger);
+      wuxstore::Run(db, orphanPolygons, messenger);
       if (sqlite3_total_changes(db->get_Db()) == before) break;
     }
-    wuxsql::Run(db, orphanVertices, messenger);
-    wuxsql::Run(db, orphanPoints, messenger);
+    wuxstore::Run(db, orphanVertices, messenger);
+    wuxstore::Run(db, orphanPoints, messenger);
     savepoint.Release();
   } catch (const TSqlError&) {
     errorFlag = true;
@@ -78,7 +78,7 @@ void TGisData::Compress() {
 }
 
 void TGisData::UpdateField(TTableWux* table, std::string id, std::string field, std::string value) {
-  if (table == nullptr) wuxsql::Raise(messenger, "no table");
+  if (table == nullptr) wuxstore::Raise(messenger, "no table");
   TwuxDb* target = table->get_Db();
   const std::string name = table->TableName();
   Tsql_stmt stmt(messenger);

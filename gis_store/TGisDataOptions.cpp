@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "SqlError.h"
-#include "SqlRun.h"
+#include "StoreSql.h"
 #include "TAngleDisplayOptions.h"
 #include "TCadRect.h"
 #include "TGisData.h"
@@ -122,7 +122,7 @@ int TGisData::getVersion(std::string path) {
   if (path.empty() || side.OpenExisting(path, false) == 0) return -1;
   int version = 0;
   try {
-    if (!wuxsql::HasTable(&side, Options->TableName(), messenger)) return 0;
+    if (!wuxstore::HasTable(&side, Options->TableName(), messenger)) return 0;
     Tsql_stmt stmt(messenger);
     stmt.Prepare(&side, "Select version From " + Options->TableName());
     if (stmt.Step()) version = stmt.Column_Int(0);
@@ -209,7 +209,7 @@ void TGisData::UpdateOption(std::string field, std::string value, std::string co
     if (!CheckOptionsRec(db)) return;
     const std::string name = Options->TableName();
     RunBound(db,
-             "Update " + name + " Set " + wuxsql::CheckedField(db, name, field, messenger) +
+             "Update " + name + " Set " + wuxstore::CheckedField(db, name, field, messenger) +
                  " = ?" + condition,
              {value}, messenger);
   } catch (const TSqlError&) {
@@ -218,7 +218,8 @@ void TGisData::UpdateOption(std::string field, std::string value, std::string co
 }
 
 bool TGisData::CheckOptionsRec(TwuxDb* target) {
-  if (target == nullptr || !wuxsql::HasTable(target, Options->TableName(), messenger)) return false;
+  if (target == nullptr || !wuxstore::HasTable(target, Options->TableName(), messenger))
+    return false;
   sqlUtils->EnsureOneRec(target, Options->TableName());
   return true;
 }
@@ -290,14 +291,14 @@ std::string DeleteProjectPointSql(const std::string& table, int index) {
 void TGisData::WriteProjectPoint(TPointXY0& point) {
   const int index = projectPtIndex++;
   try {
-    if (!wuxsql::Finite({point.getX(), point.getY()}))
-      wuxsql::RefuseNotFinite(messenger, "Project point " + std::to_string(index), "coordinate");
+    if (!wuxstore::Finite({point.getX(), point.getY()}))
+      wuxstore::RefuseNotFinite(messenger, "Project point " + std::to_string(index), "coordinate");
     // The old point goes only when the new one is in.
     TSqlSavepoint savepoint(db, "ProjectPoint", messenger);
-    wuxsql::Run(db, DeleteProjectPointSql(PolygonPt->TableName(), index), messenger);
+    wuxstore::Run(db, DeleteProjectPointSql(PolygonPt->TableName(), index), messenger);
     Tsql_stmt insert(messenger);
     if (!SqlUtils_InsertSql(&insert, db, PolygonPt->TableName(), PolygonPt->FieldCount()))
-      wuxsql::Raise(messenger, "no such table: " + PolygonPt->TableName());
+      wuxstore::Raise(messenger, "no such table: " + PolygonPt->TableName());
     insert.Write_Int(1, 0);
     insert.Write_Int(2, index);
     insert.Write_Double(3, point.getX());
@@ -314,7 +315,7 @@ void TGisData::WriteProjectPoint(TPointXY0& point) {
 
 void TGisData::DeleteProjectPoint(int index) {
   try {
-    wuxsql::Run(db, DeleteProjectPointSql(PolygonPt->TableName(), index), messenger);
+    wuxstore::Run(db, DeleteProjectPointSql(PolygonPt->TableName(), index), messenger);
   } catch (const TSqlError&) {
     // Reported through the messenger; nothing else.
   }
@@ -330,7 +331,7 @@ bool TGisData::ReadProjectPoint(TPointXY0* point) {
     stmt.Write_Int(1, index);
     if (!stmt.Step()) return false;
     if (stmt.Column_IsNull(2) || stmt.Column_IsNull(3)) {
-      wuxsql::ReportNullCoordinate(messenger, "Project point " + std::to_string(index));
+      wuxstore::ReportNullCoordinate(messenger, "Project point " + std::to_string(index));
       errorFlag = true;
       return false;
     }

@@ -22,7 +22,7 @@
 #include "AlphanumComp.h"
 #include "Contours.h"
 #include "SqlError.h"
-#include "SqlRun.h"
+#include "StoreSql.h"
 #include "TGisData.h"
 #include "TSharedPt.h"
 #include "TSqlCodeAllocator.h"
@@ -100,9 +100,9 @@ void CheckFinite(TGisPolygon0* polygon, const std::string& name, TMessenger0* me
   for (TVertex0* vertex = nav->GetFirst(); vertex != nullptr; vertex = nav->GetNext(vertex)) {
     ++n;
     const TPointXY0* point = vertex->getPt();
-    if (point != nullptr && !wuxsql::Finite({point->getX(), point->getY()}))
-      wuxsql::RefuseNotFinite(messenger, "Vertex " + std::to_string(n) + " of " + name,
-                              "coordinate");
+    if (point != nullptr && !wuxstore::Finite({point->getX(), point->getY()}))
+      wuxstore::RefuseNotFinite(messenger, "Vertex " + std::to_string(n) + " of " + name,
+                                "coordinate");
   }
   // The holes before the measures, which take in the holes' vertices.
   for (TGisPolygon0* hole : HolesOf(polygon))
@@ -115,7 +115,7 @@ void CheckFinite(TGisPolygon0* polygon, const std::string& name, TMessenger0* me
       {"area", polygon->CalcArea()},
       {"perimeter", polygon->CalcPerimeter()}};
   for (const auto& [what, value] : reals) {
-    if (!std::isfinite(value)) wuxsql::RefuseNotFinite(messenger, Capitalized(name), what);
+    if (!std::isfinite(value)) wuxstore::RefuseNotFinite(messenger, Capitalized(name), what);
   }
 }
 
@@ -225,7 +225,7 @@ class TGisData::PolyStatements {
     if (!slot) {
       auto stmt = std::make_unique<Tsql_stmt>(store.messenger);
       if (!SqlUtils_InsertSql(stmt.get(), store.db, table->TableName(), table->FieldCount()))
-        wuxsql::Raise(store.messenger, "no such table: " + table->TableName());
+        wuxstore::Raise(store.messenger, "no such table: " + table->TableName());
       slot = std::move(stmt);
     }
     return *slot;
@@ -351,7 +351,7 @@ bool TGisData::WritePolyGroupParams(TPolyGroup_gis* group) {
   const std::string id = RemoveApostrophes(group->GroupID());
   try {
     if (!std::isfinite(group->LabelSize()))
-      wuxsql::RefuseNotFinite(messenger, "Group " + id, "label size");
+      wuxstore::RefuseNotFinite(messenger, "Group " + id, "label size");
     TSqlSavepoint savepoint(db, "WritePolyGroupParams", messenger);
     int existing = 0;
     const int code = CodeToWrite(PolygonGroups, id, group->GroupCode(), &existing);
@@ -362,7 +362,7 @@ bool TGisData::WritePolyGroupParams(TPolyGroup_gis* group) {
     DeletePolyGroup(existing);
     Tsql_stmt insert(messenger);
     if (!SqlUtils_InsertSql(&insert, db, PolygonGroups->TableName(), PolygonGroups->FieldCount()))
-      wuxsql::Raise(messenger, "no such table: " + PolygonGroups->TableName());
+      wuxstore::Raise(messenger, "no such table: " + PolygonGroups->TableName());
     insert.writeText(1, id);
     insert.Write_Int(2, code);
     insert.writeText(3, group->History());
@@ -666,8 +666,8 @@ void TGisData::ReadPolyPts(int code, TGisPolygon0* polygon) {
     if (!centroid) ++n;
     if (stmt.Column_IsNull(2) || stmt.Column_IsNull(3)) {
       const std::string item = centroid ? "Centroid" : "Vertex " + std::to_string(n);
-      wuxsql::ReportNullCoordinate(messenger, item + " of " + Noun(io->readType) + " " +
-                                                  polygon->PolyID() + OfGroup(io->groupId));
+      wuxstore::ReportNullCoordinate(messenger, item + " of " + Noun(io->readType) + " " +
+                                                    polygon->PolyID() + OfGroup(io->groupId));
       ReadFailed();
       continue;
     }

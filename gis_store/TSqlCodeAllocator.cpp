@@ -4,27 +4,27 @@
 #include <climits>
 #include <utility>
 
-#include "SqlRun.h"
+#include "StoreSql.h"
 #include "Tsql_stmt.h"
 
 TSqlCodeAllocator::TSqlCodeAllocator(TwuxDb* database, std::string table, std::string field,
                                      TMessenger0* m, std::string condition)
     : db(database),
       messenger(m),
-      fieldName(wuxsql::CheckedField(db, table, field, messenger)),
-      from(" FROM " + wuxsql::Quoted(table) + condition) {
+      fieldName(wuxstore::CheckedField(db, table, field, messenger)),
+      from(" FROM " + wuxstore::Quoted(table) + condition) {
   // Count and maximum apart: each alone is answered from the table's
   // b-tree or an index on the field, without reading every row.
   Tsql_stmt stmt(messenger);
   stmt.Prepare(db, "SELECT Count (*)" + from);
-  if (stmt.Step()) count = wuxsql::CodeOf(stmt.Column_Double(0));
+  if (stmt.Step()) count = wuxstore::CodeOf(stmt.Column_Double(0));
   stmt.Prepare(db, "SELECT typeof(m), m FROM (SELECT Max (" + fieldName + ") AS m" + from + ")");
   if (!stmt.Step()) return;
   const std::string type = stmt.Column_Text(0);
   if (type == "null") return;
   maxKind = type == "integer" || type == "real" ? MaxKind::Number : MaxKind::Fixed;
   maxValue = stmt.Column_Double(1);
-  maxCode = wuxsql::CodeOf(maxValue);
+  maxCode = wuxstore::CodeOf(maxValue);
 }
 
 int TSqlCodeAllocator::NextCode(bool always_next) {
@@ -66,7 +66,7 @@ void TSqlCodeAllocator::LoadCodes() {
   // In the field's order, so that an index on it gives the codes sorted.
   stmt.Prepare(db, "SELECT " + fieldName + from + " Order By " + fieldName);
   while (stmt.Step()) {
-    const std::int64_t code = wuxsql::CodeOf(stmt.Column_Double(0));
+    const std::int64_t code = wuxstore::CodeOf(stmt.Column_Double(0));
     if (code >= 1) used.push_back(code);
   }
   std::sort(used.begin(), used.end());

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "SqlError.h"
-#include "SqlRun.h"
+#include "StoreSql.h"
 #include "TwuxDb.h"
 
 namespace {
@@ -48,7 +48,7 @@ TSqlSavepoint::TSqlSavepoint(TwuxDb* database, std::string savepoint, TMessenger
       name(std::move(savepoint)),
       messenger(m),
       outermost(db->get_Db() != nullptr && sqlite3_get_autocommit(db->get_Db()) != 0) {
-  wuxsql::Run(db, "Savepoint " + name, messenger);
+  wuxstore::Run(db, "Savepoint " + name, messenger);
   counted = db->get_Db();
   OpenSavepoints::Instance().Add(counted);
 }
@@ -59,7 +59,7 @@ bool TSqlSavepoint::TransactionLost(sqlite3* connection) {
 }
 
 void TSqlSavepoint::Release() {
-  wuxsql::Run(db, "Release " + name, messenger);
+  wuxstore::Run(db, "Release " + name, messenger);
   released = true;
 }
 
@@ -71,8 +71,8 @@ TSqlSavepoint::~TSqlSavepoint() {
   sqlite3* connection = db->get_Db();
   if (connection == nullptr || sqlite3_get_autocommit(connection) != 0) return;
   try {
-    wuxsql::Run(db, "Rollback To " + name, messenger);
-    wuxsql::Run(db, "Release " + name, messenger);
+    wuxstore::Run(db, "Rollback To " + name, messenger);
+    wuxstore::Run(db, "Release " + name, messenger);
   } catch (const TSqlError&) {
     // Reported; a destructor raises nothing.
   }

@@ -4,25 +4,25 @@
 #include <sqlite3.h>
 
 #include "SqlError.h"
-#include "SqlRun.h"
+#include "StoreSql.h"
 #include "TMessenger.h"
 #include "TSqlUtils.h"
 #include "Tsql_stmt.h"
 #include "TwuxDb.h"
 #include "WuxStrUtils.h"
 
-using wuxsql::Quoted;
+using wuxstore::Quoted;
 
 bool TSqlUtils::TableExists(TwuxDb* db, std::string name) {
   try {
-    return wuxsql::HasTable(db, name, messenger);
+    return wuxstore::HasTable(db, name, messenger);
   } catch (const TSqlError&) {
     return false;
   }
 }
 
 void TSqlUtils::DeleteTable(TwuxDb* db, std::string name) {
-  wuxsql::Run(db, "Drop Table If Exists " + Quoted(name), messenger);
+  wuxstore::Run(db, "Drop Table If Exists " + Quoted(name), messenger);
 }
 
 void TSqlUtils::EnsureOneRec(TwuxDb* db, std::string table) {
@@ -32,7 +32,7 @@ void TSqlUtils::EnsureOneRec(TwuxDb* db, std::string table) {
     stmt.Prepare(db, "Select count(*) From " + Quoted(table));
     if (stmt.Step()) count = stmt.Column_Int(0);
   }
-  if (count <= 0) wuxsql::Run(db, "Insert into " + Quoted(table) + " Default Values", messenger);
+  if (count <= 0) wuxstore::Run(db, "Insert into " + Quoted(table) + " Default Values", messenger);
 }
 
 void TSqlUtils::Write_OneDb(std::FILE* file, std::string path) {
@@ -70,7 +70,7 @@ std::string TSqlUtils::ListTableNames(TwuxDb* db) {
 
 void TSqlUtils::addMetaTable(TwuxDb* db) {
   if (TableExists(db, "android_metadata")) return;
-  wuxsql::Run(db, "CREATE TABLE 'android_metadata' ('locale' TEXT DEFAULT 'en_US')", messenger);
+  wuxstore::Run(db, "CREATE TABLE 'android_metadata' ('locale' TEXT DEFAULT 'en_US')", messenger);
 }
 
 bool TSqlUtils::Vacuum(std::string path) {

@@ -5,15 +5,15 @@
 #include <utility>
 
 #include "SqlError.h"
-#include "SqlRun.h"
+#include "StoreSql.h"
 #include "TSqlSavepoint.h"
 #include "TTableWux.h"
 #include "Tsql_stmt.h"
 #include "TwuxDb.h"
 #include "WuxStrUtils.h"
 
-using wuxsql::CheckedField;
-using wuxsql::Quoted;
+using wuxstore::CheckedField;
+using wuxstore::Quoted;
 
 namespace {
 
@@ -98,12 +98,12 @@ bool TSqlUtils::SearchStr(TTableWux* table, std::string searchField, std::string
 
 void TSqlUtils::SetSelectedIDs(TwuxDb* db, std::string selectSql, bool replace) {
   TSqlSavepoint savepoint(db, "SelectedIDs", messenger);
-  wuxsql::Run(db, "Create Table If Not Exists temp.SelectedIDs2 (ID text)", messenger);
-  wuxsql::Run(db, "Create Table If Not Exists temp.SelectedIDs (ID text)", messenger);
-  wuxsql::Run(db, "Delete From SelectedIDs2", messenger);
-  wuxsql::Run(db, "Insert Into SelectedIDs2 " + selectSql, messenger);
+  wuxstore::Run(db, "Create Table If Not Exists temp.SelectedIDs2 (ID text)", messenger);
+  wuxstore::Run(db, "Create Table If Not Exists temp.SelectedIDs (ID text)", messenger);
+  wuxstore::Run(db, "Delete From SelectedIDs2", messenger);
+  wuxstore::Run(db, "Insert Into SelectedIDs2 " + selectSql, messenger);
   if (replace) ResetSelectedIDs(db);
-  wuxsql::Run(db, "Insert Into SelectedIDs Select * From SelectedIDs2", messenger);
+  wuxstore::Run(db, "Insert Into SelectedIDs Select * From SelectedIDs2", messenger);
   savepoint.Release();
 }
 
@@ -115,7 +115,7 @@ void TSqlUtils::ResetSelectedIDs(TwuxDb* db) {
   // Nothing was ever selected on this connection: nothing to clear.
   if (!stmt.Step() || stmt.Column_Int(0) == 0) return;
   stmt.Finalize();
-  wuxsql::Run(db, "Delete From SelectedIDs", messenger);
+  wuxstore::Run(db, "Delete From SelectedIDs", messenger);
 }
 
 std::string TSqlUtils::FindOrphans_OneTable(std::string verb, std::string table, std::string field,
@@ -151,31 +151,31 @@ int TSqlUtils::GetNewCode(std::string, TTableWux* table, std::string field, std:
 
 void TSqlUtils::DeleteCodedData(TTableWux* table, std::string field, int code,
                                 std::string extraCondition) {
-  if (table == nullptr) wuxsql::Raise(messenger, "no table");
+  if (table == nullptr) wuxstore::Raise(messenger, "no table");
   TwuxDb* db = table->get_Db();
   const std::string name = table->TableName();
   const std::string fieldName = CheckedField(db, name, field, messenger);
   TSqlSavepoint savepoint(db, "DeleteData", messenger);
-  wuxsql::Run(db,
-              "Delete FROM " + Quoted(name) + " WHERE " + fieldName + " = " + stringify(code) +
-                  extraCondition,
-              messenger);
+  wuxstore::Run(db,
+                "Delete FROM " + Quoted(name) + " WHERE " + fieldName + " = " + stringify(code) +
+                    extraCondition,
+                messenger);
   savepoint.Release();
 }
 
 void TSqlUtils::ClearSelectFlag(TSelectField* field) {
-  if (field == nullptr || field->Table == nullptr) wuxsql::Raise(messenger, "no table");
+  if (field == nullptr || field->Table == nullptr) wuxstore::Raise(messenger, "no table");
   TwuxDb* db = field->Table->get_Db();
   const std::string name = field->Table->TableName();
-  wuxsql::Run(db,
-              "Update " + Quoted(name) + " Set " +
-                  CheckedField(db, name, field->FlagField, messenger) + " = '0'" +
-                  Joined(" Where ", field->Condition),
-              messenger);
+  wuxstore::Run(db,
+                "Update " + Quoted(name) + " Set " +
+                    CheckedField(db, name, field->FlagField, messenger) + " = '0'" +
+                    Joined(" Where ", field->Condition),
+                messenger);
 }
 
 void TSqlUtils::SetSelectFlag(TSelectField* field, std::string key) {
-  if (field == nullptr || field->Table == nullptr) wuxsql::Raise(messenger, "no table");
+  if (field == nullptr || field->Table == nullptr) wuxstore::Raise(messenger, "no table");
   TwuxDb* db = field->Table->get_Db();
   const std::string name = field->Table->TableName();
   const std::string flag = CheckedField(db, name, field->FlagField, messenger);
@@ -243,7 +243,7 @@ std::vector<std::string> TSqlUtils::FillStringList(TTableWux* table, std::string
 }
 
 void TSqlUtils::WriteIndexedString(TTableWux* table, int index, std::string text) {
-  if (table == nullptr) wuxsql::Raise(messenger, "no table");
+  if (table == nullptr) wuxstore::Raise(messenger, "no table");
   TwuxDb* db = table->get_Db();
   // Deleting the old text and inserting the new one stand or fall together.
   TSqlSavepoint savepoint(db, "IndexedString", messenger);
@@ -313,10 +313,10 @@ std::string TSqlUtils::GetTextField(TTableWux* table, std::string field, std::st
 }
 
 void TSqlUtils::DeleteRecord(TTableWux* table, std::string condition) {
-  if (table == nullptr) wuxsql::Raise(messenger, "no table");
-  wuxsql::Run(table->get_Db(),
-              "DELETE FROM " + Quoted(table->TableName()) + Joined(" Where ", condition),
-              messenger);
+  if (table == nullptr) wuxstore::Raise(messenger, "no table");
+  wuxstore::Run(table->get_Db(),
+                "DELETE FROM " + Quoted(table->TableName()) + Joined(" Where ", condition),
+                messenger);
 }
 
 std::string TSqlUtils::get_StringField(TTableWux* table, std::string field, std::string tail) {
@@ -344,8 +344,8 @@ int SqlUtils_GetNewCode(TwuxDb* db, std::string table, std::string field, TMesse
     Tsql_stmt stmt(messenger);
     stmt.Prepare(db, "SELECT Count (*), Max (" + fieldName + ")" + from);
     if (stmt.Step()) {
-      count = wuxsql::CodeOf(stmt.Column_Double(0));
-      max = wuxsql::CodeOf(stmt.Column_Double(1));
+      count = wuxstore::CodeOf(stmt.Column_Double(0));
+      max = wuxstore::CodeOf(stmt.Column_Double(1));
     }
   } catch (const TSqlError&) {
     // What was read stands; nothing read leaves 0 and 0, so the code is 1.
@@ -360,7 +360,7 @@ int SqlUtils_GetNewCode(TwuxDb* db, std::string table, std::string field, TMesse
     Tsql_stmt stmt(messenger);
     stmt.Prepare(db, "SELECT " + fieldName + from);
     while (stmt.Step()) {
-      const std::int64_t v = wuxsql::CodeOf(stmt.Column_Double(0));
+      const std::int64_t v = wuxstore::CodeOf(stmt.Column_Double(0));
       if (v >= 0 && v < count) marks[static_cast<std::size_t>(v)] = 1;
     }
   } catch (const TSqlError&) {
@@ -373,7 +373,7 @@ int SqlUtils_GetNewCode(TwuxDb* db, std::string table, std::string field, TMesse
 
 bool SqlUtils_InsertSql(Tsql_stmt* stmt, TwuxDb* db, std::string table, int count) {
   if (stmt == nullptr || count <= 0) return false;
-  stmt->Sql = wuxsql::InsertText(table, count);
+  stmt->Sql = wuxstore::InsertText(table, count);
   stmt->Prepare(db, stmt->Sql);
   return true;
 }

@@ -32,7 +32,7 @@ std::string TTableWux::KeyField() {
 
 int TTableWux::FieldCount() {
   if (fieldCount > 0) return fieldCount;
-  const int count = wuxsql::FieldCounter().CountFields(tableName, db);
+  const int count = wuxstore::FieldCounter().CountFields(tableName, db);
   if (count > 0) fieldCount = count;
   return count;
 }

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "SqlError.h"
-#include "SqlRun.h"
+#include "StoreSql.h"
 #include "TSqlSavepoint.h"
 #include "TTableWux.h"
 #include "TwuxDb.h"
@@ -20,7 +20,7 @@ Tsql_stmt::~Tsql_stmt() {
 
 void Tsql_stmt::Fail(const std::string& text) {
   failed = true;
-  wuxsql::Raise(messenger, text);
+  wuxstore::Raise(messenger, text);
 }
 
 void Tsql_stmt::Prepare(TwuxDb* db, std::string sql) {
@@ -88,7 +88,7 @@ bool Tsql_stmt::Insert(TTableWux* table) {
   if (table == nullptr) return false;
   const int count = table->FieldCount();
   if (count < 1) return false;
-  Sql = wuxsql::InsertText(table->TableName(), count);
+  Sql = wuxstore::InsertText(table->TableName(), count);
   Prepare(table->get_Db(), Sql);
   return true;
 }

@@ -14,7 +14,7 @@
 #include "FaultVfs.h"
 #include "SqlError.h"
 #include "SqlFixture.h"
-#include "SqlRun.h"
+#include "StoreSql.h"
 #include "StoreFailures.h"
 #include "TSqlSavepoint.h"
 #include "TTableWux.h"

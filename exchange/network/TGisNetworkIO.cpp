@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "SqlError.h"
-#include "SqlRun.h"
+#include "StoreSql.h"
 #include "TCellData.h"
 #include "TGisNetwork.h"
 #include "TMessenger.h"
@@ -32,7 +32,7 @@ constexpr const char* kVersionOption = "Version_LastWrite";
 // A stored code or index read the way the file's readers take it: a real
 // cut toward zero.
 int Truncated(Tsql_stmt& row, int column) {
-  return static_cast<int>(wuxsql::CodeOf(row.Column_Double(column)));
+  return static_cast<int>(wuxstore::CodeOf(row.Column_Double(column)));
 }
 
 // The whole number a column holds when a query comparing it with a whole
@@ -42,7 +42,7 @@ bool ExactCode(Tsql_stmt& row, int column, std::int64_t* code) {
   if (text.empty() || !IsNumber(text)) return false;
   const double value = row.Column_Double(column);
   if (!std::isfinite(value) || std::trunc(value) != value) return false;
-  *code = wuxsql::CodeOf(value);
+  *code = wuxstore::CodeOf(value);
   return true;
 }
 
@@ -357,18 +357,18 @@ void TGisNetworkIO::Failed(bool setFlag) {
 }
 
 void TGisNetworkIO::CreateIndexes(TMessenger0* reporter) {
-  wuxsql::Run(
+  wuxstore::Run(
       netDb,
       "Create Index If Not Exists NodeCodeIndex On " + nodes->TableName() + " (Network_Code, Code)",
       reporter);
-  wuxsql::Run(netDb,
-              "Create Index If Not Exists NetPtsOwnerIndex On " + pts->TableName() +
-                  " (Network_Code, OwnerCode, PtIndex)",
-              reporter);
-  wuxsql::Run(netDb,
-              "Create Index If Not Exists NetLinesCodeIndex On " + netLines->TableName() +
-                  " (Network_Code, Code)",
-              reporter);
+  wuxstore::Run(netDb,
+                "Create Index If Not Exists NetPtsOwnerIndex On " + pts->TableName() +
+                    " (Network_Code, OwnerCode, PtIndex)",
+                reporter);
+  wuxstore::Run(netDb,
+                "Create Index If Not Exists NetLinesCodeIndex On " + netLines->TableName() +
+                    " (Network_Code, Code)",
+                reporter);
 }
 
 void TGisNetworkIO::EnsureIndexes() {
@@ -935,7 +935,8 @@ void TGisNetworkIO::ReadLinkGroups(TGisNetwork* network) {
         group->color.set_byint(static_cast<unsigned>(stmt.Column_Int(3)), true);
         group->set_status(static_cast<std::uint8_t>(stmt.Column_Int(4)));
       }
-      if (state != nullptr) state->groupOfCode.emplace(wuxsql::CodeOf(stmt.Column_Double(2)), name);
+      if (state != nullptr)
+        state->groupOfCode.emplace(wuxstore::CodeOf(stmt.Column_Double(2)), name);
     }
   } catch (const TSqlError&) {
     Failed(true);
@@ -1075,12 +1076,12 @@ void TGisNetworkIO::ReadAllLinkPoints() {
     stmt.Write_Int(1, netCode);
     while (stmt.Step()) {
       if (stmt.Column_Int(4) == 0) continue;
-      const std::int64_t owner = wuxsql::CodeOf(stmt.Column_Double(0));
+      const std::int64_t owner = wuxstore::CodeOf(stmt.Column_Double(0));
       if (!group.empty() && owner != groupOwner) flush();
       groupOwner = owner;
       const double index = stmt.Column_Double(1);
-      group.push_back({static_cast<int>(wuxsql::CodeOf(index)), stmt.Column_Int(5) != 0,
-                       wuxsql::CodeOf(index), HoldsPoint(stmt, 2, 6), stmt.Column_Double(2),
+      group.push_back({static_cast<int>(wuxstore::CodeOf(index)), stmt.Column_Int(5) != 0,
+                       wuxstore::CodeOf(index), HoldsPoint(stmt, 2, 6), stmt.Column_Double(2),
                        stmt.Column_Double(3)});
     }
     flush();
@@ -1090,7 +1091,7 @@ void TGisNetworkIO::ReadAllLinkPoints() {
 }
 
 TGisNode* TGisNetworkIO::NodeOfCode(double storedCode, TGisNetwork* network) {
-  const std::int64_t code = static_cast<int>(wuxsql::CodeOf(storedCode));
+  const std::int64_t code = static_cast<int>(wuxstore::CodeOf(storedCode));
   const auto found = reading->nodes.find(code);
   if (found == reading->nodes.end()) return nullptr;
   ReadState::NodeEntry& entry = found->second;
@@ -1102,7 +1103,7 @@ TGisNode* TGisNetworkIO::NodeOfCode(double storedCode, TGisNetwork* network) {
 }
 
 void TGisNetworkIO::SetGroupOfCode(TGisLink* link, double storedCode, TGisNetwork* network) {
-  std::int64_t code = static_cast<int>(wuxsql::CodeOf(storedCode));
+  std::int64_t code = static_cast<int>(wuxstore::CodeOf(storedCode));
   const auto name = reading->groupOfCode.find(code);
   if (code < 0 || name == reading->groupOfCode.end()) code = -1;
   const auto given = reading->groups.find(code);
@@ -1120,7 +1121,7 @@ void TGisNetworkIO::LoadGroupCodes() {
                           " WHERE Network_Code = ? Order by Layer_Code");
   stmt.Write_Int(1, netCode);
   while (stmt.Step())
-    reading->groupOfCode.emplace(wuxsql::CodeOf(stmt.Column_Double(0)), stmt.Column_Text(1));
+    reading->groupOfCode.emplace(wuxstore::CodeOf(stmt.Column_Double(0)), stmt.Column_Text(1));
   reading->groupsRead = true;
 }
 
@@ -1294,10 +1295,10 @@ void TGisNetworkIO::UpdateField(TTableWux* table, std::string key, std::string f
     TwuxDb* db = table->get_Db();
     const std::string name = table->TableName();
     Tsql_stmt stmt(messenger);
-    stmt.Prepare(db, "Update " + wuxsql::Quoted(name) + " Set " +
-                         wuxsql::CheckedField(db, name, field, messenger) + " = " + value +
-                         " Where " + wuxsql::CheckedField(db, name, table->KeyField(), messenger) +
-                         " = ?");
+    stmt.Prepare(db, "Update " + wuxstore::Quoted(name) + " Set " +
+                         wuxstore::CheckedField(db, name, field, messenger) + " = " + value +
+                         " Where " +
+                         wuxstore::CheckedField(db, name, table->KeyField(), messenger) + " = ?");
     stmt.writeText(1, key);
     stmt.Step();
   } catch (const TSqlError&) {
@@ -1336,7 +1337,7 @@ void TGisNetworkIO::saveDisplayOptions(std::string name, TTableWux* table, TGisN
   if (o != nullptr) {
     try {
       Tsql_stmt stmt(messenger);
-      stmt.Prepare(table->get_Db(), "Update " + wuxsql::Quoted(table->TableName()) +
+      stmt.Prepare(table->get_Db(), "Update " + wuxstore::Quoted(table->TableName()) +
                                         " Set SnapOn = " + Flag(o->SnapOn) +
                                         ", SnapValue = " + stringify(o->SnapValue, wux::kTextZero) +
                                         ", SelectFill = " + Flag(o->SelectFill) +
@@ -1362,7 +1363,7 @@ void TGisNetworkIO::readDisplayOptions(std::string name, TTableWux* table, TvgDa
   try {
     Tsql_stmt stmt(messenger);
     stmt.Prepare(table->get_Db(),
-                 "Select * From " + wuxsql::Quoted(table->TableName()) + " Where Name = ?");
+                 "Select * From " + wuxstore::Quoted(table->TableName()) + " Where Name = ?");
     stmt.writeText(1, name);
     if (!stmt.Step()) return;
     o->SelectFill = stmt.Column_Double(3) != 0.0;
@@ -1384,10 +1385,10 @@ void TGisNetworkIO::DeleteOrphans() {
   try {
     TSqlSavepoint savepoint(netDb, "deleteorphans", messenger);
     for (TTableWux* table : {nodes, netLines, pts, layers, options}) {
-      wuxsql::Run(netDb,
-                  sqlUtils->FindOrphans_OneTable("Delete", table->TableName(), "Network_Code",
-                                                 networks->TableName(), "Code", ""),
-                  messenger);
+      wuxstore::Run(netDb,
+                    sqlUtils->FindOrphans_OneTable("Delete", table->TableName(), "Network_Code",
+                                                   networks->TableName(), "Code", ""),
+                    messenger);
     }
     savepoint.Release();
   } catch (const TSqlError&) {

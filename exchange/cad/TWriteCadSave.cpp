@@ -2,7 +2,7 @@
 
 #include "CadStatements.h"
 #include "SqlError.h"
-#include "SqlRun.h"
+#include "StoreSql.h"
 #include "TDrawCells.h"
 #include "TSharedPt.h"
 #include "TSqlSavepoint.h"
@@ -38,7 +38,7 @@ bool TWriteCad::InsertRow(TTableWux* table, const std::function<void(Tsql_stmt&)
     return false;
   }
   try {
-    CadStatement insert(pool, cadDb, messenger, wuxsql::InsertText(table->TableName(), count));
+    CadStatement insert(pool, cadDb, messenger, wuxstore::InsertText(table->TableName(), count));
     bind(*insert.get());
     insert->Step();
     return true;
@@ -58,7 +58,7 @@ std::uint32_t TWriteCad::MaxShareCode() {
       "SELECT Max(ShareCode) FROM " + Points->TableName() + " WHERE DrawingCode = ?");
   query->Write_Int(1, drawCode);
   if (!query->Step()) return 0;
-  const std::int64_t max = wuxsql::CodeOf(query->Column_Double(0));
+  const std::int64_t max = wuxstore::CodeOf(query->Column_Double(0));
   return max > 0 ? static_cast<std::uint32_t>(max) : 0;
 }
 

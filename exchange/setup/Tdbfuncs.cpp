@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "SqlError.h"
-#include "SqlRun.h"
+#include "StoreSql.h"
 #include "TMessenger.h"
 #include "TSqlSavepoint.h"
 #include "TSqlUtils.h"
@@ -12,7 +12,7 @@
 #include "TwuxDb.h"
 #include "WuxStrUtils.h"
 
-using wuxsql::Quoted;
+using wuxstore::Quoted;
 
 namespace {
 
@@ -115,10 +115,10 @@ void Tdbfuncs::CopyData2(std::string table, std::string fromTable, std::string, 
     columns += Quoted(name);
   }
   if (columns.empty()) return;
-  wuxsql::Run(db,
-              "Insert Into " + Quoted(table) + " (" + columns + ") Select " + columns + " From " +
-                  Quoted(fromTable),
-              messenger);
+  wuxstore::Run(db,
+                "Insert Into " + Quoted(table) + " (" + columns + ") Select " + columns + " From " +
+                    Quoted(fromTable),
+                messenger);
 }
 
 void Tdbfuncs::CopyBlobField(Tsql_stmt* from, Tsql_stmt* to, int column, int index) {
@@ -131,10 +131,10 @@ bool Tdbfuncs::Restructure_table(std::string table, std::string newSql, std::str
   if (sqlUtils->FixTableCreateStr(newSql) == sqlUtils->FixTableCreateStr(oldSql)) return false;
   try {
     TSqlSavepoint copyData(db, "CopyData", messenger);
-    wuxsql::Run(db, "Alter Table " + Quoted(table) + " Rename To " + Quoted(tempName), messenger);
+    wuxstore::Run(db, "Alter Table " + Quoted(table) + " Rename To " + Quoted(tempName), messenger);
     CopyTable(table, newSql, db);
     CopyData2(table, tempName, newSql, oldSql, db);
-    wuxsql::Run(db, "Drop Table " + Quoted(tempName), messenger);
+    wuxstore::Run(db, "Drop Table " + Quoted(tempName), messenger);
     copyData.Release();
   } catch (const TSqlError&) {
     return false;
@@ -153,7 +153,7 @@ bool Tdbfuncs::Restructure_OneTable(std::string structPath, std::string targetPa
     const std::string newSql = CreateSqlOf(&structure, table, messenger);
     const std::string oldSql = CreateSqlOf(&target, table, messenger);
     if (newSql.empty() || oldSql.empty()) return false;
-    wuxsql::Run(&target, "Drop Table If Exists " + Quoted(tempName), messenger);
+    wuxstore::Run(&target, "Drop Table If Exists " + Quoted(tempName), messenger);
     return Restructure_table(table, sqlUtils->FixTableCreateStr(newSql),
                              sqlUtils->FixTableCreateStr(oldSql), &target);
   } catch (const TSqlError&) {
@@ -174,7 +174,7 @@ bool Tdbfuncs::Restructure_db(std::string structPath, std::string targetPath) {
     // means a layout that never settles.
     for (std::size_t pass = 0; pass <= tables.size(); ++pass) {
       restart = false;
-      wuxsql::Run(&target, "Drop Table If Exists " + Quoted(tempName), messenger);
+      wuxstore::Run(&target, "Drop Table If Exists " + Quoted(tempName), messenger);
       for (const TableSql& table : tables) {
         if (!CopyOrRestructure(table.name, sqlUtils->FixTableCreateStr(table.sql), &target))
           return false;
@@ -205,8 +205,8 @@ bool Tdbfuncs::CopyOrRestructure(std::string table, std::string structSql, TwuxD
 
 void Tdbfuncs::CopyTable(std::string table, std::string createSql, TwuxDb* target) {
   if (!IsCreateTable(createSql))
-    wuxsql::Raise(messenger, "Not a CREATE TABLE statement for table " + table);
-  wuxsql::Run(target, createSql, messenger);
+    wuxstore::Raise(messenger, "Not a CREATE TABLE statement for table " + table);
+  wuxstore::Run(target, createSql, messenger);
 }
 
 bool Tdbfuncs::CreateNewDB(std::string fileName, std::string targetDir, std::string structDir) {

@@ -2,7 +2,7 @@
 
 #include "CadStatements.h"
 #include "SqlError.h"
-#include "SqlRun.h"
+#include "StoreSql.h"
 #include "TCellData.h"
 #include "TDrawCells.h"
 #include "TSharedPt.h"
@@ -43,7 +43,7 @@ constexpr const char* kPointColumns =
 
 // A colour stored as a number: the low 32 bits of its whole part.
 std::uint32_t ColourOf(double stored) {
-  return static_cast<std::uint32_t>(wuxsql::CodeOf(stored));
+  return static_cast<std::uint32_t>(wuxstore::CodeOf(stored));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "SqlError.h"
-#include "SqlRun.h"
+#include "StoreSql.h"
 #include "TMessenger.h"
 #include "TSqlUtils.h"
 #include "Tdbfuncs.h"
@@ -14,7 +14,7 @@
 #include "TuiUtils.h"
 #include "TwuxDb.h"
 
-using wuxsql::Quoted;
+using wuxstore::Quoted;
 
 WuxSetDb::WuxSetDb(std::string name, TUpdateDB* u) : updater(u), appName(std::move(name)) {}
 
@@ -39,7 +39,7 @@ int WuxSetDb::getVersion_file() {
     return -1;
   }
   try {
-    if (!wuxsql::HasTable(&db, VersionTable(), Messenger())) return 0;
+    if (!wuxstore::HasTable(&db, VersionTable(), Messenger())) return 0;
     Tsql_stmt stmt(Messenger());
     stmt.Prepare(&db, "Select " + Quoted(VersionField()) + " From " + Quoted(VersionTable()));
     return stmt.Step() ? stmt.Column_Int(0) : 0;
@@ -70,7 +70,7 @@ bool WuxSetDb::UpdateVersion() {
            std::to_string(static_cast<long long>(std::time(nullptr)));
   sql += UpdateWhereStr();
   try {
-    wuxsql::Run(&db, sql, Messenger());
+    wuxstore::Run(&db, sql, Messenger());
   } catch (const TSqlError&) {
     return false;
   }

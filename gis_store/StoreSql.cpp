@@ -1,4 +1,4 @@
-#include "SqlRun.h"
+#include "StoreSql.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 #include "TMessenger.h"
 #include "Tsql_stmt.h"
 
-namespace wuxsql {
+namespace wuxstore {
 
 void Raise(TMessenger0* messenger, const std::string& text) {
   if (messenger != nullptr) messenger->Message(text, "");
@@ -77,4 +77,4 @@ bool HasTable(TwuxDb* db, const std::string& name, TMessenger0* messenger) {
   return stmt.Step() && stmt.Column_Int(0) > 0;
 }
 
-}  // namespace wuxsql
+}  // namespace wuxstore

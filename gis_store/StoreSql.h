@@ -7,8 +7,11 @@
 class TMessenger0;
 class TwuxDb;
 
-// The SQL layer's own helpers for the stores built on it; not exported.
-namespace wuxsql {
+// The SQL layer's helpers for the stores built on it: the GIS store of this
+// library and the network and CAD stores of the exchange library, which
+// compiles the SQL layer in. They are shared by those stores' sources only
+// and not exported: an application reaches the stores through their classes.
+namespace wuxstore {
 
 // Sends text to the messenger (when there is one) as Message(text, "") and
 // raises it as TSqlError.
@@ -58,4 +61,4 @@ void Run(TwuxDb* db, const std::string& sql, TMessenger0* messenger);
 // table.
 bool HasTable(TwuxDb* db, const std::string& name, TMessenger0* messenger);
 
-}  // namespace wuxsql
+}  // namespace wuxstore

@@ -1,0 +1,129 @@
+#pragma once
+
+// Internal to the network store: what the sources of TGisNetworkIO share
+// among themselves. Not exported and not for applications, which reach the
+// store through TGisNetworkIO alone; it is installed only because every
+// header of the folder is.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "SqlError.h"
+#include "TGisNetworkIO.h"
+#include "TSqlCodeAllocator.h"
+#include "Tsql_stmt.h"
+
+namespace wuxnet {
+
+// Whether both coordinates of the point are finite numbers.
+bool Finite(const TPointXY0& point);
+
+// The refusal of a value: item + ": " + what + " is not a finite number".
+std::string NotFinite(const std::string& item, const std::string& what);
+
+// Sends text to the messenger, when there is one.
+void Tell(TMessenger0* messenger, const std::string& text);
+
+// One insert statement of a write, prepared on its table for the first row
+// and reused for every other.
+class PreparedInsert {
+ public:
+  explicit PreparedInsert(TMessenger0* messenger) : stmt(messenger) {}
+
+  // Binds one row through fill, steps and resets. False on a failure (sent
+  // to the messenger by the statement), the statement then ready again.
+  template <class Fill>
+  bool Row(TTableWux* table, Fill&& fill) {
+    try {
+      if (!prepared) {
+        stmt.Insert(table);
+        prepared = true;
+      }
+      fill(stmt);
+      stmt.Step();
+      stmt.Reset();
+      return true;
+    } catch (const TSqlError&) {
+      stmt.Reset();
+      return false;
+    }
+  }
+
+ private:
+  Tsql_stmt stmt;
+  bool prepared = false;
+};
+
+// Makes the object's write or read state for a scope unless one is there
+// already, and frees the state it made when the scope ends.
+template <class State>
+class StateScope {
+ public:
+  template <class... Args>
+  explicit StateScope(State*& slot, Args&&... args) : slot(slot), owned(slot == nullptr) {
+    if (owned) slot = new State(std::forward<Args>(args)...);
+  }
+  StateScope(const StateScope&) = delete;
+  StateScope& operator=(const StateScope&) = delete;
+  ~StateScope() {
+    if (!owned) return;
+    delete slot;
+    slot = nullptr;
+  }
+
+ private:
+  State*& slot;
+  bool owned;
+};
+
+}  // namespace wuxnet
+
+// The statements and lookups one write prepares once and reuses for every
+// row: a save, a link-only save or a standalone row write.
+struct TGisNetworkIO::WriteState {
+  WriteState(TMessenger0* messenger, std::uint32_t failures)
+      : failuresAtStart(failures), pts(messenger), lines(messenger), layers(messenger) {}
+
+  // The first failure abandons the rest of the write: rows after it are
+  // not tried.
+  std::uint32_t failuresAtStart;
+  wuxnet::PreparedInsert pts;
+  wuxnet::PreparedInsert lines;
+  wuxnet::PreparedInsert layers;
+  // New link codes of one network.
+  std::unique_ptr<TSqlCodeAllocator> linkCodes;
+  int linkCodesOf = 0;
+  // The position of each group in its network's list.
+  std::unordered_map<TLinkGroup*, int> groupIndex;
+  TGisNetwork* groupsOf = nullptr;
+};
+
+// What one read of a network keeps between its steps: the identifier of
+// the first stored node of each code, the group name of each stored group
+// code and, once asked for, the shape points of every owner.
+struct TGisNetworkIO::ReadState {
+  // A stored node code: the identifier of its first row and, once looked
+  // up, the node listed under it.
+  struct NodeEntry {
+    std::string id;
+    TGisNode* node = nullptr;
+    bool found = false;
+  };
+
+  int code = 0;
+  bool nodesRead = false;
+  std::unordered_map<std::int64_t, NodeEntry> nodes;
+  bool groupsRead = false;
+  std::unordered_map<std::int64_t, std::string> groupOfCode;
+  // The group each stored group index gave its first link (-1: default).
+  std::unordered_map<std::int64_t, TLinkGroup*> groups;
+  bool pointsRead = false;
+  std::vector<std::pair<double, double>> points;
+  // Owner code -> first position in points and count.
+  std::unordered_map<std::int64_t, std::pair<std::size_t, std::size_t>> pointsOf;
+};

@@ -1,0 +1,408 @@
+// Saving networks and links: the refusal of values that cannot be stored,
+// the row writers and the savepoints around them.
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "SqlError.h"
+#include "TCellData.h"
+#include "TGisNetwork.h"
+#include "TGisNetworkIO.h"
+#include "TGisNetworkIOInternal.h"
+#include "TMultiLine.h"
+#include "TPoint2D.h"
+#include "TSqlCodeAllocator.h"
+#include "TSqlSavepoint.h"
+#include "TSqlUtils.h"
+#include "TTableWux.h"
+#include "Tsql_stmt.h"
+#include "TvgData.h"
+#include "TwuxDb.h"
+#include "WuxStrUtils.h"
+
+using wuxnet::Finite;
+using wuxnet::NotFinite;
+using wuxnet::PreparedInsert;
+using wuxnet::StateScope;
+
+namespace {
+
+// ---- Values a save refuses
+//
+// SQLite keeps a NaN as NULL, which reads back as 0, and an infinity no
+// reader can use: a save finds such a value before it writes anything.
+// Each check gives the message naming the first value refused, or "" when
+// every value can be stored.
+
+std::string OfNetwork(const std::string& item, const std::string& network) {
+  return item + " of network " + network;
+}
+
+std::string NetworkRowRefusal(TGisNetwork* network, TCellData* cells) {
+  const std::string item = "Network " + network->get_id();
+  const std::pair<const char*, double> reals[] = {
+      {"Stored1", network->storedValue1},
+      {"Stored2", network->storedValue2},
+      {"Stored3", network->storedValue3},
+      {"UnitSpeed", network->get_unitSpeed()},
+      {"DefaultSpeed", network->get_defaultSpeed()},
+  };
+  for (const auto& [name, value] : reals) {
+    if (!std::isfinite(value)) return NotFinite(item, name);
+  }
+  if (cells == nullptr) return std::string();
+  if (!std::isfinite(cells->get_angle(false))) return NotFinite(item, "GridAngle");
+  const std::pair<const char*, TPointXY> points[] = {
+      {"grid origin", cells->Origin()},
+      {"grid dimensions", cells->Dimensions()},
+      {"grid extents", cells->GridExtents()->MinPtVal()},
+      {"grid extents", cells->GridExtents()->MaxPtVal()},
+  };
+  for (const auto& [name, point] : points) {
+    if (!Finite(point)) return NotFinite(item, name);
+  }
+  return std::string();
+}
+
+std::string NodesRefusal(TGisNetwork* network) {
+  TGisNodeList list = network->GisNodeList();
+  for (TGisNode* node = list.GetFirst(); node != nullptr; node = list.GetNext(node)) {
+    if (!Finite(node->get_pt()))
+      return NotFinite(OfNetwork("Node " + node->nodeid(), network->get_id()), "coordinate");
+  }
+  return std::string();
+}
+
+// Also refuses a link without a node at both ends: its row would name no
+// node, and the link would read back attached to the default node.
+std::string LinkRefusal(TGisLink* link, const std::string& networkName) {
+  const std::string item = OfNetwork("Link " + link->linkid(), networkName);
+  if (link->get_node1Ptr() == nullptr) return item + ": end 1 has no node";
+  if (link->get_node2Ptr() == nullptr) return item + ": end 2 has no node";
+  if (!std::isfinite(link->get_value())) return NotFinite(item, "Value");
+  if (!std::isfinite(link->speed)) return NotFinite(item, "Speed");
+  auto* nav = link->get_multiline()->PtNav();
+  int position = 1;
+  for (bool more = nav->GotoFirst(); more; more = nav->GotoNext(), ++position) {
+    if (!Finite(nav->GetData()->getPtVal()))
+      return NotFinite("Point " + stringify(position) + " of " + item, "coordinate");
+  }
+  return std::string();
+}
+
+std::string LinksRefusal(TGisNetwork* network) {
+  TGisLinkList list = network->GisLinkList();
+  for (TGisLink* link = list.GetFirst(); link != nullptr; link = list.GetNext(link)) {
+    const std::string refusal = LinkRefusal(link, network->get_id());
+    if (!refusal.empty()) return refusal;
+  }
+  return std::string();
+}
+
+}  // namespace
+
+// ---- Writing rows
+
+bool TGisNetworkIO::WriteAbandoned() const {
+  return writing != nullptr && writing->failuresAtStart != failures;
+}
+
+void TGisNetworkIO::WriteOnePoint(int owner, TPointXY0& point, int& index) {
+  StateScope<WriteState> scope(writing, messenger, failures);
+  const bool written = WriteAbandoned() || writing->pts.Row(pts, [&](Tsql_stmt& stmt) {
+    stmt.Write_Int(1, netCode);
+    stmt.Write_Int(2, owner);
+    stmt.Write_Int(3, index);
+    stmt.Write_Double(4, point.getX());
+    stmt.Write_Double(5, point.getY());
+    stmt.Write_Double(6, 0.0);
+  });
+  if (!written) Failed(true);
+  ++index;
+}
+
+void TGisNetworkIO::writePoints(TMultiLine0* line, int owner) {
+  if (line == nullptr) return;
+  StateScope<WriteState> scope(writing, messenger, failures);
+  auto* nav = line->PtNav();
+  int index = 0;
+  for (bool more = nav->GotoFirst(); more && !WriteAbandoned(); more = nav->GotoNext()) {
+    TPointXY point = nav->GetData()->getPtVal();
+    WriteOnePoint(owner, point, index);
+  }
+}
+
+void TGisNetworkIO::writeRect(TCadRect rect, int& index, int owner) {
+  TPointXY first = rect.MinPtVal();
+  TPointXY second = rect.MaxPtVal();
+  WriteOnePoint(owner, first, index);
+  WriteOnePoint(owner, second, index);
+}
+
+void TGisNetworkIO::writeZoom(int owner, TvgData* view, int& index) {
+  if (view == nullptr || view->get_imageData() == nullptr) return;
+  writeRect(view->get_imageData()->Extents, index, owner);
+}
+
+void TGisNetworkIO::WriteNodes(TGisNetwork* network) {
+  if (network == nullptr) return;
+  PreparedInsert insert(messenger);
+  TGisNodeList list = network->GisNodeList();
+  int counter = 1;
+  for (TGisNode* node = list.GetFirst(); node != nullptr; node = list.GetNext(node)) {
+    const TPointXY pt = node->get_pt();
+    const bool written = insert.Row(nodes, [&](Tsql_stmt& stmt) {
+      stmt.Write_Int(1, netCode);
+      stmt.writeText(2, node->nodeid());
+      stmt.Write_Int(3, counter);
+      stmt.Write_Double(4, pt.getX());
+      stmt.Write_Double(5, pt.getY());
+      stmt.Write_Double(6, 0.0);
+      stmt.Write_Double(7, 0.0);
+    });
+    if (!written) {
+      Failed(true);
+      break;
+    }
+    node->set_Code(counter++);
+  }
+  nodesWritten = 1;
+}
+
+int TGisNetworkIO::GroupIndex(TGisLink* link) {
+  TLinkGroup* group = link->LinkGroup();
+  TGisNetwork* network = link->get_GisNetwork();
+  if (group == nullptr || network == nullptr) return -1;
+  if (writing->groupsOf != network) {
+    writing->groupIndex.clear();
+    int position = 0;
+    for (TLinkGroup* g = network->linkGroups->GetFirst(); g != nullptr;
+         g = network->linkGroups->GetNext(g))
+      writing->groupIndex.emplace(g, position++);
+    writing->groupsOf = network;
+  }
+  const auto found = writing->groupIndex.find(group);
+  // A group its network does not list has no stored row to point to.
+  return found == writing->groupIndex.end() ? -1 : found->second;
+}
+
+void TGisNetworkIO::WriteOneLink(TGisLink* link) {
+  if (link == nullptr) return;
+  StateScope<WriteState> scope(writing, messenger, failures);
+  if (WriteAbandoned()) return;
+  int code = 0;
+  try {
+    if (writing->linkCodes == nullptr || writing->linkCodesOf != netCode) {
+      writing->linkCodes =
+          std::make_unique<TSqlCodeAllocator>(netDb, netLines->TableName(), "Code", messenger,
+                                              " Where Network_Code = " + stringify(netCode));
+      writing->linkCodesOf = netCode;
+    }
+    code = writing->linkCodes->NextCode(false);
+  } catch (const TSqlError&) {
+    Failed(true);
+    return;
+  }
+  const bool written = writing->lines.Row(netLines, [&](Tsql_stmt& stmt) {
+    stmt.Write_Int(1, netCode);
+    stmt.writeText(2, link->linkid());
+    stmt.Write_Int(3, code);
+    stmt.Write_Int(4, getNodeCode(link->get_GisNode1()));
+    stmt.Write_Int(5, getNodeCode(link->get_GisNode2()));
+    stmt.Write_Int(6, link->get_restrict());
+    stmt.Write_Double(7, link->get_value());
+    stmt.Write_Int(8, GroupIndex(link));
+    stmt.Write_Double(9, static_cast<double>(link->speed));
+    stmt.Write_Int(10, link->get_speedUnits());
+  });
+  if (!written) {
+    Failed(true);
+    return;
+  }
+  writePoints(link->get_multiline(), code);
+}
+
+void TGisNetworkIO::WriteLinks(TGisNetwork* network) {
+  if (network == nullptr) return;
+  StateScope<WriteState> scope(writing, messenger, failures);
+  try {
+    TSqlSavepoint savepoint(netDb, "writelinelist", messenger);
+    TGisLinkList list = network->GisLinkList();
+    for (TGisLink* link = list.GetFirst(); link != nullptr && !WriteAbandoned();
+         link = list.GetNext(link))
+      WriteOneLink(link);
+    if (!WriteAbandoned()) savepoint.Release();
+  } catch (const TSqlError&) {
+    Failed(true);
+  }
+}
+
+void TGisNetworkIO::WriteOneLinkGroup(TLinkGroup* group, int layerCode) {
+  if (group == nullptr) return;
+  StateScope<WriteState> scope(writing, messenger, failures);
+  const bool written = WriteAbandoned() || writing->layers.Row(layers, [&](Tsql_stmt& stmt) {
+    stmt.Write_Int(1, netCode);
+    stmt.writeText(2, group->get_id());
+    stmt.Write_Int(3, layerCode);
+    stmt.Write_Int(4, static_cast<int>(group->color.get_int()));
+    stmt.Write_Int(5, group->get_status());
+  });
+  if (!written) Failed(true);
+}
+
+void TGisNetworkIO::WriteLinkGroups(TGisNetwork* network) {
+  if (network == nullptr) return;
+  StateScope<WriteState> scope(writing, messenger, failures);
+  int counter = 0;
+  for (TLinkGroup* group = network->linkGroups->GetFirst(); group != nullptr && !WriteAbandoned();
+       group = network->linkGroups->GetNext(group))
+    WriteOneLinkGroup(group, counter++);
+}
+
+void TGisNetworkIO::writeCadDrawingFields(Tsql_stmt& stmt, TCadDrawingData* drawing) {
+  TCadDrawingData none;
+  if (drawing == nullptr) drawing = &none;
+  stmt.writeText(21, drawing->CadDir());
+  stmt.writeText(22, drawing->DrawingName());
+  stmt.Write_Double(23, drawing->DrawFlag() ? 1.0 : 0.0);
+}
+
+void TGisNetworkIO::writeCellFields(Tsql_stmt& stmt, TCellData* cells, int owner, int& index) {
+  TCellData none;
+  if (cells == nullptr) cells = &none;
+  stmt.Write_Int(24, cells->GridFlag ? 1 : 0);
+  stmt.Write_Int(25, cells->InteriorLabels ? 1 : 0);
+  stmt.Write_Int(26, cells->CellFlag ? 1 : 0);
+  stmt.writeText(27, cells->get_CellDescript());
+  stmt.writeText(28, cells->ColDescript);
+  stmt.writeText(29, cells->RowDescript);
+  stmt.Write_Int(30, 0);
+  stmt.Write_Double(31, cells->get_angle(false));
+  TPointXY origin = cells->Origin();
+  TPointXY dimensions = cells->Dimensions();
+  WriteOnePoint(owner, origin, index);
+  WriteOnePoint(owner, dimensions, index);
+  writeRect(*cells->GridExtents(), index, owner);
+}
+
+void TGisNetworkIO::WriteNetworkTable(TGisNetwork* network, TCellData* cells,
+                                      TCadDrawingData* drawing) {
+  if (network == nullptr) return;
+  StateScope<WriteState> scope(writing, messenger, failures);
+  try {
+    Tsql_stmt stmt(messenger);
+    stmt.Insert(networks);
+    stmt.writeText(1, network->get_id());
+    stmt.Write_Int(2, netCode);
+    stmt.writeText(3, network->get_description());
+    stmt.Write_Double(4, network->storedValue1);
+    stmt.Write_Double(5, network->storedValue2);
+    stmt.Write_Double(6, network->storedValue3);
+    // Beside the unit's text, which names meters and feet only.
+    stmt.Write_Int(7, TPoint2D::getDistUnits(""));
+    stmt.Write_Int(8, 0);
+    stmt.Write_Int(10, 1);
+    stmt.writeText(11, network->get_Proj4SourceStr());
+    stmt.writeText(12, network->get_Proj4DestinStr());
+    stmt.Write_Int(14, TPoint2D::get_longlat() ? 1 : 0);
+    stmt.writeText(15, TPoint2D::getDistStr());
+    stmt.Write_Int(16, network->travTimeFlag != 0 ? 1 : 0);
+    stmt.writeText(17, network->getSpeedStr(network->get_speedUnits()));
+    stmt.Write_Double(18, network->get_unitSpeed());
+    stmt.Write_Double(19, network->get_defaultSpeed());
+    stmt.Write_Int(20, network->get_timeUnits());
+    int index = 2;
+    writeRect(NullRect(), index, 0);
+    writeCadDrawingFields(stmt, drawing);
+    writeCellFields(stmt, cells, 0, index);
+    stmt.Step();
+    stmt.Finalize();
+  } catch (const TSqlError&) {
+    Failed(true);
+  }
+}
+
+// ---- Saving networks
+
+void TGisNetworkIO::MoveOptions(int from, int to) {
+  if (from == to) return;
+  // Rows under the new code belong to no stored network.
+  sqlUtils->DeleteCodedData(options, "Network_Code", to, "");
+  if (from == 0) return;
+  Tsql_stmt stmt(messenger);
+  stmt.Prepare(netDb,
+               "Update " + options->TableName() + " Set Network_Code = ? Where Network_Code = ?");
+  stmt.Write_Int(1, to);
+  stmt.Write_Int(2, from);
+  stmt.Step();
+}
+
+bool TGisNetworkIO::SaveNetwork(TGisNetwork* network, TCellData* cells, TCadDrawingData* drawing) {
+  error = 0;
+  if (network == nullptr) return false;
+  std::string refusal = NetworkRowRefusal(network, cells);
+  if (refusal.empty()) refusal = NodesRefusal(network);
+  if (refusal.empty()) refusal = LinksRefusal(network);
+  if (Refused(refusal)) return false;
+  EnsureIndexes();
+  const std::uint32_t before = failures;
+  const int previousCode = netCode;
+  bool saved = false;
+  try {
+    TSqlSavepoint savepoint(netDb, "writenet", messenger);
+    {
+      StateScope<WriteState> scope(writing, messenger, failures);
+      sqlUtils->ClearSelectFlag(selection);
+      const int oldCode = StoredNetworkCode(network->get_id());
+      if (oldCode != 0) DeleteNetworkRows(oldCode, false);
+      set_NetCode(SqlUtils_GetNewCode(netDb, networks->TableName(), "Code", messenger, "", false));
+      MoveOptions(oldCode, netCode);
+      WriteNetworkTable(network, cells, drawing);
+      if (failures == before) WriteNodes(network);
+      if (failures == before) WriteLinks(network);
+      if (failures == before) WriteLinkGroups(network);
+      if (failures == before) writeVersionLastWrite();
+    }
+    if (failures == before) {
+      savepoint.Release();
+      saved = true;
+    }
+  } catch (const TSqlError&) {
+  }
+  nodesWritten = 0;
+  if (saved) return error == 0;
+  error = 1;
+  set_NetCode(previousCode);
+  return false;
+}
+
+bool TGisNetworkIO::SaveLinks(TGisNetwork* network) {
+  if (network == nullptr) return false;
+  set_NetCode(getCode(network->get_id(), networks, ""));
+  if (netCode == 0) return false;
+  const std::string refusal = LinksRefusal(network);
+  if (Refused(refusal)) return false;
+  EnsureIndexes();
+  const std::uint32_t before = failures;
+  WriteLinks(network);
+  return failures == before;
+}
+
+void TGisNetworkIO::SaveOneLink(TGisLink* link, std::string networkName) {
+  set_NetCode(getCode(networkName, networks, ""));
+  if (netCode == 0 || link == nullptr) return;
+  const std::string refusal = LinkRefusal(link, networkName);
+  if (Refused(refusal)) return;
+  EnsureIndexes();
+  const std::uint32_t before = failures;
+  try {
+    TSqlSavepoint savepoint(netDb, "writeone", messenger);
+    WriteOneLink(link);
+    if (failures == before) savepoint.Release();
+  } catch (const TSqlError&) {
+    Failed(true);
+  }
+}

@@ -55,8 +55,12 @@ bool Finite(std::initializer_list<double> values) {
   return true;
 }
 
+std::string NotFiniteText(const std::string& item, const std::string& what) {
+  return item + ": " + what + " is not a finite number";
+}
+
 void RefuseNotFinite(TMessenger0* messenger, const std::string& item, const std::string& what) {
-  Raise(messenger, item + ": " + what + " is not a finite number");
+  Raise(messenger, NotFiniteText(item, what));
 }
 
 void ReportNullCoordinate(TMessenger0* messenger, const std::string& item) {

@@ -41,9 +41,13 @@ std::string InsertText(const std::string& table, int count);
 // about to write with it: SQLite stores a NaN as NULL, which reads back as 0.
 bool Finite(std::initializer_list<double> values);
 
-// Refuses a write over a value that is no finite number: reports item + ": "
-// + what + " is not a finite number" (e.g. "Point p1 of group G: coordinate
-// is not a finite number") and raises it, before anything is written.
+// The text every store gives for a value that is no finite number: item +
+// ": " + what + " is not a finite number" (e.g. "Point p1 of group G:
+// coordinate is not a finite number").
+std::string NotFiniteText(const std::string& item, const std::string& what);
+
+// Refuses a write over a value that is no finite number: reports
+// NotFiniteText(item, what) and raises it, before anything is written.
 [[noreturn]] void RefuseNotFinite(TMessenger0* messenger, const std::string& item,
                                   const std::string& what);
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "StoreSql.h"
 #include "TAngleDisplayOptions.h"
 #include "TCellData.h"
 #include "TColorGradient.h"
@@ -78,7 +79,7 @@ class FiniteCheck {
   bool Failed() const { return !item.empty(); }
 
   std::string Message(const std::string& drawing) const {
-    return item + " of drawing " + drawing + ": " + what + " is not a finite number";
+    return wuxstore::NotFiniteText(item + " of drawing " + drawing, what);
   }
 
   void Value(double value, const std::string& name, const char* kind = "value") {

@@ -27,10 +27,6 @@ bool Finite(const TPointXY0& point) {
   return std::isfinite(point.getX()) && std::isfinite(point.getY());
 }
 
-std::string NotFinite(const std::string& item, const std::string& what) {
-  return item + ": " + what + " is not a finite number";
-}
-
 void Tell(TMessenger0* messenger, const std::string& text) {
   if (messenger != nullptr) messenger->Message(text, "");
 }

@@ -23,9 +23,6 @@ namespace wuxnet {
 // Whether both coordinates of the point are finite numbers.
 bool Finite(const TPointXY0& point);
 
-// The refusal of a value: item + ": " + what + " is not a finite number".
-std::string NotFinite(const std::string& item, const std::string& what);
-
 // Sends text to the messenger, when there is one.
 void Tell(TMessenger0* messenger, const std::string& text);
 

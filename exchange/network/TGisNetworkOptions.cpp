@@ -19,7 +19,7 @@
 #include "WuxStrUtils.h"
 
 using wuxnet::Finite;
-using wuxnet::NotFinite;
+using wuxstore::NotFiniteText;
 
 namespace {
 
@@ -115,9 +115,9 @@ void TGisNetworkIO::saveDisplayOptions(std::string name, TTableWux* table, TGisN
   const std::string item =
       "Display options of network " + (network != nullptr ? network->get_id() : name);
   std::string refusal;
-  if (o != nullptr && !std::isfinite(o->SnapValue)) refusal = NotFinite(item, "SnapValue");
+  if (o != nullptr && !std::isfinite(o->SnapValue)) refusal = NotFiniteText(item, "SnapValue");
   if (refusal.empty() && (!Finite(rect.MinPtVal()) || !Finite(rect.MaxPtVal())))
-    refusal = NotFinite(item, "view rectangle");
+    refusal = NotFiniteText(item, "view rectangle");
   if (Refused(refusal)) return;
   if (o != nullptr) {
     try {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "SqlError.h"
+#include "StoreSql.h"
 #include "TCellData.h"
 #include "TGisNetwork.h"
 #include "TGisNetworkIO.h"
@@ -24,9 +25,9 @@
 #include "WuxStrUtils.h"
 
 using wuxnet::Finite;
-using wuxnet::NotFinite;
 using wuxnet::PreparedInsert;
 using wuxnet::StateScope;
+using wuxstore::NotFiniteText;
 
 namespace {
 
@@ -51,10 +52,10 @@ std::string NetworkRowRefusal(TGisNetwork* network, TCellData* cells) {
       {"DefaultSpeed", network->get_defaultSpeed()},
   };
   for (const auto& [name, value] : reals) {
-    if (!std::isfinite(value)) return NotFinite(item, name);
+    if (!std::isfinite(value)) return NotFiniteText(item, name);
   }
   if (cells == nullptr) return std::string();
-  if (!std::isfinite(cells->get_angle(false))) return NotFinite(item, "GridAngle");
+  if (!std::isfinite(cells->get_angle(false))) return NotFiniteText(item, "GridAngle");
   const std::pair<const char*, TPointXY> points[] = {
       {"grid origin", cells->Origin()},
       {"grid dimensions", cells->Dimensions()},
@@ -62,7 +63,7 @@ std::string NetworkRowRefusal(TGisNetwork* network, TCellData* cells) {
       {"grid extents", cells->GridExtents()->MaxPtVal()},
   };
   for (const auto& [name, point] : points) {
-    if (!Finite(point)) return NotFinite(item, name);
+    if (!Finite(point)) return NotFiniteText(item, name);
   }
   return std::string();
 }
@@ -71,7 +72,7 @@ std::string NodesRefusal(TGisNetwork* network) {
   TGisNodeList list = network->GisNodeList();
   for (TGisNode* node = list.GetFirst(); node != nullptr; node = list.GetNext(node)) {
     if (!Finite(node->get_pt()))
-      return NotFinite(OfNetwork("Node " + node->nodeid(), network->get_id()), "coordinate");
+      return NotFiniteText(OfNetwork("Node " + node->nodeid(), network->get_id()), "coordinate");
   }
   return std::string();
 }
@@ -82,13 +83,13 @@ std::string LinkRefusal(TGisLink* link, const std::string& networkName) {
   const std::string item = OfNetwork("Link " + link->linkid(), networkName);
   if (link->get_node1Ptr() == nullptr) return item + ": end 1 has no node";
   if (link->get_node2Ptr() == nullptr) return item + ": end 2 has no node";
-  if (!std::isfinite(link->get_value())) return NotFinite(item, "Value");
-  if (!std::isfinite(link->speed)) return NotFinite(item, "Speed");
+  if (!std::isfinite(link->get_value())) return NotFiniteText(item, "Value");
+  if (!std::isfinite(link->speed)) return NotFiniteText(item, "Speed");
   auto* nav = link->get_multiline()->PtNav();
   int position = 1;
   for (bool more = nav->GotoFirst(); more; more = nav->GotoNext(), ++position) {
     if (!Finite(nav->GetData()->getPtVal()))
-      return NotFinite("Point " + stringify(position) + " of " + item, "coordinate");
+      return NotFiniteText("Point " + stringify(position) + " of " + item, "coordinate");
   }
   return std::string();
 }

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "Tsql_stmt.h"
+
+class TMessenger0;
+class TTableWux;
+class TwuxDb;
+
+// How the stores reuse their statements, shared by the stores of this
+// library and of the exchange library, which compiles the SQL layer in; not
+// exported. An operation of a store (a save, a read, a delete) keeps its
+// state, the statement cache first, in an OperationScope; each use of a
+// statement takes it from the cache as a CachedStatement, binds, steps and
+// gives it back. A statement is so prepared once per operation, rebound row
+// by row, and finalized when the operation ends.
+namespace wuxstore {
+
+// The prepared statements of one operation, kept by their SQL text: a
+// statement is prepared the first time its text is asked for and handed out
+// again, reset, once the one holding it gives it back. A text asked for
+// while its statement is held (a query of children inside the query of
+// their owner) gets a second statement. Every statement is finalized when
+// the cache goes.
+class StatementCache {
+ public:
+  StatementCache(TwuxDb* db, TMessenger0* messenger);
+  StatementCache(const StatementCache&) = delete;
+  StatementCache& operator=(const StatementCache&) = delete;
+
+  // A statement of sql, prepared; failures are reported and raised.
+  std::unique_ptr<Tsql_stmt2> Take(const std::string& sql);
+  // The statement is reset and kept for the next Take of sql.
+  void Give(const std::string& sql, std::unique_ptr<Tsql_stmt2> stmt);
+
+  TwuxDb* Db() const { return db; }
+  TMessenger0* Messenger() const { return messenger; }
+
+ private:
+  TwuxDb* db;
+  TMessenger0* messenger;
+  std::unordered_map<std::string, std::vector<std::unique_ptr<Tsql_stmt2>>> idle;
+};
+
+// A statement of sql for one use: taken from the cache and given back,
+// reset, when the object goes, however it goes, so that no read stays open
+// on the file between uses; without a cache, prepared for this use and
+// finalized. Binding and stepping report and raise as the statement does.
+class CachedStatement {
+ public:
+  CachedStatement(StatementCache& cache, std::string sql);
+  // cache may be null.
+  CachedStatement(StatementCache* cache, TwuxDb* db, TMessenger0* messenger, std::string sql);
+  CachedStatement(const CachedStatement&) = delete;
+  CachedStatement& operator=(const CachedStatement&) = delete;
+  ~CachedStatement();
+
+  Tsql_stmt2& operator*() const { return *stmt; }
+  Tsql_stmt2* operator->() const { return stmt.get(); }
+  Tsql_stmt2* get() const { return stmt.get(); }
+
+  // One row of a write: binds it through fill(statement), steps and resets,
+  // the reset made even when a bind or the step raises.
+  template <class Fill>
+  void Row(Fill&& fill) {
+    struct Reset {
+      Tsql_stmt2& stmt;
+      ~Reset() { stmt.Reset(); }
+    } reset{*stmt};
+    fill(*stmt);
+    stmt->Step();
+  }
+
+ private:
+  StatementCache* cache;
+  std::string sql;
+  std::unique_ptr<Tsql_stmt2> stmt;
+};
+
+// The insert of one placeholder per field of the table ("INSERT INTO " +
+// quoted name + " VALUES (?, ...)"); a table without fields, which is not
+// in the file, is reported and raised as "no such table: " + name.
+std::string InsertSql(TTableWux* table, TMessenger0* messenger);
+
+// The state of the operation running on a store (its statement cache and
+// whatever else it keeps between rows): made by the outermost operation,
+// found in the store's slot by the operations it calls, and dropped when
+// the outermost one ends.
+template <class State>
+class OperationScope {
+ public:
+  template <class... Args>
+  explicit OperationScope(State*& slot, Args&&... args) : slot(slot) {
+    if (slot != nullptr) return;
+    own = std::make_unique<State>(std::forward<Args>(args)...);
+    slot = own.get();
+  }
+  OperationScope(const OperationScope&) = delete;
+  OperationScope& operator=(const OperationScope&) = delete;
+  ~OperationScope() {
+    if (own) slot = nullptr;
+  }
+
+  State& operator*() const { return *slot; }
+  State* operator->() const { return slot; }
+  // Whether this scope made the state: it is the outermost operation.
+  bool Outermost() const { return own != nullptr; }
+
+ private:
+  State*& slot;
+  std::unique_ptr<State> own;
+};
+
+}  // namespace wuxstore

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "TwuxDb.h"
 #include "WuxGISExport.h"
 
 struct sqlite3;
 class TMessenger0;
-class TwuxDb;
 
 // A savepoint held for the life of the object: made with "Savepoint " +
 // name, kept by Release ("Release " + name), and otherwise undone when the
@@ -23,7 +24,8 @@ class TwuxDb;
 // went on (a lookup that reads a failure as "not found"). Until the
 // savepoints open at that time are gone, the connection's writes are
 // refused (TransactionLost), so that the rest of an abandoned write never
-// commits row by row.
+// commits row by row. The guards count themselves open with the connection
+// (TwuxDb::Savepoints).
 class WUXGIS_API TSqlSavepoint {
  public:
   TSqlSavepoint(TwuxDb* db, std::string name, TMessenger0* messenger);
@@ -33,9 +35,9 @@ class WUXGIS_API TSqlSavepoint {
 
   void Release();
 
-  // True when a savepoint is open on the connection but the transaction
-  // that held it is gone.
-  static bool TransactionLost(sqlite3* connection);
+  // True when a savepoint is open on the connection (open is its count; null
+  // counts none) but the transaction that held it is gone.
+  static bool TransactionLost(sqlite3* connection, const TwuxDb::OpenSavepoints* open);
 
  private:
   TwuxDb* db;
@@ -44,6 +46,6 @@ class WUXGIS_API TSqlSavepoint {
   // True when the savepoint began the transaction.
   bool outermost;
   bool released = false;
-  // The connection the savepoint is counted open on.
-  sqlite3* counted = nullptr;
+  // The count of the connection the savepoint is counted open on.
+  std::shared_ptr<TwuxDb::OpenSavepoints> counted;
 };

@@ -33,6 +33,7 @@ void Tsql_stmt::Prepare(TwuxDb* db, std::string sql) {
     resultCode = SQLITE_MISUSE;
     Fail(sqlite3_errstr(resultCode));
   }
+  savepoints = db->Savepoints();
   const char* rest = nullptr;
   resultCode = sqlite3_prepare_v2(connection, sql.c_str(), -1, &handle, &rest);
   if (resultCode != SQLITE_OK) Fail(sqlite3_errmsg(connection));
@@ -63,7 +64,8 @@ bool Tsql_stmt::Step() {
   sqlite3* connection = sqlite3_db_handle(handle);
   // Outside the transaction its savepoints began, a write would commit on
   // its own.
-  if (!sqlite3_stmt_readonly(handle) && TSqlSavepoint::TransactionLost(connection)) {
+  if (!sqlite3_stmt_readonly(handle) &&
+      TSqlSavepoint::TransactionLost(connection, savepoints.get())) {
     resultCode = SQLITE_ABORT;
     Fail("the transaction was rolled back by an earlier failure");
   }
@@ -76,6 +78,7 @@ bool Tsql_stmt::Step() {
 bool Tsql_stmt::Finalize() {
   const int rc = sqlite3_finalize(handle);
   handle = nullptr;
+  savepoints.reset();
   return rc != SQLITE_OK;
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "TwuxDb.h"
 #include "WuxGISExport.h"
 
 struct sqlite3_stmt;
 class TMessenger0;
 class TTableWux;
-class TwuxDb;
 
 // One prepared statement: parameters are bound 1-based, columns read
 // 0-based. Every SQLite failure of a prepare, bind or step (anything but a
@@ -77,6 +78,8 @@ class WUXGIS_API Tsql_stmt {
   // The text after the first statement of the last prepared SQL.
   std::string tail;
   std::int32_t resultCode = 0;
+  // The open savepoints of the connection the statement is prepared on.
+  std::shared_ptr<TwuxDb::OpenSavepoints> savepoints;
 
  public:
   // The SQL text Execute and Prepare2 run and Insert fills.

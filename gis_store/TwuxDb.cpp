@@ -30,6 +30,7 @@ std::uint8_t TwuxDb::Open(std::string newPath, int flags) {
   // close_v2 waits for statements still open, so a connection is never
   // left open behind a forgotten statement.
   connection.reset(handle, [](sqlite3* h) { sqlite3_close_v2(h); });
+  savepoints = std::make_shared<OpenSavepoints>();
   path = std::move(newPath);
   return 1;
 }
@@ -59,6 +60,7 @@ int TwuxDb::ErrorCode() {
 
 void TwuxDb::Close() {
   connection.reset();
+  savepoints.reset();
   path.clear();
 }
 
@@ -70,6 +72,7 @@ void TwuxDb::CopyDb(TwuxDb* other, std::string newPath) {
   Close();
   if (other == nullptr || !other->connection) return;
   connection = other->connection;
+  savepoints = other->savepoints;
   path = newPath.empty() ? other->path : std::move(newPath);
 }
 

@@ -12,9 +12,16 @@ struct sqlite3;
 // closed exactly once: by Close, by opening another path, or when the last
 // object holding it goes (CopyDb lets two objects hold one connection).
 // Statements still open on a closed connection keep it alive until they are
-// finalized, so closing never leaks it.
+// finalized, so closing never leaks it. Beside the connection the objects
+// holding it share the count of its open savepoints.
 class WUXGIS_API TwuxDb {
  public:
+  // The savepoints open on one connection, counted by their guards
+  // (TSqlSavepoint).
+  struct OpenSavepoints {
+    int count = 0;
+  };
+
   TwuxDb();
   TwuxDb(const TwuxDb&) = delete;
   TwuxDb& operator=(const TwuxDb&) = delete;
@@ -46,11 +53,15 @@ class WUXGIS_API TwuxDb {
   // refuses a file that is no database or whose schema is malformed, with
   // ErrorMsg() telling why. False when no connection is open.
   bool SchemaReadable();
+  // The open savepoints of the connection; null when none is open. A guard
+  // or a statement keeps the count of the connection it began on.
+  std::shared_ptr<OpenSavepoints> Savepoints() const { return savepoints; }
 
  private:
   std::uint8_t Open(std::string newPath, int flags);
 
   std::string path;
   std::shared_ptr<sqlite3> connection;
+  std::shared_ptr<OpenSavepoints> savepoints;
   std::int32_t errorCode = 0;
 };

@@ -315,4 +315,36 @@ TEST_F(SqlFileWithFaults, WritesAreRefusedWhileSavepointsOutliveTheirTransaction
   EXPECT_EQ(Rows("Select a From T Order By a"), (Strings{"1", "3"}));
 }
 
+// The open savepoints are counted with the connection: every object that
+// holds it (CopyDb) is refused, another connection to the file is not.
+TEST_F(SqlFileWithFaults, RefusalFollowsTheConnectionNotTheFile) {
+  auto run = [&](TwuxDb* on, const std::string& sql) {
+    Tsql_stmt stmt(&messenger);
+    stmt.Prepare(on, sql);
+    while (stmt.Step()) {
+    }
+  };
+  Sql("Create Table T (a integer); Insert Into T Values (1)");
+  TwuxDb copy;
+  copy.CopyDb(&db, "");
+  TwuxDb other;
+  ASSERT_EQ(other.set_Db(path), 1);
+  wuxtest::TestConnection(path, wuxtest::TestConnection::Mode::ReadWrite)
+      .run("Pragma user_version = 1");
+  {
+    TSqlSavepoint savepoint(&db, "write", &messenger);
+    {
+      const wuxtest::ArmedFault fault(wuxtest::kFaultRead, 1, SQLITE_IOERR);
+      EXPECT_THROW(run(&db, "Select * From T"), TSqlError);
+    }
+    ASSERT_NE(sqlite3_get_autocommit(db.get_Db()), 0);
+    EXPECT_THROW(run(&copy, "Insert Into T Values (2)"), TSqlError);
+    EXPECT_EQ(messenger.lastText(), "the transaction was rolled back by an earlier failure");
+    EXPECT_NO_THROW(run(&other, "Insert Into T Values (3)"));
+    EXPECT_THROW(savepoint.Release(), TSqlError);
+  }
+  run(&copy, "Insert Into T Values (4)");
+  EXPECT_EQ(Rows("Select a From T Order By a"), (Strings{"1", "3", "4"}));
+}
+
 }  // namespace

@@ -8,36 +8,32 @@
 
 TWuxGIS_API0::~TWuxGIS_API0() = default;
 
-TWuxGIS_API::TWuxGIS_API()
-    : defaultPtGroup(std::make_unique<TPtGroup_gis>()),
-      defaultPolyGroup(std::make_unique<TPolyGroup_gis>(gdtPolygons, nullptr, false)),
-      defaultLineGroup(std::make_unique<TPolyGroup_gis>(gdtLines, nullptr, false)),
-      store(std::make_unique<TGisData>(&Messenger_Utils)) {}
+TWuxGIS_API::TWuxGIS_API() : store(std::make_unique<TGisData>(&Messenger_Utils)) {}
 
 TWuxGIS_API::~TWuxGIS_API() = default;
 
 TPtGroup_gis* TWuxGIS_API::PtGroup() {
-  return ptGroup != nullptr ? ptGroup : defaultPtGroup.get();
+  return groups.PtGroup();
 }
 
 TPolyGroup_gis* TWuxGIS_API::PolyGroup() {
-  return polyGroup != nullptr ? polyGroup : defaultPolyGroup.get();
+  return groups.PolyGroup();
 }
 
 TPolyGroup_gis* TWuxGIS_API::LineGroup() {
-  return lineGroup != nullptr ? lineGroup : defaultLineGroup.get();
+  return groups.LineGroup();
 }
 
 void TWuxGIS_API::set_PtGroup(TPtGroup_gis* group) {
-  ptGroup = group;
+  groups.set_PtGroup(group);
 }
 
 void TWuxGIS_API::set_PolyGroup(TPolyGroup_gis* group) {
-  polyGroup = group;
+  groups.set_PolyGroup(group);
 }
 
 void TWuxGIS_API::set_LineGroup(TPolyGroup_gis* group) {
-  lineGroup = group;
+  groups.set_LineGroup(group);
 }
 
 bool TWuxGIS_API::ReadGroup(std::string directory, GisDataTypes type, std::string id, bool clear) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "GisGroups.h"
+#include "TGisGroupSet.h"
 #include "WuxGISExport.h"
 
 class TGisData;
@@ -63,12 +64,7 @@ class WUXGIS_API TWuxGIS_API : public virtual TWuxGIS_API0 {
   virtual bool SetDb_gis(std::string directory);
 
  private:
-  TPtGroup_gis* ptGroup = nullptr;
-  std::unique_ptr<TPtGroup_gis> defaultPtGroup;
-  TPolyGroup_gis* polyGroup = nullptr;
-  std::unique_ptr<TPolyGroup_gis> defaultPolyGroup;
-  TPolyGroup_gis* lineGroup = nullptr;
-  std::unique_ptr<TPolyGroup_gis> defaultLineGroup;
+  TGisGroupSet groups;
   std::unique_ptr<TGisData> store;
 };
 

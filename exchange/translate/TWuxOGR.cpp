@@ -7,12 +7,8 @@
 
 #include <algorithm>
 
+#include "AdapterFactories.h"
 #include "TOGRintf0.h"
-#include "TWuxOGR_cad.h"
-#include "TWuxOGR_gis.h"
-#include "TWuxOGR_gisnet.h"
-#include "TWuxOGR_osm.h"
-#include "TWuxOGR_other.h"
 #include "TWuxOGR_target.h"
 
 TWuxOGR::TWuxOGR(TOGRintf0* intf)
@@ -39,20 +35,7 @@ void TWuxOGR::set_Target(TWuxOGR_target* adapter) {
 }
 
 TWuxOGR_target* TWuxOGR::GetTargetFromFileType(int kind) {
-  switch (kind) {
-    case 0:
-      return new TWuxOGR_cad(this);
-    case 1:
-      return new TWuxOGR_gis(this);
-    case 2:
-      return new TWuxOGR_gisnet(this);
-    case 4:
-      return new TWuxOGR_other(this);
-    case 5:
-      return new TWuxOGR_osm(this);
-    default:
-      return nullptr;
-  }
+  return MakeAdapterOfKind(kind, this, nullptr);
 }
 
 std::string TWuxOGR::KindName(TWuxOGR_target* adapter) {
@@ -316,8 +299,7 @@ TPointXY TWuxOGR::TransformPt(const TPointXY0& point) {
 TWuxOGR_api::TWuxOGR_api(TOGRintf0* intf, TWuxOGR_API* api) : TWuxOGR(intf), api(api) {}
 
 TWuxOGR_target* TWuxOGR_api::GetTargetFromFileType(int kind) {
-  if (kind == 6) return api != nullptr ? new TWuxOGR_gisAPI(this, api) : nullptr;
-  return TWuxOGR::GetTargetFromFileType(kind);
+  return MakeAdapterOfKind(kind, this, api);
 }
 
 TWuxOGR_API* TWuxOGR_api::API() {

@@ -18,10 +18,11 @@ class TWuxOGR_API;
 class TWuxOGR_target;
 
 // Runs one translation at a time from one source adapter to one target
-// adapter: builds both from file kinds, lets the source select its data and
-// the target open its destination, prepares a coordinate transformation
-// when one is asked for and copies the source layer by layer and feature by
-// feature through GDAL's feature types. It never knows which store or format
+// adapter: makes both from file kinds through the library's table of
+// adapter factories, lets the source select its data and the target open
+// its destination, prepares a coordinate transformation when one is asked
+// for and copies the source layer by layer and feature by feature through
+// GDAL's feature types. It never knows which store or format
 // is behind an adapter; every question and message goes through the
 // interface, which the driver does not own.
 //
@@ -37,6 +38,8 @@ class WUXOGR_API TWuxOGR {
   virtual bool GeomTypeOK(OGRwkbGeometryType type, int dataType);
   // Replaces the target pointer without deleting the adapter it held.
   virtual void set_Target(TWuxOGR_target* adapter);
+  // A new adapter of the kind from its factory, the caller's; null for a
+  // kind without one.
   virtual TWuxOGR_target* GetTargetFromFileType(int kind);
   virtual std::string KindName(TWuxOGR_target* adapter);
   virtual bool ReadyToTranslate();
@@ -86,9 +89,10 @@ class WUXOGR_API TWuxOGR {
   bool layerFailed = false;
 };
 
-// The driver the exchange facade builds, bound to it: it adds the adapter
-// of the facade's in-memory groups (file kind 6). Applications may build one
-// over their own interface; the owner calls Init once after construction.
+// The driver the exchange facade builds, bound to it: it hands the facade to
+// the adapter factories, so that it also makes the adapter of the facade's
+// in-memory groups (file kind 6). Applications may build one over their own
+// interface; the owner calls Init once after construction.
 class WUXOGR_API TWuxOGR_api : public TWuxOGR {
  public:
   TWuxOGR_api(TOGRintf0* intf, TWuxOGR_API* api);

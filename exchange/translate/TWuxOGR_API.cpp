@@ -9,12 +9,7 @@
 
 TWuxOGR_API0::~TWuxOGR_API0() = default;
 
-TWuxOGR_API::TWuxOGR_API()
-    : ownPtGroup(new TPtGroup_gis()),
-      ownPolyGroup(new TPolyGroup_gis(gdtPolygons, nullptr, false)),
-      ownLineGroup(new TPolyGroup_gis(gdtLines, nullptr, false)),
-      driver(nullptr),
-      settings(new TOGRIntf_api()) {
+TWuxOGR_API::TWuxOGR_API() : driver(nullptr), settings(new TOGRIntf_api()) {
   driver = new TWuxOGR_api(settings, this);
   driver->Init();
 }
@@ -22,25 +17,22 @@ TWuxOGR_API::TWuxOGR_API()
 TWuxOGR_API::~TWuxOGR_API() {
   delete driver;
   delete settings;
-  delete ownPtGroup;
-  delete ownPolyGroup;
-  delete ownLineGroup;
 }
 
 TPtGroup_gis* TWuxOGR_API::PtGroup() {
-  return lentPtGroup != nullptr ? lentPtGroup : ownPtGroup;
+  return groups.PtGroup();
 }
 
 TPolyGroup_gis* TWuxOGR_API::PolyGroup() {
-  return lentPolyGroup != nullptr ? lentPolyGroup : ownPolyGroup;
+  return groups.PolyGroup();
 }
 
 void TWuxOGR_API::set_PtGroup(TPtGroup_gis* group) {
-  lentPtGroup = group;
+  groups.set_PtGroup(group);
 }
 
 void TWuxOGR_API::set_PolyGroup(TPolyGroup_gis* group) {
-  lentPolyGroup = group;
+  groups.set_PolyGroup(group);
 }
 
 bool TWuxOGR_API::ReadWuxData(TFileTypes kind, std::string path, GisDataTypes dataType,
@@ -57,10 +49,10 @@ bool TWuxOGR_API::ReadWuxData(TFileTypes kind, std::string path, GisDataTypes da
   // The groups were emptied above when asked; the in-memory target adds to
   // them, layer after layer.
   struct Reading {
-    bool& flag;
-    ~Reading() { flag = false; }
-  } scope{reading};
-  reading = true;
+    TInMemoryGroups& groups;
+    ~Reading() { groups.set_Reading(false); }
+  } scope{groups};
+  groups.set_Reading(true);
   if (!set_SourceFile(kind, std::move(path))) return false;
   if (!set_TargetFile(ftGroups, "")) return false;
   return Translate();
@@ -144,11 +136,11 @@ TWuxOGR* TWuxOGR_API::WuxOGR() {
 }
 
 TPolyGroup_gis* TWuxOGR_API::LineGroup() {
-  return lentLineGroup != nullptr ? lentLineGroup : ownLineGroup;
+  return groups.LineGroup();
 }
 
 void TWuxOGR_API::set_LineGroup(TPolyGroup_gis* group) {
-  lentLineGroup = group;
+  groups.set_LineGroup(group);
 }
 
 void TWuxOGR_API::set_GroupName(std::string name) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "GisGroups.h"
+#include "TInMemoryGroups.h"
 #include "WuxOGRExport.h"
 
 class TOGRIntf_api;
@@ -59,10 +60,10 @@ class WUXOGR_API TWuxOGR_API0 {
 };
 
 // The exchange facade: its choices live in a settings object that shows
-// nothing, every action goes to its translation driver. It owns a point, a
-// polygon and a line group, which the in-memory adapter reads and fills; a
-// group the application lends instead stays the application's, is never
-// deleted and must live while it is lent.
+// nothing, every action goes to its translation driver. It holds the
+// in-memory groups, a point, a polygon and a line group, which the
+// in-memory adapter reads and fills; a group the application lends instead
+// stays the application's, is never deleted and must live while it is lent.
 class WUXOGR_API TWuxOGR_API : public TWuxOGR_API0 {
  public:
   TWuxOGR_API();
@@ -109,20 +110,16 @@ class WUXOGR_API TWuxOGR_API : public TWuxOGR_API0 {
   virtual void set_GroupName(std::string name);
   virtual void set_DirStr(std::string directory);
 
+  // The groups the in-memory adapters of this facade's driver work on.
+  TInMemoryGroups& InMemoryGroups() { return groups; }
   // Whether the in-memory target empties its group at each layer: not
   // while ReadWuxData runs, which has emptied the groups itself when asked.
-  bool EmptiesGroupsAtLayer() const { return !reading; }
+  bool EmptiesGroupsAtLayer() const { return groups.EmptiesAtLayer(); }
 
  private:
-  TPtGroup_gis* lentPtGroup = nullptr;
-  TPtGroup_gis* ownPtGroup;
-  TPolyGroup_gis* lentPolyGroup = nullptr;
-  TPolyGroup_gis* ownPolyGroup;
-  TPolyGroup_gis* lentLineGroup = nullptr;
-  TPolyGroup_gis* ownLineGroup;
+  TInMemoryGroups groups;
   TWuxOGR_api* driver;
   TOGRIntf_api* settings;
-  bool reading = false;
 };
 
 // A new exchange facade, the caller's; delete it through the interface.

@@ -2,10 +2,10 @@
 
 #include "GisGroups.h"
 #include "TGisData.h"
+#include "TInMemoryGroups.h"
 #include "TMessenger.h"
 #include "TOGRintf0.h"
 #include "TWuxOGR.h"
-#include "TWuxOGR_API.h"
 #include "TuiUtils.h"
 #include "WuxSpatial_Intf.h"
 
@@ -290,7 +290,8 @@ void TWuxOGR_gis::FinishParts() {
   if (driver->DataType() == gdtLines) LineGroup()->FinishAdds_parts();
 }
 
-TWuxOGR_gisAPI::TWuxOGR_gisAPI(TWuxOGR* driver, TWuxOGR_API* api) : TWuxOGR_gis(driver), api(api) {}
+TWuxOGR_gisAPI::TWuxOGR_gisAPI(TWuxOGR* driver, TWuxOGR_API* api, TInMemoryGroups* groups)
+    : TWuxOGR_gis(driver), api(api), groups(groups) {}
 
 void TWuxOGR_gisAPI::EndTargetLayer() {
   // The groups stay in memory.
@@ -310,15 +311,15 @@ std::string TWuxOGR_gisAPI::TargetCRS() {
 }
 
 TPtGroup_gis* TWuxOGR_gisAPI::PtGroup() {
-  return api->PtGroup();
+  return groups->PtGroup();
 }
 
 TPolyGroup_gis* TWuxOGR_gisAPI::PolyGroup() {
-  return api->PolyGroup();
+  return groups->PolyGroup();
 }
 
 TPolyGroup_gis* TWuxOGR_gisAPI::LineGroup() {
-  return api->LineGroup();
+  return groups->LineGroup();
 }
 
 bool TWuxOGR_gisAPI::ReadSource() {
@@ -329,7 +330,7 @@ void TWuxOGR_gisAPI::FindFieldIndexes(OGRFeatureDefn* definition) {
   SetFieldIndexes(definition);
   // Reading into the groups through the facade empties them once, before
   // the first layer, and only when asked to.
-  if (api == nullptr || api->EmptiesGroupsAtLayer()) EmptyGroup();
+  if (groups->EmptiesAtLayer()) EmptyGroup();
 }
 
 TWuxOGR_API* TWuxOGR_gisAPI::API() {

@@ -5,6 +5,7 @@
 #include "TWuxOGR_gisbase.h"
 
 class TGisData;
+class TInMemoryGroups;
 class TMultiLine0;
 class TWuxOGR_API;
 
@@ -92,12 +93,13 @@ class TWuxOGR_gis : public TWuxOGR_gisbase {
 };
 
 // The adapter of the exchange facade's in-memory groups (file kind 6, shown
-// as kind 1): it reads and fills the facade's point, polygon and line
-// groups, which it never deletes, and opens no store: it answers no project
-// system and sets only the group's.
+// as kind 1): it reads and fills the point, polygon and line groups the
+// facade lends it, which it never deletes, and opens no store: it answers
+// no project system and sets only the group's. It keeps the facade only to
+// hand it back through API; the groups must outlive it.
 class TWuxOGR_gisAPI : public TWuxOGR_gis {
  public:
-  TWuxOGR_gisAPI(TWuxOGR* driver, TWuxOGR_API* api);
+  TWuxOGR_gisAPI(TWuxOGR* driver, TWuxOGR_API* api, TInMemoryGroups* groups);
 
   void EndTargetLayer() override;
   bool OpenTarget() override;
@@ -113,4 +115,5 @@ class TWuxOGR_gisAPI : public TWuxOGR_gis {
 
  protected:
   TWuxOGR_API* api;
+  TInMemoryGroups* groups;
 };

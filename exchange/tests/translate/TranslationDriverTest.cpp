@@ -13,6 +13,8 @@
 #include "RecordingOGRintf.h"
 #include "TMultiLine.h"
 #include "TWuxOGR.h"
+#include "TWuxOGR_API.h"
+#include "TWuxOGR_gisbase.h"
 #include "TWuxOGR_target.h"
 
 using ::testing::ElementsAre;
@@ -309,6 +311,35 @@ TEST(TranslationDriverTypes, KindNames) {
     EXPECT_EQ(driver.KindName(&adapter), name) << kind;
   }
   EXPECT_EQ(driver.KindName(nullptr), "");
+}
+
+// Every file kind with an adapter gets it, bound to the driver; the adapter
+// of a facade's groups only from a driver bound to a facade, and it works on
+// whatever groups the facade lends at the time.
+TEST(TranslationDriverTypes, EachFileKindGetsItsAdapter) {
+  RecordingOGRintf intf;
+  TWuxOGR driver(&intf);
+  for (int kind : {0, 1, 2, 4, 5}) {
+    std::unique_ptr<TWuxOGR_target> adapter(driver.GetTargetFromFileType(kind));
+    ASSERT_NE(adapter, nullptr) << kind;
+    EXPECT_EQ(adapter->Kind(), kind);
+    EXPECT_EQ(adapter->OGR(), &driver);
+  }
+  for (int kind : {-1, 3, 6, 7}) EXPECT_EQ(driver.GetTargetFromFileType(kind), nullptr) << kind;
+  EXPECT_EQ(TWuxOGR_api(&intf, nullptr).GetTargetFromFileType(6), nullptr);
+
+  TWuxOGR_API facade;
+  TWuxOGR_api bound(&intf, &facade);
+  std::unique_ptr<TWuxOGR_target> adapter(bound.GetTargetFromFileType(6));
+  auto* groups = dynamic_cast<TWuxOGR_gisbase*>(adapter.get());
+  ASSERT_NE(groups, nullptr);
+  EXPECT_EQ(adapter->Kind(), 1);
+  EXPECT_EQ(adapter->OGR(), &bound);
+  EXPECT_EQ(groups->PtGroup(), facade.PtGroup());
+  TPolyGroup_gis lent(gdtLines, nullptr, false);
+  facade.set_LineGroup(&lent);
+  EXPECT_EQ(groups->LineGroup(), &lent);
+  facade.set_LineGroup(nullptr);
 }
 
 // Reading geometries into the hooks: 2.5D read flat, collections of one

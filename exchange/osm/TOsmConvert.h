@@ -19,11 +19,13 @@ class WUXOGR_API TOsmToGis {
   // Inclusion rows: key, value, ID tag; exclusion rows: key, value.
   virtual void setTags(const std::vector<std::string>* includedTexts,
                        const std::vector<std::string>* excludedTexts);
-  virtual ~TOsmToGis() = default;
 
   const std::vector<TTagIncluded>& IncludedRows() const { return included; }
 
  protected:
+  // Not deleted through this base.
+  ~TOsmToGis() = default;
+
   std::vector<TTagIncluded> included;
   std::vector<TTagIncluded> excluded;
 };
@@ -32,7 +34,7 @@ class WUXOGR_API TOsmToGis {
 class WUXOGR_API TOsmToPolys : public TOsmToGis {
  public:
   TOsmToPolys();
-  ~TOsmToPolys() override;
+  virtual ~TOsmToPolys();
 
   // False when the file cannot be opened.
   virtual bool ReadOsmData(std::string path, const std::vector<std::string>* includedTexts,
@@ -95,10 +97,10 @@ class WUXOGR_API TOsmToPolys_Relations : public TOsmToPolys {
 };
 
 // Tagged nodes as data points under their keys.
-class WUXOGR_API TOsmToPts : public TOsmToGis {
+class WUXOGR_API TOsmToPts final : public TOsmToGis {
  public:
   TOsmToPts();
-  ~TOsmToPts() override;
+  ~TOsmToPts();
 
   virtual bool ReadOsmData(std::string path, const std::vector<std::string>* includedTexts,
                            const std::vector<std::string>* excludedTexts);

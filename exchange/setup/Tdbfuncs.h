@@ -34,7 +34,7 @@ struct WUXOGR_API TFieldData {
 // The messenger (not owned) receives SQL error texts and open failures; the
 // SQL utilities stay the caller's. Every connection opened here is closed
 // before the operation returns.
-class WUXOGR_API Tdbfuncs {
+class WUXOGR_API Tdbfuncs final {
  public:
   // messenger null: the process-wide messenger that shows texts to the user;
   // utils null: utilities of the object's own, bound to that messenger.
@@ -84,7 +84,7 @@ class WUXOGR_API Tdbfuncs {
   // Takes the next comma-separated definition off the front of *fields.
   virtual TFieldData GetFieldData(std::string* fields);
 
-  virtual ~Tdbfuncs();
+  ~Tdbfuncs();
 
   TMessenger0* Messenger() const { return messenger; }
 

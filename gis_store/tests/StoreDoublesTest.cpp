@@ -267,6 +267,25 @@ TEST_F(StoreFile, ConnectionInjectorsEndAndTheWriteGoesThrough) {
   EXPECT_EQ(StoreReader(path).count("SELECT * FROM PtOwner"), 1u);
 }
 
+TEST_F(StoreFile, RefusingConnectionsRefuseTheActionOnceArmedOnConnectionsOpenedMeanwhile) {
+  TestConnection before(path, kReadWrite);
+  auto refusal = std::make_unique<wuxtest::RefusingConnections>(
+      wuxtest::RefusingConnections::Rule{{SQLITE_UPDATE, "PtOwner"}, {SQLITE_INSERT, "ptowner"}});
+  EXPECT_THROW(wuxtest::RefusingConnections({{SQLITE_UPDATE, "PtOwner"}, {}}), std::logic_error);
+  TestConnection store(path, kReadWrite);
+  const std::string update = "UPDATE PtOwner SET Code = Code + 1";
+
+  EXPECT_EQ(Exec(store.handle(), update), SQLITE_DONE);
+  EXPECT_EQ(Exec(store.handle(), "INSERT INTO PtOwner (Code) VALUES (1)"), SQLITE_DONE);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(Exec(store.handle(), update), SQLITE_AUTH);
+    EXPECT_EQ(Exec(before.handle(), update), SQLITE_DONE);
+  }
+  refusal.reset();
+  EXPECT_EQ(Exec(store.handle(), update), SQLITE_DONE);
+  EXPECT_EQ(StoreReader(path).rows("SELECT Code FROM PtOwner")[0][0].integer, 4);
+}
+
 TEST_F(StoreFile, UniqueIndexRefusesRowsThatAlreadyRepeat) {
   TestConnection store(path, kReadWrite);
   store.run("INSERT INTO PtOwner (ID, Code) VALUES ('a', 1), ('b', 1)");

@@ -1,6 +1,9 @@
 #include "StoreFailures.h"
 
+#include <sqlite3.h>
+
 #include <stdexcept>
+#include <utility>
 
 namespace wuxtest {
 
@@ -36,6 +39,57 @@ void MakeFileFull(sqlite3* db) {
 ExclusiveLock::ExclusiveLock(const std::string& path)
     : connection(std::make_unique<TestConnection>(path, TestConnection::Mode::ReadWrite)) {
   connection->run("BEGIN EXCLUSIVE");
+}
+
+namespace {
+
+// The rule of the RefusingConnections alive, if any. The authorizer stays
+// on the connections it was set on after the object is gone, so it reads
+// the rule from here rather than from the object.
+struct Refusal {
+  bool active = false;
+  bool armed = false;
+  RefusingConnections::Rule rule;
+};
+
+Refusal refusal;
+
+bool Names(const RefusingConnections::Action& action, int code, const char* first,
+           const char* second) {
+  if (code != action.code) return false;
+  for (const char* name : {first, second})
+    if (name != nullptr && sqlite3_stricmp(name, action.table.c_str()) == 0) return true;
+  return false;
+}
+
+int Authorize(void*, int code, const char* first, const char* second, const char*, const char*) {
+  if (!refusal.active) return SQLITE_OK;
+  if (Names(refusal.rule.after, code, first, second)) refusal.armed = true;
+  return refusal.armed && Names(refusal.rule.refused, code, first, second) ? SQLITE_DENY
+                                                                           : SQLITE_OK;
+}
+
+int SetAuthorizer(sqlite3* db, const char**, const sqlite3_api_routines*) {
+  return sqlite3_set_authorizer(db, Authorize, nullptr);
+}
+
+// sqlite3_auto_extension takes the entry point under a type of its own.
+using EntryPoint = void (*)();
+
+}  // namespace
+
+RefusingConnections::RefusingConnections(Rule rule) {
+  if (refusal.active) throw std::logic_error("one RefusingConnections at a time");
+  refusal = Refusal{true, rule.after.code == 0, std::move(rule)};
+  if (sqlite3_auto_extension(reinterpret_cast<EntryPoint>(SetAuthorizer)) != SQLITE_OK) {
+    refusal.active = false;
+    throw std::runtime_error("cannot register the authorizer for new connections");
+  }
+}
+
+RefusingConnections::~RefusingConnections() {
+  sqlite3_cancel_auto_extension(reinterpret_cast<EntryPoint>(SetAuthorizer));
+  refusal.active = false;
 }
 
 }  // namespace wuxtest

@@ -60,4 +60,30 @@ class ExclusiveLock {
   std::unique_ptr<TestConnection> connection;
 };
 
+// For code under test that opens its connections itself: for the life of
+// the object, every connection that opens in the process refuses one kind
+// of statement. Once a statement has asked SQLite's authorizer for the
+// action `after`, every statement asking for the action `refused` fails to
+// prepare with SQLITE_AUTH ("not authorized"). An action is an authorizer
+// code (SQLITE_INSERT, SQLITE_DROP_TABLE, SQLITE_ALTER_TABLE...) and the
+// table it names, letter case ignored; an `after` of code 0 is met at once.
+// One such object at a time; once it is gone, the connections it touched
+// refuse nothing.
+class RefusingConnections {
+ public:
+  struct Action {
+    int code = 0;
+    std::string table;
+  };
+  struct Rule {
+    Action refused;
+    Action after;
+  };
+
+  explicit RefusingConnections(Rule rule);
+  RefusingConnections(const RefusingConnections&) = delete;
+  RefusingConnections& operator=(const RefusingConnections&) = delete;
+  ~RefusingConnections();
+};
+
 }  // namespace wuxtest

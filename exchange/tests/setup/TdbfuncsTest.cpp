@@ -119,17 +119,17 @@ TEST_F(UpgradeTest, DropsATempcopyLeftBehind) {
 }
 
 TEST_F(UpgradeTest, AFailedTableIsPutBackAndEarlierTablesKeepTheirRows) {
-  for (const bool readOnly : {false, true}) {
-    SCOPED_TRACE(readOnly ? "read-only target" : "failed copy");
+  for (const bool refusedRename : {false, true}) {
+    SCOPED_TRACE(refusedRename ? "refused rename" : "failed copy");
     std::filesystem::remove(targetPath());
     std::filesystem::remove(structPath());
     MakeOldTarget(targetPath());
     MakeNewStructure(structPath());
     const std::string before = CreateSql(targetPath(), "Reordered");
     const auto rowsBefore = wuxtest::StoreReader(targetPath()).rows("SELECT * FROM Reordered");
-    FailingCopy failingCopy(&utils, &messenger, "Reordered");
-    ReadOnlyTarget readOnlyTarget(&utils, &messenger, "Reordered");
-    Tdbfuncs& funcs = readOnly ? static_cast<Tdbfuncs&>(readOnlyTarget) : failingCopy;
+    Tdbfuncs funcs(&utils, &messenger);
+    const wuxtest::RefusingConnections refusal(refusedRename ? RefusedRename("Reordered")
+                                                             : FailingCopy("Reordered"));
 
     EXPECT_FALSE(funcs.Restructure_db(structPath(), targetPath()));
 

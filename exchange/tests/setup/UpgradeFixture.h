@@ -48,36 +48,16 @@ inline void MakeDb(const std::string& path, const std::vector<std::string>& stat
   sqlite3_close(db);
 }
 
-// Fails the copy of one table after its rows have gone in.
-class FailingCopy : public Tdbfuncs {
- public:
-  FailingCopy(TSqlUtils* utils, TMessenger0* m, std::string table)
-      : Tdbfuncs(utils, m), failing(std::move(table)) {}
+// Fails the copy of one table after its rows have gone in: the drop of the
+// table holding the old rows, which follows the copy, is refused.
+inline wuxtest::RefusingConnections::Rule FailingCopy(const std::string& table) {
+  return {{SQLITE_DROP_TABLE, "tempcopy"}, {SQLITE_INSERT, table}};
+}
 
-  void CopyData2(std::string table, std::string fromTable, std::string newSql, std::string oldSql,
-                 TwuxDb* db) override {
-    Tdbfuncs::CopyData2(table, fromTable, newSql, oldSql, db);
-    if (table == failing) throw TSqlError("copy failed");
-  }
-
- private:
-  std::string failing;
-};
-
-// Makes the target read-only just before the table is created or rebuilt.
-class ReadOnlyTarget : public Tdbfuncs {
- public:
-  ReadOnlyTarget(TSqlUtils* utils, TMessenger0* m, std::string table)
-      : Tdbfuncs(utils, m), failing(std::move(table)) {}
-
-  bool CopyOrRestructure(std::string table, std::string structSql, TwuxDb* target) override {
-    if (table == failing) wuxtest::SetQueryOnly(target->get_Db(), true);
-    return Tdbfuncs::CopyOrRestructure(table, structSql, target);
-  }
-
- private:
-  std::string failing;
-};
+// Fails the first write of the table's rebuild: its rename is refused.
+inline wuxtest::RefusingConnections::Rule RefusedRename(const std::string& table) {
+  return {{SQLITE_ALTER_TABLE, table}, {}};
+}
 
 // A structure directory and a target directory of a test's own, the user
 // interface scripted, the functions reporting to a recording messenger.

@@ -177,12 +177,10 @@ TEST_F(SetDbTest, NoToTheUpgradeLeavesTheFile) {
 
 TEST_F(SetDbTest, FailedUpgradeWritesNoVersion) {
   MakeOld(3);
-  FailingCopy failing(&utils, &messenger, "Data");
-  TUpdateDB failingUpdater(&failing, structDir());
-  TestSetDb front("App", &failingUpdater);
+  const wuxtest::RefusingConnections refusal(FailingCopy("Data"));
   ui.QueueYesNo(true);
 
-  EXPECT_EQ(front.SetDb(&db, targetDir(), false), 0);
+  EXPECT_EQ(setDb.SetDb(&db, targetDir(), false), 0);
   EXPECT_EQ(Shown(), (std::vector<std::string>{upgradeQuestion(),
                                                "! Could not update database:" + targetPath()}));
   EXPECT_EQ(VersionRows()[0][0].integer, 3);

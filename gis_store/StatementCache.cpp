@@ -5,8 +5,7 @@
 
 namespace wuxstore {
 
-StatementCache::StatementCache(TwuxDb* db, TMessenger0* messenger)
-    : db(db), messenger(messenger) {}
+StatementCache::StatementCache(TwuxDb* db, TMessenger0* messenger) : db(db), messenger(messenger) {}
 
 std::unique_ptr<Tsql_stmt2> StatementCache::Take(const std::string& sql) {
   auto found = idle.find(sql);

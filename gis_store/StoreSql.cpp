@@ -4,6 +4,7 @@
 
 #include "SqlError.h"
 #include "TMessenger.h"
+#include "TSharedPt.h"
 #include "Tsql_stmt.h"
 
 namespace wuxstore {
@@ -79,6 +80,14 @@ bool HasTable(TwuxDb* db, const std::string& name, TMessenger0* messenger) {
   stmt.Prepare(db, "Select count(*) From sqlite_master Where type = 'table' And name = ?");
   stmt.writeText(1, name);
   return stmt.Step() && stmt.Column_Int(0) > 0;
+}
+
+FreshShareCodes::FreshShareCodes() {
+  TSharedPt::ClearShareCodes();
+}
+
+FreshShareCodes::~FreshShareCodes() {
+  TSharedPt::ClearShareCodes();
 }
 
 }  // namespace wuxstore

@@ -65,4 +65,15 @@ void Run(TwuxDb* db, const std::string& sql, TMessenger0* messenger);
 // table.
 bool HasTable(TwuxDb* db, const std::string& name, TMessenger0* messenger);
 
+// Share codes numbered afresh for one save or read of shared points: the
+// process-wide numbering is cleared when the object is made and again when
+// it goes, however the save or read ends.
+class FreshShareCodes {
+ public:
+  FreshShareCodes();
+  FreshShareCodes(const FreshShareCodes&) = delete;
+  FreshShareCodes& operator=(const FreshShareCodes&) = delete;
+  ~FreshShareCodes();
+};
+
 }  // namespace wuxstore

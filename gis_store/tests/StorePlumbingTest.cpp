@@ -164,17 +164,21 @@ TEST_F(StorePlumbing, AnInnerWriteUndoneLeavesTheOuterOneGoingAndAHookHearsFailu
 }
 
 TEST_F(StorePlumbing, ReadsAnswerTheirFallbackAfterAFailure) {
-  EXPECT_EQ(outcome.Read(-1, [&] {
-    wuxstore::CachedStatement count(nullptr, &db, &messenger, "Select count(*) From T");
-    count->Step();
-    return count->Column_Int(0);
-  }),
+  EXPECT_EQ(outcome.Read(-1,
+                         [&] {
+                           wuxstore::CachedStatement count(nullptr, &db, &messenger,
+                                                           "Select count(*) From T");
+                           count->Step();
+                           return count->Column_Int(0);
+                         }),
             1);
   EXPECT_FALSE(flag);
-  EXPECT_EQ(outcome.Read(-1, [&] {
-    wuxstore::CachedStatement missing(nullptr, &db, &messenger, "Select count(*) From Nowhere");
-    return 5;
-  }),
+  EXPECT_EQ(outcome.Read(-1,
+                         [&] {
+                           wuxstore::CachedStatement missing(nullptr, &db, &messenger,
+                                                             "Select count(*) From Nowhere");
+                           return 5;
+                         }),
             -1);
   EXPECT_TRUE(flag);
   flag = false;

@@ -11,6 +11,7 @@
 #include "SqlFixture.h"
 #include "StatementCache.h"
 #include "StoreFailures.h"
+#include "StoreSql.h"
 #include "TTableWux.h"
 #include "WriteOutcome.h"
 

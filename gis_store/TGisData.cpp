@@ -6,19 +6,22 @@
 #include <utility>
 
 #include "AlphanumComp.h"
-#include "SqlError.h"
+#include "StatementCache.h"
 #include "StoreSql.h"
 #include "TCadRect.h"
 #include "TMessenger.h"
 #include "TPoint2D.h"
-#include "TSqlSavepoint.h"
 #include "TSqlUtils.h"
 #include "TTableWux.h"
 #include "Tsql_stmt.h"
 #include "TuiUtils.h"
 #include "TwuxDb.h"
+#include "WriteOutcome.h"
 #include "WuxSpatial_Intf.h"
 #include "WuxStrText.h"
+
+using wuxstore::CachedStatement;
+using wuxstore::InsertSql;
 
 namespace {
 
@@ -111,23 +114,19 @@ TPtGroup* TGisData::ReadPtGroup(std::string id, TPtGroup_gis* group, bool clear)
     group = made.get();
   }
   const std::uint32_t failuresBefore = readFailures;
-  try {
-    Tsql_stmt2 stmt(db, messenger);
-    stmt.Sql = "SELECT * FROM " + PtOwner->TableName() + " WHERE Code = ?";
-    stmt.Prepare2();
-    stmt.Write_Int(1, code);
-    if (stmt.Step()) {
-      group->set_id(stmt.Column_Text(0));
-      group->set_Description(stmt.Column_Text(2));
-      group->set_Color(static_cast<std::uint32_t>(stmt.Column_Int(3)));
-      group->set_AllocatedTo(stmt.Column_Text(4));
-      group->set_CRSstr(stmt.Column_Text(5));
-      group->set_GroupCode(code);
-    }
-  } catch (const TSqlError&) {
-    ReadFailed();
-    return nullptr;
-  }
+  const bool ownerRead = ReadOutcome().Run([&] {
+    CachedStatement stmt(nullptr, db, messenger,
+                         "SELECT * FROM " + PtOwner->TableName() + " WHERE Code = ?");
+    stmt->Write_Int(1, code);
+    if (!stmt->Step()) return;
+    group->set_id(stmt->Column_Text(0));
+    group->set_Description(stmt->Column_Text(2));
+    group->set_Color(static_cast<std::uint32_t>(stmt->Column_Int(3)));
+    group->set_AllocatedTo(stmt->Column_Text(4));
+    group->set_CRSstr(stmt->Column_Text(5));
+    group->set_GroupCode(code);
+  });
+  if (!ownerRead) return nullptr;
   ReadPtData(code, group);
   // The points read stay in a group of the caller's, but a group read in
   // part is not answered as read.
@@ -141,11 +140,10 @@ int TGisData::CodeToWrite(TTableWux* table, const std::string& id, int code, int
   if (*existing != 0) return *existing == code ? code : 0;
   if (code > 0) {
     // A kept code another group of this file holds would merge the two.
-    Tsql_stmt2 taken(db, messenger);
-    taken.Sql = "SELECT Code FROM " + table->TableName() + " WHERE Code = ?";
-    taken.Prepare2();
-    taken.Write_Int(1, code);
-    if (!taken.Step()) return code;
+    CachedStatement taken(nullptr, db, messenger,
+                          "SELECT Code FROM " + table->TableName() + " WHERE Code = ?");
+    taken->Write_Int(1, code);
+    if (!taken->Step()) return code;
   }
   return SqlUtils_GetNewCode(db, table->TableName(), "Code", messenger, "", false);
 }
@@ -153,35 +151,27 @@ int TGisData::CodeToWrite(TTableWux* table, const std::string& id, int code, int
 bool TGisData::WritePts(TPtGroup_gis* group) {
   if (group == nullptr) return false;
   const std::string id = RemoveApostrophes(group->get_id());
-  try {
+  int code = 0;
+  const bool written = Outcome().Write("writepts", [&] {
     CheckFinite(group->PtNav(), "group " + id, messenger);
-    TSqlSavepoint savepoint(db, "writepts", messenger);
     int existing = 0;
-    const int code = CodeToWrite(PtOwner, id, group->GroupCode(), &existing);
-    if (code == 0) {
-      savepoint.Release();
-      return false;
-    }
+    code = CodeToWrite(PtOwner, id, group->GroupCode(), &existing);
+    if (code == 0) return false;
     DeletePtData(existing);
-    Tsql_stmt owner(messenger);
-    if (!SqlUtils_InsertSql(&owner, db, PtOwner->TableName(), PtOwner->FieldCount()))
-      wuxstore::Raise(messenger, "no such table: " + PtOwner->TableName());
-    owner.writeText(1, id);
-    owner.Write_Int(2, code);
-    owner.writeText(3, group->Description());
-    owner.Write_Int(4, static_cast<std::int32_t>(group->Color()));
-    owner.writeText(5, group->AllocatedTo());
-    owner.writeText(6, group->get_CRSdescription());
-    owner.Step();
-    owner.Finalize();
+    CachedStatement(nullptr, db, messenger, InsertSql(PtOwner, messenger))
+        .Row([&](Tsql_stmt& owner) {
+          owner.writeText(1, id);
+          owner.Write_Int(2, code);
+          owner.writeText(3, group->Description());
+          owner.Write_Int(4, static_cast<std::int32_t>(group->Color()));
+          owner.writeText(5, group->AllocatedTo());
+          owner.writeText(6, group->get_CRSdescription());
+        });
     InsertPoints(code, group->PtNav());
-    savepoint.Release();
-    group->set_GroupCode(code);
     return true;
-  } catch (const TSqlError&) {
-    errorFlag = true;
-    return false;
-  }
+  });
+  if (written) group->set_GroupCode(code);
+  return written;
 }
 
 std::string TGisData::get_CRSstr() {
@@ -194,31 +184,25 @@ int TGisData::OwnerIDExists(std::string id, TTableWux* table, std::string extraC
 
 void TGisData::InsertPoints(int code, TRecordsNav0<TPtData0, std::string>* points) {
   if (points == nullptr) return;
-  Tsql_stmt insert(messenger);
-  if (!SqlUtils_InsertSql(&insert, db, PtData->TableName(), PtData->FieldCount()))
-    wuxstore::Raise(messenger, "no such table: " + PtData->TableName());
+  CachedStatement insert(nullptr, db, messenger, InsertSql(PtData, messenger));
   for (TPtData0* p = points->GetFirst(); p != nullptr; p = points->GetNext(p)) {
-    insert.Write_Int(1, code);
-    insert.writeText(2, RemoveApostrophes(p->ID()));
-    insert.Write_Double(3, p->getX());
-    insert.Write_Double(4, p->getY());
-    insert.Write_Double(5, 0.0);
-    insert.Write_Double(6, p->Value());
-    insert.writeText(7, p->AllocatedTo());
-    insert.Step();
-    insert.Reset();
+    insert.Row([&](Tsql_stmt& row) {
+      row.Write_Int(1, code);
+      row.writeText(2, RemoveApostrophes(p->ID()));
+      row.Write_Double(3, p->getX());
+      row.Write_Double(4, p->getY());
+      row.Write_Double(5, 0.0);
+      row.Write_Double(6, p->Value());
+      row.writeText(7, p->AllocatedTo());
+    });
   }
 }
 
 void TGisData::WritePtData(int code, TRecordsNav0<TPtData0, std::string>* points) {
-  try {
+  Outcome().Write("writepts", [&] {
     CheckFinite(points, "the group of code " + std::to_string(code), messenger);
-    TSqlSavepoint savepoint(db, "writepts", messenger);
     InsertPoints(code, points);
-    savepoint.Release();
-  } catch (const TSqlError&) {
-    errorFlag = true;
-  }
+  });
 }
 
 TMessenger0* TGisData::sqlmessproc() {
@@ -228,15 +212,7 @@ TMessenger0* TGisData::sqlmessproc() {
 bool TGisData::DeletePtGroup(std::string id) {
   const int code = OwnerIDExists(id, PtOwner, "");
   if (code == 0) return false;
-  try {
-    TSqlSavepoint savepoint(db, "DeletePtGroup", messenger);
-    DeletePtData(code);
-    savepoint.Release();
-    return true;
-  } catch (const TSqlError&) {
-    errorFlag = true;
-    return false;
-  }
+  return Outcome().Write("DeletePtGroup", [&] { DeletePtData(code); });
 }
 
 bool TGisData::get_longlat() {
@@ -255,25 +231,24 @@ void TGisData::ReadPtData(int code, TPtGroup* group) {
   if (group == nullptr) return;
   auto* nav = group->PtNav();
   nav->DeleteAll();
+  // The rows read before a failure are kept.
   std::vector<PointRow> rows;
-  try {
-    Tsql_stmt2 stmt(db, messenger);
-    stmt.Sql = "SELECT * FROM " + PtData->TableName() + " WHERE OwnerCode = ?";
-    stmt.Prepare2();
-    stmt.Write_Int(1, code);
-    while (stmt.Step()) {
-      if (stmt.Column_IsNull(2) || stmt.Column_IsNull(3)) {
+  const wuxstore::WriteOutcome outcome = ReadOutcome();
+  outcome.Run([&] {
+    CachedStatement stmt(nullptr, db, messenger,
+                         "SELECT * FROM " + PtData->TableName() + " WHERE OwnerCode = ?");
+    stmt->Write_Int(1, code);
+    while (stmt->Step()) {
+      if (stmt->Column_IsNull(2) || stmt->Column_IsNull(3)) {
         wuxstore::ReportNullCoordinate(
-            messenger, "Point " + stmt.Column_Text(1) + " of group " + group->get_id());
-        ReadFailed();
+            messenger, "Point " + stmt->Column_Text(1) + " of group " + group->get_id());
+        outcome.Failed();
         continue;
       }
-      rows.push_back({stmt.Column_Text(1), stmt.Column_Double(2), stmt.Column_Double(3),
-                      stmt.Column_Double(5), stmt.Column_Text(6)});
+      rows.push_back({stmt->Column_Text(1), stmt->Column_Double(2), stmt->Column_Double(3),
+                      stmt->Column_Double(5), stmt->Column_Text(6)});
     }
-  } catch (const TSqlError&) {
-    ReadFailed();
-  }
+  });
   // The list takes keys in its own order cheaply, one by one otherwise: rows
   // stored in another order are put in order first. Stable, so of two rows
   // of one id the first stored is kept.
@@ -291,6 +266,18 @@ void TGisData::ReadPtData(int code, TPtGroup* group) {
 void TGisData::ReadFailed() {
   errorFlag = true;
   ++readFailures;
+}
+
+wuxstore::WriteOutcome TGisData::Outcome() {
+  return wuxstore::WriteOutcome(db, messenger, &errorFlag);
+}
+
+wuxstore::WriteOutcome TGisData::ReadOutcome() {
+  return wuxstore::WriteOutcome(db, messenger, [this] { ReadFailed(); });
+}
+
+wuxstore::WriteOutcome TGisData::Reported() {
+  return wuxstore::WriteOutcome(db, messenger, [] {});
 }
 
 void TGisData::StartUp() {

@@ -18,6 +18,9 @@ class Timagedata;
 class Tsql_stmt;
 class TvgData_gis;
 class TwuxDb;
+namespace wuxstore {
+class WriteOutcome;
+}
 
 // The GIS store: point, polygon and line groups with their points, vertices
 // and holes, the project options, the display list and the saved extents,
@@ -209,11 +212,11 @@ class WUXGIS_API TGisData {
   // new id, held by another group.
   int CodeToWrite(TTableWux* table, const std::string& id, int code, int* existing);
 
-  // The prepared statements of one polygon-group operation, shared by the
-  // operations it calls; polyIo points at them while one runs.
-  class PolyStatements;
-  class PolyScope;
-  PolyStatements* polyIo = nullptr;
+  // What one polygon-group operation keeps between rows (its statements
+  // first), shared by the operations it calls; polyOp points at it while
+  // one runs.
+  struct PolyOperation;
+  PolyOperation* polyOp = nullptr;
   // The group row, then the polygons, all or none.
   bool WriteWholeGroup(TPolyGroup_gis* group);
   // The code of the polygon id of the group code; raises TSqlError.
@@ -223,4 +226,13 @@ class WUXGIS_API TGisData {
   // it, so that the read answers null rather than a group read in part.
   void ReadFailed();
   std::uint32_t readFailures = 0;
+
+  // The outcome of an operation on the store's file: a failure sets the
+  // error flag.
+  wuxstore::WriteOutcome Outcome();
+  // The outcome of a part of a group read: a failure is counted by
+  // ReadFailed.
+  wuxstore::WriteOutcome ReadOutcome();
+  // The outcome of an operation whose failures are only reported.
+  wuxstore::WriteOutcome Reported();
 };

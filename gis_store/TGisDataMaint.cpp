@@ -8,16 +8,17 @@
 #include <utility>
 #include <vector>
 
-#include "SqlError.h"
+#include "StatementCache.h"
 #include "StoreSql.h"
 #include "TGisData.h"
-#include "TSqlSavepoint.h"
 #include "TSqlUtils.h"
 #include "TTableWux.h"
 #include "Tsql_stmt.h"
 #include "TwuxDb.h"
+#include "WriteOutcome.h"
 #include "WuxStrText.h"
 
+using wuxstore::CachedStatement;
 using wuxstore::CheckedField;
 using wuxstore::Quoted;
 
@@ -50,8 +51,7 @@ void TGisData::DeleteOrphans() {
   const std::string orphanVertices =
       OrphanRows(PolygonPt->TableName(), polygons, " And OwnerCode <> 0");
   const std::string orphanPoints = OrphanRows(PtData->TableName(), PtOwner->TableName(), "");
-  try {
-    TSqlSavepoint savepoint(db, "compress", messenger);
+  Outcome().Write("compress", [&] {
     // A removed polygon orphans its holes only for the next pass, and those
     // their own holes. Only the polygons depend on a pass before: they are
     // removed until a pass removes none, then the vertices and the points
@@ -63,10 +63,7 @@ void TGisData::DeleteOrphans() {
     }
     wuxstore::Run(db, orphanVertices, messenger);
     wuxstore::Run(db, orphanPoints, messenger);
-    savepoint.Release();
-  } catch (const TSqlError&) {
-    errorFlag = true;
-  }
+  });
 }
 
 void TGisData::Compress() {
@@ -81,13 +78,14 @@ void TGisData::UpdateField(TTableWux* table, std::string id, std::string field, 
   if (table == nullptr) wuxstore::Raise(messenger, "no table");
   TwuxDb* target = table->get_Db();
   const std::string name = table->TableName();
-  Tsql_stmt stmt(messenger);
-  stmt.Prepare(target, "Update " + Quoted(name) + " Set " +
-                           CheckedField(target, name, field, messenger) + " = ? Where " +
-                           CheckedField(target, name, table->KeyField(), messenger) + " = ?");
-  stmt.writeText(1, value);
-  stmt.writeText(2, RemoveApostrophes(id));
-  stmt.Step();
+  CachedStatement(nullptr, target, messenger,
+                  "Update " + Quoted(name) + " Set " +
+                      CheckedField(target, name, field, messenger) + " = ? Where " +
+                      CheckedField(target, name, table->KeyField(), messenger) + " = ?")
+      .Row([&](Tsql_stmt& stmt) {
+        stmt.writeText(1, value);
+        stmt.writeText(2, RemoveApostrophes(id));
+      });
 }
 
 bool TGisData::RenameGroup(TTableWux* table, std::string oldId, std::string newId) {
@@ -97,12 +95,7 @@ bool TGisData::RenameGroup(TTableWux* table, std::string oldId, std::string newI
   if (code == 0) return false;
   const int taken = OwnerIDExists(newId, table, "");
   if (taken != 0 && taken != code) return false;
-  try {
-    UpdateField(table, oldId, "ID", newId);
-    return true;
-  } catch (const TSqlError&) {
-    return false;
-  }
+  return Reported().Run([&] { UpdateField(table, oldId, "ID", newId); });
 }
 
 bool TGisData::UpdatePolyGroupID(std::string oldId, std::string newId) {
@@ -116,15 +109,14 @@ bool TGisData::UpdatePtGroupID(std::string oldId, std::string newId) {
 void TGisData::SetGroupColor(TTableWux* table, std::string id, int color) {
   const int code = OwnerIDExists(std::move(id), table, "");
   if (code == 0) return;
-  try {
-    Tsql_stmt stmt(messenger);
-    stmt.Prepare(db, "Update " + table->TableName() + " Set Color = ? Where Code = ?");
-    stmt.Write_Int(1, color);
-    stmt.Write_Int(2, code);
-    stmt.Step();
-  } catch (const TSqlError&) {
-    // Reported through the messenger.
-  }
+  Reported().Run([&] {
+    CachedStatement(nullptr, db, messenger,
+                    "Update " + table->TableName() + " Set Color = ? Where Code = ?")
+        .Row([&](Tsql_stmt& stmt) {
+          stmt.Write_Int(1, color);
+          stmt.Write_Int(2, code);
+        });
+  });
 }
 
 void TGisData::UpdatePolyGroupColor(std::string id, int color) {
@@ -150,41 +142,36 @@ std::string TGisData::getGroupDescription(GisDataTypes type, std::string id) {
   } else {
     return std::string();
   }
-  try {
-    Tsql_stmt stmt(messenger);
-    stmt.Prepare(db, "Select Description From " + table->TableName() + " Where ID = ?");
-    stmt.writeText(1, RemoveApostrophes(id));
-    return stmt.Step() ? stmt.Column_Text(0) : std::string();
-  } catch (const TSqlError&) {
-    return std::string();
-  }
+  return Reported().Read(std::string(), [&] {
+    CachedStatement stmt(nullptr, db, messenger,
+                         "Select Description From " + table->TableName() + " Where ID = ?");
+    stmt->writeText(1, RemoveApostrophes(id));
+    return stmt->Step() ? stmt->Column_Text(0) : std::string();
+  });
 }
 
 void TGisData::getTableChoices(std::vector<std::string>* list, std::string field, TTableWux* table,
                                std::string condition) {
   if (list == nullptr || table == nullptr) return;
-  try {
+  // The values read before a failure stay in the list.
+  Reported().Run([&] {
     TwuxDb* target = table->get_Db();
     const std::string name = table->TableName();
     const std::string column = CheckedField(target, name, field, messenger);
-    Tsql_stmt stmt(messenger);
-    stmt.Prepare(target, "SELECT " + column + ", Code FROM " + Quoted(name) + " " + condition +
+    CachedStatement stmt(nullptr, target, messenger,
+                         "SELECT " + column + ", Code FROM " + Quoted(name) + " " + condition +
                              " " + " Order By Upper(" + column + "), " + column);
-    while (stmt.Step()) list->push_back(stmt.Column_Text(0));
-  } catch (const TSqlError&) {
-    // The values read so far stay in the list.
-  }
+    while (stmt->Step()) list->push_back(stmt->Column_Text(0));
+  });
 }
 
 std::string TGisData::get_ProjectCRS2(TTableWux* table) {
   if (table == nullptr) return std::string();
-  try {
-    Tsql_stmt stmt(messenger);
-    stmt.Prepare(db, "Select Coordinate_Info From " + Quoted(table->TableName()));
-    return stmt.Step() ? stmt.Column_Text(0) : std::string();
-  } catch (const TSqlError&) {
-    return std::string();
-  }
+  return Reported().Read(std::string(), [&] {
+    CachedStatement stmt(nullptr, db, messenger,
+                         "Select Coordinate_Info From " + Quoted(table->TableName()));
+    return stmt->Step() ? stmt->Column_Text(0) : std::string();
+  });
 }
 
 std::string TGisData::get_ProjectCRS() {

@@ -5,22 +5,24 @@
 #include <string>
 #include <vector>
 
-#include "SqlError.h"
+#include "StatementCache.h"
 #include "StoreSql.h"
 #include "TAngleDisplayOptions.h"
 #include "TCadRect.h"
 #include "TGisData.h"
 #include "TPoint2D.h"
-#include "TSqlSavepoint.h"
 #include "TSqlUtils.h"
 #include "TTableWux.h"
 #include "Tsql_stmt.h"
 #include "TvgData.h"
 #include "TvgOptions.h"
 #include "TwuxDb.h"
+#include "WriteOutcome.h"
 #include "WuxConstants.h"
 #include "WuxNumberText.h"
 #include "WuxStrText.h"
+
+using wuxstore::CachedStatement;
 
 namespace {
 
@@ -50,11 +52,10 @@ std::string UnsignedText(std::uint32_t value) {
 // affinity stores number texts as the numbers a literal gave. Raises.
 void RunBound(TwuxDb* db, const std::string& sql, const std::vector<std::string>& values,
               TMessenger0* messenger) {
-  Tsql_stmt stmt(messenger);
-  stmt.Prepare(db, sql);
-  for (std::size_t i = 0; i < values.size(); ++i)
-    stmt.writeText(static_cast<short>(i + 1), values[i]);
-  stmt.Step();
+  CachedStatement(nullptr, db, messenger, sql).Row([&](Tsql_stmt& stmt) {
+    for (std::size_t i = 0; i < values.size(); ++i)
+      stmt.writeText(static_cast<short>(i + 1), values[i]);
+  });
 }
 
 // The distance unit stored beside its name, applied after the name: the name
@@ -76,12 +77,9 @@ void TGisData::SaveOptions(std::string path, TvgData_gis* view, TCadDrawingData*
   TgisOptions* options = view->get_gisOptions();
   TAngleDisplayOptions* angles = view->AngleOptions();
   const std::string update = "Update " + Options->TableName() + " Set";
-  try {
-    TSqlSavepoint savepoint(&side, "SaveOptions", messenger);
-    if (!CheckOptionsRec(&side)) {
-      savepoint.Release();
-      return;
-    }
+  // On the side connection: the store's own may be inside a write.
+  wuxstore::WriteOutcome(&side, messenger, &errorFlag).Write("SaveOptions", [&] {
+    if (!CheckOptionsRec(&side)) return false;
     RunBound(
         &side,
         update +
@@ -111,37 +109,26 @@ void TGisData::SaveOptions(std::string path, TvgData_gis* view, TCadDrawingData*
     } else {
       RunBound(&side, update + " Version_LastWrite = ?", {UnsignedText(dataVersion)}, messenger);
     }
-    savepoint.Release();
-  } catch (const TSqlError&) {
-    errorFlag = true;
-  }
+    return true;
+  });
 }
 
 int TGisData::getVersion(std::string path) {
   TwuxDb side;
   if (path.empty() || side.OpenExisting(path, false) == 0) return -1;
-  int version = 0;
-  try {
+  return Outcome().Read(0, [&] {
     if (!wuxstore::HasTable(&side, Options->TableName(), messenger)) return 0;
-    Tsql_stmt stmt(messenger);
-    stmt.Prepare(&side, "Select version From " + Options->TableName());
-    if (stmt.Step()) version = stmt.Column_Int(0);
-  } catch (const TSqlError&) {
-    errorFlag = true;
-  }
-  return version;
+    CachedStatement stmt(nullptr, &side, messenger, "Select version From " + Options->TableName());
+    return stmt->Step() ? stmt->Column_Int(0) : 0;
+  });
 }
 
 void TGisData::ReadOptions(TvgData_gis* view, TCadRect* extents, TCadDrawingData* cad,
                            TCellData* cells) {
-  try {
-    Tsql_stmt2 query(db, messenger);
-    query.Sql = "Select * From " + Options->TableName();
-    query.Prepare2();
-    if (query.Step()) ReadOptions2(&query, view, extents, cad, cells);
-  } catch (const TSqlError&) {
-    errorFlag = true;
-  }
+  Outcome().Run([&] {
+    CachedStatement query(nullptr, db, messenger, "Select * From " + Options->TableName());
+    if (query->Step()) ReadOptions2(query.get(), view, extents, cad, cells);
+  });
 }
 
 void TGisData::ReadOptions2(Tsql_stmt* query, TvgData_gis* view, TCadRect* extents,
@@ -192,29 +179,23 @@ void TGisData::ReadOptions2(Tsql_stmt* query, TvgData_gis* view, TCadRect* exten
 
 void TGisData::Read_lonlat(TvgData_gis* view) {
   if (view == nullptr) return;
-  try {
-    Tsql_stmt2 query(db, messenger);
-    query.Sql = "Select * From " + Options->TableName();
-    query.Prepare2();
-    if (query.Step() && query.Column_Count() > 14)
-      view->get_gisOptions()->set_lonlat(query.Column_Int(14) != 0);
-  } catch (const TSqlError&) {
-    errorFlag = true;
-  }
+  Outcome().Run([&] {
+    CachedStatement query(nullptr, db, messenger, "Select * From " + Options->TableName());
+    if (query->Step() && query->Column_Count() > 14)
+      view->get_gisOptions()->set_lonlat(query->Column_Int(14) != 0);
+  });
 }
 
 void TGisData::UpdateOption(std::string field, std::string value, std::string condition) {
   if (value.empty()) return;
-  try {
+  Reported().Run([&] {
     if (!CheckOptionsRec(db)) return;
     const std::string name = Options->TableName();
     RunBound(db,
              "Update " + name + " Set " + wuxstore::CheckedField(db, name, field, messenger) +
                  " = ?" + condition,
              {value}, messenger);
-  } catch (const TSqlError&) {
-    // Reported through the messenger.
-  }
+  });
 }
 
 bool TGisData::CheckOptionsRec(TwuxDb* target) {
@@ -231,21 +212,19 @@ void TGisData::ClearDisplays() {
 }
 
 void TGisData::writeOneLayer(TDisplayData layer) {
-  Tsql_stmt insert(messenger);
-  try {
-    if (!SqlUtils_InsertSql(&insert, db, Displays->TableName(), Displays->FieldCount())) return;
-  } catch (const TSqlError&) {
-    return;  // reported; no insert, no colour
-  }
-  try {
-    insert.Write_Int(1, layer.type);
-    insert.writeText(2, layer.name);
-    insert.Write_Int(3, layer.displayFlag);
-    insert.Step();
-  } catch (const TSqlError&) {
-    errorFlag = true;
-  }
-  insert.Finalize();
+  // A layer whose insert cannot be made leaves the colours alone; one whose
+  // insert fails still recolours its group.
+  bool made = false;
+  Outcome().Run([&] {
+    CachedStatement insert(nullptr, db, messenger, wuxstore::InsertSql(Displays, messenger));
+    made = true;
+    insert.Row([&](Tsql_stmt& row) {
+      row.Write_Int(1, layer.type);
+      row.writeText(2, layer.name);
+      row.Write_Int(3, layer.displayFlag);
+    });
+  });
+  if (!made) return;
   const int color = static_cast<std::int32_t>(layer.color);
   if (layer.type == 0) {
     UpdatePtGroupColor(layer.name, color);
@@ -257,27 +236,22 @@ void TGisData::writeOneLayer(TDisplayData layer) {
 void TGisData::ReadDisplays_start(Tsql_stmt* query) {
   if (query == nullptr) return;
   query->Sql = "SELECT * FROM " + Displays->TableName();
-  try {
-    query->Prepare(db, query->Sql);
-  } catch (const TSqlError&) {
-    // Reported; the first ReadDisplays_next finds no row.
-  }
+  // A failure leaves no statement: the first ReadDisplays_next finds no row.
+  Reported().Run([&] { query->Prepare(db, query->Sql); });
 }
 
 bool TGisData::ReadDisplays_next(Tsql_stmt* query, std::string* name, int* flag, int* type) {
   if (query == nullptr) return false;
-  try {
-    if (query->Step()) {
-      if (name != nullptr) *name = query->Column_Text(1);
-      if (flag != nullptr) *flag = query->Column_Int(2);
-      if (type != nullptr) *type = query->Column_Int(0);
-      return true;
-    }
-  } catch (const TSqlError&) {
-    // Reported; the list ends here.
-  }
-  query->Finalize();
-  return false;
+  // A failure ends the list as its last row does.
+  const bool row = Reported().Read(false, [&] {
+    if (!query->Step()) return false;
+    if (name != nullptr) *name = query->Column_Text(1);
+    if (flag != nullptr) *flag = query->Column_Int(2);
+    if (type != nullptr) *type = query->Column_Int(0);
+    return true;
+  });
+  if (!row) query->Finalize();
+  return row;
 }
 
 namespace {
@@ -290,58 +264,47 @@ std::string DeleteProjectPointSql(const std::string& table, int index) {
 
 void TGisData::WriteProjectPoint(TPointXY0& point) {
   const int index = projectPtIndex++;
-  try {
+  // The old point goes only when the new one is in.
+  Outcome().Write("ProjectPoint", [&] {
     if (!wuxstore::Finite({point.getX(), point.getY()}))
       wuxstore::RefuseNotFinite(messenger, "Project point " + std::to_string(index), "coordinate");
-    // The old point goes only when the new one is in.
-    TSqlSavepoint savepoint(db, "ProjectPoint", messenger);
     wuxstore::Run(db, DeleteProjectPointSql(PolygonPt->TableName(), index), messenger);
-    Tsql_stmt insert(messenger);
-    if (!SqlUtils_InsertSql(&insert, db, PolygonPt->TableName(), PolygonPt->FieldCount()))
-      wuxstore::Raise(messenger, "no such table: " + PolygonPt->TableName());
-    insert.Write_Int(1, 0);
-    insert.Write_Int(2, index);
-    insert.Write_Double(3, point.getX());
-    insert.Write_Double(4, point.getY());
-    insert.Write_Double(5, 0.0);
-    insert.Write_Int(6, 0);
-    insert.Step();
-    insert.Finalize();
-    savepoint.Release();
-  } catch (const TSqlError&) {
-    errorFlag = true;
-  }
+    CachedStatement(nullptr, db, messenger, wuxstore::InsertSql(PolygonPt, messenger))
+        .Row([&](Tsql_stmt& insert) {
+          insert.Write_Int(1, 0);
+          insert.Write_Int(2, index);
+          insert.Write_Double(3, point.getX());
+          insert.Write_Double(4, point.getY());
+          insert.Write_Double(5, 0.0);
+          insert.Write_Int(6, 0);
+        });
+  });
 }
 
 void TGisData::DeleteProjectPoint(int index) {
-  try {
-    wuxstore::Run(db, DeleteProjectPointSql(PolygonPt->TableName(), index), messenger);
-  } catch (const TSqlError&) {
-    // Reported through the messenger; nothing else.
-  }
+  Reported().Run(
+      [&] { wuxstore::Run(db, DeleteProjectPointSql(PolygonPt->TableName(), index), messenger); });
 }
 
 bool TGisData::ReadProjectPoint(TPointXY0* point) {
   const int index = projectPtIndex++;
   if (point == nullptr) return false;
-  try {
-    Tsql_stmt stmt(messenger);
-    stmt.Prepare(
-        db, "SELECT * FROM " + PolygonPt->TableName() + " WHERE OwnerCode = 0 and PtIndex = ?");
-    stmt.Write_Int(1, index);
-    if (!stmt.Step()) return false;
-    if (stmt.Column_IsNull(2) || stmt.Column_IsNull(3)) {
+  const wuxstore::WriteOutcome outcome = Outcome();
+  return outcome.Read(false, [&] {
+    CachedStatement stmt(
+        nullptr, db, messenger,
+        "SELECT * FROM " + PolygonPt->TableName() + " WHERE OwnerCode = 0 and PtIndex = ?");
+    stmt->Write_Int(1, index);
+    if (!stmt->Step()) return false;
+    if (stmt->Column_IsNull(2) || stmt->Column_IsNull(3)) {
       wuxstore::ReportNullCoordinate(messenger, "Project point " + std::to_string(index));
-      errorFlag = true;
+      outcome.Failed();
       return false;
     }
-    point->setX(stmt.Column_Double(2));
-    point->setY(stmt.Column_Double(3));
+    point->setX(stmt->Column_Double(2));
+    point->setY(stmt->Column_Double(3));
     return true;
-  } catch (const TSqlError&) {
-    errorFlag = true;
-    return false;
-  }
+  });
 }
 
 void TGisData::saveCurrZoom(TCadRect extents) {

@@ -4,8 +4,9 @@
 // A group is one PolygonGroups row, one Polygons row per polygon, Polygons
 // rows of Group_Code -C for the holes of the polygon of code C (and so on
 // for holes of holes), and one PolygonPt row per vertex. Each operation on a
-// group prepares its statements once (PolyStatements) and rebinds them row
-// by row; the operations it calls find them through polyIo.
+// group keeps its state (PolyOperation) in an operation scope: its statements
+// are prepared once and rebound row by row, and the operations it calls find
+// them through polyOp.
 
 #include <sqlite3.h>
 
@@ -21,7 +22,7 @@
 
 #include "AlphanumComp.h"
 #include "Contours.h"
-#include "SqlError.h"
+#include "StatementCache.h"
 #include "StoreSql.h"
 #include "TGisData.h"
 #include "TSharedPt.h"
@@ -31,25 +32,16 @@
 #include "TTableWux.h"
 #include "Tsql_stmt.h"
 #include "TwuxDb.h"
+#include "WriteOutcome.h"
 #include "WuxSpatial_Intf.h"
 #include "WuxStrText.h"
+
+using wuxstore::CachedStatement;
+using wuxstore::InsertSql;
 
 namespace {
 
 const char* const kNoGroup = "NoGroup";
-
-// Resets a statement when its use ends, however it ends, so that no read
-// stays open on the file between uses.
-class Use {
- public:
-  explicit Use(Tsql_stmt& stmt) : stmt(stmt) {}
-  Use(const Use&) = delete;
-  Use& operator=(const Use&) = delete;
-  ~Use() { stmt.Reset(); }
-
- private:
-  Tsql_stmt& stmt;
-};
 
 bool KeyBefore(const std::unique_ptr<TGisPolygon0>& a, const std::unique_ptr<TGisPolygon0>& b) {
   return alphanumcomp_nocase(a->PolyID().c_str(), b->PolyID().c_str()) == 1;
@@ -133,70 +125,48 @@ void CheckPolygons(TPolyGroup_gis* group, TMessenger0* messenger) {
 
 }  // namespace
 
-class TGisData::PolyStatements {
- public:
-  explicit PolyStatements(TGisData& store) : store(store) {}
-  PolyStatements(const PolyStatements&) = delete;
-  PolyStatements& operator=(const PolyStatements&) = delete;
+struct TGisData::PolyOperation {
+  explicit PolyOperation(TGisData& store)
+      : statements(store.db, store.messenger),
+        store(store),
+        polygons(store.Polygons->TableName()),
+        vertices(store.PolygonPt->TableName()) {}
 
   // "SELECT Code FROM Polygons WHERE ID = ? And Group_Code = ?": the first
   // row's code, 0 when none.
-  int LookupCode(const std::string& id, int groupCode) {
-    Tsql_stmt& stmt =
-        Prepared(lookup, "SELECT Code FROM " + Polygons() + " WHERE ID = ? And Group_Code = ?");
-    Use use(stmt);
-    stmt.writeText(1, id);
-    stmt.Write_Int(2, groupCode);
-    return stmt.Step() ? stmt.Column_Int(0) : 0;
+  int CodeOf(const std::string& id, int groupCode) {
+    CachedStatement stmt(statements,
+                         "SELECT Code FROM " + polygons + " WHERE ID = ? And Group_Code = ?");
+    stmt->writeText(1, id);
+    stmt->Write_Int(2, groupCode);
+    return stmt->Step() ? stmt->Column_Int(0) : 0;
   }
 
   // The codes of the rows of Group_Code groupCode, all read before any is
   // touched.
   std::vector<int> CodesOfGroup(int groupCode) {
-    Tsql_stmt& stmt =
-        Prepared(groupCodes, "SELECT Code FROM " + Polygons() + " WHERE Group_Code = ?");
-    Use use(stmt);
-    stmt.Write_Int(1, groupCode);
+    CachedStatement stmt(statements, "SELECT Code FROM " + polygons + " WHERE Group_Code = ?");
+    stmt->Write_Int(1, groupCode);
     std::vector<int> codes;
-    while (stmt.Step()) codes.push_back(stmt.Column_Int(0));
+    while (stmt->Step()) codes.push_back(stmt->Column_Int(0));
     return codes;
   }
 
-  void DeleteVertices(int code) {
-    Change(deletePts, "Delete FROM " + PolygonPt() + " WHERE OwnerCode = ?", code);
-  }
-
-  void DeletePolygonRow(int code) {
+  // The vertices and the row of the polygon of code.
+  void DeleteRows(int code) {
+    Delete("Delete FROM " + vertices + " WHERE OwnerCode = ?", code);
     // Codes removed from the table leave the loaded codes behind.
-    if (Change(deletePoly, "Delete FROM " + Polygons() + " WHERE Code = ?", code) > 0)
-      codes.reset();
+    if (Delete("Delete FROM " + polygons + " WHERE Code = ?", code) > 0) codes.reset();
   }
 
   // What successive SqlUtils_GetNewCode calls over Polygons "Code" give.
   int NewCode() {
-    if (!codes) {
-      codes = std::make_unique<TSqlCodeAllocator>(store.db, store.Polygons->TableName(), "Code",
-                                                  store.messenger, "");
-    }
+    if (!codes)
+      codes = std::make_unique<TSqlCodeAllocator>(store.db, polygons, "Code", store.messenger, "");
     return codes->NextCode(false);
   }
 
-  Tsql_stmt& PolygonInsert() { return Insert(polyInsert, store.Polygons); }
-  Tsql_stmt& VertexInsert() { return Insert(ptInsert, store.PolygonPt); }
-
-  Tsql_stmt& VertexSelect() {
-    return Prepared(ptSelect,
-                    "SELECT * FROM " + PolygonPt() + " WHERE OwnerCode = ? Order by PtIndex");
-  }
-
-  // The hole query of one nesting level: the level above still walks its
-  // own.
-  Tsql_stmt& HoleSelect(std::size_t level) {
-    if (holeSelects.size() <= level) holeSelects.resize(level + 1);
-    return Prepared(holeSelects[level],
-                    "Select * From " + Polygons() + " Where Group_Code = ? Order By rowid");
-  }
-
+  wuxstore::StatementCache statements;
   // The codes of the polygons whose holes are being read, outermost first:
   // a stored chain that leads back to one of them is not followed again.
   std::vector<int> holeChain;
@@ -209,64 +179,15 @@ class TGisData::PolyStatements {
   GisDataTypes readType = gdtPolygons;
 
  private:
-  std::string Polygons() const { return store.Polygons->TableName(); }
-  std::string PolygonPt() const { return store.PolygonPt->TableName(); }
-
-  Tsql_stmt& Prepared(std::unique_ptr<Tsql_stmt>& slot, const std::string& sql) {
-    if (!slot) {
-      auto stmt = std::make_unique<Tsql_stmt>(store.messenger);
-      stmt->Prepare(store.db, sql);
-      slot = std::move(stmt);
-    }
-    return *slot;
-  }
-
-  Tsql_stmt& Insert(std::unique_ptr<Tsql_stmt>& slot, TTableWux* table) {
-    if (!slot) {
-      auto stmt = std::make_unique<Tsql_stmt>(store.messenger);
-      if (!SqlUtils_InsertSql(stmt.get(), store.db, table->TableName(), table->FieldCount()))
-        wuxstore::Raise(store.messenger, "no such table: " + table->TableName());
-      slot = std::move(stmt);
-    }
-    return *slot;
-  }
-
-  // Runs a one-parameter change; the number of rows it changed.
-  int Change(std::unique_ptr<Tsql_stmt>& slot, const std::string& sql, int value) {
-    Tsql_stmt& stmt = Prepared(slot, sql);
-    Use use(stmt);
-    stmt.Write_Int(1, value);
-    stmt.Step();
+  // Runs a delete of one code; the number of rows it deleted.
+  int Delete(const std::string& sql, int code) {
+    CachedStatement(statements, sql).Row([&](Tsql_stmt& stmt) { stmt.Write_Int(1, code); });
     return sqlite3_changes(store.db->get_Db());
   }
 
   TGisData& store;
-  std::unique_ptr<Tsql_stmt> lookup, groupCodes, deletePts, deletePoly, polyInsert, ptInsert,
-      ptSelect;
-  std::vector<std::unique_ptr<Tsql_stmt>> holeSelects;
+  const std::string polygons, vertices;
   std::unique_ptr<TSqlCodeAllocator> codes;
-};
-
-// The statements of the operation running, made by the outermost operation
-// and dropped when it ends.
-class TGisData::PolyScope {
- public:
-  explicit PolyScope(TGisData& store) : store(store) {
-    if (store.polyIo != nullptr) return;
-    own = std::make_unique<PolyStatements>(store);
-    store.polyIo = own.get();
-  }
-  PolyScope(const PolyScope&) = delete;
-  PolyScope& operator=(const PolyScope&) = delete;
-  ~PolyScope() {
-    if (own) store.polyIo = nullptr;
-  }
-
-  PolyStatements* operator->() { return store.polyIo; }
-
- private:
-  TGisData& store;
-  std::unique_ptr<PolyStatements> own;
 };
 
 // ---- Lookups ----------------------------------------------------------------
@@ -297,25 +218,23 @@ int TGisData::getLineCode(std::string id, int groupCode) {
 }
 
 int TGisData::PolyCodeOf(const std::string& id, int groupCode) {
-  PolyScope io(*this);
-  return io->LookupCode(RemoveApostrophes(id), groupCode);
+  wuxstore::OperationScope<PolyOperation> op(polyOp, *this);
+  return op->CodeOf(RemoveApostrophes(id), groupCode);
 }
 
 bool TGisData::getPolyParents(int code, std::string* parent1, std::string* parent2) {
-  try {
-    Tsql_stmt2 stmt(db, messenger);
-    stmt.Sql = "SELECT Parent1, Parent2 FROM " + PolygonGroups->TableName() + " WHERE Code = ?";
-    stmt.Prepare2();
-    stmt.Write_Int(1, code);
-    if (!stmt.Step()) return false;
-    std::string first = stmt.Column_Text(0);
-    std::string second = stmt.Column_Text(1);
+  return Reported().Read(false, [&] {
+    CachedStatement stmt(
+        nullptr, db, messenger,
+        "SELECT Parent1, Parent2 FROM " + PolygonGroups->TableName() + " WHERE Code = ?");
+    stmt->Write_Int(1, code);
+    if (!stmt->Step()) return false;
+    std::string first = stmt->Column_Text(0);
+    std::string second = stmt->Column_Text(1);
     if (parent1 != nullptr) *parent1 = std::move(first);
     if (parent2 != nullptr) *parent2 = std::move(second);
     return true;
-  } catch (const TSqlError&) {
-    return false;
-  }
+  });
 }
 
 // ---- Writing ----------------------------------------------------------------
@@ -331,16 +250,11 @@ bool TGisData::WriteLineGroup(TPolyGroup_gis* group) {
 bool TGisData::WriteWholeGroup(TPolyGroup_gis* group) {
   if (group == nullptr) return false;
   const int codeBefore = group->GroupCode();
-  try {
-    CheckPolygons(group, messenger);
-    TSqlSavepoint savepoint(db, "WritePolyGroup", messenger);
-    if (WritePolyGroupParams(group) && WritePolys(group)) {
-      savepoint.Release();
-      return true;
-    }
-  } catch (const TSqlError&) {
-    errorFlag = true;
-  }
+  if (Outcome().Write("WritePolyGroup", [&] {
+        CheckPolygons(group, messenger);
+        return WritePolyGroupParams(group) && WritePolys(group);
+      }))
+    return true;
   // Nothing of the group reached the file: it keeps the code it came with.
   group->set_GroupCode(codeBefore);
   return false;
@@ -349,79 +263,59 @@ bool TGisData::WriteWholeGroup(TPolyGroup_gis* group) {
 bool TGisData::WritePolyGroupParams(TPolyGroup_gis* group) {
   if (group == nullptr) return false;
   const std::string id = RemoveApostrophes(group->GroupID());
-  try {
+  int code = 0;
+  const bool written = Outcome().Write("WritePolyGroupParams", [&] {
     if (!std::isfinite(group->LabelSize()))
       wuxstore::RefuseNotFinite(messenger, "Group " + id, "label size");
-    TSqlSavepoint savepoint(db, "WritePolyGroupParams", messenger);
     int existing = 0;
-    const int code = CodeToWrite(PolygonGroups, id, group->GroupCode(), &existing);
-    if (code == 0) {
-      savepoint.Release();
-      return false;
-    }
+    code = CodeToWrite(PolygonGroups, id, group->GroupCode(), &existing);
+    if (code == 0) return false;
     DeletePolyGroup(existing);
-    Tsql_stmt insert(messenger);
-    if (!SqlUtils_InsertSql(&insert, db, PolygonGroups->TableName(), PolygonGroups->FieldCount()))
-      wuxstore::Raise(messenger, "no such table: " + PolygonGroups->TableName());
-    insert.writeText(1, id);
-    insert.Write_Int(2, code);
-    insert.writeText(3, group->History());
-    insert.writeText(4, group->Parent(1));
-    insert.writeText(5, group->Parent(2));
-    insert.Write_Int(6, group->DataType());
-    insert.Write_Int(7, static_cast<std::int32_t>(group->Color()));
-    insert.writeText(8, group->get_CreateOp());
-    insert.Write_Int(9, group->Fill() ? 1 : 0);
-    insert.writeText(10, group->get_CRSstr());
-    insert.Write_Double(11, group->LabelSize());
-    insert.Step();
-    insert.Finalize();
-    savepoint.Release();
-    group->set_GroupCode(code);
+    CachedStatement(nullptr, db, messenger, InsertSql(PolygonGroups, messenger))
+        .Row([&](Tsql_stmt& insert) {
+          insert.writeText(1, id);
+          insert.Write_Int(2, code);
+          insert.writeText(3, group->History());
+          insert.writeText(4, group->Parent(1));
+          insert.writeText(5, group->Parent(2));
+          insert.Write_Int(6, group->DataType());
+          insert.Write_Int(7, static_cast<std::int32_t>(group->Color()));
+          insert.writeText(8, group->get_CreateOp());
+          insert.Write_Int(9, group->Fill() ? 1 : 0);
+          insert.writeText(10, group->get_CRSstr());
+          insert.Write_Double(11, group->LabelSize());
+        });
     return true;
-  } catch (const TSqlError&) {
-    errorFlag = true;
-    return false;
-  }
+  });
+  if (written) group->set_GroupCode(code);
+  return written;
 }
 
 bool TGisData::WritePolys(TPolyGroup_gis* group) {
   // A code below 1 would file the polygons as another polygon's holes.
   if (group == nullptr || group->GroupCode() < 1) return false;
-  TSharedPt::ClearShareCodes();
-  bool written = false;
-  try {
-    TSqlSavepoint savepoint(db, "WritePolys", messenger);
-    {
-      PolyScope io(*this);
-      const int code = group->GroupCode();
-      const int type = group->DataType();
-      DeletePolys(code);
-      auto* nav = group->PolyNav();
-      for (TGisPolygon0* polygon = nav->GetFirst(); polygon != nullptr;
-           polygon = nav->GetNext(polygon)) {
-        if (polygon->PtNav()->GetFirst() != nullptr) WritePoly(polygon, code, type);
-      }
+  wuxstore::FreshShareCodes shareCodes;
+  return Outcome().Write("WritePolys", [&] {
+    wuxstore::OperationScope<PolyOperation> op(polyOp, *this);
+    const int code = group->GroupCode();
+    const int type = group->DataType();
+    DeletePolys(code);
+    auto* nav = group->PolyNav();
+    for (TGisPolygon0* polygon = nav->GetFirst(); polygon != nullptr;
+         polygon = nav->GetNext(polygon)) {
+      if (polygon->PtNav()->GetFirst() != nullptr) WritePoly(polygon, code, type);
     }
-    savepoint.Release();
-    written = true;
-  } catch (const TSqlError&) {
-    errorFlag = true;
-  }
-  TSharedPt::ClearShareCodes();
-  return written;
+  });
 }
 
 void TGisData::WritePoly(TGisPolygon0* polygon, int groupCode, int type) {
   if (polygon == nullptr) return;
-  PolyScope io(*this);
+  wuxstore::OperationScope<PolyOperation> op(polyOp, *this);
   const std::string id = RemoveApostrophes(polygon->PolyID());
-  int code = io->LookupCode(id, groupCode);
-  if (code == 0) code = io->NewCode();
+  int code = op->CodeOf(id, groupCode);
+  if (code == 0) code = op->NewCode();
   DeletePoly(code);
-  Tsql_stmt& insert = io->PolygonInsert();
-  {
-    Use use(insert);
+  CachedStatement(op->statements, InsertSql(Polygons, messenger)).Row([&](Tsql_stmt& insert) {
     insert.writeText(1, id);
     insert.Write_Int(2, code);
     insert.Write_Double(3, polygon->CalcArea());
@@ -436,27 +330,27 @@ void TGisData::WritePoly(TGisPolygon0* polygon, int groupCode, int type) {
     insert.Write_Int(12, polygon->ColorFlag() ? 1 : 0);
     insert.Write_Double(13, polygon->AllocateFactor(2));
     insert.Write_Int(14, type == gdtContours ? polygon->Major() : 0);
-    insert.Step();
-  }
+  });
   WritePolyPts(polygon, code);
   WriteExcludePolys(polygon, code);
 }
 
 void TGisData::WritePolyPts(TGisPolygon0* polygon, int code) {
   if (polygon == nullptr) return;
-  PolyScope io(*this);
-  Tsql_stmt& insert = io->VertexInsert();
+  wuxstore::OperationScope<PolyOperation> op(polyOp, *this);
+  CachedStatement insert(op->statements, InsertSql(PolygonPt, messenger));
   auto* nav = polygon->PtNav();
   int index = 0;
   for (TVertex0* vertex = nav->GetFirst(); vertex != nullptr; vertex = nav->GetNext(vertex))
-    WriteOnePolyPt(&insert, code, vertex->getPt(), index++);
+    WriteOnePolyPt(insert.get(), code, vertex->getPt(), index++);
 }
 
 void TGisData::WriteOnePolyPt(Tsql_stmt* insert, int code, TPointXY0* point, int index) {
   if (insert == nullptr || point == nullptr) return;
   std::uint32_t share = getShareCode(point);
-  if (share != 0 && polyIo != nullptr) share += polyIo->shareCodeBase;
-  Use use(*insert);
+  if (share != 0 && polyOp != nullptr) share += polyOp->shareCodeBase;
+  // Reset before the binds: the statement may come from a row that failed.
+  insert->Reset();
   insert->Write_Int(1, code);
   insert->Write_Int(2, index);
   insert->Write_Double(3, point->getX());
@@ -478,30 +372,25 @@ void TGisData::WriteExcludePolys(TGisPolygon0* polygon, int code) {
 void TGisData::WriteOnePoly(TGisPolygon0* polygon, std::string group, int type) {
   const int groupCode = OwnerIDExists(group, PolygonGroups, "");
   if (groupCode == 0 || polygon == nullptr) return;
-  try {
+  Outcome().Write("WriteOnePoly", [&] {
     CheckFinite(polygon, Noun(type) + " " + polygon->PolyID() + OfGroup(RemoveApostrophes(group)),
                 messenger);
-    TSqlSavepoint savepoint(db, "WriteOnePoly", messenger);
+    wuxstore::OperationScope<PolyOperation> op(polyOp, *this);
+    std::int64_t largest = 0;
     {
-      PolyScope io(*this);
       // The largest share code of the group's vertices and its holes'.
-      Tsql_stmt stmt(messenger);
-      stmt.Prepare(db, "WITH RECURSIVE owners(c) AS (SELECT Code FROM " + Polygons->TableName() +
-                           " WHERE Group_Code = ?1 UNION SELECT p.Code FROM " +
-                           Polygons->TableName() +
-                           " p JOIN owners ON p.Group_Code = -owners.c) SELECT * FROM " +
-                           PolygonPt->TableName() + " WHERE OwnerCode IN owners");
-      stmt.Write_Int(1, groupCode);
-      std::int64_t largest = 0;
-      while (stmt.Step()) largest = std::max<std::int64_t>(largest, stmt.Column_Int(5));
-      stmt.Finalize();
-      io->shareCodeBase = static_cast<std::uint32_t>(largest);
-      WritePoly(polygon, groupCode, type);
+      CachedStatement stmt(
+          nullptr, db, messenger,
+          "WITH RECURSIVE owners(c) AS (SELECT Code FROM " + Polygons->TableName() +
+              " WHERE Group_Code = ?1 UNION SELECT p.Code FROM " + Polygons->TableName() +
+              " p JOIN owners ON p.Group_Code = -owners.c) SELECT * FROM " +
+              PolygonPt->TableName() + " WHERE OwnerCode IN owners");
+      stmt->Write_Int(1, groupCode);
+      while (stmt->Step()) largest = std::max<std::int64_t>(largest, stmt->Column_Int(5));
     }
-    savepoint.Release();
-  } catch (const TSqlError&) {
-    errorFlag = true;
-  }
+    op->shareCodeBase = static_cast<std::uint32_t>(largest);
+    WritePoly(polygon, groupCode, type);
+  });
 }
 
 // ---- Reading ----------------------------------------------------------------
@@ -529,33 +418,30 @@ TPolyGroup_gis* TGisData::ReadPolyGroup(int code, TPolyGroup_gis* group, bool cl
     made = std::make_unique<TPolyGroup_gis>(gdtPolygons, nullptr, false);
     group = made.get();
   }
-  TSharedPt::ClearShareCodes();
+  wuxstore::FreshShareCodes shareCodes;
   if (clear) group->PolyNav()->DeleteAll();
   const std::uint32_t failuresBefore = readFailures;
   bool found = false;
+  // The polygons read before a failure are kept.
   std::vector<std::unique_ptr<TGisPolygon0>> read;
-  try {
-    TSqlSavepoint savepoint(db, "ReadPolys", messenger);
-    {
-      PolyScope io(*this);
-      found = ReadPolyGroupParams(code, group);
-      if (!found) return nullptr;
-      io->groupId = group->GroupID();
-      const GisDataTypes type = group->DataType();
-      Tsql_stmt2 query(db, messenger);
-      // In the order stored, so that of rows repeating an id the first stays.
-      query.Sql = "SELECT * FROM " + Polygons->TableName() + " WHERE Group_Code = ? Order By rowid";
-      query.Prepare2();
-      query.Write_Int(1, code);
-      while (query.Step()) {
-        std::unique_ptr<TGisPolygon0> polygon(ReadPolygon2(&query, code, type));
-        if (polygon) read.push_back(std::move(polygon));
-      }
+  // The savepoint holds one state of the file for the whole read.
+  ReadOutcome().Write("ReadPolys", [&] {
+    wuxstore::OperationScope<PolyOperation> op(polyOp, *this);
+    found = ReadPolyGroupParams(code, group);
+    if (!found) return false;
+    op->groupId = group->GroupID();
+    const GisDataTypes type = group->DataType();
+    // In the order stored, so that of rows repeating an id the first stays.
+    CachedStatement query(op->statements, "SELECT * FROM " + Polygons->TableName() +
+                                              " WHERE Group_Code = ? Order By rowid");
+    query->Write_Int(1, code);
+    while (query->Step()) {
+      std::unique_ptr<TGisPolygon0> polygon(ReadPolygon2(query.get(), code, type));
+      if (polygon) read.push_back(std::move(polygon));
     }
-    savepoint.Release();
-  } catch (const TSqlError&) {
-    ReadFailed();
-  }
+    return true;
+  });
+  if (!found) return nullptr;
   // The list takes keys in its own order cheaply, one by one otherwise.
   // Stable, so of two rows of one id the first stored is kept.
   if (!std::is_sorted(read.begin(), read.end(), KeyBefore))
@@ -565,10 +451,9 @@ TPolyGroup_gis* TGisData::ReadPolyGroup(int code, TPolyGroup_gis* group, bool cl
     if (group->AddPoly(polygon.get(), id)) polygon.release();
   }
   read.clear();
-  TSharedPt::ClearShareCodes();
   // The polygons read stay in a group of the caller's, but a group read in
   // part is not answered as read.
-  if (!found || readFailures != failuresBefore) return nullptr;
+  if (readFailures != failuresBefore) return nullptr;
   made.release();
   return group;
 }
@@ -581,29 +466,25 @@ bool TGisData::ReadPolyGroupParams(std::string id, TPolyGroup_gis* group) {
 
 bool TGisData::ReadPolyGroupParams(int code, TPolyGroup_gis* group) {
   if (group == nullptr) return false;
-  try {
-    Tsql_stmt2 stmt(db, messenger);
-    stmt.Sql = "SELECT * FROM " + PolygonGroups->TableName() + " WHERE Code = ?";
-    stmt.Prepare2();
-    stmt.Write_Int(1, code);
-    if (!stmt.Step()) return false;
-    group->set_id(stmt.Column_Text(0));
-    group->set_History(stmt.Column_Text(2));
-    group->set_Parent(1, stmt.Column_Text(3));
-    group->set_Parent(2, stmt.Column_Text(4));
-    group->Set_DataType(static_cast<GisDataTypes>(stmt.Column_Int(5)));
-    group->set_Color(static_cast<std::uint32_t>(stmt.Column_Int(6)));
+  return ReadOutcome().Read(false, [&] {
+    CachedStatement stmt(nullptr, db, messenger,
+                         "SELECT * FROM " + PolygonGroups->TableName() + " WHERE Code = ?");
+    stmt->Write_Int(1, code);
+    if (!stmt->Step()) return false;
+    group->set_id(stmt->Column_Text(0));
+    group->set_History(stmt->Column_Text(2));
+    group->set_Parent(1, stmt->Column_Text(3));
+    group->set_Parent(2, stmt->Column_Text(4));
+    group->Set_DataType(static_cast<GisDataTypes>(stmt->Column_Int(5)));
+    group->set_Color(static_cast<std::uint32_t>(stmt->Column_Int(6)));
     // After the history, which it fills only while empty.
-    group->set_CreateOp(stmt.Column_Text(7));
-    group->set_Fill(stmt.Column_Int(8) != 0);
-    group->set_CRSstr(stmt.Column_Text(9));
-    group->set_LabelSize(stmt.Column_Double(10));
+    group->set_CreateOp(stmt->Column_Text(7));
+    group->set_Fill(stmt->Column_Int(8) != 0);
+    group->set_CRSstr(stmt->Column_Text(9));
+    group->set_LabelSize(stmt->Column_Double(10));
     group->set_GroupCode(code);
     return true;
-  } catch (const TSqlError&) {
-    ReadFailed();
-    return false;
-  }
+  });
 }
 
 TGisPolygon0* TGisData::ReadPolygon2(Tsql_stmt* query, int groupCode, GisDataTypes type) {
@@ -643,8 +524,8 @@ TGisPolygon0* TGisData::ReadPolygon(Tsql_stmt* query, int groupCode, TGisPolygon
   if (type == gdtContours && query->Column_Int(13) > 0) polygon->set_Major(1);
   // Code 0 is no polygon's: its PolygonPt rows are the project points.
   if (code != 0) {
-    PolyScope io(*this);
-    io->readType = type;
+    wuxstore::OperationScope<PolyOperation> op(polyOp, *this);
+    op->readType = type;
     ReadPolyPts(code, polygon);
     ReadExcludePolys(polygon, code);
   }
@@ -656,26 +537,26 @@ TGisPolygon0* TGisData::ReadPolygon(Tsql_stmt* query, int groupCode, TGisPolygon
 
 void TGisData::ReadPolyPts(int code, TGisPolygon0* polygon) {
   if (polygon == nullptr) return;
-  PolyScope io(*this);
-  Tsql_stmt& stmt = io->VertexSelect();
-  Use use(stmt);
-  stmt.Write_Int(1, code);
+  wuxstore::OperationScope<PolyOperation> op(polyOp, *this);
+  CachedStatement stmt(op->statements, "SELECT * FROM " + PolygonPt->TableName() +
+                                           " WHERE OwnerCode = ? Order by PtIndex");
+  stmt->Write_Int(1, code);
   int n = 0;
-  while (stmt.Step()) {
-    const bool centroid = stmt.Column_Int(1) == -1;
+  while (stmt->Step()) {
+    const bool centroid = stmt->Column_Int(1) == -1;
     if (!centroid) ++n;
-    if (stmt.Column_IsNull(2) || stmt.Column_IsNull(3)) {
+    if (stmt->Column_IsNull(2) || stmt->Column_IsNull(3)) {
       const std::string item = centroid ? "Centroid" : "Vertex " + std::to_string(n);
-      wuxstore::ReportNullCoordinate(messenger, item + " of " + Noun(io->readType) + " " +
-                                                    polygon->PolyID() + OfGroup(io->groupId));
+      wuxstore::ReportNullCoordinate(messenger, item + " of " + Noun(op->readType) + " " +
+                                                    polygon->PolyID() + OfGroup(op->groupId));
       ReadFailed();
       continue;
     }
-    TPointXY point(stmt.Column_Double(2), stmt.Column_Double(3));
+    TPointXY point(stmt->Column_Double(2), stmt->Column_Double(3));
     if (centroid) {
       polygon->set_Centroid(point);
     } else {
-      addVertex_share(polygon, point, static_cast<unsigned>(stmt.Column_Int(5)));
+      addVertex_share(polygon, point, static_cast<unsigned>(stmt->Column_Int(5)));
     }
   }
 }
@@ -692,22 +573,24 @@ void TGisData::addVertex_share(TGisPolygon0* polygon, TPointXY0& point, unsigned
 
 void TGisData::ReadExcludePolys(TGisPolygon0* polygon, int code) {
   if (polygon == nullptr) return;
-  PolyScope io(*this);
-  std::vector<int>& chain = io->holeChain;
+  wuxstore::OperationScope<PolyOperation> op(polyOp, *this);
+  std::vector<int>& chain = op->holeChain;
   if (std::find(chain.begin(), chain.end(), code) != chain.end()) return;
   chain.push_back(code);
   struct Pop {
     std::vector<int>& chain;
     ~Pop() { chain.pop_back(); }
   } pop{chain};
-  Tsql_stmt& query = io->HoleSelect(chain.size() - 1);
-  Use use(query);
-  query.Write_Int(1, -code);
+  // The query of the level above is still held: the cache gives this level
+  // a statement of its own.
+  CachedStatement query(op->statements, "Select * From " + Polygons->TableName() +
+                                            " Where Group_Code = ? Order By rowid");
+  query->Write_Int(1, -code);
   // A second row of an id already read would be read as the first again.
   std::set<std::string> ids;
-  while (query.Step()) {
+  while (query->Step()) {
     std::unique_ptr<TGisPolygon0> hole(Create_GisPolygon(nullptr, true));
-    ReadPolygon(&query, -code, hole.get(), gdtHoles);
+    ReadPolygon(query.get(), -code, hole.get(), gdtHoles);
     const std::string id = hole->PolyID();
     if (!ids.insert(id).second) continue;
     polygon->AddExcludePoly(hole.release(), id);
@@ -723,13 +606,7 @@ void TGisData::HandleContour(TGisPolygon0* polygon) {
 bool TGisData::DeletePolyGroup(std::string id) {
   const int code = OwnerIDExists(id, PolygonGroups, "");
   if (code == 0) return false;
-  try {
-    DeletePolyGroup(code);
-    return true;
-  } catch (const TSqlError&) {
-    errorFlag = true;
-    return false;
-  }
+  return Outcome().Run([&] { DeletePolyGroup(code); });
 }
 
 bool TGisData::DeleteLineGroup(std::string id) {
@@ -739,7 +616,7 @@ bool TGisData::DeleteLineGroup(std::string id) {
 void TGisData::DeletePolyGroup(int code) {
   TSqlSavepoint savepoint(db, "DeletePolyGroup", messenger);
   {
-    PolyScope io(*this);
+    wuxstore::OperationScope<PolyOperation> op(polyOp, *this);
     DeleteData(PolygonGroups, "Code", code);
     DeletePolys(code);
   }
@@ -747,18 +624,17 @@ void TGisData::DeletePolyGroup(int code) {
 }
 
 void TGisData::DeletePolys(int groupCode) {
-  PolyScope io(*this);
-  for (int code : io->CodesOfGroup(groupCode)) DeletePoly(code);
+  wuxstore::OperationScope<PolyOperation> op(polyOp, *this);
+  for (int code : op->CodesOfGroup(groupCode)) DeletePoly(code);
 }
 
 void TGisData::DeletePoly(int code) {
-  PolyScope io(*this);
-  io->DeleteVertices(code);
-  io->DeletePolygonRow(code);
+  wuxstore::OperationScope<PolyOperation> op(polyOp, *this);
+  op->DeleteRows(code);
   DeleteExcludes(code);
 }
 
 void TGisData::DeleteExcludes(int code) {
-  PolyScope io(*this);
-  for (int hole : io->CodesOfGroup(-code)) DeletePoly(hole);
+  wuxstore::OperationScope<PolyOperation> op(polyOp, *this);
+  for (int hole : op->CodesOfGroup(-code)) DeletePoly(hole);
 }

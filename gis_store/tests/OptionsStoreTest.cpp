@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "GisGroups.h"
 #include "ProjectStoreFixture.h"
 #include "SqlValues.h"
 #include "StoreFailures.h"
@@ -473,6 +474,49 @@ TEST_F(DisplayList, FailedLayerInsertSetsTheFlag) {
   EXPECT_EQ(reader.count("SELECT 1 FROM Displays"), 0u);
   // The colour is still the layer's.
   EXPECT_EQ(reader.value("SELECT Color FROM PolygonGroups WHERE Code = 1"), Int(3));
+}
+
+// A write whose table is missing from the file, on a store opened before
+// the table went: the missing table reported once, the write refused and
+// the error flag set.
+TEST(MissingTable, AWriteIsReportedOnceAndFlagged) {
+  struct Case {
+    std::string table;
+    std::function<void(ProjectStore&)> write;
+  };
+  const Case cases[] = {
+      {"Displays",
+       [](ProjectStore& store) {
+         store.writeOneLayer({"Parcels", 1, 1, 3u});
+       }},
+      {"PtData",
+       [](ProjectStore& store) {
+         TPtGroup_gis group;
+         group.set_id("Wells");
+         group.AddPt("w1", TPointXY(1, 2));
+         EXPECT_FALSE(store.WritePts(&group));
+         EXPECT_EQ(group.GroupCode(), -1);
+       }},
+      {"PolygonPt",
+       [](ProjectStore& store) {
+         TPointXY point(1, 2);
+         store.WriteProjectPoint(point);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    wuxtest::TempDir dir;
+    const std::string path = wuxtest::CopyStructureFile(dir, wuxtest::kGisStructure);
+    wuxtest::RecordingMessenger messenger;
+    ProjectStore store(&messenger);
+    ASSERT_TRUE(store.SetDb(path));
+    wuxtest::TestConnection(path, wuxtest::TestConnection::Mode::ReadWrite)
+        .run("Drop Table " + c.table);
+    c.write(store);
+    EXPECT_EQ(messenger.texts(), std::vector<std::string>{"no such table: " + c.table});
+    EXPECT_TRUE(store.ErrorFlag());
+    EXPECT_NE(sqlite3_get_autocommit(store.GisDb()->get_Db()), 0);
+  }
 }
 
 class ProjectPoints : public ProjectStoreTest {};

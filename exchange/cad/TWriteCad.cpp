@@ -4,14 +4,12 @@
 
 #include <algorithm>
 
-#include "CadStatements.h"
-#include "SqlError.h"
+#include "CadOperation.h"
 #include "TAngleDisplayOptions.h"
 #include "TCellData.h"
 #include "TDrawCells.h"
 #include "TMessenger.h"
 #include "TPoint2D.h"
-#include "TSqlSavepoint.h"
 #include "TSqlUtils.h"
 #include "TTableWux.h"
 #include "Tsql_stmt.h"
@@ -20,6 +18,7 @@
 #include "Tvgintf.h"
 #include "TwuxCadData.h"
 #include "TwuxDb.h"
+#include "WriteOutcome.h"
 #include "WuxDrawing.h"
 #include "WuxFontInfo.h"
 #include "WuxNumberText.h"
@@ -77,13 +76,29 @@ void TWriteCad::DeleteTables() {
 
 TWriteCad::~TWriteCad() {
   // A point query a caller opened outside a save or read and left open.
-  delete pointRows;
+  pointRows.reset();
   delete pointStmt;
   DeleteTables();
 }
 
 bool TWriteCad::CreateEnt(CadEntTypes type, WuxDrawEnt* owner, WuxDrawEnt** created) {
   return cadData->CreateEnt(type, owner, created);
+}
+
+wuxstore::WriteOutcome TWriteCad::Outcome() {
+  return wuxstore::WriteOutcome(cadDb, messenger, &errorFlag);
+}
+
+wuxstore::WriteOutcome TWriteCad::Reported() {
+  return wuxstore::WriteOutcome(cadDb, messenger, std::function<void()>());
+}
+
+wuxstore::StatementCache* TWriteCad::Statements() {
+  return operation != nullptr ? &operation->statements : nullptr;
+}
+
+wuxstore::CachedStatement TWriteCad::Statement(std::string sql) {
+  return wuxstore::CachedStatement(Statements(), cadDb, messenger, std::move(sql));
 }
 
 void TWriteCad::Run(const std::string& sql) {
@@ -215,28 +230,24 @@ void TWriteCad::EnsureIndexes() {
 
 std::vector<std::string> TWriteCad::getDrawingList() {
   drawingList.clear();
-  try {
+  // The names read before a failure stand.
+  Reported().Run([&] {
     Tsql_stmt2 stmt(cadDb, messenger);
     stmt.Sql = "SELECT DrawingName, DrawingCode FROM " + Drawings->TableName() +
                " Order By Upper(DrawingName), DrawingName";
     stmt.Prepare2();
     while (stmt.Step()) drawingList.push_back(stmt.Column_Text(0));
-  } catch (const TSqlError&) {
-    // Reported; the names read so far stand.
-  }
+  });
   return drawingList;
 }
 
 std::string TWriteCad::GetLastDrawing() {
-  try {
+  return Reported().Read(std::string(), [&] {
     Tsql_stmt2 stmt(cadDb, messenger);
     stmt.Sql = "Select DrawingName From " + Drawings->TableName() + " Where Selected = '1'";
     stmt.Prepare2();
-    if (stmt.Step()) return stmt.Column_Text(0);
-  } catch (const TSqlError&) {
-    // Reported.
-  }
-  return "";
+    return stmt.Step() ? stmt.Column_Text(0) : std::string();
+  });
 }
 
 bool TWriteCad::FindDrawCode(const std::string& name) {
@@ -252,64 +263,51 @@ bool TWriteCad::FindDrawCode(const std::string& name) {
 }
 
 bool TWriteCad::SetDrawCode(std::string name, bool create) {
-  try {
+  // A failure leaves no drawing current; it does not set the error flag.
+  const wuxstore::WriteOutcome outcome(cadDb, messenger, [this] { drawCode = 0; });
+  return outcome.Read(false, [&] {
     if (FindDrawCode(name)) return true;
-    if (!create) return false;
-    if (!DrawingRowFinite(name)) return false;
-    TSqlSavepoint savepoint(cadDb, "SetDrawCode", messenger);
-    // The drawing's option strings report a failed row through the flag.
-    errorFlag = false;
-    WriteDrawTable(name);
-    if (errorFlag) {
-      drawCode = 0;
-      return false;
-    }
-    savepoint.Release();
-    return true;
-  } catch (const TSqlError&) {
-    drawCode = 0;
-    return false;
-  }
+    if (!create || !DrawingRowFinite(name)) return false;
+    return outcome.Write("SetDrawCode", [&] {
+      // The drawing's option strings report a failed row through the flag.
+      errorFlag = false;
+      WriteDrawTable(name);
+      if (errorFlag) drawCode = 0;
+      return !errorFlag;
+    });
+  });
 }
 
 int TWriteCad::DrawingNameExists(std::string name) {
-  try {
+  return Reported().Read(0, [&] {
     Tsql_stmt2 stmt(cadDb, messenger);
     stmt.Sql = "SELECT DrawingCode  FROM " + Drawings->TableName() + " WHERE DrawingName = ?";
     stmt.Prepare2();
     stmt.writeText(1, name);
-    if (stmt.Step()) return stmt.Column_Int(0);
-  } catch (const TSqlError&) {
-    // Reported.
-  }
-  return 0;
+    return stmt.Step() ? stmt.Column_Int(0) : 0;
+  });
 }
 
 std::string TWriteCad::getDescription(std::string name) {
-  try {
+  return Reported().Read(std::string(), [&] {
     Tsql_stmt2 stmt(cadDb, messenger);
     stmt.Sql = "SELECT Description FROM " + Drawings->TableName() + " WHERE DrawingName = ?";
     stmt.Prepare2();
     stmt.writeText(1, name);
-    if (stmt.Step()) return stmt.Column_Text(0);
-  } catch (const TSqlError&) {
-    // Reported.
-  }
-  return "";
+    return stmt.Step() ? stmt.Column_Text(0) : std::string();
+  });
 }
 
 void TWriteCad::saveDescription(std::string name, std::string description) {
   if (DrawCode() == 0) return;
-  try {
+  Reported().Run([&] {
     Tsql_stmt2 stmt(cadDb, messenger);
     stmt.Sql = "Update " + Drawings->TableName() + " Set Description = ? Where DrawingName = ?";
     stmt.Prepare2();
     stmt.writeText(1, description);
     stmt.writeText(2, name);
     stmt.Step();
-  } catch (const TSqlError&) {
-    // Reported.
-  }
+  });
 }
 
 void TWriteCad::ClearSelected() {
@@ -329,7 +327,7 @@ void TWriteCad::SetSelected() {
 int TWriteCad::MaxEntCode() {
   int e = 0;
   int l = 0;
-  try {
+  Outcome().Run([&] {
     Tsql_stmt2 stmt(cadDb, messenger);
     stmt.Sql = "SELECT Max (EntCode) From " + Entities->TableName();
     stmt.Prepare2();
@@ -339,9 +337,7 @@ int TWriteCad::MaxEntCode() {
     stmt.Sql = "SELECT Max (LayerCode) From " + Layers->TableName();
     stmt.Prepare2();
     if (stmt.Step()) l = stmt.Column_Int(0);
-  } catch (const TSqlError&) {
-    errorFlag = true;
-  }
+  });
   return std::max(e, l);
 }
 

@@ -12,8 +12,6 @@
 #include "WuxOGRExport.h"
 #include "WuxStrCode2ListS.h"
 
-class CadStatement;
-class CadStatementPool;
 class TCellData;
 class TDashPattern;
 class TDrawCells;
@@ -47,6 +45,12 @@ class WuxFontInfo;
 class WuxLayer;
 class WuxPattern;
 class WuxStrCode2;
+
+namespace wuxstore {
+class CachedStatement;
+class StatementCache;
+class WriteOutcome;
+}  // namespace wuxstore
 
 // The CAD store: named drawings of layers and entities in the CAD database
 // file "WuxCad.sqlite", whose tables it never creates. It works on the
@@ -408,10 +412,26 @@ class WUXOGR_API TWriteCad {
   // message to the messenger, the error flag set; false.
   bool RefuseValue(const std::string& message);
 
-  // The statements of the save or read in progress; null outside one.
-  CadStatementPool* pool = nullptr;
-  // The point query PreparePoints opened; null when none is open.
-  CadStatement* pointRows = nullptr;
+  // The guard of each operation of the store: a failure sets the error
+  // flag.
+  wuxstore::WriteOutcome Outcome();
+  // The guard of the operations whose failure is only reported (by the
+  // statement that failed): the error flag stays as it is.
+  wuxstore::WriteOutcome Reported();
+  // The statements of the save or read in progress; null outside one, where
+  // each statement is prepared for its one use.
+  wuxstore::StatementCache* Statements();
+  // A statement of sql from Statements(), prepared; failures are reported
+  // and raised.
+  wuxstore::CachedStatement Statement(std::string sql);
+
+  // The state of the save or read in progress (CadOperation.h); null
+  // outside one.
+  struct Operation;
+  Operation* operation = nullptr;
+  // The point query PreparePoints opened; null when none is open. The
+  // outermost save or read closes it when it ends.
+  std::unique_ptr<wuxstore::CachedStatement> pointRows;
   std::uint32_t shareOffset = 0;
   // Options of the entity row being read.
   std::int32_t rowOptionsCode = 0;

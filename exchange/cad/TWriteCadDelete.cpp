@@ -3,13 +3,12 @@
 #include <unordered_set>
 #include <vector>
 
-#include "SqlError.h"
-#include "TSqlSavepoint.h"
 #include "TSqlUtils.h"
 #include "TTableWux.h"
 #include "TWriteCad.h"
 #include "Tsql_stmt.h"
 #include "TwuxDb.h"
+#include "WriteOutcome.h"
 #include "WuxDrawComposite.h"
 #include "WuxNumberText.h"
 
@@ -97,21 +96,14 @@ void TWriteCad::DeleteDrawing2(bool reset) {
 
 bool TWriteCad::DeleteDrawing(std::string name, bool reset) {
   EnsureIndexes();
-  try {
-    TSqlSavepoint savepoint(cadDb, "DeleteDrawing", messenger);
+  return Outcome().Write("DeleteDrawing", [&] {
     if (FindDrawCode(name)) DeleteDrawing2(reset);
-    savepoint.Release();
-    return true;
-  } catch (const TSqlError&) {
-    errorFlag = true;
-    return false;
-  }
+  });
 }
 
 bool TWriteCad::DeleteLayer(std::string drawingName, std::string layerName) {
   EnsureIndexes();
-  try {
-    TSqlSavepoint savepoint(cadDb, "DeleteLayer", messenger);
+  return Outcome().Write("DeleteLayer", [&] {
     const int code = FindDrawCode(drawingName) ? getLayerCode(layerName) : -1;
     if (code >= 0) {
       const std::string ofCode = stringify(code);
@@ -123,12 +115,7 @@ bool TWriteCad::DeleteLayer(std::string drawingName, std::string layerName) {
       DeleteData(Entities, " and EntCode = " + ofCode + " and OwnerCode = 0");
       DeleteData(OptionStrs, " and EntCode = " + ofCode);
     }
-    savepoint.Release();
-    return true;
-  } catch (const TSqlError&) {
-    errorFlag = true;
-    return false;
-  }
+  });
 }
 
 int TWriteCad::getLayerCode(std::string name) {
@@ -201,8 +188,7 @@ void TWriteCad::DeleteOrphans() {
     return utils->FindOrphans_OneTable("Delete", table->TableName(), "DrawingCode", drawings,
                                        "DrawingCode", "");
   };
-  try {
-    TSqlSavepoint savepoint(cadDb, "compress", messenger);
+  Outcome().Write("compress", [&] {
     Run(withoutDrawing(Notes));
     Run(withoutDrawing(Layers) + notProject);
     Run(withoutDrawing(Entities) + notProject);
@@ -228,10 +214,7 @@ void TWriteCad::DeleteOrphans() {
     Run(NoEntityIn(Text->TableName(), entities, "EntCode", "") + " And EntCode Is Not Null");
     Run(withoutDrawing(OptionStrs) + notProject);
     Run(NoEntityIn(OptionStrs->TableName(), entities, "EntCode", "") + " And EntCode > 0");
-    savepoint.Release();
-  } catch (const TSqlError&) {
-    errorFlag = true;
-  }
+  });
 }
 
 void TWriteCad::Compress() {

@@ -1,7 +1,6 @@
 #include <cmath>
 
-#include "CadStatements.h"
-#include "SqlError.h"
+#include "StatementCache.h"
 #include "StoreSql.h"
 #include "TCellData.h"
 #include "TDrawCells.h"
@@ -10,6 +9,7 @@
 #include "TWriteCad.h"
 #include "TwuxCadData.h"
 #include "TwuxDb.h"
+#include "WriteOutcome.h"
 #include "WuxDrawArrow.h"
 #include "WuxDrawCircle.h"
 #include "WuxDrawHeart.h"
@@ -103,16 +103,13 @@ void TWriteCad::saveZoom(TCadRect) {
   const TCadRect window = DrawingIntf()->CurrentWindow();
   if (!PointFinite(window.MinPtVal(), "Window") || !PointFinite(window.MaxPtVal(), "Window"))
     return;
-  try {
-    CadStatement erase(
-        pool, cadDb, messenger,
-        "Delete FROM " + Points->TableName() + " WHERE DrawingCode = ? and EntCode = 0");
+  const bool erased = Outcome().Run([&] {
+    auto erase =
+        Statement("Delete FROM " + Points->TableName() + " WHERE DrawingCode = ? and EntCode = 0");
     erase->Write_Int(1, drawCode);
     erase->Step();
-  } catch (const TSqlError&) {
-    errorFlag = true;
-    return;
-  }
+  });
+  if (!erased) return;
   int index = 1;
   writeRect(window, 0, &index);
 }
@@ -121,20 +118,17 @@ void TWriteCad::updatePt(TPointXY0& pt, int code, int index) {
   if (!PointFinite(TPointXY(pt.getX(), pt.getY()),
                    "Point " + std::to_string(index) + " of entity " + std::to_string(code)))
     return;
-  try {
-    CadStatement update(pool, cadDb, messenger,
-                        " Update " + Points->TableName() +
-                            " Set xcord = ?, ycord = ? Where DrawingCode = ? And EntCode = ? And "
-                            "PtIndex = ?");
+  Outcome().Run([&] {
+    auto update = Statement(
+        " Update " + Points->TableName() +
+        " Set xcord = ?, ycord = ? Where DrawingCode = ? And EntCode = ? And PtIndex = ?");
     update->Write_Double(1, pt.getX());
     update->Write_Double(2, pt.getY());
     update->Write_Int(3, drawCode);
     update->Write_Int(4, code);
     update->Write_Int(5, index);
     update->Step();
-  } catch (const TSqlError&) {
-    errorFlag = true;
-  }
+  });
 }
 
 // ---- Reading points ------------------------------------------------------------------------
@@ -145,23 +139,21 @@ void TWriteCad::PreparePoints(long code, bool nonNegative) {
                           " WHERE DrawingCode = ? And EntCode = ?" +
                           (nonNegative ? " And PtIndex > -1 Order by PtIndex"
                                        : " And PtIndex < 0 Order by PtIndex Desc");
-  try {
-    auto query = std::make_unique<CadStatement>(pool, cadDb, messenger, sql);
+  Outcome().Run([&] {
+    auto query = std::make_unique<wuxstore::CachedStatement>(Statements(), cadDb, messenger, sql);
     (*query)->Write_Int(1, drawCode);
     (*query)->Write_Int(2, static_cast<int>(code));
-    pointRows = query.release();
-  } catch (const TSqlError&) {
-    errorFlag = true;
-  }
+    pointRows = std::move(query);
+  });
 }
 
 bool TWriteCad::ReadOnePoint(int* index, TPointXY0* pt, unsigned* share) {
   while (pointRows != nullptr && (*pointRows)->Step()) {
-    Tsql_stmt2* row = pointRows->get();
-    if (!PointRowWhole(*row)) continue;
-    *index = row->Column_Int(1);
-    pt->SetXY(row->Column_Double(2), row->Column_Double(3));
-    if (share != nullptr) *share = static_cast<unsigned>(row->Column_Int(5));
+    Tsql_stmt2& row = **pointRows;
+    if (!PointRowWhole(row)) continue;
+    *index = row.Column_Int(1);
+    pt->SetXY(row.Column_Double(2), row.Column_Double(3));
+    if (share != nullptr) *share = static_cast<unsigned>(row.Column_Int(5));
     return true;
   }
   return false;
@@ -178,55 +170,45 @@ bool TWriteCad::PointRowWhole(Tsql_stmt& row) {
 }
 
 void TWriteCad::FinishPoints() {
-  delete pointRows;
-  pointRows = nullptr;
+  pointRows.reset();
 }
 
 void TWriteCad::readPoints(WuxDrawEnt* ent) {
   PreparePoints(ent->EntCode, true);
-  try {
+  Outcome().Run([&] {
     int index = 0;
     TPointXY pt;
     unsigned share = 0;
     while (ReadOnePoint(&index, &pt, &share)) {
       if (index >= 0) ent->setPoint(static_cast<unsigned>(index), pt, share);
     }
-  } catch (const TSqlError&) {
-    errorFlag = true;
-  }
+  });
   FinishPoints();
 }
 
 TPointXY TWriteCad::ReadPt(long code, int index) {
   TPointXY pt(0, 0);
-  try {
-    CadStatement query(pool, cadDb, messenger,
-                       "SELECT " + std::string(kPointColumns) + " FROM " + Points->TableName() +
+  Outcome().Run([&] {
+    auto query = Statement("SELECT " + std::string(kPointColumns) + " FROM " + Points->TableName() +
                            " WHERE DrawingCode = ? And EntCode = ? And PtIndex = ?");
     query->Write_Int(1, drawCode);
     query->Write_Int(2, static_cast<int>(code));
     query->Write_Int(3, index);
     if (query->Step() && PointRowWhole(*query.get()))
       pt.SetXY(query->Column_Double(2), query->Column_Double(3));
-  } catch (const TSqlError&) {
-    errorFlag = true;
-  }
+  });
   return pt;
 }
 
 double TWriteCad::ReadPtZ(long code, int index) {
-  try {
-    CadStatement query(pool, cadDb, messenger,
-                       "SELECT * FROM " + Points->TableName() +
+  return Outcome().Read(0.0, [&] {
+    auto query = Statement("SELECT * FROM " + Points->TableName() +
                            " WHERE DrawingCode = ? And EntCode = ? And PtIndex = ?");
     query->Write_Int(1, drawCode);
     query->Write_Int(2, static_cast<int>(code));
     query->Write_Int(3, index);
-    if (query->Step()) return query->Column_Double(5);
-  } catch (const TSqlError&) {
-    errorFlag = true;
-  }
-  return 0.0;
+    return query->Step() ? query->Column_Double(5) : 0.0;
+  });
 }
 
 TCadRect TWriteCad::ReadRect(long code, int* index) {
@@ -280,59 +262,46 @@ void TWriteCad::readGradient(WuxDrawEnt* ent) {
 // ---- The Options column --------------------------------------------------------------------
 
 void TWriteCad::writeOptions(int value, long code) {
-  try {
-    CadStatement update(pool, cadDb, messenger,
-                        "Update " + Entities->TableName() +
+  Outcome().Run([&] {
+    auto update = Statement("Update " + Entities->TableName() +
                             " Set Options = ? Where DrawingCode = ? And EntCode = ?");
     update->Write_Int(1, value);
     update->Write_Int(2, drawCode);
     update->Write_Int(3, static_cast<int>(code));
     update->Step();
-  } catch (const TSqlError&) {
-    errorFlag = true;
-  }
+  });
 }
 
 int TWriteCad::getOptions(long code) {
-  try {
-    CadStatement query(
-        pool, cadDb, messenger,
-        "SELECT Options FROM " + Entities->TableName() + " WHERE DrawingCode = ? And EntCode = ?");
+  return Outcome().Read(0, [&] {
+    auto query = Statement("SELECT Options FROM " + Entities->TableName() +
+                           " WHERE DrawingCode = ? And EntCode = ?");
     query->Write_Int(1, drawCode);
     query->Write_Int(2, static_cast<int>(code));
-    if (query->Step()) return query->Column_Int(0);
-  } catch (const TSqlError&) {
-    errorFlag = true;
-  }
-  return 0;
+    return query->Step() ? query->Column_Int(0) : 0;
+  });
 }
 
 void TWriteCad::writeEntOptionsStr(std::string text, long code) {
-  try {
-    CadStatement update(pool, cadDb, messenger,
-                        "Update " + Entities->TableName() +
+  Outcome().Run([&] {
+    auto update = Statement("Update " + Entities->TableName() +
                             " Set Options = ? Where DrawingCode = ? And EntCode = ?");
     update->writeText(1, text);
     update->Write_Int(2, drawCode);
     update->Write_Int(3, static_cast<int>(code));
     update->Step();
-  } catch (const TSqlError&) {
-    errorFlag = true;
-  }
+  });
 }
 
 std::string TWriteCad::readEntOptStr(long code) {
   std::string text;
-  try {
-    CadStatement query(pool, cadDb, messenger,
-                       "SELECT Options FROM " + Entities->TableName() +
+  Outcome().Run([&] {
+    auto query = Statement("SELECT Options FROM " + Entities->TableName() +
                            " WHERE DrawingCode = ? And EntCode = ? Order By rowid");
     query->Write_Int(1, drawCode);
     query->Write_Int(2, static_cast<int>(code));
     while (query->Step()) text = query->Column_Text(0);
-  } catch (const TSqlError&) {
-    errorFlag = true;
-  }
+  });
   return text;
 }
 
@@ -368,18 +337,15 @@ int TWriteCad::RowOptions(WuxDrawEnt* ent) {
 
 std::string TWriteCad::readOptionStr(long code, int index) {
   std::string text;
-  try {
-    CadStatement query(
-        pool, cadDb, messenger,
-        "SELECT OptionStr FROM " + OptionStrs->TableName() +
-            " WHERE DrawingCode = ? And EntCode = ? And TxtIndex = ? Order By rowid");
+  Outcome().Run([&] {
+    auto query =
+        Statement("SELECT OptionStr FROM " + OptionStrs->TableName() +
+                  " WHERE DrawingCode = ? And EntCode = ? And TxtIndex = ? Order By rowid");
     query->Write_Int(1, drawCode);
     query->Write_Int(2, static_cast<int>(code));
     query->Write_Int(3, index);
     while (query->Step()) text = query->Column_Text(0);
-  } catch (const TSqlError&) {
-    errorFlag = true;
-  }
+  });
   return text;
 }
 
@@ -418,11 +384,11 @@ void TWriteCad::writeTextEnt(WuxDrawText* text) {
 }
 
 void TWriteCad::readText(WuxDrawText* text, int optIndex) {
-  try {
-    CadStatement query(pool, cadDb, messenger,
-                       "SELECT * FROM " + Text->TableName() +
-                           " WHERE DrawingCode = ? And EntCode = ? And (OptIndex = ? Or OptIndex "
-                           "= '') Order By rowid");
+  Outcome().Run([&] {
+    auto query =
+        Statement("SELECT * FROM " + Text->TableName() +
+                  " WHERE DrawingCode = ? And EntCode = ? And (OptIndex = ? Or OptIndex = '')"
+                  " Order By rowid");
     query->Write_Int(1, drawCode);
     query->Write_Int(2, text->EntCode);
     query->Write_Int(3, optIndex);
@@ -436,9 +402,7 @@ void TWriteCad::readText(WuxDrawText* text, int optIndex) {
       text->set_vertFlag(static_cast<char>(query->Column_Int(7)));
       text->set_Stretch(static_cast<char>(query->Column_Int(8)));
     }
-  } catch (const TSqlError&) {
-    errorFlag = true;
-  }
+  });
   readTextPoints(text);
 }
 
@@ -784,9 +748,8 @@ void TWriteCad::readGrid(TDrawCells* grid) {
 
 void TWriteCad::readHeart(WuxDrawHeart* heart) {
   readPoints(heart);
-  try {
-    CadStatement query(pool, cadDb, messenger,
-                       "SELECT * From " + Entities->TableName() +
+  Outcome().Run([&] {
+    auto query = Statement("SELECT * From " + Entities->TableName() +
                            " WHERE DrawingCode = ? And OwnerCode = ? Order By rowid");
     query->Write_Int(1, drawCode);
     query->Write_Int(2, heart->EntCode);
@@ -796,7 +759,5 @@ void TWriteCad::readHeart(WuxDrawHeart* heart) {
       if (auto* group = As<WuxDrawGroup_heart>(half)) heart->set_OneSide(group);
       delete half;
     }
-  } catch (const TSqlError&) {
-    errorFlag = true;
-  }
+  });
 }

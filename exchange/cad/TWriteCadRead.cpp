@@ -1,19 +1,19 @@
 #include <algorithm>
 #include <exception>
 
-#include "CadStatements.h"
-#include "SqlError.h"
+#include "CadOperation.h"
+#include "StoreSql.h"
 #include "TAngleDisplayOptions.h"
 #include "TCellData.h"
 #include "TDrawCells.h"
 #include "TPoint2D.h"
-#include "TSqlSavepoint.h"
 #include "TTableWux.h"
 #include "TWriteCad.h"
 #include "TvgData.h"
 #include "TvgOptions.h"
 #include "TwuxCadData.h"
 #include "TwuxDb.h"
+#include "WriteOutcome.h"
 #include "WuxDrawGroup.h"
 #include "WuxDrawing.h"
 #include "WuxDuoGroup.h"
@@ -36,20 +36,14 @@ bool TWriteCad::ReadDrawing(std::string name, bool readData) {
   EnsureIndexes();
   patternLayers.clear();
   {
-    CadShareCodes shareCodes;
+    wuxstore::FreshShareCodes shareCodes;
     cadData->set_drawingName(name);
-    try {
-      TSqlSavepoint savepoint(cadDb, "ReadDrawing", messenger);
-      {
-        CadStatementScope statements(&pool, &pointRows, cadDb, messenger);
-        ReadDrawing2(readData);
-        rowOptionsValid = false;
-        patternLayers.clear();
-      }
-      savepoint.Release();
-    } catch (const TSqlError&) {
-      errorFlag = true;
-    }
+    Outcome().Write("ReadDrawing", [&] {
+      wuxstore::OperationScope<Operation> scope(operation, cadDb, messenger, pointRows);
+      ReadDrawing2(readData);
+      rowOptionsValid = false;
+      patternLayers.clear();
+    });
     refusedPatterns.clear();
   }
   SetSelected();
@@ -67,9 +61,8 @@ void TWriteCad::ReadDrawing2(bool readData) {
 void TWriteCad::ReadDrawingData(TvgData*) {
   TvgOptions* options = vgOptions();
   WuxDrawing* drawing = DrawingIntf();
-  try {
-    CadStatement query(pool, cadDb, messenger,
-                       "SELECT * FROM " + Drawings->TableName() + " WHERE DrawingCode = ?");
+  Outcome().Run([&] {
+    auto query = Statement("SELECT * FROM " + Drawings->TableName() + " WHERE DrawingCode = ?");
     query->Write_Int(1, drawCode);
     if (query->Step()) {
       options->SnapOn = query->Column_Int(2) != 0;
@@ -80,9 +73,7 @@ void TWriteCad::ReadDrawingData(TvgData*) {
       options->set_lonlat(query->Column_Double(13) != 0.0);
       get_CellData()->GridFlag = query->Column_Int(14) != 0;
     }
-  } catch (const TSqlError&) {
-    errorFlag = true;
-  }
+  });
 
   TAngleDisplayOptions* angles = VgData()->AngleOptions();
   std::string angleText = readOptionStr(0, 0);
@@ -122,10 +113,9 @@ bool TWriteCad::Held(WuxDrawEnt* ent) {
 }
 
 void TWriteCad::ReadEnts(WuxDrawComposite* owner, int ownerCode, std::string extra) {
-  try {
+  Outcome().Run([&] {
     // Children come back in the order they were written.
-    CadStatement query(pool, cadDb, messenger,
-                       "SELECT * From " + Entities->TableName() +
+    auto query = Statement("SELECT * From " + Entities->TableName() +
                            " WHERE DrawingCode = ? And OwnerCode = ?" + extra + " Order By rowid");
     query->Write_Int(1, drawCode);
     query->Write_Int(2, ownerCode);
@@ -133,9 +123,7 @@ void TWriteCad::ReadEnts(WuxDrawComposite* owner, int ownerCode, std::string ext
       WuxDrawEnt* ent = ReadOneEnt(query.get(), owner, nullptr);
       if (ent != nullptr && !Held(ent)) delete ent;
     }
-  } catch (const TSqlError&) {
-    errorFlag = true;
-  }
+  });
 }
 
 WuxDrawEnt* TWriteCad::ReadOneEnt(Tsql_stmt* stmt, WuxDrawEnt* owner, WuxDrawEnt* ent) {
@@ -205,8 +193,7 @@ void TWriteCad::readLayerEnt(WuxDrawEnt* ent) {
   int pattern = 0;
   bool found = false;
   {
-    CadStatement query(pool, cadDb, messenger,
-                       "SELECT * FROM " + Layers->TableName() +
+    auto query = Statement("SELECT * FROM " + Layers->TableName() +
                            " WHERE DrawingCode = ? And LayerCode = ? Order By rowid");
     query->Write_Int(1, drawCode);
     query->Write_Int(2, code);
@@ -271,8 +258,7 @@ void TWriteCad::ReadDuoGroup(WuxDuoGroup* duo, int code, std::string extra) {
 void TWriteCad::ReadExcludes(WuxDrawEnt* ent, int code) {
   // Owner -1 is the drawing's cell grid, not an exclusion of entity 1.
   if (code == 1) return;
-  CadStatement query(pool, cadDb, messenger,
-                     "SELECT * From " + Entities->TableName() +
+  auto query = Statement("SELECT * From " + Entities->TableName() +
                          " WHERE DrawingCode = ? And OwnerCode = ? Order By rowid");
   query->Write_Int(1, drawCode);
   query->Write_Int(2, -code);
@@ -288,9 +274,8 @@ void TWriteCad::ReadExcludes(WuxDrawEnt* ent, int code) {
 
 void TWriteCad::ReadExcludes_deprecated(WuxDrawEnt* ent, int code) {
   if (ent->IsComposite2()) return;
-  try {
-    CadStatement query(pool, cadDb, messenger,
-                       "SELECT * From " + Entities->TableName() +
+  Outcome().Run([&] {
+    auto query = Statement("SELECT * From " + Entities->TableName() +
                            " WHERE DrawingCode = ? And OwnerCode = ? Order By rowid");
     query->Write_Int(1, drawCode);
     query->Write_Int(2, code);
@@ -298,39 +283,32 @@ void TWriteCad::ReadExcludes_deprecated(WuxDrawEnt* ent, int code) {
       WuxDrawEnt* exclusion = ReadOneEnt(query.get(), ent, nullptr);
       if (exclusion != nullptr && !ent->addExclude(exclusion)) delete exclusion;
     }
-  } catch (const TSqlError&) {
-    errorFlag = true;
-  }
+  });
 }
 
 void TWriteCad::ReadZoom() {
   TCadRect& zoom = cadData->zoomRect;
-  try {
+  // A failure leaves the window as it was; the read goes on.
+  Outcome().Run([&] {
     PreparePoints(0, true);
     int index = 0;
     TPointXY pt(0, 0);
     ReadOnePoint(&index, &pt, nullptr);
     zoom.set_MinPt(pt);
     if (ReadOnePoint(&index, &pt, nullptr)) zoom.set_MaxPt(pt);
-  } catch (const TSqlError&) {
-    // The read goes on without the window; the savepoint is released.
-    errorFlag = true;
-  }
+  });
   DrawingIntf()->GetExtents(&zoom);
   FinishPoints();
 }
 
 void TWriteCad::ReadVgEnts() {
-  try {
-    CadStatement query(pool, cadDb, messenger,
-                       "SELECT * From " + Entities->TableName() +
+  Outcome().Run([&] {
+    auto query = Statement("SELECT * From " + Entities->TableName() +
                            " WHERE DrawingCode = ? And (OwnerCode = 0 Or OwnerCode = ?)");
     query->Write_Int(1, drawCode);
     query->Write_Int(2, gridOwnerCode);
     while (query->Step()) ReadOneVgEnt(query.get(), static_cast<CadEntTypes>(query->Column_Int(3)));
-  } catch (const TSqlError&) {
-    errorFlag = true;
-  }
+  });
 }
 
 void TWriteCad::ReadOneVgEnt(Tsql_stmt* stmt, CadEntTypes type) {

@@ -10,17 +10,16 @@
 #include <memory>
 #include <string>
 
-#include "SqlError.h"
 #include "TColorGradient.h"
 #include "TDashPattern.h"
 #include "TPoint2D.h"
-#include "TSqlSavepoint.h"
 #include "TSqlUtils.h"
 #include "TTableWux.h"
 #include "TWriteCad.h"
 #include "Tsql_stmt.h"
 #include "Tvgintf.h"
 #include "TwuxDb.h"
+#include "WriteOutcome.h"
 #include "WuxDrawing.h"
 #include "WuxLayer.h"
 #include "WuxNumberText.h"
@@ -79,7 +78,7 @@ void Relink(WuxDrawEnt* ent, WuxDrawing* drawing, const ReplacedPatterns& replac
 // ---- Dash patterns --------------------------------------------------------------------------
 
 void TWriteCad::writeOneDash(TDashPattern* dash) {
-  try {
+  Outcome().Run([&] {
     Tsql_stmt insert(messenger);
     if (!insert.Insert(DashPatterns)) return;
     insert.Write_Int(1, dash->Code());
@@ -88,9 +87,7 @@ void TWriteCad::writeOneDash(TDashPattern* dash) {
     insert.Write_Double(4, dash->Offset());
     insert.writeText(5, dash->Note());
     insert.Step();
-  } catch (const TSqlError&) {
-    errorFlag = true;
-  }
+  });
 }
 
 void TWriteCad::deleteDashes(std::string condition) {
@@ -102,8 +99,7 @@ void TWriteCad::writeDashes() {
   if (list == nullptr) return;
   const bool failedBefore = errorFlag;
   errorFlag = false;
-  try {
-    TSqlSavepoint savepoint(cadDb, "WriteDashes", messenger);
+  Outcome().Write("WriteDashes", [&] {
     std::string kept;
     // Those with a code first, so that new codes come after them.
     for (const bool coded : {true, false}) {
@@ -114,7 +110,7 @@ void TWriteCad::writeDashes() {
                                              messenger, "", true));
         deleteDashes(" Where DashCode = " + std::to_string(dash->Code()));
         writeOneDash(dash);
-        if (errorFlag) throw TSqlError("dash pattern not written");
+        if (errorFlag) return false;
         kept += (kept.empty() ? "" : ", ") + std::to_string(dash->Code());
       }
     }
@@ -122,17 +118,16 @@ void TWriteCad::writeDashes() {
     deleteDashes(" Where DashCode Not In (Select DashCode From " + Entities->TableName() +
                  " Where DashCode Is Not Null)" +
                  (kept.empty() ? std::string() : " And DashCode Not In (" + kept + ")"));
-    savepoint.Release();
-  } catch (const TSqlError&) {
-    errorFlag = true;
-  }
+    return true;
+  });
   errorFlag = errorFlag || failedBefore;
 }
 
 void TWriteCad::readDashes(bool readCodes) {
   WuxStrCode2ListS<TDashPattern>* list = DashList();
   if (list == nullptr) return;
-  try {
+  // The patterns read before a failure stay.
+  Outcome().Run([&] {
     Tsql_stmt2 stmt(cadDb, messenger);
     stmt.Sql = "SELECT * FROM " + DashPatterns->TableName();
     stmt.Prepare2();
@@ -148,38 +143,33 @@ void TWriteCad::readDashes(bool readCodes) {
       // none, so that the next writeDashes numbers it.
       dash.release()->set_Code(code);
     }
-  } catch (const TSqlError&) {
-    // Reported; the patterns read so far stay.
-    errorFlag = true;
-  }
+  });
 }
 
 // ---- Fonts ----------------------------------------------------------------------------------
 
 void TWriteCad::writeOneFont(WuxStrCode2* font) {
-  try {
+  // A font that fails is not stored.
+  Reported().Run([&] {
     Tsql_stmt insert(messenger);
     if (!insert.Insert(Fonts)) return;
     insert.Write_Int(1, font->Code());
     insert.writeText(2, font->KeyStr());
     insert.Step();
-  } catch (const TSqlError&) {
-    // Reported; the font is not stored.
-  }
+  });
 }
 
 void TWriteCad::writeFonts() {
   WuxStrCode2ListS<WuxStrCode2>* list = FontList();
   if (list == nullptr) return;
-  try {
+  // The fonts written before a failure stay.
+  Reported().Run([&] {
     for (WuxStrCode2* font = list->GetFirst(); font != nullptr; font = list->GetNext(font)) {
       if (font->Code() < 0) continue;
       DeleteFonts(" Where Code = " + std::to_string(font->Code()));
       writeOneFont(font);
     }
-  } catch (const TSqlError&) {
-    // Reported; the fonts written so far stay.
-  }
+  });
 }
 
 void TWriteCad::DeleteFonts(std::string condition) {
@@ -187,14 +177,13 @@ void TWriteCad::DeleteFonts(std::string condition) {
 }
 
 void TWriteCad::readFonts() {
-  try {
+  // The fonts read before a failure stay.
+  Reported().Run([&] {
     Tsql_stmt2 stmt(cadDb, messenger);
     stmt.Sql = "SELECT * FROM " + Fonts->TableName();
     stmt.Prepare2();
     while (stmt.Step()) VgIntf()->AddLocalFont(stmt.Column_Text(1), stmt.Column_Int(0));
-  } catch (const TSqlError&) {
-    // Reported; the fonts read so far stay.
-  }
+  });
 }
 
 // ---- Configuration --------------------------------------------------------------------------
@@ -202,18 +191,15 @@ void TWriteCad::readFonts() {
 void TWriteCad::SaveConfigData(std::string text) {
   const bool failedBefore = errorFlag;
   errorFlag = false;
-  try {
-    TSqlSavepoint savepoint(cadDb, "ConfigData", messenger);
+  Outcome().Write("ConfigData", [&] {
     saveZoom(DrawingIntf()->CurrentWindow());
     Run("Delete FROM " + OptionStrs->TableName() +
         " WHERE DrawingCode = " + std::to_string(drawCode) + " and EntCode = 0 and TxtIndex = 3");
     writeOptionStr(0, text, 3);
     // The window and the text are replaced together or not at all: a row
     // that failed would leave its old one deleted.
-    if (!errorFlag) savepoint.Release();
-  } catch (const TSqlError&) {
-    errorFlag = true;
-  }
+    return !errorFlag;
+  });
   errorFlag = errorFlag || failedBefore;
 }
 
@@ -235,13 +221,11 @@ void TWriteCad::SetPatternCodes() {
 void TWriteCad::WritePatterns() {
   SetPatternCodes();
   WritePatterns2();
-  try {
+  Outcome().Run([&] {
     DrawCodeKeeper project(&drawCode, patternDrawCode);
     DeleteDrawing2(false);
     WritePatterns2();
-  } catch (const TSqlError&) {
-    errorFlag = true;
-  }
+  });
 }
 
 void TWriteCad::WritePatterns2() {
@@ -269,7 +253,7 @@ void TWriteCad::WritePattern_Bitmap(WuxPattern* pattern) {
   int stride = 0;
   const unsigned char* bytes = pattern->GetBitMap(&width, &height, &stride);
   if (bytes == nullptr || height < 1 || stride < 1) return;
-  try {
+  Outcome().Run([&] {
     Tsql_stmt insert(messenger);
     if (!insert.Insert(Images)) return;
     insert.Write_Int(1, drawCode);
@@ -279,9 +263,7 @@ void TWriteCad::WritePattern_Bitmap(WuxPattern* pattern) {
     insert.Write_Int(5, height);
     insert.writeBlob(6, reinterpret_cast<const char*>(bytes), height * stride);
     insert.Step();
-  } catch (const TSqlError&) {
-    errorFlag = true;
-  }
+  });
 }
 
 void TWriteCad::ReadPatterns() {
@@ -300,7 +282,7 @@ void TWriteCad::ReadPatterns() {
 }
 
 void TWriteCad::ReadProjectPatterns() {
-  try {
+  Outcome().Run([&] {
     DrawCodeKeeper project(&drawCode, patternDrawCode);
     Tsql_stmt2 stmt(cadDb, messenger);
     stmt.Sql = "SELECT * From " + Entities->TableName() +
@@ -311,9 +293,7 @@ void TWriteCad::ReadProjectPatterns() {
       WuxDrawEnt* ent = ReadOneEnt(&stmt, nullptr, nullptr);
       if (ent != nullptr && !Held(ent)) delete ent;
     }
-  } catch (const TSqlError&) {
-    errorFlag = true;
-  }
+  });
 }
 
 void TWriteCad::ReadDrawingPatterns() {
@@ -344,7 +324,7 @@ void TWriteCad::HandlePatternLayer(int code, WuxLayer* layer, std::string name) 
 }
 
 void TWriteCad::ReadPattern_Bitmap(WuxPattern* pattern) {
-  try {
+  Outcome().Run([&] {
     Tsql_stmt2 stmt(cadDb, messenger);
     stmt.Sql =
         "SELECT * From " + Images->TableName() +
@@ -355,9 +335,7 @@ void TWriteCad::ReadPattern_Bitmap(WuxPattern* pattern) {
     while (stmt.Step())
       pattern->SetPattern_FromBitmap(static_cast<const unsigned char*>(stmt.Column_Blob(5)),
                                      stmt.Column_Size(5), stmt.Column_Int(3), stmt.Column_Int(4));
-  } catch (const TSqlError&) {
-    errorFlag = true;
-  }
+  });
 }
 
 void TWriteCad::CopyPatterns() {

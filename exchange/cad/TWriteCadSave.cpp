@@ -1,16 +1,15 @@
 #include <optional>
 
-#include "CadStatements.h"
-#include "SqlError.h"
+#include "CadOperation.h"
 #include "StoreSql.h"
 #include "TDrawCells.h"
 #include "TSharedPt.h"
-#include "TSqlSavepoint.h"
 #include "TTableWux.h"
 #include "TWriteCad.h"
 #include "TuiUtils.h"
 #include "TwuxCadData.h"
 #include "TwuxDb.h"
+#include "WriteOutcome.h"
 #include "WuxDrawGroup.h"
 #include "WuxDrawing.h"
 #include "WuxLayer.h"
@@ -37,15 +36,11 @@ bool TWriteCad::InsertRow(TTableWux* table, const std::function<void(Tsql_stmt&)
     errorFlag = true;
     return false;
   }
-  try {
-    CadStatement insert(pool, cadDb, messenger, wuxstore::InsertText(table->TableName(), count));
-    bind(*insert.get());
+  return Outcome().Run([&] {
+    auto insert = Statement(wuxstore::InsertText(table->TableName(), count));
+    bind(*insert);
     insert->Step();
-    return true;
-  } catch (const TSqlError&) {
-    errorFlag = true;
-    return false;
-  }
+  });
 }
 
 std::uint32_t TWriteCad::StoredShareCode(std::uint32_t code) {
@@ -53,9 +48,8 @@ std::uint32_t TWriteCad::StoredShareCode(std::uint32_t code) {
 }
 
 std::uint32_t TWriteCad::MaxShareCode() {
-  CadStatement query(
-      pool, cadDb, messenger,
-      "SELECT Max(ShareCode) FROM " + Points->TableName() + " WHERE DrawingCode = ?");
+  auto query =
+      Statement("SELECT Max(ShareCode) FROM " + Points->TableName() + " WHERE DrawingCode = ?");
   query->Write_Int(1, drawCode);
   if (!query->Step()) return 0;
   const std::int64_t max = wuxstore::CodeOf(query->Column_Double(0));
@@ -69,16 +63,14 @@ TWriteCad::KeptDrawing TWriteCad::KeepDrawing(const std::string& name) {
   if (drawCode <= 0) return kept;
   kept.description = getDescription(name);
   {
-    CadStatement query(
-        pool, cadDb, messenger,
-        "SELECT OptionStr FROM " + OptionStrs->TableName() +
-            " WHERE DrawingCode = ? And EntCode = 0 And TxtIndex = 3 Order By rowid");
+    auto query =
+        Statement("SELECT OptionStr FROM " + OptionStrs->TableName() +
+                  " WHERE DrawingCode = ? And EntCode = 0 And TxtIndex = 3 Order By rowid");
     query->Write_Int(1, drawCode);
     while (query->Step()) kept.configuration = query->Column_Text(0);
   }
   // A corner whose coordinate was lost is not carried over.
-  CadStatement query(pool, cadDb, messenger,
-                     "SELECT PtIndex, xcord, ycord FROM " + Points->TableName() +
+  auto query = Statement("SELECT PtIndex, xcord, ycord FROM " + Points->TableName() +
                          " WHERE DrawingCode = ? And EntCode = 0 And PtIndex In (1, 2)" +
                          " And xcord Is Not Null And ycord Is Not Null Order By rowid");
   query->Write_Int(1, drawCode);
@@ -91,8 +83,7 @@ TWriteCad::KeptDrawing TWriteCad::KeepDrawing(const std::string& name) {
 
 void TWriteCad::RestoreDrawing(const std::string& name, const KeptDrawing& kept) {
   if (!kept.description.empty()) {
-    CadStatement update(pool, cadDb, messenger,
-                        "Update " + Drawings->TableName() +
+    auto update = Statement("Update " + Drawings->TableName() +
                             " Set Description = ? Where DrawingCode = ? And DrawingName = ?");
     update->writeText(1, kept.description);
     update->Write_Int(2, drawCode);
@@ -110,38 +101,28 @@ bool TWriteCad::SaveDrawing(std::string name) {
   errorFlag = false;
   if (!DrawingFinite(name)) return false;
   EnsureIndexes();
-  bool ok = false;
-  try {
-    TSqlSavepoint savepoint(cadDb, "savenet", messenger);
-    {
-      CadStatementScope statements(&pool, &pointRows, cadDb, messenger);
-      shareOffset = 0;
-      SetDrawCode(name, false);
-      const KeptDrawing kept = KeepDrawing(name);
-      if (drawCode > 0 && !DeleteDrawing(name, false)) errorFlag = true;
-      if (WriteDrawing(name)) RestoreDrawing(name, kept);
-      ok = !errorFlag;
-    }
-    if (ok) savepoint.Release();
-  } catch (const TSqlError&) {
-    errorFlag = true;
-    ok = false;
-  }
-  if (!ok) messenger->Message(kNotSaved, "");
-  return ok;
+  const bool saved = Outcome().Write("savenet", [&] {
+    wuxstore::OperationScope<Operation> scope(operation, cadDb, messenger, pointRows);
+    shareOffset = 0;
+    SetDrawCode(name, false);
+    const KeptDrawing kept = KeepDrawing(name);
+    if (drawCode > 0 && !DeleteDrawing(name, false)) errorFlag = true;
+    if (WriteDrawing(name)) RestoreDrawing(name, kept);
+    return !errorFlag;
+  });
+  if (!saved) messenger->Message(kNotSaved, "");
+  return saved;
 }
 
 bool TWriteCad::WriteDrawing(std::string name) {
-  CadShareCodes shareCodes;
+  wuxstore::FreshShareCodes shareCodes;
   nextCode = 1;
   writeDashes();
   writeFonts();
-  try {
+  Outcome().Run([&] {
     if (Drawings->FieldCount() < 1) errorFlag = true;
     WriteDrawTable(name);
-  } catch (const TSqlError&) {
-    errorFlag = true;
-  }
+  });
   WritePatterns();
   WriteLayers();
   WriteOneEnt(DrawingIntf()->DrawCells(), gridOwnerCode, -1);
@@ -188,14 +169,10 @@ bool TWriteCad::SaveLayer(std::string name, WuxLayer* layer) {
         UiUtils()->GetTextFromUser("Enter layer name:", "Input Required", candidate);
     // An interface that answers with what it was offered would ask forever.
     if (answer.empty() || answer == refused) return false;
-    int code = -1;
-    try {
-      code = getLayerCode(answer);
-    } catch (const TSqlError&) {
-      errorFlag = true;
-      return false;
-    }
-    if (code < 0) return SaveOneLayer(layer, answer);
+    const std::optional<int> code =
+        Outcome().Read<std::optional<int>>(std::nullopt, [&] { return getLayerCode(answer); });
+    if (!code) return false;
+    if (*code < 0) return SaveOneLayer(layer, answer);
     UiUtils()->MessageBox_ok("Layer name already used", "Error", false);
     candidate = answer;
     refused = answer;
@@ -206,30 +183,21 @@ bool TWriteCad::SaveOneLayer(WuxLayer* layer, std::string name) {
   errorFlag = false;
   EnsureIndexes();
   nextCode = static_cast<std::uint32_t>(MaxEntCode() + 1);
-  bool ok = false;
-  try {
-    TSqlSavepoint savepoint(cadDb, "savenet", messenger);
-    {
-      CadStatementScope statements(&pool, &pointRows, cadDb, messenger);
-      CadShareCodes shareCodes;
-      // Shared points of earlier saves keep their codes: the layer's start
-      // above them, so that reading the drawing joins only its own points.
-      shareOffset = MaxShareCode();
-      // The dashes and fonts the layer's entities refer to by code; both
-      // are kept per file, so no other drawing loses one.
-      writeDashes();
-      writeFonts();
-      ok = !errorFlag && WriteOneLayer(layer, name);
-      shareOffset = 0;
-    }
-    if (ok) savepoint.Release();
-  } catch (const TSqlError&) {
-    errorFlag = true;
-    ok = false;
-  }
+  const bool saved = Outcome().Write("savenet", [&] {
+    wuxstore::OperationScope<Operation> scope(operation, cadDb, messenger, pointRows);
+    wuxstore::FreshShareCodes shareCodes;
+    // Shared points of earlier saves keep their codes: the layer's start
+    // above them, so that reading the drawing joins only its own points.
+    shareOffset = MaxShareCode();
+    // The dashes and fonts the layer's entities refer to by code; both are
+    // kept per file, so no other drawing loses one.
+    writeDashes();
+    writeFonts();
+    return !errorFlag && WriteOneLayer(layer, name);
+  });
   shareOffset = 0;
-  if (!ok) messenger->Message(kNotSaved, "");
-  return ok;
+  if (!saved) messenger->Message(kNotSaved, "");
+  return saved;
 }
 
 // ---- Entities ------------------------------------------------------------------------------

@@ -10,7 +10,6 @@
 #include <string>
 #include <utility>
 
-#include "SqlError.h"
 #include "StoreSql.h"
 #include "TGisNetwork.h"
 #include "TGisNetworkIOInternal.h"
@@ -31,6 +30,10 @@ void Tell(TMessenger0* messenger, const std::string& text) {
   if (messenger != nullptr) messenger->Message(text, "");
 }
 
+wuxstore::WriteOutcome Unnoted(TwuxDb* db, TMessenger0* messenger) {
+  return wuxstore::WriteOutcome(db, messenger, [] {});
+}
+
 }  // namespace wuxnet
 
 // ---- Set-up
@@ -40,8 +43,6 @@ TwuxDb* TGisNetworkIO::NewDb() {
 }
 
 TGisNetworkIO::~TGisNetworkIO() {
-  delete writing;
-  delete reading;
   for (TTableWux* table : {pts, queries, layers, nodes, netLines, networks, version, options})
     delete table;
   delete selection;
@@ -99,6 +100,10 @@ void TGisNetworkIO::Failed(bool setFlag) {
   if (setFlag) error = 1;
 }
 
+wuxstore::WriteOutcome TGisNetworkIO::Outcome(bool setFlag) {
+  return wuxstore::WriteOutcome(netDb, messenger, [this, setFlag] { Failed(setFlag); });
+}
+
 bool TGisNetworkIO::Refused(const std::string& refusal) {
   if (refusal.empty()) return false;
   wuxnet::Tell(messenger, refusal);
@@ -125,23 +130,14 @@ void TGisNetworkIO::EnsureIndexes() {
   const void* connection = netDb->get_Db();
   if (connection == nullptr) return;
   if (connection == indexedConnection && netDb->get_Path() == indexedPath) return;
-  try {
-    // Silent: a file this object may only read is read without them.
-    CreateIndexes(nullptr);
-    indexedConnection = connection;
-    indexedPath = netDb->get_Path();
-  } catch (const TSqlError&) {
-  }
+  // Silent: a file this object may only read is read without them.
+  if (!wuxnet::Unnoted(netDb, messenger).Run([&] { CreateIndexes(nullptr); })) return;
+  indexedConnection = connection;
+  indexedPath = netDb->get_Path();
 }
 
 bool TGisNetworkIO::SetIndexes() {
-  try {
-    CreateIndexes(messenger);
-    return true;
-  } catch (const TSqlError&) {
-    Failed(true);
-    return false;
-  }
+  return Outcome(true).Run([&] { CreateIndexes(messenger); });
 }
 
 // ---- Codes

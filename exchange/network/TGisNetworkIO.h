@@ -23,6 +23,11 @@ class TvgData;
 class TwuxDb;
 struct TSelectField;
 
+namespace wuxstore {
+class CachedStatement;
+class WriteOutcome;
+}  // namespace wuxstore
+
 // Saves GIS networks to the network database "WuxGISnet_Data.sqlite" and
 // reads them back; also keeps per-network option strings, lists, names,
 // deletes and compacts stored networks and stores a network's display
@@ -156,6 +161,9 @@ class WUXOGR_API TGisNetworkIO final {
   static TwuxDb* NewDb();
   TTableWux* NewTable(const char* name, const char* key, bool listed);
   void Failed(bool setFlag);
+  // The guard of an operation of the store: a failure it meets is noted
+  // as Failed(setFlag) notes it.
+  wuxstore::WriteOutcome Outcome(bool setFlag);
   void CreateIndexes(TMessenger0* reporter);
   void EnsureIndexes();
   // True once a failure has abandoned the write in progress.
@@ -164,6 +172,10 @@ class WUXOGR_API TGisNetworkIO final {
   // messenger with the error flag set; true when there was one.
   bool Refused(const std::string& refusal);
   int GroupIndex(TGisLink* link);
+  // The code of the next link of the current network; raises on failure.
+  int NextLinkCode();
+  // Writes the row of link through insert, then its points.
+  void WriteLink(TGisLink* link, wuxstore::CachedStatement& insert);
   // The Code of the network of that name; raises on failure.
   int StoredNetworkCode(const std::string& name);
   void DeleteNetworkRows(int code, bool withOptions);
@@ -208,9 +220,11 @@ class WUXOGR_API TGisNetworkIO final {
   std::vector<std::string> NetworkNames;
 
  private:
-  // Owned: the prepared inserts and lookups of the write in progress, if any.
+  // The statements and lookups of the write in progress, if any, owned by
+  // the operation that began it.
   WriteState* writing = nullptr;
-  // Owned: the node codes, group codes and points of the read in progress.
+  // The node codes, group codes and points of the read in progress, owned
+  // likewise.
   ReadState* reading = nullptr;
   // The connection the indexes were last made on.
   const void* indexedConnection = nullptr;

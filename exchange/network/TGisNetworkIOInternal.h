@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "SqlError.h"
+#include "StatementCache.h"
 #include "TGisNetworkIO.h"
 #include "TSqlCodeAllocator.h"
-#include "Tsql_stmt.h"
+#include "WriteOutcome.h"
 
 namespace wuxnet {
 
@@ -26,72 +26,23 @@ bool Finite(const TPointXY0& point);
 // Sends text to the messenger, when there is one.
 void Tell(TMessenger0* messenger, const std::string& text);
 
-// One insert statement of a write, prepared on its table for the first row
-// and reused for every other.
-class PreparedInsert {
- public:
-  explicit PreparedInsert(TMessenger0* messenger) : stmt(messenger) {}
-
-  // Binds one row through fill, steps and resets. False on a failure (sent
-  // to the messenger by the statement), the statement then ready again.
-  template <class Fill>
-  bool Row(TTableWux* table, Fill&& fill) {
-    try {
-      if (!prepared) {
-        stmt.Insert(table);
-        prepared = true;
-      }
-      fill(stmt);
-      stmt.Step();
-      stmt.Reset();
-      return true;
-    } catch (const TSqlError&) {
-      stmt.Reset();
-      return false;
-    }
-  }
-
- private:
-  Tsql_stmt stmt;
-  bool prepared = false;
-};
-
-// Makes the object's write or read state for a scope unless one is there
-// already, and frees the state it made when the scope ends.
-template <class State>
-class StateScope {
- public:
-  template <class... Args>
-  explicit StateScope(State*& slot, Args&&... args) : slot(slot), owned(slot == nullptr) {
-    if (owned) slot = new State(std::forward<Args>(args)...);
-  }
-  StateScope(const StateScope&) = delete;
-  StateScope& operator=(const StateScope&) = delete;
-  ~StateScope() {
-    if (!owned) return;
-    delete slot;
-    slot = nullptr;
-  }
-
- private:
-  State*& slot;
-  bool owned;
-};
+// The guard of a step whose failure changes nothing after it: the
+// statement has reported it, and it is neither flagged nor counted.
+wuxstore::WriteOutcome Unnoted(TwuxDb* db, TMessenger0* messenger);
 
 }  // namespace wuxnet
 
 // The statements and lookups one write prepares once and reuses for every
 // row: a save, a link-only save or a standalone row write.
 struct TGisNetworkIO::WriteState {
-  WriteState(TMessenger0* messenger, std::uint32_t failures)
-      : failuresAtStart(failures), pts(messenger), lines(messenger), layers(messenger) {}
+  WriteState(TwuxDb* db, TMessenger0* messenger, std::uint32_t failures)
+      : statements(db, messenger), failuresAtStart(failures) {}
 
+  // The inserts of the write, one per table.
+  wuxstore::StatementCache statements;
   // The first failure abandons the rest of the write: rows after it are
   // not tried.
   std::uint32_t failuresAtStart;
-  wuxnet::PreparedInsert pts;
-  wuxnet::PreparedInsert lines;
-  wuxnet::PreparedInsert layers;
   // New link codes of one network.
   std::unique_ptr<TSqlCodeAllocator> linkCodes;
   int linkCodesOf = 0;

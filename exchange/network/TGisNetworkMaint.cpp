@@ -4,10 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "SqlError.h"
 #include "StoreSql.h"
 #include "TGisNetworkIO.h"
-#include "TSqlSavepoint.h"
+#include "TGisNetworkIOInternal.h"
 #include "TSqlUtils.h"
 #include "TTableWux.h"
 #include "Tsql_stmt.h"
@@ -26,14 +25,10 @@ void TGisNetworkIO::DeleteNetworkRows(int code, bool withOptions) {
 }
 
 void TGisNetworkIO::DeleteNetworkData(std::string name) {
-  try {
-    TSqlSavepoint savepoint(netDb, "deletenet", messenger);
+  Outcome(true).Write("deletenet", [&] {
     set_NetCode(StoredNetworkCode(name));
     if (netCode != 0) DeleteNetworkRows(netCode, true);
-    savepoint.Release();
-  } catch (const TSqlError&) {
-    Failed(true);
-  }
+  });
 }
 
 // ---- Names, descriptions, versions
@@ -67,43 +62,37 @@ void TGisNetworkIO::FillNetworkList() {
 }
 
 std::string TGisNetworkIO::getDescription(std::string name) {
-  try {
+  return wuxnet::Unnoted(netDb, messenger).Read(std::string(), [&] {
     Tsql_stmt stmt(messenger);
     stmt.Prepare(netDb, "SELECT Description FROM " + networks->TableName() + " WHERE ID = ?");
     stmt.writeText(1, name);
-    if (stmt.Step()) return stmt.Column_Text(0);
-  } catch (const TSqlError&) {
-  }
-  return std::string();
+    return stmt.Step() ? stmt.Column_Text(0) : std::string();
+  });
 }
 
 std::string TGisNetworkIO::ProjectionDestination() {
-  if (netCode != 0) {
-    try {
+  // get_StringField answers "" on a failure of its own.
+  return wuxnet::Unnoted(netDb, messenger).Read(std::string(), [&] {
+    if (netCode != 0) {
       Tsql_stmt stmt(messenger);
       stmt.Prepare(
           netDb, "Select Projection_Destination From " + networks->TableName() + " Where Code = ?");
       stmt.Write_Int(1, netCode);
       if (stmt.Step()) return stmt.Column_Text(0);
-    } catch (const TSqlError&) {
-      return std::string();
     }
-  }
-  return sqlUtils->get_StringField(networks, "Projection_Destination", "");
+    return sqlUtils->get_StringField(networks, "Projection_Destination", "");
+  });
 }
 
 int TGisNetworkIO::getVersion_file(std::string path) {
   TwuxDb db;
   if (db.OpenExisting(std::move(path), false) == 0) return -1;
   if (!sqlUtils->TableExists(&db, version->TableName())) return 0;
-  try {
+  return Outcome(true).Read(0, [&] {
     Tsql_stmt stmt(messenger);
     stmt.Prepare(&db, "Select Db_Version From " + version->TableName());
     return stmt.Step() ? stmt.Column_Int(0) : 0;
-  } catch (const TSqlError&) {
-    Failed(true);
-    return 0;
-  }
+  });
 }
 
 // ---- Fields
@@ -111,7 +100,7 @@ int TGisNetworkIO::getVersion_file(std::string path) {
 void TGisNetworkIO::UpdateField(TTableWux* table, std::string key, std::string field,
                                 std::string value) {
   if (table == nullptr) return;
-  try {
+  Outcome(true).Run([&] {
     TwuxDb* db = table->get_Db();
     const std::string name = table->TableName();
     Tsql_stmt stmt(messenger);
@@ -121,26 +110,20 @@ void TGisNetworkIO::UpdateField(TTableWux* table, std::string key, std::string f
                          wuxstore::CheckedField(db, name, table->KeyField(), messenger) + " = ?");
     stmt.writeText(1, key);
     stmt.Step();
-  } catch (const TSqlError&) {
-    Failed(true);
-  }
+  });
 }
 
 // ---- Maintenance
 
 void TGisNetworkIO::DeleteOrphans() {
-  try {
-    TSqlSavepoint savepoint(netDb, "deleteorphans", messenger);
+  Outcome(true).Write("deleteorphans", [&] {
     for (TTableWux* table : {nodes, netLines, pts, layers, options}) {
       wuxstore::Run(netDb,
                     sqlUtils->FindOrphans_OneTable("Delete", table->TableName(), "Network_Code",
                                                    networks->TableName(), "Code", ""),
                     messenger);
     }
-    savepoint.Release();
-  } catch (const TSqlError&) {
-    Failed(true);
-  }
+  });
 }
 
 void TGisNetworkIO::Compress() {

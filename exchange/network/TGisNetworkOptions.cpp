@@ -4,12 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "SqlError.h"
 #include "StoreSql.h"
 #include "TGisNetwork.h"
 #include "TGisNetworkIO.h"
 #include "TGisNetworkIOInternal.h"
-#include "TSqlSavepoint.h"
 #include "TTableWux.h"
 #include "Tsql_stmt.h"
 #include "TvgData.h"
@@ -34,24 +32,21 @@ std::string Flag(bool on) {
 // ---- Option strings
 
 void TGisNetworkIO::deleteOptionStr(std::string name) {
-  try {
+  Outcome(false).Run([&] {
     Tsql_stmt stmt(messenger);
     stmt.Prepare(netDb,
                  "DELETE From " + options->TableName() + " WHERE Network_Code = ? And Name = ?");
     stmt.Write_Int(1, netCode);
     stmt.writeText(2, name);
     stmt.Step();
-  } catch (const TSqlError&) {
-    Failed(false);
-  }
+  });
 }
 
 void TGisNetworkIO::writeOptionStr(std::string name, std::string value) {
-  try {
-    TSqlSavepoint savepoint(netDb, "writeoption", messenger);
+  Outcome(false).Write("writeoption", [&] {
     const std::uint32_t before = failures;
     deleteOptionStr(name);
-    if (failures != before) return;
+    if (failures != before) return false;
     Tsql_stmt stmt(messenger);
     stmt.Insert(options);
     stmt.Write_Int(1, netCode);
@@ -59,10 +54,8 @@ void TGisNetworkIO::writeOptionStr(std::string name, std::string value) {
     stmt.writeText(3, value);
     stmt.Step();
     stmt.Finalize();
-    savepoint.Release();
-  } catch (const TSqlError&) {
-    Failed(false);
-  }
+    return true;
+  });
 }
 
 void TGisNetworkIO::writeVersionLastWrite() {
@@ -71,16 +64,14 @@ void TGisNetworkIO::writeVersionLastWrite() {
 
 std::string TGisNetworkIO::readOptionStr(std::string name) {
   std::string value;
-  try {
+  Outcome(true).Run([&] {
     Tsql_stmt stmt(messenger);
     stmt.Prepare(netDb, "SELECT OptionStr From " + options->TableName() +
                             " WHERE Network_Code = ? And Name = ?");
     stmt.Write_Int(1, netCode);
     stmt.writeText(2, name);
     while (stmt.Step()) value = stmt.Column_Text(0);
-  } catch (const TSqlError&) {
-    Failed(true);
-  }
+  });
   return value;
 }
 
@@ -92,7 +83,7 @@ int TGisNetworkIO::readVersionLastWrite() {
 // ---- Points and display settings
 
 void TGisNetworkIO::updatePt(int owner, TPointXY0& point, int index) {
-  try {
+  Outcome(true).Run([&] {
     Tsql_stmt stmt(messenger);
     stmt.Prepare(netDb, "Update " + pts->TableName() +
                             " Set xcord = ?, ycord = ? Where Network_Code = ? and OwnerCode = ? "
@@ -103,9 +94,7 @@ void TGisNetworkIO::updatePt(int owner, TPointXY0& point, int index) {
     stmt.Write_Int(4, owner);
     stmt.Write_Int(5, index);
     stmt.Step();
-  } catch (const TSqlError&) {
-    Failed(true);
-  }
+  });
 }
 
 void TGisNetworkIO::saveDisplayOptions(std::string name, TTableWux* table, TGisNetwork* network,
@@ -120,7 +109,7 @@ void TGisNetworkIO::saveDisplayOptions(std::string name, TTableWux* table, TGisN
     refusal = NotFiniteText(item, "view rectangle");
   if (Refused(refusal)) return;
   if (o != nullptr) {
-    try {
+    Outcome(false).Run([&] {
       Tsql_stmt stmt(messenger);
       stmt.Prepare(table->get_Db(), "Update " + wuxstore::Quoted(table->TableName()) +
                                         " Set SnapOn = " + Flag(o->SnapOn) +
@@ -131,9 +120,7 @@ void TGisNetworkIO::saveDisplayOptions(std::string name, TTableWux* table, TGisN
                                         ", FlipY = " + Flag(o->get_FlipY()) + " Where Name = ?");
       stmt.writeText(1, name);
       stmt.Step();
-    } catch (const TSqlError&) {
-      Failed(false);
-    }
+    });
   }
   if (network != nullptr) set_NetCode(getCode(network->get_id(), networks, ""));
   TPointXY first = rect.MinPtVal();
@@ -145,7 +132,7 @@ void TGisNetworkIO::saveDisplayOptions(std::string name, TTableWux* table, TGisN
 void TGisNetworkIO::readDisplayOptions(std::string name, TTableWux* table, TvgData* view) {
   if (table == nullptr || view == nullptr || view->get_vgOptions() == nullptr) return;
   TvgOptions* o = view->get_vgOptions();
-  try {
+  Outcome(true).Run([&] {
     Tsql_stmt stmt(messenger);
     stmt.Prepare(table->get_Db(),
                  "Select * From " + wuxstore::Quoted(table->TableName()) + " Where Name = ?");
@@ -159,7 +146,5 @@ void TGisNetworkIO::readDisplayOptions(std::string name, TTableWux* table, TvgDa
     o->set_BackgrndColor(colour == 1 ? 0xFFFFFFFFu : colour);
     o->WhiteToBlack = stmt.Column_Double(7) != 0.0;
     o->set_FlipY(stmt.Column_Double(8) != 0.0);
-  } catch (const TSqlError&) {
-    Failed(true);
-  }
+  });
 }

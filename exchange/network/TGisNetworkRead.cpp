@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "SqlError.h"
 #include "StoreSql.h"
 #include "TCellData.h"
 #include "TGisNetwork.h"
@@ -24,8 +23,8 @@
 #include "TwuxDb.h"
 #include "WuxStrUtils.h"
 
-using wuxnet::StateScope;
 using wuxnet::Tell;
+using wuxstore::OperationScope;
 
 namespace {
 
@@ -93,14 +92,13 @@ class Unreadable {
 // The name of the stored network of the code, the code itself when it
 // cannot be read.
 std::string NameOfCode(TwuxDb* db, const std::string& networks, int code) {
-  try {
+  const std::string unnamed = "code " + stringify(code);
+  return wuxnet::Unnoted(db, nullptr).Read(unnamed, [&] {
     Tsql_stmt stmt;
     stmt.Prepare(db, "SELECT ID FROM " + networks + " WHERE Code = ?");
     stmt.Write_Int(1, code);
-    if (stmt.Step()) return stmt.Column_Text(0);
-  } catch (const TSqlError&) {
-  }
-  return "code " + stringify(code);
+    return stmt.Step() ? stmt.Column_Text(0) : unnamed;
+  });
 }
 
 }  // namespace
@@ -110,7 +108,7 @@ std::string NameOfCode(TwuxDb* db, const std::string& networks, int code) {
 TPointXY TGisNetworkIO::ReadPt(int owner, int& index) {
   TPointXY point;
   Unreadable unreadable;
-  try {
+  Outcome(true).Run([&] {
     Tsql_stmt stmt(messenger);
     // By name: the heights after them are read by nothing, so a table
     // without one of the coordinate columns would give others in its place.
@@ -128,9 +126,7 @@ TPointXY TGisNetworkIO::ReadPt(int owner, int& index) {
                        " of network " + NameOfCode(netDb, networks->TableName(), netCode));
       }
     }
-  } catch (const TSqlError&) {
-    Failed(true);
-  }
+  });
   if (unreadable.Told(messenger)) Failed(true);
   ++index;
   return point;
@@ -195,26 +191,24 @@ bool TGisNetworkIO::readNetworkFields(TGisNetwork* network, Tsql_stmt& row, TCel
 
 bool TGisNetworkIO::ReadNetworkRec(std::string name, TGisNetwork* network, TCellData* cells,
                                    TCadDrawingData* drawing) {
-  try {
+  // What was read stands; the read it serves sees the failure.
+  Outcome(false).Run([&] {
     Tsql_stmt stmt(messenger);
     stmt.Prepare(netDb, "SELECT * FROM " + networks->TableName() + " WHERE ID = ?");
     stmt.writeText(1, name);
-    if (!stmt.Step()) return true;
+    if (!stmt.Step()) return;
     if (network != nullptr) network->set_id(name);
     set_NetCode(Truncated(stmt, 1));
     readVersionLastWrite();
     readNetworkFields(network, stmt, cells, drawing);
-  } catch (const TSqlError&) {
-    // What was read stands; the read it serves sees the failure.
-    Failed(false);
-  }
+  });
   return true;
 }
 
 void TGisNetworkIO::ReadLinkGroups(TGisNetwork* network) {
   if (network == nullptr) return;
   ReadState* state = reading != nullptr && reading->code == netCode ? reading : nullptr;
-  try {
+  Outcome(true).Run([&] {
     Tsql_stmt stmt(messenger);
     stmt.Prepare(netDb, "SELECT * FROM " + layers->TableName() +
                             " WHERE Network_Code = ? Order by Layer_Code");
@@ -244,9 +238,7 @@ void TGisNetworkIO::ReadLinkGroups(TGisNetwork* network) {
       if (state != nullptr)
         state->groupOfCode.emplace(wuxstore::CodeOf(stmt.Column_Double(2)), name);
     }
-  } catch (const TSqlError&) {
-    Failed(true);
-  }
+  });
   if (state != nullptr) state->groupsRead = true;
 }
 
@@ -254,7 +246,7 @@ void TGisNetworkIO::ReadNodes(TGisNetwork* network) {
   if (network == nullptr) return;
   ReadState* state = reading != nullptr && reading->code == netCode ? reading : nullptr;
   Unreadable unreadable;
-  try {
+  Outcome(true).Run([&] {
     Tsql_stmt stmt(messenger);
     // By name, as the heights after X and Y are read by nothing.
     stmt.Prepare(netDb, "SELECT Network_Code, ID, Code, X, Y, " + HoldNumbers("X", "Y") + " FROM " +
@@ -276,16 +268,14 @@ void TGisNetworkIO::ReadNodes(TGisNetwork* network) {
       node->set_pt(TPointXY(stmt.Column_Double(3), stmt.Column_Double(4)));
       if (!list->KeyIntoList(node, id, false)) delete node;
     }
-  } catch (const TSqlError&) {
-    Failed(true);
-  }
+  });
   if (unreadable.Told(messenger)) Failed(true);
   if (state != nullptr) state->nodesRead = true;
 }
 
 TGisNode* TGisNetworkIO::NodeFromCode(int code, TGisNetwork* network) {
   if (network == nullptr) return nullptr;
-  try {
+  return Outcome(true).Read<TGisNode*>(nullptr, [&]() -> TGisNode* {
     Tsql_stmt stmt(messenger);
     stmt.Prepare(netDb,
                  "SELECT ID FROM " + nodes->TableName() + " WHERE Network_Code = ? And Code = ?");
@@ -293,25 +283,20 @@ TGisNode* TGisNetworkIO::NodeFromCode(int code, TGisNetwork* network) {
     stmt.Write_Int(2, code);
     if (!stmt.Step()) return nullptr;
     return network->GisNodeList().Find(stmt.Column_Text(0));
-  } catch (const TSqlError&) {
-    Failed(true);
-    return nullptr;
-  }
+  });
 }
 
 void TGisNetworkIO::readLinkPoints(int owner, TMultiLine0* line) {
   if (line == nullptr) return;
   std::vector<int> indexes;
-  try {
+  Outcome(true).Run([&] {
     Tsql_stmt stmt(messenger);
     stmt.Prepare(netDb, "SELECT PtIndex FROM " + pts->TableName() +
                             " WHERE OwnerCode = ? and Network_Code = ? Order by PtIndex");
     stmt.Write_Int(1, owner);
     stmt.Write_Int(2, netCode);
     while (stmt.Step()) indexes.push_back(Truncated(stmt, 0));
-  } catch (const TSqlError&) {
-    Failed(true);
-  }
+  });
   for (int index : indexes) {
     const std::uint32_t before = failures;
     const TPointXY point = ReadPt(owner, index);
@@ -371,7 +356,7 @@ void TGisNetworkIO::ReadAllLinkPoints() {
     state.pointsOf.emplace(groupOwner, std::make_pair(start, group.size()));
     group.clear();
   };
-  try {
+  Outcome(true).Run([&] {
     // The rows of each owner in the order of their indexes, and among rows
     // of one index the first stored first: what a query per point finds.
     Tsql_stmt stmt(messenger);
@@ -391,9 +376,7 @@ void TGisNetworkIO::ReadAllLinkPoints() {
                        stmt.Column_Double(3)});
     }
     flush();
-  } catch (const TSqlError&) {
-    Failed(true);
-  }
+  });
 }
 
 TGisNode* TGisNetworkIO::NodeOfCode(double storedCode, TGisNetwork* network) {
@@ -446,12 +429,12 @@ void TGisNetworkIO::LoadNodeCodes() {
 
 void TGisNetworkIO::ReadLinks(TGisNetwork* network) {
   if (network == nullptr) return;
-  StateScope<ReadState> scope(reading);
+  OperationScope<ReadState> scope(reading);
   // Read on its own, the links look their nodes and groups up in the rows.
   if (reading->code != netCode) *reading = ReadState();
   reading->code = netCode;
   Unreadable unreadable;
-  try {
+  Outcome(true).Run([&] {
     if (!reading->groupsRead) LoadGroupCodes();
     if (!reading->nodesRead) LoadNodeCodes();
     if (!reading->pointsRead) ReadAllLinkPoints();
@@ -499,9 +482,7 @@ void TGisNetworkIO::ReadLinks(TGisNetwork* network) {
         line->AddPt(x, y);
       }
     }
-  } catch (const TSqlError&) {
-    Failed(true);
-  }
+  });
   if (unreadable.Told(messenger)) Failed(true);
 }
 
@@ -513,7 +494,7 @@ bool TGisNetworkIO::ReadNetwork(std::string name, TGisNetwork* network, TCellDat
   const std::uint32_t before = failures;
   ReadNetworkRec(std::move(name), network, cells, drawing);
   if (netCode == 0) return false;
-  StateScope<ReadState> scope(reading);
+  OperationScope<ReadState> scope(reading);
   reading->code = netCode;
   ReadLinkGroups(network);
   ReadNodes(network);

@@ -7,7 +7,6 @@
 #include <string>
 #include <utility>
 
-#include "SqlError.h"
 #include "StoreSql.h"
 #include "TCellData.h"
 #include "TGisNetwork.h"
@@ -16,7 +15,6 @@
 #include "TMultiLine.h"
 #include "TPoint2D.h"
 #include "TSqlCodeAllocator.h"
-#include "TSqlSavepoint.h"
 #include "TSqlUtils.h"
 #include "TTableWux.h"
 #include "Tsql_stmt.h"
@@ -25,9 +23,10 @@
 #include "WuxStrUtils.h"
 
 using wuxnet::Finite;
-using wuxnet::PreparedInsert;
-using wuxnet::StateScope;
+using wuxstore::CachedStatement;
+using wuxstore::InsertSql;
 using wuxstore::NotFiniteText;
+using wuxstore::OperationScope;
 
 namespace {
 
@@ -103,6 +102,19 @@ std::string LinksRefusal(TGisNetwork* network) {
   return std::string();
 }
 
+// ---- Rows
+
+void PointRow(CachedStatement& insert, int network, int owner, const TPointXY0& point, int index) {
+  insert.Row([&](Tsql_stmt& stmt) {
+    stmt.Write_Int(1, network);
+    stmt.Write_Int(2, owner);
+    stmt.Write_Int(3, index);
+    stmt.Write_Double(4, point.getX());
+    stmt.Write_Double(5, point.getY());
+    stmt.Write_Double(6, 0.0);
+  });
+}
+
 }  // namespace
 
 // ---- Writing rows
@@ -112,28 +124,27 @@ bool TGisNetworkIO::WriteAbandoned() const {
 }
 
 void TGisNetworkIO::WriteOnePoint(int owner, TPointXY0& point, int& index) {
-  StateScope<WriteState> scope(writing, messenger, failures);
-  const bool written = WriteAbandoned() || writing->pts.Row(pts, [&](Tsql_stmt& stmt) {
-    stmt.Write_Int(1, netCode);
-    stmt.Write_Int(2, owner);
-    stmt.Write_Int(3, index);
-    stmt.Write_Double(4, point.getX());
-    stmt.Write_Double(5, point.getY());
-    stmt.Write_Double(6, 0.0);
-  });
-  if (!written) Failed(true);
+  OperationScope<WriteState> write(writing, netDb, messenger, failures);
+  if (!WriteAbandoned()) {
+    Outcome(true).Run([&] {
+      CachedStatement insert(write->statements, InsertSql(pts, messenger));
+      PointRow(insert, netCode, owner, point, index);
+    });
+  }
   ++index;
 }
 
 void TGisNetworkIO::writePoints(TMultiLine0* line, int owner) {
   if (line == nullptr) return;
-  StateScope<WriteState> scope(writing, messenger, failures);
+  OperationScope<WriteState> write(writing, netDb, messenger, failures);
   auto* nav = line->PtNav();
-  int index = 0;
-  for (bool more = nav->GotoFirst(); more && !WriteAbandoned(); more = nav->GotoNext()) {
-    TPointXY point = nav->GetData()->getPtVal();
-    WriteOnePoint(owner, point, index);
-  }
+  if (!nav->GotoFirst() || WriteAbandoned()) return;
+  Outcome(true).Run([&] {
+    CachedStatement insert(write->statements, InsertSql(pts, messenger));
+    int index = 0;
+    for (bool more = true; more; more = nav->GotoNext())
+      PointRow(insert, netCode, owner, nav->GetData()->getPtVal(), index++);
+  });
 }
 
 void TGisNetworkIO::writeRect(TCadRect rect, int& index, int owner) {
@@ -150,25 +161,27 @@ void TGisNetworkIO::writeZoom(int owner, TvgData* view, int& index) {
 
 void TGisNetworkIO::WriteNodes(TGisNetwork* network) {
   if (network == nullptr) return;
-  PreparedInsert insert(messenger);
+  OperationScope<WriteState> write(writing, netDb, messenger, failures);
   TGisNodeList list = network->GisNodeList();
-  int counter = 1;
-  for (TGisNode* node = list.GetFirst(); node != nullptr; node = list.GetNext(node)) {
-    const TPointXY pt = node->get_pt();
-    const bool written = insert.Row(nodes, [&](Tsql_stmt& stmt) {
-      stmt.Write_Int(1, netCode);
-      stmt.writeText(2, node->nodeid());
-      stmt.Write_Int(3, counter);
-      stmt.Write_Double(4, pt.getX());
-      stmt.Write_Double(5, pt.getY());
-      stmt.Write_Double(6, 0.0);
-      stmt.Write_Double(7, 0.0);
+  if (list.GetFirst() != nullptr) {
+    // The nodes written before a failure keep their new codes.
+    Outcome(true).Run([&] {
+      CachedStatement insert(write->statements, InsertSql(nodes, messenger));
+      int counter = 1;
+      for (TGisNode* node = list.GetFirst(); node != nullptr; node = list.GetNext(node)) {
+        const TPointXY pt = node->get_pt();
+        insert.Row([&](Tsql_stmt& stmt) {
+          stmt.Write_Int(1, netCode);
+          stmt.writeText(2, node->nodeid());
+          stmt.Write_Int(3, counter);
+          stmt.Write_Double(4, pt.getX());
+          stmt.Write_Double(5, pt.getY());
+          stmt.Write_Double(6, 0.0);
+          stmt.Write_Double(7, 0.0);
+        });
+        node->set_Code(counter++);
+      }
     });
-    if (!written) {
-      Failed(true);
-      break;
-    }
-    node->set_Code(counter++);
   }
   nodesWritten = 1;
 }
@@ -190,73 +203,80 @@ int TGisNetworkIO::GroupIndex(TGisLink* link) {
   return found == writing->groupIndex.end() ? -1 : found->second;
 }
 
+int TGisNetworkIO::NextLinkCode() {
+  if (writing->linkCodes == nullptr || writing->linkCodesOf != netCode) {
+    writing->linkCodes =
+        std::make_unique<TSqlCodeAllocator>(netDb, netLines->TableName(), "Code", messenger,
+                                            " Where Network_Code = " + stringify(netCode));
+    writing->linkCodesOf = netCode;
+  }
+  return writing->linkCodes->NextCode(false);
+}
+
+void TGisNetworkIO::WriteLink(TGisLink* link, CachedStatement& insert) {
+  int code = 0;
+  const bool written = Outcome(true).Run([&] {
+    code = NextLinkCode();
+    insert.Row([&](Tsql_stmt& stmt) {
+      stmt.Write_Int(1, netCode);
+      stmt.writeText(2, link->linkid());
+      stmt.Write_Int(3, code);
+      stmt.Write_Int(4, getNodeCode(link->get_GisNode1()));
+      stmt.Write_Int(5, getNodeCode(link->get_GisNode2()));
+      stmt.Write_Int(6, link->get_restrict());
+      stmt.Write_Double(7, link->get_value());
+      stmt.Write_Int(8, GroupIndex(link));
+      stmt.Write_Double(9, static_cast<double>(link->speed));
+      stmt.Write_Int(10, link->get_speedUnits());
+    });
+  });
+  if (written) writePoints(link->get_multiline(), code);
+}
+
 void TGisNetworkIO::WriteOneLink(TGisLink* link) {
   if (link == nullptr) return;
-  StateScope<WriteState> scope(writing, messenger, failures);
+  OperationScope<WriteState> write(writing, netDb, messenger, failures);
   if (WriteAbandoned()) return;
-  int code = 0;
-  try {
-    if (writing->linkCodes == nullptr || writing->linkCodesOf != netCode) {
-      writing->linkCodes =
-          std::make_unique<TSqlCodeAllocator>(netDb, netLines->TableName(), "Code", messenger,
-                                              " Where Network_Code = " + stringify(netCode));
-      writing->linkCodesOf = netCode;
-    }
-    code = writing->linkCodes->NextCode(false);
-  } catch (const TSqlError&) {
-    Failed(true);
-    return;
-  }
-  const bool written = writing->lines.Row(netLines, [&](Tsql_stmt& stmt) {
-    stmt.Write_Int(1, netCode);
-    stmt.writeText(2, link->linkid());
-    stmt.Write_Int(3, code);
-    stmt.Write_Int(4, getNodeCode(link->get_GisNode1()));
-    stmt.Write_Int(5, getNodeCode(link->get_GisNode2()));
-    stmt.Write_Int(6, link->get_restrict());
-    stmt.Write_Double(7, link->get_value());
-    stmt.Write_Int(8, GroupIndex(link));
-    stmt.Write_Double(9, static_cast<double>(link->speed));
-    stmt.Write_Int(10, link->get_speedUnits());
+  Outcome(true).Run([&] {
+    CachedStatement insert(write->statements, InsertSql(netLines, messenger));
+    WriteLink(link, insert);
   });
-  if (!written) {
-    Failed(true);
-    return;
-  }
-  writePoints(link->get_multiline(), code);
 }
 
 void TGisNetworkIO::WriteLinks(TGisNetwork* network) {
   if (network == nullptr) return;
-  StateScope<WriteState> scope(writing, messenger, failures);
-  try {
-    TSqlSavepoint savepoint(netDb, "writelinelist", messenger);
+  OperationScope<WriteState> write(writing, netDb, messenger, failures);
+  Outcome(true).Write("writelinelist", [&] {
     TGisLinkList list = network->GisLinkList();
-    for (TGisLink* link = list.GetFirst(); link != nullptr && !WriteAbandoned();
-         link = list.GetNext(link))
-      WriteOneLink(link);
-    if (!WriteAbandoned()) savepoint.Release();
-  } catch (const TSqlError&) {
-    Failed(true);
-  }
+    TGisLink* link = list.GetFirst();
+    if (link != nullptr && !WriteAbandoned()) {
+      CachedStatement insert(write->statements, InsertSql(netLines, messenger));
+      for (; link != nullptr && !WriteAbandoned(); link = list.GetNext(link))
+        WriteLink(link, insert);
+    }
+    return !WriteAbandoned();
+  });
 }
 
 void TGisNetworkIO::WriteOneLinkGroup(TLinkGroup* group, int layerCode) {
   if (group == nullptr) return;
-  StateScope<WriteState> scope(writing, messenger, failures);
-  const bool written = WriteAbandoned() || writing->layers.Row(layers, [&](Tsql_stmt& stmt) {
-    stmt.Write_Int(1, netCode);
-    stmt.writeText(2, group->get_id());
-    stmt.Write_Int(3, layerCode);
-    stmt.Write_Int(4, static_cast<int>(group->color.get_int()));
-    stmt.Write_Int(5, group->get_status());
+  OperationScope<WriteState> write(writing, netDb, messenger, failures);
+  if (WriteAbandoned()) return;
+  Outcome(true).Run([&] {
+    CachedStatement insert(write->statements, InsertSql(layers, messenger));
+    insert.Row([&](Tsql_stmt& stmt) {
+      stmt.Write_Int(1, netCode);
+      stmt.writeText(2, group->get_id());
+      stmt.Write_Int(3, layerCode);
+      stmt.Write_Int(4, static_cast<int>(group->color.get_int()));
+      stmt.Write_Int(5, group->get_status());
+    });
   });
-  if (!written) Failed(true);
 }
 
 void TGisNetworkIO::WriteLinkGroups(TGisNetwork* network) {
   if (network == nullptr) return;
-  StateScope<WriteState> scope(writing, messenger, failures);
+  OperationScope<WriteState> write(writing, netDb, messenger, failures);
   int counter = 0;
   for (TLinkGroup* group = network->linkGroups->GetFirst(); group != nullptr && !WriteAbandoned();
        group = network->linkGroups->GetNext(group))
@@ -292,38 +312,35 @@ void TGisNetworkIO::writeCellFields(Tsql_stmt& stmt, TCellData* cells, int owner
 void TGisNetworkIO::WriteNetworkTable(TGisNetwork* network, TCellData* cells,
                                       TCadDrawingData* drawing) {
   if (network == nullptr) return;
-  StateScope<WriteState> scope(writing, messenger, failures);
-  try {
-    Tsql_stmt stmt(messenger);
-    stmt.Insert(networks);
-    stmt.writeText(1, network->get_id());
-    stmt.Write_Int(2, netCode);
-    stmt.writeText(3, network->get_description());
-    stmt.Write_Double(4, network->storedValue1);
-    stmt.Write_Double(5, network->storedValue2);
-    stmt.Write_Double(6, network->storedValue3);
-    // Beside the unit's text, which names meters and feet only.
-    stmt.Write_Int(7, TPoint2D::getDistUnits(""));
-    stmt.Write_Int(8, 0);
-    stmt.Write_Int(10, 1);
-    stmt.writeText(11, network->get_Proj4SourceStr());
-    stmt.writeText(12, network->get_Proj4DestinStr());
-    stmt.Write_Int(14, TPoint2D::get_longlat() ? 1 : 0);
-    stmt.writeText(15, TPoint2D::getDistStr());
-    stmt.Write_Int(16, network->travTimeFlag != 0 ? 1 : 0);
-    stmt.writeText(17, network->getSpeedStr(network->get_speedUnits()));
-    stmt.Write_Double(18, network->get_unitSpeed());
-    stmt.Write_Double(19, network->get_defaultSpeed());
-    stmt.Write_Int(20, network->get_timeUnits());
-    int index = 2;
-    writeRect(NullRect(), index, 0);
-    writeCadDrawingFields(stmt, drawing);
-    writeCellFields(stmt, cells, 0, index);
-    stmt.Step();
-    stmt.Finalize();
-  } catch (const TSqlError&) {
-    Failed(true);
-  }
+  OperationScope<WriteState> write(writing, netDb, messenger, failures);
+  Outcome(true).Run([&] {
+    CachedStatement insert(write->statements, InsertSql(networks, messenger));
+    insert.Row([&](Tsql_stmt& stmt) {
+      stmt.writeText(1, network->get_id());
+      stmt.Write_Int(2, netCode);
+      stmt.writeText(3, network->get_description());
+      stmt.Write_Double(4, network->storedValue1);
+      stmt.Write_Double(5, network->storedValue2);
+      stmt.Write_Double(6, network->storedValue3);
+      // Beside the unit's text, which names meters and feet only.
+      stmt.Write_Int(7, TPoint2D::getDistUnits(""));
+      stmt.Write_Int(8, 0);
+      stmt.Write_Int(10, 1);
+      stmt.writeText(11, network->get_Proj4SourceStr());
+      stmt.writeText(12, network->get_Proj4DestinStr());
+      stmt.Write_Int(14, TPoint2D::get_longlat() ? 1 : 0);
+      stmt.writeText(15, TPoint2D::getDistStr());
+      stmt.Write_Int(16, network->travTimeFlag != 0 ? 1 : 0);
+      stmt.writeText(17, network->getSpeedStr(network->get_speedUnits()));
+      stmt.Write_Double(18, network->get_unitSpeed());
+      stmt.Write_Double(19, network->get_defaultSpeed());
+      stmt.Write_Int(20, network->get_timeUnits());
+      int index = 2;
+      writeRect(NullRect(), index, 0);
+      writeCadDrawingFields(stmt, drawing);
+      writeCellFields(stmt, cells, 0, index);
+    });
+  });
 }
 
 // ---- Saving networks
@@ -351,28 +368,21 @@ bool TGisNetworkIO::SaveNetwork(TGisNetwork* network, TCellData* cells, TCadDraw
   EnsureIndexes();
   const std::uint32_t before = failures;
   const int previousCode = netCode;
-  bool saved = false;
-  try {
-    TSqlSavepoint savepoint(netDb, "writenet", messenger);
-    {
-      StateScope<WriteState> scope(writing, messenger, failures);
-      sqlUtils->ClearSelectFlag(selection);
-      const int oldCode = StoredNetworkCode(network->get_id());
-      if (oldCode != 0) DeleteNetworkRows(oldCode, false);
-      set_NetCode(SqlUtils_GetNewCode(netDb, networks->TableName(), "Code", messenger, "", false));
-      MoveOptions(oldCode, netCode);
-      WriteNetworkTable(network, cells, drawing);
-      if (failures == before) WriteNodes(network);
-      if (failures == before) WriteLinks(network);
-      if (failures == before) WriteLinkGroups(network);
-      if (failures == before) writeVersionLastWrite();
-    }
-    if (failures == before) {
-      savepoint.Release();
-      saved = true;
-    }
-  } catch (const TSqlError&) {
-  }
+  // A failure is the save's own: it sets the flag below, however it came.
+  const bool saved = wuxnet::Unnoted(netDb, messenger).Write("writenet", [&] {
+    OperationScope<WriteState> write(writing, netDb, messenger, failures);
+    sqlUtils->ClearSelectFlag(selection);
+    const int oldCode = StoredNetworkCode(network->get_id());
+    if (oldCode != 0) DeleteNetworkRows(oldCode, false);
+    set_NetCode(SqlUtils_GetNewCode(netDb, networks->TableName(), "Code", messenger, "", false));
+    MoveOptions(oldCode, netCode);
+    WriteNetworkTable(network, cells, drawing);
+    if (failures == before) WriteNodes(network);
+    if (failures == before) WriteLinks(network);
+    if (failures == before) WriteLinkGroups(network);
+    if (failures == before) writeVersionLastWrite();
+    return failures == before;
+  });
   nodesWritten = 0;
   if (saved) return error == 0;
   error = 1;
@@ -399,11 +409,8 @@ void TGisNetworkIO::SaveOneLink(TGisLink* link, std::string networkName) {
   if (Refused(refusal)) return;
   EnsureIndexes();
   const std::uint32_t before = failures;
-  try {
-    TSqlSavepoint savepoint(netDb, "writeone", messenger);
+  Outcome(true).Write("writeone", [&] {
     WriteOneLink(link);
-    if (failures == before) savepoint.Release();
-  } catch (const TSqlError&) {
-    Failed(true);
-  }
+    return failures == before;
+  });
 }

@@ -7,14 +7,16 @@
 #include <vector>
 
 #include "Tsql_stmt.h"
+#include "WuxGISExport.h"
 
 class TMessenger0;
 class TTableWux;
 class TwuxDb;
 
 // How the stores reuse their statements, shared by the stores of this
-// library and of the exchange library, which compiles the SQL layer in; not
-// exported. An operation of a store (a save, a read, a delete) keeps its
+// library and of the exchange library, which compiles the SQL layer in.
+// Exported for the stores' tests; applications reach the stores through
+// their classes. An operation of a store (a save, a read, a delete) keeps its
 // state, the statement cache first, in an OperationScope; each use of a
 // statement takes it from the cache as a CachedStatement, binds, steps and
 // gives it back. A statement is so prepared once per operation, rebound row
@@ -27,7 +29,7 @@ namespace wuxstore {
 // while its statement is held (a query of children inside the query of
 // their owner) gets a second statement. Every statement is finalized when
 // the cache goes.
-class StatementCache {
+class WUXGIS_API StatementCache {
  public:
   StatementCache(TwuxDb* db, TMessenger0* messenger);
   StatementCache(const StatementCache&) = delete;
@@ -51,7 +53,7 @@ class StatementCache {
 // reset, when the object goes, however it goes, so that no read stays open
 // on the file between uses; without a cache, prepared for this use and
 // finalized. Binding and stepping report and raise as the statement does.
-class CachedStatement {
+class WUXGIS_API CachedStatement {
  public:
   CachedStatement(StatementCache& cache, std::string sql);
   // cache may be null.
@@ -85,7 +87,7 @@ class CachedStatement {
 // The insert of one placeholder per field of the table ("INSERT INTO " +
 // quoted name + " VALUES (?, ...)"); a table without fields, which is not
 // in the file, is reported and raised as "no such table: " + name.
-std::string InsertSql(TTableWux* table, TMessenger0* messenger);
+WUXGIS_API std::string InsertSql(TTableWux* table, TMessenger0* messenger);
 
 // The state of the operation running on a store (its statement cache and
 // whatever else it keeps between rows): made by the outermost operation,

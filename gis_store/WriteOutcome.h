@@ -7,6 +7,7 @@
 
 #include "SqlError.h"
 #include "TSqlSavepoint.h"
+#include "WuxGISExport.h"
 
 class TMessenger0;
 class TwuxDb;
@@ -14,7 +15,7 @@ class TwuxDb;
 namespace wuxstore {
 
 // The one pattern of a store's operations, shared by the stores of this
-// library and of the exchange library; not exported. It joins what every
+// library and of the exchange library (exported for the stores' tests). It joins what every
 // operation does with a failure: the savepoint of a write, the messenger
 // that has been told (every TSqlError is reported by whoever raised it), the
 // store's error flag and the operation's answer. A store makes one for each
@@ -23,7 +24,7 @@ namespace wuxstore {
 //
 //   return Outcome().Write("WritePolyGroup", [&] { return Params(g) && Polys(g); });
 //   return Outcome().Read(-1, [&] { return ReadCode(id); });
-class WriteOutcome {
+class WUXGIS_API WriteOutcome {
  public:
   // A failure sets *errorFlag.
   WriteOutcome(TwuxDb* db, TMessenger0* messenger, bool* errorFlag);

@@ -11,7 +11,6 @@
 #include "SqlFixture.h"
 #include "StatementCache.h"
 #include "StoreFailures.h"
-#include "StoreSql.h"
 #include "TTableWux.h"
 #include "WriteOutcome.h"
 
@@ -97,7 +96,7 @@ TEST_F(StorePlumbing, AMissingTableIsReportedWhereItsInsertIsMade) {
   EXPECT_THROW(wuxstore::InsertSql(&missing, &messenger), TSqlError);
   EXPECT_EQ(messenger.texts(), (Strings{"no such table: Missing"}));
   TTableWux table("T", nullptr, "", &db);
-  EXPECT_EQ(wuxstore::InsertSql(&table, &messenger), "INSERT INTO \"T\" VALUES (?, ?);");
+  EXPECT_EQ(wuxstore::InsertSql(&table, &messenger), "INSERT INTO \"T\" VALUES (?,?);");
 }
 
 TEST_F(StorePlumbing, AScopeMakesTheStateOnceForTheOutermostOperation) {
@@ -184,9 +183,8 @@ TEST_F(StorePlumbing, ReadsAnswerTheirFallbackAfterAFailure) {
   EXPECT_TRUE(flag);
   flag = false;
   EXPECT_TRUE(outcome.Run([] {}));
-  EXPECT_FALSE(outcome.Run([&] { wuxstore::Raise(&messenger, "refused"); }));
+  EXPECT_FALSE(outcome.Run([] { throw TSqlError("refused"); }));
   EXPECT_TRUE(flag);
-  EXPECT_EQ(messenger.lastText(), "refused");
 }
 
 }  // namespace

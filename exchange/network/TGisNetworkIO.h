@@ -172,6 +172,8 @@ class WUXOGR_API TGisNetworkIO final {
   // messenger with the error flag set; true when there was one.
   bool Refused(const std::string& refusal);
   int GroupIndex(TGisLink* link);
+  // The insert of points of the write in progress, taken at its first use.
+  wuxstore::CachedStatement& PointInsert();
   // The code of the next link of the current network; raises on failure.
   int NextLinkCode();
   // Writes the row of link through insert, then its points.

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -40,6 +41,9 @@ struct TGisNetworkIO::WriteState {
 
   // The inserts of the write, one per table.
   wuxstore::StatementCache statements;
+  // The insert of points, the rows most written, held from the first point
+  // to the end of the write (and given back before the cache goes).
+  std::optional<wuxstore::CachedStatement> points;
   // The first failure abandons the rest of the write: rows after it are
   // not tried.
   std::uint32_t failuresAtStart;

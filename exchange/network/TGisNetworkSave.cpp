@@ -123,14 +123,15 @@ bool TGisNetworkIO::WriteAbandoned() const {
   return writing != nullptr && writing->failuresAtStart != failures;
 }
 
+CachedStatement& TGisNetworkIO::PointInsert() {
+  if (!writing->points) writing->points.emplace(writing->statements, InsertSql(pts, messenger));
+  return *writing->points;
+}
+
 void TGisNetworkIO::WriteOnePoint(int owner, TPointXY0& point, int& index) {
   OperationScope<WriteState> write(writing, netDb, messenger, failures);
-  if (!WriteAbandoned()) {
-    Outcome(true).Run([&] {
-      CachedStatement insert(write->statements, InsertSql(pts, messenger));
-      PointRow(insert, netCode, owner, point, index);
-    });
-  }
+  if (!WriteAbandoned())
+    Outcome(true).Run([&] { PointRow(PointInsert(), netCode, owner, point, index); });
   ++index;
 }
 
@@ -140,7 +141,7 @@ void TGisNetworkIO::writePoints(TMultiLine0* line, int owner) {
   auto* nav = line->PtNav();
   if (!nav->GotoFirst() || WriteAbandoned()) return;
   Outcome(true).Run([&] {
-    CachedStatement insert(write->statements, InsertSql(pts, messenger));
+    CachedStatement& insert = PointInsert();
     int index = 0;
     for (bool more = true; more; more = nav->GotoNext())
       PointRow(insert, netCode, owner, nav->GetData()->getPtVal(), index++);

@@ -11,8 +11,9 @@
 // written as a network into a fresh network database, against GDAL's own
 // OpenStreetMap driver translating the same file's highway lines into a
 // GeoPackage (GDALVectorTranslate), side by side at each size: grids of
-// S = 100, 550, 1750 (about 33 thousand, 1 and 10 million nodes) and mixes
-// of 0.1, 1 and 10 million nodes, each file written once into a temporary
+// S = 100, 300, 1000 (about 33 thousand, 0.3 and 3.3 million nodes; every
+// way a street, so the network holds a link per block) and mixes of 0.1, 1
+// and 10 million nodes, each file written once into a temporary
 // directory. Each side runs in a child process of its own, which measures
 // its wall time and how far its resident memory rose above where it stood
 // when the child began (the peak, as a user's process sees it); an item is
@@ -355,7 +356,7 @@ void ConverterSizes(benchmark::internal::Benchmark* b) {
 
 const std::vector<std::pair<int, int>>& RoadFileSizes() {
   static const std::vector<std::pair<int, int>> sizes = {
-      {kGrid, 100}, {kGrid, 550}, {kGrid, 1750}, {kMix, 100000}, {kMix, 1000000}, {kMix, 10000000}};
+      {kGrid, 100}, {kGrid, 300}, {kGrid, 1000}, {kMix, 100000}, {kMix, 1000000}, {kMix, 10000000}};
   return sizes;
 }
 

@@ -1,6 +1,7 @@
 #include "OsmNodeIndex.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "AlphanumComp.h"
 #include "TOsmRead.h"
@@ -92,39 +93,32 @@ void OsmNodeIndex::Add(const std::string& id, TOsmNode* node) {
 }
 
 std::vector<TOsmNode*> OsmNodeIndex::TakeInKeyOrder() {
-  struct Entry {
-    std::uint64_t number;
-    std::string text;  // empty for a numbered node
-    TOsmNode* node;
-  };
-  std::vector<Entry> numbers;
+  std::vector<std::pair<std::uint64_t, TOsmNode*>> numbers;
   numbers.reserve(numbered);
   for (const Slot& slot : slots) {
-    if (slot.node != nullptr) numbers.push_back({slot.id, std::string(), slot.node});
+    if (slot.node != nullptr) numbers.emplace_back(slot.id, slot.node);
   }
-  std::sort(numbers.begin(), numbers.end(),
-            [](const Entry& a, const Entry& b) { return a.number < b.number; });
-  std::vector<Entry> named;
-  for (auto& [text, node] : texts) named.push_back({0, text, node});
+  slots.clear();
+  slots.shrink_to_fit();
+  std::sort(numbers.begin(), numbers.end());
   auto before = [](const std::string& a, const std::string& b) {
     return alphanumcomp_nocase(a.c_str(), b.c_str()) == 1;
   };
+  std::vector<std::pair<std::string, TOsmNode*>> named(texts.begin(), texts.end());
+  texts.clear();
   std::sort(named.begin(), named.end(),
-            [&before](const Entry& a, const Entry& b) { return before(a.text, b.text); });
+            [&before](const auto& a, const auto& b) { return before(a.first, b.first); });
   // Whole numbers sort by value in the key order; the two runs merge by it.
   std::vector<TOsmNode*> nodes;
   nodes.reserve(count);
   std::size_t n = 0;
-  for (const Entry& entry : named) {
-    while (n < numbers.size() && before(std::to_string(numbers[n].number), entry.text)) {
-      nodes.push_back(numbers[n++].node);
+  for (const auto& entry : named) {
+    while (n < numbers.size() && before(std::to_string(numbers[n].first), entry.first)) {
+      nodes.push_back(numbers[n++].second);
     }
-    nodes.push_back(entry.node);
+    nodes.push_back(entry.second);
   }
-  for (; n < numbers.size(); ++n) nodes.push_back(numbers[n].node);
-  slots.clear();
-  slots.shrink_to_fit();
-  texts.clear();
+  for (; n < numbers.size(); ++n) nodes.push_back(numbers[n].second);
   numbered = count = 0;
   return nodes;
 }

@@ -30,8 +30,9 @@ class TWuxOGR_gisnet;
 // out, as nodes missing from the file are, with one message per file.
 //
 // A network bound for the network store without a transformation is handed
-// to the store's adapter whole: the store saves the converter's network as
-// it would have saved the network rebuilt from the two layers.
+// to the store's adapter whole, without its link groups, which the layers
+// never carry: the store saves the converter's network (named as the store
+// chose) as it would have saved the network rebuilt from the two layers.
 class WUXOGR_API TWuxOGR_osm : public TWuxOGR_gisbase {
  public:
   explicit TWuxOGR_osm(TWuxOGR* driver);

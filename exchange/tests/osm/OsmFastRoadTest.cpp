@@ -172,6 +172,18 @@ const std::vector<Selection>& PointSelections() {
   return selections;
 }
 
+// What a polygon converter reads of the file (as read gives it) and then
+// makes of it: lines keep only the ways with every node, polygons all.
+template <class Converter, class Read>
+std::string ReadAndConvert(const std::string& path, const Selection& s, GisDataTypes type,
+                           Read read) {
+  Converter converter;
+  std::string text = converter.ReadOsmData(path, &s.rows, &s.exclusions) ? "read\n" : "unread\n";
+  text += read(converter);
+  converter.OsmToPolys_Main(type, type == gdtLines);
+  return text + GroupText(converter.PolyGroup());
+}
+
 // Every reader and converter on the file, fast against the oracle.
 void ExpectAsTheOracle(const std::string& path) {
   for (const Selection& s : WaySelections()) {
@@ -185,24 +197,17 @@ void ExpectAsTheOracle(const std::string& path) {
     oracle.OsmToNet_Main();
     EXPECT_EQ(NetworkText(fast.Network()), NetworkText(oracle.Network()));
 
-    TOsmToPolys fastLines;
-    wuxtest::OracleToPolys oracleLines;
-    fastLines.ReadOsmData(path, &s.rows, &s.exclusions);
-    oracleLines.ReadOsmData(path, &s.rows, &s.exclusions);
-    fastLines.OsmToPolys_Main(gdtLines, true);
-    oracleLines.OsmToPolys_Main(gdtLines, true);
-    EXPECT_EQ(GroupText(fastLines.PolyGroup()), GroupText(oracleLines.PolyGroup()));
+    const auto ways = [](TOsmToPolys& c) { return WaysRead(*c.ReadOsmWays()); };
+    EXPECT_EQ(ReadAndConvert<TOsmToPolys>(path, s, gdtLines, ways),
+              ReadAndConvert<wuxtest::OracleToPolys>(path, s, gdtLines, ways));
   }
   for (const Selection& s : RelationSelections()) {
     SCOPED_TRACE(s.rows[0]);
-    TOsmToPolys_Relations fast;
-    wuxtest::OracleToPolysOfRelations oracle;
-    EXPECT_EQ(fast.ReadOsmData(path, &s.rows, &s.exclusions),
-              oracle.ReadOsmData(path, &s.rows, &s.exclusions));
-    EXPECT_EQ(RelationsRead(*fast.ReadOsmRelations()), RelationsRead(*oracle.ReadOsmRelations()));
-    fast.OsmToPolys_Main(gdtPolygons, false);
-    oracle.OsmToPolys_Main(gdtPolygons, false);
-    EXPECT_EQ(GroupText(fast.PolyGroup()), GroupText(oracle.PolyGroup()));
+    const auto relations = [](TOsmToPolys_Relations& c) {
+      return RelationsRead(*c.ReadOsmRelations());
+    };
+    EXPECT_EQ(ReadAndConvert<TOsmToPolys_Relations>(path, s, gdtPolygons, relations),
+              ReadAndConvert<wuxtest::OracleToPolysOfRelations>(path, s, gdtPolygons, relations));
   }
   for (const Selection& s : PointSelections()) {
     SCOPED_TRACE(s.rows[0]);
@@ -347,11 +352,17 @@ class OsmFastRoadTest : public wuxtest::PointSettingsTest {
   }
 
   bool Oracle(const std::string& osmPath, const Selection& s, const std::string& target) {
+    return Through<wuxtest::OracleDriver>(osmPath, s, target);
+  }
+
+  // The file through a driver of the class into the target directory.
+  template <class Driver>
+  bool Through(const std::string& osmPath, const Selection& s, const std::string& target) {
     TOGRIntf_api settings;
     for (const std::string& row : s.rows) settings.includedRows.push_back(To_Lower(row));
     for (const std::string& row : s.exclusions) settings.excludedRows.push_back(To_Lower(row));
     settings.groupName = "roads";
-    wuxtest::OracleDriver driver(&settings, nullptr);
+    Driver driver(&settings, nullptr);
     driver.Init();
     driver.set_DataType(gdtNetwork);
     settings.setFile(TWuxOGR_API0::ftOsmFile, osmPath);
@@ -397,6 +408,51 @@ TEST_F(OsmFastRoadTest, GeneratedFilesReachTheDatabaseAsThroughTheLayers) {
   }
   wuxtest::WriteOsmGrid(path, 7);
   ExpectTheOraclesRows(path, WaySelections()[0]);
+}
+
+// The network store's adapter under another type, counting the features
+// it receives.
+class CountingNetworkStore : public TWuxOGR_gisnet {
+ public:
+  using TWuxOGR_gisnet::TWuxOGR_gisnet;
+
+  bool WriteFeature(OGRFeature* feature) override {
+    ++written;
+    return TWuxOGR_gisnet::WriteFeature(feature);
+  }
+
+  static int written;
+};
+
+int CountingNetworkStore::written = 0;
+
+class CountingDriver : public TWuxOGR_api {
+ public:
+  using TWuxOGR_api::TWuxOGR_api;
+
+  TWuxOGR_target* GetTargetFromFileType(int kind) override {
+    if (kind == 2) return new CountingNetworkStore(this);
+    return TWuxOGR_api::GetTargetFromFileType(kind);
+  }
+};
+
+// A subclass may hook the features, so the OpenStreetMap adapter hands it
+// the layers; the database is the same.
+TEST_F(OsmFastRoadTest, ASubclassOfTheStoresAdapterStillReceivesTheLayers) {
+  wuxtest::TempDir dir;
+  const std::string path = dir.file("map.osm");
+  wuxtest::WriteOsmGrid(path, 4);
+  wuxtest::TempDir layered;
+  wuxtest::TempDir fast;
+  const std::string layeredDb = wuxtest::CopyStructureFile(layered, wuxtest::kNetworkStructure);
+  const std::string fastDb = wuxtest::CopyStructureFile(fast, wuxtest::kNetworkStructure);
+  CountingNetworkStore::written = 0;
+  ASSERT_TRUE(Through<CountingDriver>(path, WaySelections()[0], layered.path().string()));
+  // 16 crossings and 24 blocks.
+  EXPECT_EQ(CountingNetworkStore::written, 16 + 24);
+  ASSERT_TRUE(Fast(path, WaySelections()[0], fast.path().string()));
+  const std::string sql = "SELECT * FROM NetLines";
+  EXPECT_EQ(wuxtest::StoreReader(layeredDb).rows(sql), wuxtest::StoreReader(fastDb).rows(sql));
 }
 
 TEST_F(OsmFastRoadTest, AnEmptySelectionReachesTheDatabaseAsThroughTheLayers) {

@@ -239,6 +239,7 @@ class WUXOGR_API TReadOsm_base {
   // The nodes a ways read makes, until the read lists them.
   OsmNodeIndex& NodeIndex() { return *nodeIndex; }
 
+  // Left to subclasses: the passes read the file through the scanner.
   TwuxInFile inFile;
   // The current element's tag lines as written, lower-cased.
   std::vector<std::string> tagLines;

@@ -8,10 +8,13 @@ namespace wuxtest {
 // What an OpenStreetMap file written by WriteOsmMix holds.
 struct OsmMix {
   std::size_t nodes = 0;
-  // Nodes with tags of their own.
+  // Nodes with tags of their own: points of interest and traffic signals.
   std::size_t taggedNodes = 0;
+  // Streets, buildings, land use areas, rivers and railway lines.
   std::size_t ways = 0;
+  // The streets, each with a "highway" tag.
   std::size_t highwayWays = 0;
+  // Multipolygons and bus routes.
   std::size_t relations = 0;
 };
 

@@ -1,4 +1,6 @@
-// Street-grid OpenStreetMap files of S × S crossings.
+// Street-grid OpenStreetMap files of S × S crossings, and files of a
+// realistic mix (streets of many highway types with shape nodes, buildings,
+// land use, rivers, railways, tagged nodes, relations).
 //
 // The converter alone (both passes over the file, junctions, links with
 // their shape points) against a plain loop that reads the same file with
@@ -8,27 +10,42 @@
 // The whole road through the exchange facade: the file read, converted and
 // written as a network into a fresh network database, against GDAL's own
 // OpenStreetMap driver translating the same file's highway lines into a
-// GeoPackage in the same process (GDALVectorTranslate), and, for reference
-// when it is installed, osmium-tool's tags-filter writing the highway ways
+// GeoPackage (GDALVectorTranslate), side by side at each size: grids of
+// S = 100, 300, 1000 (about 33 thousand, 0.3 and 3.3 million nodes; every
+// way a street, so the network holds a link per block) and mixes of 0.1, 1
+// and 10 million nodes, each file written once into a temporary
+// directory. Each side runs in a child process of its own, which measures
+// its wall time and how far its resident memory rose above where it stood
+// when the child began (the peak, as a user's process sees it); an item is
+// a node of the file, so time per item should stay flat as the file grows.
+// The closing summary gives both sides and their ratios. For reference,
+// when it is installed, osmium-tool's tags-filter writes the highway ways
 // with their nodes as a new file (a process of its own, so its start-up is
-// in its time); S = 100, 300, 1000. Time per item should stay flat as S
-// grows. The work differs: GDAL's driver writes one line feature per way
-// (2·S features), the network database one row per node, link and shape
-// point (about 5·S² rows).
+// in its time).
+//
+// The work differs: GDAL's driver writes one line feature per way, the
+// network database one row per node, link and shape point.
 #include <benchmark/benchmark.h>
 #include <gdal_priv.h>
 #include <gdal_utils.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
 #include "OsmGridWriter.h"
+#include "OsmMixWriter.h"
 #include "PointSettingsGuard.h"
 #include "StructureFiles.h"
 #include "TGisNetwork.h"
@@ -138,59 +155,178 @@ void BM_PlainLoop(benchmark::State& state) {
   Items(state, file);
 }
 
-// A fresh network database in a directory of its own, made outside the
-// timing.
-std::string FreshNetworkDir(const wuxtest::TempDir& parent, int iteration) {
-  std::filesystem::path dir = parent.path() / ("net" + std::to_string(iteration));
+// ---------------------------------------------------------------------------
+// The road against GDAL, each run in a child process.
+
+enum FileKind { kGrid = 0, kMix = 1 };
+enum Side { kRoad = 0, kGdal = 1 };
+
+struct RoadFile {
+  std::string path;
+  std::size_t nodes = 0;
+};
+
+const wuxtest::TempDir& RoadFiles() {
+  static wuxtest::TempDir dir;
+  return dir;
+}
+
+// The file of the kind and size, written on first use and kept.
+const RoadFile& FileOf(int kind, int size) {
+  static std::map<std::pair<int, int>, RoadFile> files;
+  RoadFile& file = files[{kind, size}];
+  if (file.path.empty()) {
+    const std::string name = (kind == kGrid ? "grid" : "mix") + std::to_string(size) + ".osm";
+    file.path = RoadFiles().file(name);
+    if (kind == kGrid) {
+      const wuxtest::OsmGrid grid = wuxtest::WriteOsmGrid(file.path, size);
+      file.nodes = grid.junctions + grid.shapeNodes + grid.noiseNodes;
+    } else {
+      file.nodes = wuxtest::WriteOsmMix(file.path, static_cast<std::size_t>(size)).nodes;
+    }
+  }
+  return file;
+}
+
+// A line of /proc/self/status in kB; 0 when it is missing.
+long StatusKb(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string prefix = std::string(field) + ":";
+  while (std::getline(status, line)) {
+    if (line.compare(0, prefix.size(), prefix) == 0) return std::atol(line.c_str() + prefix.size());
+  }
+  return 0;
+}
+
+struct Run {
+  double seconds = -1.0;  // negative: the work failed
+  long peakKb = 0;        // above the resident memory at the child's start
+};
+
+// Runs work in a child process: its wall time and the rise of its peak
+// resident memory.
+template <class F>
+Run InChild(F work) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return Run{};
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    const long startKb = StatusKb("VmRSS");
+    const auto start = std::chrono::steady_clock::now();
+    const bool done = work();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    Run run{done ? took.count() : -1.0, StatusKb("VmHWM") - startKb};
+    const bool sent = write(pipeEnds[1], &run, sizeof run) == sizeof run;
+    _exit(sent ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  Run run;
+  if (child < 0 || read(pipeEnds[0], &run, sizeof run) != sizeof run) run = Run{};
+  close(pipeEnds[0]);
+  if (child > 0) waitpid(child, nullptr, 0);
+  return run;
+}
+
+// A fresh network database in a directory of its own.
+std::string FreshNetworkDir(const wuxtest::TempDir& parent, const std::string& name) {
+  std::filesystem::path dir = parent.path() / name;
+  std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   std::filesystem::copy_file(wuxtest::StructureFile(wuxtest::kNetworkStructure),
                              dir / "WuxGISnet_Data.sqlite");
   return dir.string();
 }
 
-void BM_FacadeOsmToNetworkDb(benchmark::State& state) {
+bool RoadToNetworkDb(const std::string& osmPath, const std::string& dir) {
   PointSettingsGuard guard;
-  GridFile& file = Grid(static_cast<int>(state.range(0)));
-  wuxtest::TempDir work;
-  int iteration = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    const std::string dir = FreshNetworkDir(work, iteration++);
-    state.ResumeTiming();
-    std::unique_ptr<TWuxOGR_API0> api(Create_WuxOgrApi());
-    api->add_TagRequired("highway,*", true);
-    api->set_DataType(gdtNetwork);
-    static_cast<TWuxOGR_API*>(api.get())->set_GroupName("grid");
-    if (!api->set_SourceFile(TWuxOGR_API0::ftOsmFile, file.path) ||
-        !api->set_TargetFile(TWuxOGR_API0::ftNetworkStore, dir) || !api->Translate()) {
-      state.SkipWithError("translation");
-    }
-  }
-  Items(state, file);
+  std::unique_ptr<TWuxOGR_API0> api(Create_WuxOgrApi());
+  api->add_TagRequired("highway,*", true);
+  api->set_DataType(gdtNetwork);
+  static_cast<TWuxOGR_API*>(api.get())->set_GroupName("roads");
+  return api->set_SourceFile(TWuxOGR_API0::ftOsmFile, osmPath) &&
+         api->set_TargetFile(TWuxOGR_API0::ftNetworkStore, dir) && api->Translate();
 }
 
-void BM_GdalOsmLinesToGpkg(benchmark::State& state) {
+bool GdalLinesToGpkg(const std::string& osmPath, const std::string& target) {
   GDALAllRegister();
-  GridFile& file = Grid(static_cast<int>(state.range(0)));
-  wuxtest::TempDir work;
-  const std::string target = work.file("lines.gpkg");
   const char* args[] = {"-f", "GPKG", "-where", "highway IS NOT NULL", "lines", nullptr};
+  GDALDatasetH source = GDALOpenEx(osmPath.c_str(), GDAL_OF_VECTOR, nullptr, nullptr, nullptr);
+  if (source == nullptr) return false;
+  GDALVectorTranslateOptions* options =
+      GDALVectorTranslateOptionsNew(const_cast<char**>(args), nullptr);
+  int usageError = 0;
+  GDALDatasetH out = GDALVectorTranslate(target.c_str(), nullptr, 1, &source, options, &usageError);
+  const bool done = out != nullptr;
+  GDALClose(out);
+  GDALVectorTranslateOptionsFree(options);
+  GDALClose(source);
+  return done;
+}
+
+struct Best {
+  double seconds = 0.0;
+  long peakKb = 0;
+  std::size_t nodes = 0;
+};
+
+// The fastest run and the highest peak of each file, kind and side.
+std::map<std::tuple<int, int, int>, Best>& Results() {
+  static std::map<std::tuple<int, int, int>, Best> results;
+  return results;
+}
+
+void BM_Road(benchmark::State& state) {
+  const int kind = static_cast<int>(state.range(0));
+  const int size = static_cast<int>(state.range(1));
+  const int side = static_cast<int>(state.range(2));
+  const RoadFile& file = FileOf(kind, size);
+  wuxtest::TempDir work;
+  Best& best = Results()[{kind, size, side}];
+  best.nodes = file.nodes;
   for (auto _ : state) {
-    state.PauseTiming();
-    std::filesystem::remove(target);
-    state.ResumeTiming();
-    GDALDatasetH source = GDALOpenEx(file.path.c_str(), GDAL_OF_VECTOR, nullptr, nullptr, nullptr);
-    GDALVectorTranslateOptions* options =
-        GDALVectorTranslateOptionsNew(const_cast<char**>(args), nullptr);
-    int usageError = 0;
-    GDALDatasetH out =
-        GDALVectorTranslate(target.c_str(), nullptr, 1, &source, options, &usageError);
-    if (out == nullptr) state.SkipWithError("GDALVectorTranslate");
-    GDALClose(out);
-    GDALVectorTranslateOptionsFree(options);
-    GDALClose(source);
+    const std::string gpkg = work.file("lines.gpkg");
+    std::filesystem::remove(gpkg);
+    const std::string dir = FreshNetworkDir(work, "net");
+    const Run run = InChild([&] {
+      return side == kRoad ? RoadToNetworkDb(file.path, dir) : GdalLinesToGpkg(file.path, gpkg);
+    });
+    if (run.seconds < 0) {
+      state.SkipWithError("translation");
+      return;
+    }
+    state.SetIterationTime(run.seconds);
+    if (best.seconds == 0.0 || run.seconds < best.seconds) best.seconds = run.seconds;
+    best.peakKb = std::max(best.peakKb, run.peakKb);
+    state.counters["peak_MB"] = static_cast<double>(run.peakKb) / 1024.0;
+    state.counters["peak_B_per_node"] =
+        static_cast<double>(run.peakKb) * 1024.0 / static_cast<double>(file.nodes);
   }
-  Items(state, file);
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(file.nodes));
+  state.SetLabel(side == kRoad ? "network database" : "GDAL lines to GPKG");
+}
+
+// Both sides of every file measured so far, and the road's ratios to GDAL.
+void BM_RoadSummary(benchmark::State& state) {
+  for (auto _ : state) {
+  }
+  std::printf("\n%-6s %10s | %10s %9s %9s | %10s %9s %9s | %6s %6s\n", "file", "nodes", "road ns/n",
+              "road MB", "B/node", "gdal ns/n", "gdal MB", "B/node", "time", "memory");
+  for (const auto& [key, road] : Results()) {
+    const auto [kind, size, side] = key;
+    if (side != kRoad) continue;
+    const auto found = Results().find({kind, size, kGdal});
+    if (found == Results().end() || road.nodes == 0) continue;
+    const Best& gdal = found->second;
+    const double nodes = static_cast<double>(road.nodes);
+    std::printf("%-6s %10zu | %10.0f %9.1f %9.1f | %10.0f %9.1f %9.1f | %6.2f %6.2f\n",
+                kind == kGrid ? "grid" : "mix", road.nodes, road.seconds * 1e9 / nodes,
+                road.peakKb / 1024.0, road.peakKb * 1024.0 / nodes, gdal.seconds * 1e9 / nodes,
+                gdal.peakKb / 1024.0, gdal.peakKb * 1024.0 / nodes, road.seconds / gdal.seconds,
+                static_cast<double>(road.peakKb) / static_cast<double>(gdal.peakKb));
+  }
+  std::fflush(stdout);
 }
 
 bool OsmiumInstalled() {
@@ -199,7 +335,7 @@ bool OsmiumInstalled() {
 }
 
 void BM_OsmiumTagsFilter(benchmark::State& state) {
-  GridFile& file = Grid(static_cast<int>(state.range(0)));
+  const RoadFile& file = FileOf(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   if (!OsmiumInstalled()) {
     state.SkipWithError("osmium-tool is not installed");
     return;
@@ -211,22 +347,36 @@ void BM_OsmiumTagsFilter(benchmark::State& state) {
   for (auto _ : state) {
     if (std::system(command.c_str()) != 0) state.SkipWithError("osmium");
   }
-  Items(state, file);
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(file.nodes));
 }
 
 void ConverterSizes(benchmark::internal::Benchmark* b) {
   b->Arg(30)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 }
 
+const std::vector<std::pair<int, int>>& RoadFileSizes() {
+  static const std::vector<std::pair<int, int>> sizes = {
+      {kGrid, 100}, {kGrid, 300}, {kGrid, 1000}, {kMix, 100000}, {kMix, 1000000}, {kMix, 10000000}};
+  return sizes;
+}
+
+// Each file's two sides back to back; the largest files once.
 void RoadSizes(benchmark::internal::Benchmark* b) {
-  b->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
-  b->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+  for (const auto& [kind, size] : RoadFileSizes()) {
+    for (int side : {kRoad, kGdal}) b->Args({kind, size, side});
+  }
+  b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(2);
+}
+
+void OsmiumSizes(benchmark::internal::Benchmark* b) {
+  for (const auto& [kind, size] : RoadFileSizes()) b->Args({kind, size});
+  b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 }
 
 }  // namespace
 
 BENCHMARK(BM_OsmToNet)->Apply(ConverterSizes);
 BENCHMARK(BM_PlainLoop)->Apply(ConverterSizes);
-BENCHMARK(BM_FacadeOsmToNetworkDb)->Apply(RoadSizes);
-BENCHMARK(BM_GdalOsmLinesToGpkg)->Apply(RoadSizes);
-BENCHMARK(BM_OsmiumTagsFilter)->Apply(RoadSizes);
+BENCHMARK(BM_Road)->Apply(RoadSizes);
+BENCHMARK(BM_RoadSummary)->Iterations(1);
+BENCHMARK(BM_OsmiumTagsFilter)->Apply(OsmiumSizes);

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <utility>
 
-#include "TMessenger.h"
+#include "OsmNodeIndex.h"
 #include "TOsmXml.h"
 #include "TwuxList_baseI.h"
+#include "WuxBlockPool.h"
+#include "WuxNeverDestroyed.h"
 #include "WuxNumberText.h"
 #include "WuxStrFields.h"
 #include "WuxStrText.h"
@@ -52,6 +54,12 @@ bool RowMatches(const TTagIncluded& row, const TOsmTag& tag) {
   return row.key == tag.key && (row.value == tag.value || row.value == "*");
 }
 
+template <class T>
+WuxBlockPool& PoolOf() {
+  static WuxNeverDestroyed<WuxBlockPool> pool(sizeof(T));
+  return pool.get();
+}
+
 }  // namespace
 
 const std::string& OsmProj4Str() {
@@ -73,6 +81,30 @@ void TOsmNode::SetX(double x) {
 
 void TOsmNode::SetY(double y) {
   pt.setY(y);
+}
+
+void* TOsmNode::operator new(std::size_t size) {
+  return PoolOf<TOsmNode>().Allocate(size);
+}
+
+void TOsmNode::operator delete(void* p, std::size_t size) noexcept {
+  PoolOf<TOsmNode>().Free(p, size);
+}
+
+void* Tnodeptr::operator new(std::size_t size) {
+  return PoolOf<Tnodeptr>().Allocate(size);
+}
+
+void Tnodeptr::operator delete(void* p, std::size_t size) noexcept {
+  PoolOf<Tnodeptr>().Free(p, size);
+}
+
+void* TtempElement::operator new(std::size_t size) {
+  return PoolOf<TtempElement>().Allocate(size);
+}
+
+void TtempElement::operator delete(void* p, std::size_t size) noexcept {
+  PoolOf<TtempElement>().Free(p, size);
 }
 
 Tnodeptr* Tnodeptr::Next() {
@@ -175,13 +207,14 @@ void TOsmRelation::addWayPtr(TOsmWay* way) {
 
 TReadOsm_base::TReadOsm_base()
     : nodeList(MakeIndexedList<TOsmNode>()),
-      scanner(std::make_unique<TOsmXmlScanner>(&inFile)),
-      current(std::make_unique<TOsmXmlElement>()) {}
+      scanner(std::make_unique<TOsmXmlScanner>()),
+      current(std::make_unique<TOsmXmlElement>()),
+      nodeIndex(std::make_unique<OsmNodeIndex>()) {}
 
 TReadOsm_base::~TReadOsm_base() {
+  nodeIndex->DeleteAll();
   nodeList->DeleteAll();
   delete nodeList;
-  inFile.closefiles();
 }
 
 const std::string& TReadOsm_base::noidStr() {
@@ -190,24 +223,31 @@ const std::string& TReadOsm_base::noidStr() {
 }
 
 void TReadOsm_base::Reset_base() {
+  nodeIndex->DeleteAll();
   nodeList->DeleteAll();
   skippedNodes = 0;
 }
 
-bool TReadOsm_base::OpenFile(const std::string& path) {
+bool TReadOsm_base::OpenFile(const std::string& path, std::vector<std::string> wholeNames) {
   CloseFile();
-  if (!inFile.setreadfile(path, &NoMessenger, 0)) return false;
-  inFile.set_fieldChars(" ", false);
-  return true;
+  scanner->set_WholeNames(std::move(wholeNames));
+  return scanner->Open(path);
 }
 
 void TReadOsm_base::CloseFile() {
-  inFile.closefiles();
-  scanner->Clear();
+  scanner->Close();
+  putBack.clear();
+}
+
+void TReadOsm_base::set_Scanner(std::unique_ptr<TOsmXmlScanner> replacement) {
+  scanner = std::move(replacement);
 }
 
 bool TReadOsm_base::getStartLine() {
-  return scanner->Next(*current);
+  if (putBack.empty()) return scanner->Next(*current);
+  *current = std::move(putBack.front());
+  putBack.pop_front();
+  return true;
 }
 
 const TOsmXmlElement& TReadOsm_base::Current() const {
@@ -215,7 +255,7 @@ const TOsmXmlElement& TReadOsm_base::Current() const {
 }
 
 void TReadOsm_base::PutBack(const TOsmXmlElement& element) {
-  scanner->PutBack(element);
+  putBack.push_front(element);
 }
 
 template <class F>
@@ -245,7 +285,10 @@ void TReadOsm_base::ResetElement() {
 }
 
 TOsmNode* TReadOsm_base::FindNode(const std::string& id) {
-  return Find(nodeList, id);
+  if (!nodeIndex->Empty()) {
+    if (TOsmNode* node = nodeIndex->Find(id)) return node;
+  }
+  return nodeList->GetCount() != 0 ? Find(nodeList, id) : nullptr;
 }
 
 TOsmTag TReadOsm_base::handleTags(int& status) {
@@ -336,28 +379,42 @@ bool TReadOsmWays::ReadData() {
 }
 
 bool TReadOsmWays::readWaysAndNodes() {
-  if (!OpenFile(filePath)) return false;
+  if (!OpenFile(filePath, {"way", "nd", "tag"})) return false;
   while (getStartLine()) {
     if (Current().name == "way" && !Current().closing) readWay();
   }
-  if (!OpenFile(filePath)) return false;
+  if (!OpenFile(filePath, {"node"})) return false;
   while (getStartLine()) {
     if (Current().name == "node" && !Current().closing) readNode();
   }
   CloseFile();
+  settleNodes();
+  return true;
+}
+
+void TReadOsmWays::settleNodes() {
   // Nodes that never occurred leave their ways and the node list.
   for (TOsmWay* way = wayList->GetFirst(); way != nullptr; way = wayList->GetNext(way)) {
     way->DropUnreadNodes();
   }
+  // Nodes listed by the addNode of a subclass.
   std::vector<std::string> unread;
   for (TOsmNode* node = nodeList->GetFirst(); node != nullptr; node = nodeList->GetNext(node)) {
     if (node->registered) continue;
     unread.push_back(node->getkey());
     if (unplacedNodes.count(node) != 0) ++skippedNodes;
   }
-  unplacedNodes.clear();
   for (const std::string& id : unread) nodeList->DeleteOne(id, false);
-  return true;
+  // Taken in key order, the nodes join the list at its end.
+  for (TOsmNode* node : NodeIndex().TakeInKeyOrder()) {
+    if (node->registered) {
+      nodeList->AddRec(node, node->osmId);
+      continue;
+    }
+    if (unplacedNodes.count(node) != 0) ++skippedNodes;
+    delete node;
+  }
+  unplacedNodes.clear();
 }
 
 void TReadOsmWays::readWay() {
@@ -463,11 +520,8 @@ TOsmNode* TReadOsmWays::addNode(std::string id) {
   TOsmNode* node = FindNode(id);
   if (node == nullptr) {
     node = new TOsmNode();
-    node->osmId = id;
-    if (!nodeList->AddRec(node, id)) {
-      delete node;
-      return nullptr;
-    }
+    NodeIndex().Add(id, node);
+    node->osmId = std::move(id);
   }
   ++node->useCount;
   return node;
@@ -498,7 +552,7 @@ bool TReadOsmPts::ReadOSM(std::string path, const std::vector<TTagIncluded>* inc
   included = includedRows;
   excluded = excludedRows;
   Reset();
-  if (!OpenFile(path)) return false;
+  if (!OpenFile(path, {"node", "tag"})) return false;
   while (getStartLine()) {
     if (Current().name == "node" && !Current().closing) readNode();
   }
@@ -576,7 +630,7 @@ void TReadOsmRelations::ResetRelations() {
 }
 
 bool TReadOsmRelations::ReadData() {
-  if (!OpenFile(filePath)) return false;
+  if (!OpenFile(filePath, {"relation", "member", "tag"})) return false;
   while (getStartLine()) {
     if (Current().name == "relation" && !Current().closing) readRelation();
   }

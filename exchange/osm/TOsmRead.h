@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -15,6 +17,7 @@
 #include "TwuxQueueOrStack.h"
 #include "WuxOGRExport.h"
 
+class OsmNodeIndex;
 class TGisNode;
 class TLinkGroup;
 class TOsmNode;
@@ -51,6 +54,11 @@ class WUXOGR_API TOsmNode : public TOsmElement {
   // The network node built for it while its ways become a network (not
   // owned); null until then. Kept last: the fields above keep their places.
   TGisNode* netNode = nullptr;
+
+  // Nodes made with new come from one pool (see WuxBlockPool): a read makes
+  // them by the million.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 };
 
 // A way's reference to one of its nodes, in the shared pool of node pointers.
@@ -62,6 +70,10 @@ class WUXOGR_API Tnodeptr : public TwuxQueObj {
   virtual TPointXY PtVal();
 
   TOsmNode* node;  // not owned
+
+  // From one pool, as the nodes are.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 };
 
 // A relation's reference to one of its member ways.
@@ -82,6 +94,10 @@ class WUXOGR_API TtempElement : public TwuxQueObj {
 
   std::string id;
   std::string role;
+
+  // From one pool, as the nodes are.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 };
 
 struct TOsmTag {
@@ -200,8 +216,10 @@ class WUXOGR_API TReadOsm_base {
   int SkippedNodes() const { return skippedNodes; }
 
  protected:
-  // Opens path for a pass; false when it cannot be opened.
-  bool OpenFile(const std::string& path);
+  // Opens path for a pass; false when it cannot be opened. Only the tags
+  // named in wholeNames (every tag when it is empty) come with their
+  // attributes and text: the pass looks at no other tag but for its name.
+  bool OpenFile(const std::string& path, std::vector<std::string> wholeNames = {});
   void CloseFile();
   // The tag getStartLine moved to.
   const TOsmXmlElement& Current() const;
@@ -214,8 +232,14 @@ class WUXOGR_API TReadOsm_base {
   void readChildren(const std::string& name, F child);
   // Starts a new element: no status, no tags, no ID tag.
   void ResetElement();
+  // The node of the id: one a ways read made, else one of the node list.
   TOsmNode* FindNode(const std::string& id);
+  // Makes the scanner read the file's tags through another scanner.
+  void set_Scanner(std::unique_ptr<TOsmXmlScanner> replacement);
+  // The nodes a ways read makes, until the read lists them.
+  OsmNodeIndex& NodeIndex() { return *nodeIndex; }
 
+  // Left to subclasses: the passes read the file through the scanner.
   TwuxInFile inFile;
   // The current element's tag lines as written, lower-cased.
   std::vector<std::string> tagLines;
@@ -232,6 +256,9 @@ class WUXOGR_API TReadOsm_base {
   std::unique_ptr<TOsmXmlElement> current;
   // The key and value of each of tagLines, decoded, in the same order.
   std::vector<TOsmTag> tagPairs;
+  // Tags put back, given again before the scanner's next.
+  std::deque<TOsmXmlElement> putBack;
+  std::unique_ptr<OsmNodeIndex> nodeIndex;
 };
 
 // Selected ways and the nodes they use, in two passes over the file: the
@@ -272,6 +299,9 @@ class WUXOGR_API TReadOsmWays : public TReadOsm_base {
   void giveNodes(TOsmWay* way);
   // The ways pass and the nodes pass.
   bool readWaysAndNodes();
+  // After the nodes pass: the nodes that never got a place leave their ways
+  // and are deleted, the others are listed.
+  void settleNodes();
 
   int noIdCount = 0;
   TOsmWayList* wayList;

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
+#include <cstring>
 
-#include "TwuxInFile.h"
 #include "WuxAsciiCase.h"
 #include "WuxStrCase.h"
 
@@ -64,6 +63,64 @@ bool NumericReference(const std::string& body, std::uint32_t& code) {
   return true;
 }
 
+// The text of [first, last) with its references replaced, into out.
+void DecodeInto(const char* first, const char* last, std::string& out) {
+  const char* amp =
+      first == last ? nullptr : static_cast<const char*>(std::memchr(first, '&', last - first));
+  if (amp == nullptr) {
+    out.assign(first, last);
+    return;
+  }
+  out.assign(first, amp);
+  const char* i = amp;
+  while (i < last) {
+    const char* semi =
+        *i == '&' ? static_cast<const char*>(std::memchr(i + 1, ';', last - i - 1)) : nullptr;
+    if (semi == nullptr) {
+      out += *i++;
+      continue;
+    }
+    const std::string body(i + 1, semi);
+    std::uint32_t code = 0;
+    if (body == "amp") {
+      out += '&';
+    } else if (body == "lt") {
+      out += '<';
+    } else if (body == "gt") {
+      out += '>';
+    } else if (body == "quot") {
+      out += '"';
+    } else if (body == "apos") {
+      out += '\'';
+    } else if (NumericReference(body, code)) {
+      AppendUtf8(out, code);
+    } else {
+      out += *i++;
+      continue;
+    }
+    i = semi + 1;
+  }
+}
+
+const char* Find(const char* first, const char* last, char c) {
+  if (first == last) return last;
+  const void* found = std::memchr(first, c, static_cast<std::size_t>(last - first));
+  return found != nullptr ? static_cast<const char*>(found) : last;
+}
+
+const char* FindText(const char* first, const char* last, const char* text, std::size_t length) {
+  while (static_cast<std::size_t>(last - first) >= length) {
+    const char* stop = last - length + 1;
+    const char* p = Find(first, stop, text[0]);
+    if (p == stop) break;
+    if (std::memcmp(p, text, length) == 0) return p;
+    first = p + 1;
+  }
+  return last;
+}
+
+constexpr std::size_t kBlockSize = 1 << 20;
+
 }  // namespace
 
 const std::string* TOsmXmlElement::Attribute(const std::string& attrName) const {
@@ -94,134 +151,203 @@ bool TOsmXmlElement::LowerAttribute(const std::string& attrName, std::string& va
 }
 
 std::string OsmXmlDecode(const std::string& text) {
-  if (text.find('&') == std::string::npos) return text;
   std::string out;
-  out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    std::size_t semi = text[i] == '&' ? text.find(';', i + 1) : std::string::npos;
-    if (semi == std::string::npos) {
-      out += text[i++];
-      continue;
-    }
-    std::string body = text.substr(i + 1, semi - i - 1);
-    std::uint32_t code = 0;
-    if (body == "amp") {
-      out += '&';
-    } else if (body == "lt") {
-      out += '<';
-    } else if (body == "gt") {
-      out += '>';
-    } else if (body == "quot") {
-      out += '"';
-    } else if (body == "apos") {
-      out += '\'';
-    } else if (NumericReference(body, code)) {
-      AppendUtf8(out, code);
-    } else {
-      out += text[i++];
-      continue;
-    }
-    i = semi + 1;
-  }
+  DecodeInto(text.data(), text.data() + text.size(), out);
   return out;
 }
 
-void TOsmXmlScanner::Clear() {
-  pending.clear();
-  inComment = false;
+TOsmXmlScanner::~TOsmXmlScanner() {
+  TOsmXmlScanner::Close();
 }
 
-bool TOsmXmlScanner::Next(TOsmXmlElement& element) {
-  while (pending.empty()) {
-    if (file == nullptr || file->endfile()) return false;
-    ScanLine(file->getLine());
-  }
-  element = std::move(pending.front());
-  pending.pop_front();
+bool TOsmXmlScanner::Open(const std::string& path) {
+  Close();
+  file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  fileEnded = false;
   return true;
 }
 
-void TOsmXmlScanner::ScanLine(const std::string& line) {
-  std::size_t i = 0;
-  const std::size_t n = line.size();
+void TOsmXmlScanner::Close() {
+  if (file != nullptr) std::fclose(file);
+  file = nullptr;
+  fileEnded = true;
+  next = filled = 0;
+  RestartLines();
+}
+
+void TOsmXmlScanner::RestartLines() {
+  at = lineEnd = nullptr;
+  inComment = false;
+}
+
+void TOsmXmlScanner::set_WholeNames(std::vector<std::string> names) {
+  wholeNames = std::move(names);
+}
+
+bool TOsmXmlScanner::Whole(const char* name, std::size_t length) const {
+  if (wholeNames.empty()) return true;
+  for (const std::string& whole : wholeNames) {
+    if (whole.size() == length && std::memcmp(whole.data(), name, length) == 0) return true;
+  }
+  return false;
+}
+
+bool TOsmXmlScanner::Refill() {
+  if (fileEnded) return false;
+  if (next > 0) {
+    std::memmove(block.data(), block.data() + next, filled - next);
+    filled -= next;
+    next = 0;
+  }
+  // A line longer than the block makes the block grow.
+  if (block.size() < kBlockSize) block.resize(kBlockSize);
+  if (filled == block.size()) block.resize(2 * block.size());
+  const std::size_t got = std::fread(block.data() + filled, 1, block.size() - filled, file);
+  filled += got;
+  if (got == 0) fileEnded = true;
+  return got > 0;
+}
+
+bool TOsmXmlScanner::NextLine(const char*& begin, const char*& end) {
+  for (;;) {
+    const char* first = block.data() + next;
+    const char* last = block.data() + filled;
+    const char* stop = Find(first, last, '\n');
+    stop = Find(first, stop, '\r');
+    if (stop != last) {
+      begin = first;
+      end = stop;
+      next = static_cast<std::size_t>(stop - block.data()) + 1;
+      return true;
+    }
+    if (Refill()) continue;
+    if (first == last) return false;
+    // The last line of a file without a line end.
+    begin = first;
+    end = last;
+    next = filled;
+    return true;
+  }
+}
+
+bool TOsmXmlScanner::Next(TOsmXmlElement& element) {
+  for (;;) {
+    if (at != nullptr && ScanTag(element)) return true;
+    if (!NextLine(at, lineEnd)) {
+      at = lineEnd = nullptr;
+      return false;
+    }
+  }
+}
+
+bool TOsmXmlScanner::ScanTag(TOsmXmlElement& element) {
+  const char* i = at;
+  const char* const n = lineEnd;
+  auto skipBlanks = [&i, n]() {
+    while (i < n && IsBlank(*i)) ++i;
+  };
   while (i < n) {
     if (inComment) {
-      std::size_t end = line.find("-->", i);
-      if (end == std::string::npos) return;
+      const char* end = FindText(i, n, "-->", 3);
+      if (end == n) break;
       inComment = false;
       i = end + 3;
       continue;
     }
-    std::size_t open = line.find('<', i);
-    if (open == std::string::npos) return;
+    const char* open = Find(i, n, '<');
+    if (open == n) break;
     i = open + 1;
-    if (line.compare(i, 3, "!--") == 0) {
+    if (n - i >= 3 && std::memcmp(i, "!--", 3) == 0) {
       inComment = true;
       i += 3;
       continue;
     }
-    if (i < n && (line[i] == '?' || line[i] == '!')) {
-      std::size_t end = line.find('>', i);
-      if (end == std::string::npos) return;
+    if (i < n && (*i == '?' || *i == '!')) {
+      const char* end = Find(i, n, '>');
+      if (end == n) break;
       i = end + 1;
       continue;
     }
-    TOsmXmlElement element;
-    if (i < n && line[i] == '/') {
+    element.closing = false;
+    element.selfClosing = false;
+    if (i < n && *i == '/') {
       element.closing = true;
       ++i;
     }
-    std::size_t nameStart = i;
-    while (i < n && !IsNameEnd(line[i])) ++i;
-    element.name = line.substr(nameStart, i - nameStart);
-    // Room for the attributes of a usual node in one allocation.
-    element.attributes.reserve(8);
+    const char* nameStart = i;
+    while (i < n && !IsNameEnd(*i)) ++i;
+    element.name.assign(nameStart, i);
+    const bool whole = Whole(nameStart, static_cast<std::size_t>(i - nameStart));
+    std::size_t used = 0;
     // Attributes up to ">" or "/>".
     while (i < n) {
-      while (i < n && IsBlank(line[i])) ++i;
+      skipBlanks();
       if (i >= n) break;
-      if (line[i] == '>') {
+      if (*i == '>') {
         ++i;
         break;
       }
-      if (line[i] == '/') {
+      if (*i == '/') {
         ++i;
-        if (i < n && line[i] == '>') {
+        if (i < n && *i == '>') {
           element.selfClosing = true;
           ++i;
           break;
         }
         continue;
       }
-      std::size_t attrStart = i;
-      while (i < n && !IsNameEnd(line[i])) ++i;
-      std::string attrName = line.substr(attrStart, i - attrStart);
-      while (i < n && IsBlank(line[i])) ++i;
-      if (i >= n || line[i] != '=') {
-        if (attrName.empty()) ++i;
+      const char* attrStart = i;
+      while (i < n && !IsNameEnd(*i)) ++i;
+      const char* attrEnd = i;
+      skipBlanks();
+      if (i >= n || *i != '=') {
+        if (attrStart == attrEnd) ++i;
         continue;
       }
       ++i;
-      while (i < n && IsBlank(line[i])) ++i;
-      std::string value;
-      if (i < n && (line[i] == '"' || line[i] == '\'')) {
-        char quote = line[i++];
-        std::size_t end = line.find(quote, i);
-        if (end == std::string::npos) end = n;
-        value = line.substr(i, end - i);
-        i = end < n ? end + 1 : n;
+      skipBlanks();
+      const char* valueStart = i;
+      const char* valueEnd = i;
+      if (i < n && (*i == '"' || *i == '\'')) {
+        const char quote = *i++;
+        valueStart = i;
+        valueEnd = Find(i, n, quote);
+        i = valueEnd < n ? valueEnd + 1 : n;
       } else {
-        std::size_t valueStart = i;
-        while (i < n && !IsBlank(line[i]) && line[i] != '>' &&
-               !(line[i] == '/' && i + 1 < n && line[i + 1] == '>')) {
+        while (i < n && !IsBlank(*i) && *i != '>' && !(*i == '/' && i + 1 < n && i[1] == '>')) {
           ++i;
         }
-        value = line.substr(valueStart, i - valueStart);
+        valueEnd = i;
       }
-      if (!attrName.empty()) element.attributes.emplace_back(attrName, OsmXmlDecode(value));
+      if (!whole || attrStart == attrEnd) continue;
+      auto& attributes = element.attributes;
+      if (used == attributes.size()) {
+        if (spareAttributes.empty()) {
+          attributes.emplace_back();
+        } else {
+          attributes.push_back(std::move(spareAttributes.back()));
+          spareAttributes.pop_back();
+        }
+      }
+      auto& attribute = attributes[used++];
+      attribute.first.assign(attrStart, attrEnd);
+      DecodeInto(valueStart, valueEnd, attribute.second);
     }
-    element.text = line.substr(open, i - open);
-    if (!element.name.empty()) pending.push_back(std::move(element));
+    while (element.attributes.size() > used) {
+      spareAttributes.push_back(std::move(element.attributes.back()));
+      element.attributes.pop_back();
+    }
+    if (whole) {
+      element.text.assign(open, i);
+    } else {
+      element.text.clear();
+    }
+    if (!element.name.empty()) {
+      at = i;
+      return true;
+    }
   }
+  at = nullptr;
+  return false;
 }

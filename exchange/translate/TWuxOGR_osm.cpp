@@ -1,5 +1,6 @@
 #include "TWuxOGR_osm.h"
 
+#include <typeinfo>
 #include <utility>
 
 #include "TGisNetwork.h"
@@ -59,7 +60,32 @@ bool TWuxOGR_osm::OpenTarget() {
 bool TWuxOGR_osm::ProcessData() {
   if (!NetworkData()) return TWuxOGR_gisbase::ProcessData();
   netAdapter->set_Network(netConverter->Network());
+  if (HandNetworkToStore()) return true;
   return netAdapter->ProcessData();
+}
+
+bool TWuxOGR_osm::HandNetworkToStore() {
+  TWuxOGR_target* target = OGR()->Target();
+  // A subclass of the store's adapter may hook the features; transformed
+  // features go through the driver.
+  if (target == nullptr || typeid(*target) != typeid(TWuxOGR_gisnet) || Intf()->TransformFlag()) {
+    return false;
+  }
+  auto* store = static_cast<TWuxOGR_gisnet*>(target);
+  TGisNetwork* network = netConverter->Network();
+  // The layers carry no link groups: the store would get none, not even
+  // the one a network's reset gives it.
+  TGisLinkList links = network->GisLinkList();
+  for (TGisLink* link = links.GetFirst(); link != nullptr; link = links.GetNext(link)) {
+    if (link->LinkGroup() != nullptr) return false;
+  }
+  network->linkGroups->DeleteAll();
+  // What the layers would have told the store: its network's name, chosen
+  // when it opened, and the source's coordinate system.
+  network->set_id(store->Network()->get_id());
+  store->set_Network(network);
+  store->set_TargetCRSstr(SourceCRS());
+  return true;
 }
 
 bool TWuxOGR_osm::WriteFeature(OGRFeature*) {

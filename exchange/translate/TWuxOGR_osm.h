@@ -28,6 +28,11 @@ class TWuxOGR_gisnet;
 // deletion. Selecting a network switches the process to meters, long-lat
 // mode and flip-y. Nodes whose coordinates are not finite numbers are left
 // out, as nodes missing from the file are, with one message per file.
+//
+// A network bound for the network store without a transformation is handed
+// to the store's adapter whole, without its link groups, which the layers
+// never carry: the store saves the converter's network (named as the store
+// chose) as it would have saved the network rebuilt from the two layers.
 class WUXOGR_API TWuxOGR_osm : public TWuxOGR_gisbase {
  public:
   explicit TWuxOGR_osm(TWuxOGR* driver);
@@ -64,6 +69,10 @@ class WUXOGR_API TWuxOGR_osm : public TWuxOGR_gisbase {
   bool ReadOsmWaysOrRelations(const std::string& path, TOsmToPolys* ways,
                               TOsmToPolys_Relations* relations, GisDataTypes type);
   bool NetworkData();
+  // Lends the converted network to the target when it is the network
+  // store's own adapter and nothing transforms the features; false, doing
+  // nothing, otherwise.
+  bool HandNetworkToStore();
   // One message counting the nodes of the file just read that were left
   // out for a coordinate that is not a finite number.
   void ShowSkippedNodes(TReadOsm_base* reader, const std::string& path);

@@ -277,7 +277,7 @@ wuxstore::WriteOutcome TGisData::ReadOutcome() {
 }
 
 wuxstore::WriteOutcome TGisData::Reported() {
-  return wuxstore::WriteOutcome(db, messenger, [] {});
+  return wuxstore::WriteOutcome(db, messenger);
 }
 
 void TGisData::StartUp() {

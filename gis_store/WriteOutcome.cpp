@@ -8,6 +8,8 @@ WriteOutcome::WriteOutcome(TwuxDb* db, TMessenger0* messenger, bool* errorFlag)
 WriteOutcome::WriteOutcome(TwuxDb* db, TMessenger0* messenger, std::function<void()> failed)
     : db(db), messenger(messenger), failed(std::move(failed)) {}
 
+WriteOutcome::WriteOutcome(TwuxDb* db, TMessenger0* messenger) : db(db), messenger(messenger) {}
+
 void WriteOutcome::Failed() const {
   if (errorFlag != nullptr) *errorFlag = true;
   if (failed) failed();

@@ -30,6 +30,8 @@ class WUXGIS_API WriteOutcome {
   WriteOutcome(TwuxDb* db, TMessenger0* messenger, bool* errorFlag);
   // A failure calls failed.
   WriteOutcome(TwuxDb* db, TMessenger0* messenger, std::function<void()> failed);
+  // A failure is only reported (by whoever raised it); nothing notes it.
+  WriteOutcome(TwuxDb* db, TMessenger0* messenger);
 
   // A write: body runs inside the savepoint "name" (trusted code text) and
   // answers whether the write stands (a body of no answer stands unless it

@@ -90,7 +90,7 @@ wuxstore::WriteOutcome TWriteCad::Outcome() {
 }
 
 wuxstore::WriteOutcome TWriteCad::Reported() {
-  return wuxstore::WriteOutcome(cadDb, messenger, std::function<void()>());
+  return wuxstore::WriteOutcome(cadDb, messenger);
 }
 
 wuxstore::StatementCache* TWriteCad::Statements() {

@@ -31,7 +31,7 @@ void Tell(TMessenger0* messenger, const std::string& text) {
 }
 
 wuxstore::WriteOutcome Unnoted(TwuxDb* db, TMessenger0* messenger) {
-  return wuxstore::WriteOutcome(db, messenger, [] {});
+  return wuxstore::WriteOutcome(db, messenger);
 }
 
 }  // namespace wuxnet

@@ -185,6 +185,12 @@ TEST_F(StorePlumbing, ReadsAnswerTheirFallbackAfterAFailure) {
   EXPECT_TRUE(outcome.Run([] {}));
   EXPECT_FALSE(outcome.Run([] { throw TSqlError("refused"); }));
   EXPECT_TRUE(flag);
+  // Only reported: the answer falls back, nothing is noted.
+  flag = false;
+  const wuxstore::WriteOutcome reported(&db, &messenger);
+  EXPECT_EQ(reported.Read(-1, []() -> int { throw TSqlError("refused"); }), -1);
+  EXPECT_FALSE(reported.Write("plumbing", [] { throw TSqlError("refused"); }));
+  EXPECT_FALSE(flag);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -21,16 +22,25 @@ inline void Exec(sqlite3* db, const std::string& sql) {
   }
 }
 
+template <class File>
+std::unique_ptr<File>& FileHeld() {
+  static std::unique_ptr<File> file;
+  return file;
+}
+
 // The File built for the size, made again when the size changes: one large
-// file at a time.
+// file at a time. The last one goes at exit before the process-wide objects
+// of the libraries it used (a drawing's lists), which were made after the
+// holder: its deletion is registered again after each file is made.
 template <class File>
 File& FileOfSize(int size) {
-  static std::unique_ptr<File> file;
   static int built = 0;
+  std::unique_ptr<File>& file = FileHeld<File>();
   if (built != size) {
     file.reset();
     file = std::make_unique<File>(size);
     built = size;
+    std::atexit([] { FileHeld<File>().reset(); });
   }
   return *file;
 }

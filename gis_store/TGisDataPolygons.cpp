@@ -178,7 +178,17 @@ struct TGisData::PolyOperation {
   std::string groupId;
   GisDataTypes readType = gdtPolygons;
 
+  // The inserts of a polygon row and of a vertex row, their texts made once
+  // per operation.
+  const std::string& PolygonInsert() { return InsertText(polygonInsert, store.Polygons); }
+  const std::string& VertexInsert() { return InsertText(vertexInsert, store.PolygonPt); }
+
  private:
+  const std::string& InsertText(std::string& text, TTableWux* table) {
+    if (text.empty()) text = InsertSql(table, store.messenger);
+    return text;
+  }
+
   // Runs a delete of one code; the number of rows it deleted.
   int Delete(const std::string& sql, int code) {
     CachedStatement(statements, sql).Row([&](Tsql_stmt& stmt) { stmt.Write_Int(1, code); });
@@ -187,6 +197,7 @@ struct TGisData::PolyOperation {
 
   TGisData& store;
   const std::string polygons, vertices;
+  std::string polygonInsert, vertexInsert;
   std::unique_ptr<TSqlCodeAllocator> codes;
 };
 
@@ -315,7 +326,7 @@ void TGisData::WritePoly(TGisPolygon0* polygon, int groupCode, int type) {
   int code = op->CodeOf(id, groupCode);
   if (code == 0) code = op->NewCode();
   DeletePoly(code);
-  CachedStatement(op->statements, InsertSql(Polygons, messenger)).Row([&](Tsql_stmt& insert) {
+  CachedStatement(op->statements, op->PolygonInsert()).Row([&](Tsql_stmt& insert) {
     insert.writeText(1, id);
     insert.Write_Int(2, code);
     insert.Write_Double(3, polygon->CalcArea());
@@ -338,7 +349,7 @@ void TGisData::WritePoly(TGisPolygon0* polygon, int groupCode, int type) {
 void TGisData::WritePolyPts(TGisPolygon0* polygon, int code) {
   if (polygon == nullptr) return;
   wuxstore::OperationScope<PolyOperation> op(polyOp, *this);
-  CachedStatement insert(op->statements, InsertSql(PolygonPt, messenger));
+  CachedStatement insert(op->statements, op->VertexInsert());
   auto* nav = polygon->PtNav();
   int index = 0;
   for (TVertex0* vertex = nav->GetFirst(); vertex != nullptr; vertex = nav->GetNext(vertex))

@@ -1,6 +1,7 @@
 #include "TwuxLink.h"
 
 #include <utility>
+#include <vector>
 
 #include "TPoint2D.h"
 #include "TempMarks.h"
@@ -8,6 +9,13 @@
 #include "TwuxNode.h"
 
 struct TwuxLink::Extras {
+  struct PlainPt {
+    double x;
+    double y;
+  };
+  // The intermediate points added while their poly-line is not made; they
+  // move into it when it is.
+  std::vector<PlainPt> plain;
   // Each made on first use.
   std::unique_ptr<TMultiLine> intermediate;
   std::unique_ptr<TMultiLine> geometry;
@@ -133,14 +141,46 @@ TwuxLink::Extras& TwuxLink::Extra() {
 }
 
 TMultiLine* TwuxLink::Intermediate() {
-  std::unique_ptr<TMultiLine>& intermediate = Extra().intermediate;
-  if (intermediate == nullptr) intermediate = std::make_unique<TMultiLine>();
-  return intermediate.get();
+  Extras& extra = Extra();
+  if (extra.intermediate == nullptr) {
+    extra.intermediate = std::make_unique<TMultiLine>();
+    for (const Extras::PlainPt& p : extra.plain) extra.intermediate->AddPt(p.x, p.y);
+    std::vector<Extras::PlainPt>().swap(extra.plain);
+  }
+  return extra.intermediate.get();
 }
 
 bool TwuxLink::HasIntermediatePts() {
-  return extras != nullptr && extras->intermediate != nullptr &&
-         extras->intermediate->PtNav()->get_Count() > 0;
+  if (extras == nullptr) return false;
+  if (extras->intermediate == nullptr) return !extras->plain.empty();
+  return extras->intermediate->PtNav()->get_Count() > 0;
+}
+
+void TwuxLink::AddIntermediatePt(double x, double y) {
+  Extras& extra = Extra();
+  if (extra.intermediate != nullptr) {
+    extra.intermediate->AddPt(x, y);
+    return;
+  }
+  extra.plain.push_back({x, y});
+}
+
+void TwuxLink::ReserveIntermediatePts(std::size_t count) {
+  Extras& extra = Extra();
+  if (extra.intermediate == nullptr) extra.plain.reserve(extra.plain.size() + count);
+}
+
+void TwuxLink::ForEachIntermediatePt(const std::function<void(double x, double y)>& visit) {
+  if (extras == nullptr) return;
+  if (extras->intermediate == nullptr) {
+    for (const Extras::PlainPt& p : extras->plain) visit(p.x, p.y);
+    return;
+  }
+  auto* nav = extras->intermediate->PtNav();
+  for (TVertex0* v = nav->GetFirst(); v != nullptr; v = nav->GetNext(v)) {
+    TPointXY0* p = v->getPt();
+    visit(p->getX(), p->getY());
+  }
 }
 
 TwuxLink* TwuxLink::CopyDataTo(TwuxLink* other) {
@@ -173,10 +213,7 @@ double TwuxLink::SplitMultiline(TwuxLink* link1, TwuxLink* link2, const TPointXY
 
 void TwuxLink::unSplitAttributes(TwuxLink* other) {
   if (other == nullptr || other == this) return;
-  if (!other->HasIntermediatePts()) return;
-  auto* nav = other->get_multiline()->PtNav();
-  for (TVertex0* v = nav->GetFirst(); v != nullptr; v = nav->GetNext(v))
-    Intermediate()->AddPt(v->getPtVal());
+  other->ForEachIntermediatePt([this](double x, double y) { AddIntermediatePt(x, y); });
 }
 
 void TwuxLink::set_temp(std::uint8_t t) {
@@ -209,6 +246,7 @@ TMultiLine* TwuxLink::toMultiLine() {
   } else {
     geometry->PtNav()->DeleteAll();
     geometry->ResetExtents();
+    for (const Extras::PlainPt& p : extras->plain) geometry->AddPt(p.x, p.y);
   }
   geometry->InsertPt(get_node1()->get_pt(), 0);
   geometry->AddPt(get_node2()->get_pt());
@@ -224,6 +262,7 @@ void TwuxLink::fromMultiLine(TMultiLine0* line, bool moveEnds) {
     get_node1()->set_pt(nav->GetFirst()->getPtVal());
     get_node2()->set_pt(nav->GetLast()->getPtVal());
   }
+  if (extras != nullptr) std::vector<Extras::PlainPt>().swap(extras->plain);
   TMultiLine* intermediate = extras != nullptr ? extras->intermediate.get() : nullptr;
   if (count <= 2) {
     if (intermediate == nullptr) return;

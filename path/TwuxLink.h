@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,9 +16,11 @@ class TwuxNetData;
 class TwuxNode;
 
 // A network link between two nodes, listed under its ID in its network. It
-// holds its end nodes (not owned) and keeps their link counts, owns the
-// poly-line of its intermediate points and a geometry poly-line that
-// toMultiLine rebuilds from the end nodes and those points. An unset end
+// holds its end nodes (not owned) and keeps their link counts, owns its
+// intermediate points and a geometry poly-line that toMultiLine rebuilds
+// from the end nodes and those points. Intermediate points added through
+// AddIntermediatePt are kept as plain coordinates until a caller asks for
+// their poly-line (get_multiline), which then holds them from that call on. An unset end
 // reads as the network's default node. Length, radius, restriction and
 // temporary closure belong to the concrete class.
 //
@@ -97,16 +101,25 @@ class WUXPATH_API TwuxLink : public TwuxDataObj {
   virtual void set_LabelPt(const TPointXY0& p);
   virtual TPointXY get_LabelPt();
 
+  // Appends an intermediate point: a plain coordinate pair while the
+  // intermediate poly-line has not been asked for, a vertex of it after.
+  void AddIntermediatePt(double x, double y);
+  // Room for count more intermediate points, before they are added.
+  void ReserveIntermediatePts(std::size_t count);
+  // The intermediate points, first to last, as coordinates, without making
+  // their poly-line.
+  void ForEachIntermediatePt(const std::function<void(double x, double y)>& visit);
+
  private:
-  // The intermediate poly-line, made on first use; most links have no
-  // intermediate point and never need one.
+  // The intermediate poly-line, made on first use with the plain points
+  // kept so far; most links have no intermediate point and never need one.
   TMultiLine* Intermediate();
   bool HasIntermediatePts();
   // The label point, made when missing.
   TPointXY& LabelPt();
 
-  // What few links use, made on first use: the intermediate and geometry
-  // poly-lines and the label point.
+  // What few links use, made on first use: the intermediate points (plain
+  // or in their poly-line), the geometry poly-line and the label point.
   struct Extras;
   Extras& Extra();
 

@@ -392,10 +392,7 @@ int TGisNetwork::get_DistUnit() {
 void LinkLinePts(TGisLink* link, std::vector<TPointXY>& points) {
   points.clear();
   points.push_back(link->get_node1()->get_pt());
-  auto* nav = link->get_multiline()->PtNav();
-  for (TVertex0* vertex = nav->GetFirst(); vertex != nullptr; vertex = nav->GetNext(vertex)) {
-    points.push_back(vertex->getPtVal());
-  }
+  link->ForEachIntermediatePt([&points](double x, double y) { points.emplace_back(x, y); });
   points.push_back(link->get_node2()->get_pt());
 }
 

@@ -178,6 +178,8 @@ class WUXOGR_API TGisNetworkIO final {
   int NextLinkCode();
   // Writes the row of link through insert, then its points.
   void WriteLink(TGisLink* link, wuxstore::CachedStatement& insert);
+  // The link's intermediate points as point rows of owner, numbered from 0.
+  void WriteLinkPoints(TGisLink* link, int owner);
   // The Code of the network of that name; raises on failure.
   int StoredNetworkCode(const std::string& name);
   void DeleteNetworkRows(int code, bool withOptions);

@@ -470,8 +470,8 @@ void TGisNetworkIO::ReadLinks(TGisNetwork* network) {
       }
       const auto points = reading->pointsOf.find(code);
       if (points == reading->pointsOf.end()) continue;
-      TMultiLine* line = link->get_multiline();
       const auto [start, count] = points->second;
+      link->ReserveIntermediatePts(count);
       for (std::size_t i = start; i < start + count; ++i) {
         const auto [x, y] = reading->points[i];
         if (std::isnan(x)) {
@@ -479,7 +479,7 @@ void TGisNetworkIO::ReadLinks(TGisNetwork* network) {
                          " of network " + network->get_id());
           continue;
         }
-        line->AddPt(x, y);
+        link->AddIntermediatePt(x, y);
       }
     }
   });

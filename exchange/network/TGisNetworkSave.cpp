@@ -84,12 +84,14 @@ std::string LinkRefusal(TGisLink* link, const std::string& networkName) {
   if (link->get_node2Ptr() == nullptr) return item + ": end 2 has no node";
   if (!std::isfinite(link->get_value())) return NotFiniteText(item, "Value");
   if (!std::isfinite(link->speed)) return NotFiniteText(item, "Speed");
-  auto* nav = link->get_multiline()->PtNav();
-  int position = 1;
-  for (bool more = nav->GotoFirst(); more; more = nav->GotoNext(), ++position) {
-    if (!Finite(nav->GetData()->getPtVal()))
-      return NotFiniteText("Point " + stringify(position) + " of " + item, "coordinate");
-  }
+  int position = 0;
+  int firstNotFinite = 0;
+  link->ForEachIntermediatePt([&](double x, double y) {
+    ++position;
+    if (firstNotFinite == 0 && !wuxstore::Finite({x, y})) firstNotFinite = position;
+  });
+  if (firstNotFinite != 0)
+    return NotFiniteText("Point " + stringify(firstNotFinite) + " of " + item, "coordinate");
   return std::string();
 }
 
@@ -104,15 +106,19 @@ std::string LinksRefusal(TGisNetwork* network) {
 
 // ---- Rows
 
-void PointRow(CachedStatement& insert, int network, int owner, const TPointXY0& point, int index) {
+void PointRow(CachedStatement& insert, int network, int owner, double x, double y, int index) {
   insert.Row([&](Tsql_stmt& stmt) {
     stmt.Write_Int(1, network);
     stmt.Write_Int(2, owner);
     stmt.Write_Int(3, index);
-    stmt.Write_Double(4, point.getX());
-    stmt.Write_Double(5, point.getY());
+    stmt.Write_Double(4, x);
+    stmt.Write_Double(5, y);
     stmt.Write_Double(6, 0.0);
   });
+}
+
+void PointRow(CachedStatement& insert, int network, int owner, const TPointXY0& point, int index) {
+  PointRow(insert, network, owner, point.getX(), point.getY(), index);
 }
 
 }  // namespace
@@ -231,7 +237,21 @@ void TGisNetworkIO::WriteLink(TGisLink* link, CachedStatement& insert) {
       stmt.Write_Int(10, link->get_speedUnits());
     });
   });
-  if (written) writePoints(link->get_multiline(), code);
+  if (written) WriteLinkPoints(link, code);
+}
+
+void TGisNetworkIO::WriteLinkPoints(TGisLink* link, int owner) {
+  OperationScope<WriteState> write(writing, netDb, messenger, failures);
+  if (WriteAbandoned()) return;
+  Outcome(true).Run([&] {
+    // Prepared at the first point: a link without points asks for nothing.
+    CachedStatement* insert = nullptr;
+    int index = 0;
+    link->ForEachIntermediatePt([&](double x, double y) {
+      if (insert == nullptr) insert = &PointInsert();
+      PointRow(*insert, netCode, owner, x, y, index++);
+    });
+  });
 }
 
 void TGisNetworkIO::WriteOneLink(TGisLink* link) {

@@ -371,6 +371,9 @@ TGisLink* TOsmToNet::makeNetLine(TOsmWay* way, Tnodeptr* from, Tnodeptr* to) {
   if (link == nullptr) return nullptr;
   link->set_node1(MakeNetNode(from->node));
   link->set_node2(MakeNetNode(to->node));
+  std::size_t shapePts = 0;
+  for (Tnodeptr* p = from->Next(); p != nullptr && p != to; p = p->Next()) ++shapePts;
+  link->ReserveIntermediatePts(shapePts);
   for (Tnodeptr* p = from->Next(); p != nullptr && p != to; p = p->Next()) addLinkPt(link, p);
   link->set_Direction(way->oneway);
   link->set_LinkGroupPtr(way->groupRef);
@@ -387,7 +390,8 @@ Tnodeptr* TOsmToNet::GetNextJun(Tnodeptr* p) {
 }
 
 void TOsmToNet::addLinkPt(TGisLink* link, Tnodeptr* p) {
-  link->get_multiline()->AddPt(p->PtVal());
+  const TPointXY pt = p->PtVal();
+  link->AddIntermediatePt(pt.getX(), pt.getY());
 }
 
 bool TOsmToNet::OsmToNet_Main() {

@@ -122,8 +122,9 @@ bool TWuxOGR_gisnet::WriteFeature(OGRFeature* feature) {
   // The line string runs from node 1 to node 2: only the points between
   // its ends are the link's own.
   if (linePts.size() > 2) {
-    TMultiLine* shape = newLink->get_multiline();
-    for (std::size_t i = 1; i + 1 < linePts.size(); ++i) shape->AddPt(linePts[i]);
+    newLink->ReserveIntermediatePts(linePts.size() - 2);
+    for (std::size_t i = 1; i + 1 < linePts.size(); ++i)
+      newLink->AddIntermediatePt(linePts[i].getX(), linePts[i].getY());
   }
   return read;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -273,6 +274,66 @@ TEST_F(LinkGeometry, AFreshLinkAnswersAsWithEmptyPolyLines) {
   wuxtest::AddAll(three, {{10, 0}, {5, 5}, {0, 0}});
   other->fromMultiLine(&three, false);
   EXPECT_EQ(wuxtest::Coords(*other->toMultiLine()), (Pts{{0, 0}, {5, 5}, {10, 0}}));
+}
+
+// Intermediate points added as plain coordinates: every operation answers
+// as for points added to the link's poly-line, before and after a caller
+// asks for the poly-line, and the poly-line then holds them in order.
+TEST_F(LinkGeometry, PlainIntermediatePointsAnswerAsThePolyLinesPoints) {
+  std::mt19937 random(20261213);
+  std::uniform_int_distribution<int> coord(-20, 20);
+  std::uniform_int_distribution<int> op(0, 9);
+  for (int round = 0; round < 200; ++round) {
+    TestDataNetwork rounds;
+    rounds.Place("A", coord(random), coord(random));
+    rounds.Place("B", coord(random), coord(random));
+    // The oracle adds every point through the poly-line, as callers did.
+    TestDataLink* oracle = rounds.Connect("O", "A", "B");
+    TestDataLink* plain = rounds.Connect("P", "A", "B");
+    TestDataLink* other = rounds.Connect("Q", "B", "A");
+    auto points = [](TwuxLink* link) {
+      Pts out;
+      link->ForEachIntermediatePt([&out](double x, double y) { out.emplace_back(x, y); });
+      return out;
+    };
+    for (int step = 0; step < 12; ++step) {
+      const TPointXY p(coord(random), coord(random));
+      switch (op(random)) {
+        case 0:
+          // The plain link's poly-line is asked for: it holds what was kept.
+          EXPECT_EQ(wuxtest::Coords(*plain->get_multiline()), points(oracle));
+          if (step % 2 == 1) other->get_multiline();
+          break;
+        case 1: {
+          TMultiLine line;
+          const int count = step % 5;
+          for (int i = 0; i < count; ++i) line.AddPt(coord(random), coord(random));
+          oracle->fromMultiLine(&line, false);
+          plain->fromMultiLine(&line, false);
+          break;
+        }
+        case 2:
+          other->AddIntermediatePt(p.getX(), p.getY());
+          oracle->unSplitAttributes(other);
+          plain->unSplitAttributes(other);
+          break;
+        default:
+          oracle->get_multiline()->AddPt(p);
+          plain->AddIntermediatePt(p.getX(), p.getY());
+          break;
+      }
+      ASSERT_EQ(points(plain), points(oracle)) << "round " << round << ", step " << step;
+      EXPECT_EQ(wuxtest::Coords(*plain->toMultiLine()), wuxtest::Coords(*oracle->toMultiLine()));
+      EXPECT_DOUBLE_EQ(plain->CalcLength(), oracle->CalcLength());
+      const TCadRect a = plain->getExtents();
+      const TCadRect b = oracle->getExtents();
+      EXPECT_RECT_NEAR(a, b.MinPtVal().getX(), b.MinPtVal().getY(), b.MaxPtVal().getX(),
+                       b.MaxPtVal().getY(), 0);
+      const TPointXY near = oracle->NearestPt(p);
+      EXPECT_PT_NEAR(plain->NearestPt(p), near.getX(), near.getY(), 0);
+    }
+    EXPECT_EQ(wuxtest::Coords(*plain->get_multiline()), wuxtest::Coords(*oracle->get_multiline()));
+  }
 }
 
 TEST_F(LinkGeometry, LabelPointIsOnePointUnderTwoNames) {

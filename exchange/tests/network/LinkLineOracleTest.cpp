@@ -22,7 +22,8 @@ struct RandomNetwork {
   int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
 
   // Nodes at random points, links between random nodes (ends may coincide)
-  // with 0 to 4 shape points; some links never get a shape line at all.
+  // with 0 to 4 shape points; some links never get a shape line at all, and
+  // some keep their points as plain coordinates.
   void Fill(TGisNetwork& net) {
     const int nodes = Between(1, 6);
     for (int n = 0; n < nodes; ++n) {
@@ -34,8 +35,18 @@ struct RandomNetwork {
       link->set_NodeByKey(1, "n" + std::to_string(Between(0, nodes - 1)));
       link->set_NodeByKey(2, "n" + std::to_string(Between(0, nodes - 1)));
       link->speed = static_cast<float>(Between(5, 120));
+      // Shape points through the poly-line or kept as plain coordinates.
       const int shape = Between(-1, 4);
-      for (int p = 0; p < shape; ++p) link->get_multiline()->AddPt(Coordinate(), Coordinate());
+      const bool plain = Between(0, 1) == 1;
+      for (int p = 0; p < shape; ++p) {
+        const double x = Coordinate();
+        const double y = Coordinate();
+        if (plain) {
+          link->AddIntermediatePt(x, y);
+        } else {
+          link->get_multiline()->AddPt(x, y);
+        }
+      }
     }
   }
 };

@@ -202,6 +202,29 @@ INSTANTIATE_TEST_SUITE_P(
              "_" + std::to_string(info.index % 3);
     });
 
+// Shape points a link keeps as plain coordinates, never asked for as a
+// poly-line, are checked as those of a poly-line.
+class NetLinkPlainBadPoint : public NetLinkSaveTest,
+                             public ::testing::WithParamInterface<std::tuple<LinkSave, double>> {};
+
+TEST_P(NetLinkPlainBadPoint, IsRefusedBeforeAnythingIsWritten) {
+  const auto& [save, bad] = GetParam();
+  TGisLink* link = AddGisLink(town.net, "plain", "A", "B");
+  link->AddIntermediatePt(10, 1);
+  link->AddIntermediatePt(20, bad);
+  RunSave(save, link);
+  ExpectRefused("Point 2 of Link plain of network Town: coordinate is not a finite number");
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSave, NetLinkPlainBadPoint,
+                         ::testing::Combine(::testing::Values(LinkSave::Network, LinkSave::Links,
+                                                              LinkSave::OneLink),
+                                            ::testing::ValuesIn(kBadValues)),
+                         [](const auto& info) {
+                           return std::string(SaveName(std::get<0>(info.param))) + "_" +
+                                  std::to_string(info.index % 3);
+                         });
+
 // ---- Links without a node at an end
 
 class NetLinkWithoutEnd : public NetLinkSaveTest,

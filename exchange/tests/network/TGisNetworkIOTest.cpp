@@ -94,6 +94,28 @@ TEST_F(NetStoreTest, SavedTwiceBesideAnotherNetworkWhichStaysUntouched) {
   ExpectSameNetwork(mine, readMine);
 }
 
+// A network read back keeps its links' shape points as plain coordinates
+// until they are asked for as poly-lines: saved again, it writes the same
+// point rows. (Its group-less link reads back into the default group.)
+TEST_F(NetStoreTest, ANetworkReadBackSavesTheSamePointRowsAgain) {
+  const auto pointRows = [this] {
+    std::vector<std::string> rows;
+    for (const std::string& row : Dump()) {
+      if (row.rfind("Pts: ", 0) == 0) rows.push_back(row);
+    }
+    return rows;
+  };
+  StoredNetwork mine;
+  FillSample(mine, "Mine");
+  ASSERT_TRUE(Save(mine));
+  const std::vector<std::string> before = pointRows();
+  StoredNetwork again;
+  ASSERT_TRUE(Read("Mine", again));
+  ASSERT_TRUE(Save(again));
+  EXPECT_EQ(pointRows(), before);
+  ExpectSameNetwork(mine, again);
+}
+
 // ---- The stored rows
 
 TEST_F(NetStoreTest, NetworksRowHoldsItsThirtyOnePositions) {

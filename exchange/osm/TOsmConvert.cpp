@@ -1,11 +1,13 @@
 #include "TOsmConvert.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "TGisNetwork.h"
-#include "TMultiLine.h"
 #include "TPoint2D.h"
+#include "WuxConstants.h"
 #include "WuxNumberText.h"
 #include "WuxSpatial_Intf.h"
 #include "WuxStrFields.h"
@@ -403,19 +405,24 @@ bool TOsmToNet::OsmToNet_Main() {
   return true;
 }
 
-// The network's setLinkValue, measured on one line reused for every link:
-// a link's own geometry line would stay with each of them until the
-// network goes.
+// The network's setLinkValue, measured on the link's points as a poly-line
+// measures its length, segment by segment in order (a segment measured
+// below zero makes the length -1), without making the link's geometry
+// line, which would stay with each link until the network goes.
 void TOsmToNet::SetLinkValues() {
   TGisLinkList links = network->GisLinkList();
   std::vector<TPointXY> points;
-  TMultiLine line;
   for (TGisLink* link = links.GetFirst(); link != nullptr; link = links.GetNext(link)) {
     LinkLinePts(link, points);
-    line.PtNav()->DeleteAll();
-    line.ResetExtents();
-    for (const TPointXY& pt : points) line.AddPt(pt);
-    const double length = line.CalcLength();
+    double length = 0.0;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      const double d = PointDistance(points[i - 1], points[i]);
+      if (d < -wux::kZeroTol) {
+        length = -1.0;
+        break;
+      }
+      length += d;
+    }
     link->set_value(network->travTimeFlag != 0 ? network->calcTravTime(length, link->speed)
                                                : length);
   }

@@ -9,7 +9,10 @@
 // selects into plain vectors. Both should grow linearly with the network.
 // At 1,000 to 4,000 nodes the read is also set against reading with a query
 // per link end and per shape point on a file without the network indexes.
+// The reads also give the heap they hold per node once done (heap in use
+// plus mapped blocks, as the C library counts them).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <cstdint>
@@ -166,6 +169,16 @@ Sample& SampleOf(std::uint32_t nodes) {
   return *sample;
 }
 
+// What the C library holds for the process: heap in use and mapped blocks.
+double HeapHeld() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+void HeldPerNode(benchmark::State& state, double before) {
+  state.counters["heap_B_per_node"] = (HeapHeld() - before) / static_cast<double>(state.range(0));
+}
+
 void Counters(benchmark::State& state, const Sample& s) {
   state.counters["links"] = static_cast<double>(s.rows.links.size());
   state.counters["points"] = static_cast<double>(s.rows.points.size());
@@ -300,10 +313,12 @@ void BM_NetStore_Read(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto net = std::make_unique<TGisNetwork>();
+    const double before = HeapHeld();
     state.ResumeTiming();
     if (!io.ReadNetwork("Main", net.get(), &cells, &drawing, true))
       state.SkipWithError("read failed");
     state.PauseTiming();
+    HeldPerNode(state, before);
     if (net->LinkList()->GetCount() != s.rows.links.size()) state.SkipWithError("links lost");
     net.reset();
     state.ResumeTiming();
@@ -316,6 +331,7 @@ void BM_RawSelects_Read(benchmark::State& state) {
   sqlite3* db = nullptr;
   sqlite3_open_v2(s.fullFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   for (auto _ : state) {
+    const double before = HeapHeld();
     Rows rows;
     sqlite3_stmt* nodes = Prepare(db, "SELECT ID, Code, X, Y FROM Nodes WHERE Network_Code = 2");
     while (sqlite3_step(nodes) == SQLITE_ROW) {
@@ -343,6 +359,9 @@ void BM_RawSelects_Read(benchmark::State& state) {
     // The network's own six points come with the links' points.
     if (rows.points.size() != s.rows.points.size() + 6) state.SkipWithError("points lost");
     benchmark::DoNotOptimize(rows);
+    state.PauseTiming();
+    HeldPerNode(state, before);
+    state.ResumeTiming();
   }
   sqlite3_close(db);
   Counters(state, s);

@@ -10,11 +10,16 @@ class TRecordsNav_wux;
 
 // Holder of the navigation observers of a record cursor, in registration
 // order. Observers still registered when it goes are released, not deleted.
+// Most cursors are never observed: the observers' list is made when the
+// first observer registers.
 class WUXCOMMON_API TwuxListManager00 {
-  TwuxQueueOrStackS<TNavNotify0>* navNotifications;
+  TwuxQueueOrStackS<TNavNotify0>* navNotifications = nullptr;
 
  protected:
+  // The observers' list; null while no observer has registered.
   TwuxQueueOrStackS<TNavNotify0>* NavNotifications() const { return navNotifications; }
+  // The observers' list, made when missing.
+  TwuxQueueOrStackS<TNavNotify0>* NavNotificationsMade();
 
  public:
   TwuxListManager00();

@@ -67,11 +67,14 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
   }
 
   void AddNotify(TNavNotify0* observer) override {
-    if (Notifications_man()->Push(observer)) ++navObservers;
+    TwuxQueueOrStackS<TNavNotify0>* observers = Notifications_man();
+    if (observers == nullptr) observers = this->NavNotificationsMade();
+    if (observers->Push(observer)) ++navObservers;
   }
   // Unregisters observer and deletes it; one registered elsewhere stays.
   void RemoveNotify(TNavNotify0* observer) override {
-    if (Notifications_man()->DeleteOne(observer, false)) --navObservers;
+    TwuxQueueOrStackS<TNavNotify0>* observers = Notifications_man();
+    if (observers != nullptr && observers->DeleteOne(observer, false)) --navObservers;
   }
 
   // Releases the list: unregisters the list observer, deletes the list when
@@ -395,6 +398,7 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
 
  protected:
   virtual D* get_recptr() { return cursor.rec != nullptr ? cursor.rec : DefaultRec(); }
+  // The observers' list; null while none has registered.
   virtual TwuxQueueOrStackS<TNavNotify0>* Notifications_man() { return this->NavNotifications(); }
   virtual bool set_recptr(D* record, TNavOpts opts) {
     if (!CanBeCurrent(record)) return false;
@@ -409,11 +413,13 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
   }
   virtual void AfterRecChange(TNavOpts opts) {
     auto* observers = Notifications_man();
+    if (observers == nullptr) return;
     TellObservers(observers, observers->GetFirst(),
                   [opts](TNavNotify0* o) { o->NotifyMe_After(opts); });
   }
   virtual void BeforeRecChange(TNavOpts opts) {
     auto* observers = Notifications_man();
+    if (observers == nullptr) return;
     TellObservers(observers, observers->GetFirst(),
                   [opts](TNavNotify0* o) { o->NotifyMe_Before(opts); });
   }

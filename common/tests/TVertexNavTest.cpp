@@ -202,4 +202,23 @@ TEST(TVertexNavTest, ObserverHearsOnlyWhileRegistered) {
   EXPECT_EQ(f.nav->GetData(), f.v[2]);
 }
 
+// A cursor nobody ever observed: removing an observer it never had deletes
+// nothing, and one registered afterwards hears the moves from then on.
+TEST(TVertexNavTest, ObserverOfANeverObservedCursor) {
+  Fixture f({"plain", false, false});
+  bool strangerGone = false;
+  auto* stranger = new RecordingNavObserver(&strangerGone);
+  f.nav->RemoveNotify(stranger);
+  EXPECT_FALSE(strangerGone);
+  delete stranger;
+  ASSERT_TRUE(f.nav->GotoFirst());
+  auto* observer = new RecordingNavObserver();
+  f.nav->AddNotify(observer);
+  ASSERT_TRUE(f.nav->GotoNext());
+  using N = RecordingNavObserver::Notice;
+  EXPECT_EQ(observer->notices,
+            (std::vector<N>{{true, TNavNotify0::navNext}, {false, TNavNotify0::navNext}}));
+  f.nav->RemoveNotify(observer);
+}
+
 }  // namespace

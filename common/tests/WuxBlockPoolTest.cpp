@@ -128,4 +128,51 @@ TEST(WuxBlockPoolTest, PoolsServeAgainAfterEmptying) {
   EXPECT_TRUE(Holds(*again, 5000, 2.0));
 }
 
+// Whether a block is a pool's is read from its address alone, while the
+// slabs lie anywhere in the heap among blocks of every size. Checked against
+// where each block came from, at its first and last byte, while slabs come
+// and go and the heap hands their room out again.
+TEST(WuxBlockPoolTest, PoolBlocksAreToldFromOthersByAddress) {
+  struct Block {
+    char* at;
+    std::size_t size;
+    bool pooled;
+  };
+  const auto toldApart = [](const std::vector<Block>& blocks) {
+    return std::all_of(blocks.begin(), blocks.end(), [](const Block& b) {
+      return WuxBlockPool::IsPoolBlock(b.at) == b.pooled &&
+             WuxBlockPool::IsPoolBlock(b.at + b.size - 1) == b.pooled;
+    });
+  };
+  PoolSwitch restore;
+  std::mt19937 random(11);
+  std::uniform_int_distribution<std::size_t> globalSize(1, 400);
+  EXPECT_FALSE(WuxBlockPool::IsPoolBlock(nullptr));
+  for (int round = 0; round < 3; ++round) {
+    WuxBlockPool pool(40);
+    std::vector<Block> fromPool;
+    std::vector<Block> global;
+    for (int i = 0; i < 20000; ++i) {
+      // Every fifth block of the pool's size is asked of it with pooling off.
+      WuxBlockPool::set_Enabled(i % 5 != 0);
+      fromPool.push_back({static_cast<char*>(pool.Allocate(40)), 40, WuxBlockPool::Enabled()});
+      const std::size_t size = globalSize(random);
+      global.push_back({static_cast<char*>(::operator new(size)), size, false});
+    }
+    EXPECT_TRUE(toldApart(fromPool));
+    EXPECT_TRUE(toldApart(global));
+
+    // Every block back, in any order: the slabs but one go back to the heap,
+    // whose blocks made now are in part where slabs were.
+    std::shuffle(fromPool.begin(), fromPool.end(), random);
+    for (const Block& b : fromPool) pool.Free(b.at, b.size);
+    for (int i = 0; i < 20000; ++i) {
+      const std::size_t size = globalSize(random);
+      global.push_back({static_cast<char*>(::operator new(size)), size, false});
+    }
+    EXPECT_TRUE(toldApart(global));
+    for (const Block& b : global) ::operator delete(b.at, b.size);
+  }
+}
+
 }  // namespace

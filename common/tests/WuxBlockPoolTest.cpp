@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <vector>
@@ -35,6 +36,17 @@ class WidePt : public TPointXY {
 
  private:
   double extra[4];
+};
+
+// A point of a derived class larger than a plain point and no larger than
+// a shared one, with a field that tells whether anything wrote over it.
+class TaggedPt : public TPointXY {
+ public:
+  explicit TaggedPt(std::int32_t t) : TPointXY(t, t), tag(t) {}
+  bool Intact(std::int32_t t) const { return tag == t && getX() == t && getY() == t; }
+
+ private:
+  std::int32_t tag;
 };
 
 // Puts the pool switch back as the test found it.
@@ -97,6 +109,48 @@ TEST(WuxBlockPoolTest, LargerDerivedObjectsGetTheirFullSize) {
     delete m.plain;
     delete m.wide;
     delete m.widePt;
+  }
+}
+
+// Plain points, shared ones and points of a derived class between the two
+// in size, made and deleted in any order, each keep their whole storage.
+TEST(WuxBlockPoolTest, PointsOfEverySizeKeepTheirStorage) {
+  static_assert(sizeof(TaggedPt) > sizeof(TPointXY) && sizeof(TaggedPt) <= sizeof(TPointXY_share),
+                "the tagged point lies between the plain and the shared point in size");
+  struct Made {
+    TPointXY0* plain;
+    TPointXY0* shared;
+    TaggedPt* tagged;
+    std::int32_t tag;
+  };
+  std::mt19937 random(7);
+  std::vector<Made> made;
+  for (std::int32_t round = 0; round < 3; ++round) {
+    for (std::int32_t i = 0; i < 3000; ++i) {
+      const std::int32_t tag = round * 10000 + i;
+      Made m{TSharedPt::CreatePt(false), TSharedPt::CreatePt(true), new TaggedPt(tag), tag};
+      m.plain->SetXY(tag, -tag);
+      m.shared->SetXY(-tag, tag);
+      made.push_back(m);
+    }
+    std::shuffle(made.begin(), made.end(), random);
+    for (std::size_t i = made.size() / 2; i < made.size(); ++i) {
+      TSharedPt::DeletePt(&made[i].plain);
+      TSharedPt::DeletePt(&made[i].shared);
+      delete made[i].tagged;
+    }
+    made.resize(made.size() / 2);
+  }
+  for (Made& m : made) {
+    EXPECT_TRUE(m.tagged->Intact(m.tag));
+    EXPECT_EQ(m.plain->getX(), m.tag);
+    EXPECT_EQ(m.plain->getY(), -m.tag);
+    EXPECT_EQ(m.shared->getX(), -m.tag);
+    EXPECT_EQ(m.shared->getY(), m.tag);
+    EXPECT_TRUE(m.shared->IsShareable());
+    TSharedPt::DeletePt(&m.plain);
+    TSharedPt::DeletePt(&m.shared);
+    delete m.tagged;
   }
 }
 

@@ -34,7 +34,7 @@ void operator delete(void* p, std::size_t) noexcept {
   operator delete(p);
 }
 
-// The aligned forms, which the library's block pools take their slabs from.
+// The aligned forms, for code that asks for aligned blocks.
 void* operator new(std::size_t size, std::align_val_t align) {
   void* p = nullptr;
   const std::size_t alignment = static_cast<std::size_t>(align);

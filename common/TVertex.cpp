@@ -52,11 +52,17 @@ void TVertex::operator delete(void* p, std::size_t size) noexcept {
   VertexPool().Free(p, size);
 }
 
+// A plain vertex over a plain point reads the coordinates straight from it,
+// as getPt()->getX() would give them; any other vertex or point is asked.
 double TVertex::getX() const {
+  double x, y;
+  if (TVertexReader::PlainXY(this, &x, &y)) return x;
   return getPt()->getX();
 }
 
 double TVertex::getY() const {
+  double x, y;
+  if (TVertexReader::PlainXY(this, &x, &y)) return y;
   return getPt()->getY();
 }
 
@@ -90,6 +96,8 @@ TPointXY0* TVertex::getPt() const {
 }
 
 TPointXY TVertex::getPtVal() const {
+  double x, y;
+  if (TVertexReader::PlainXY(this, &x, &y)) return TPointXY(x, y);
   return TPointXY(getX(), getY());
 }
 
@@ -200,13 +208,6 @@ TRecordsNav0<TVertex0, TVertex0*>* Create_VertexNav() {
 
 namespace {
 
-struct PlainTables {
-  const void* vertex;
-  const void* point;
-  const void* shared;
-  const void* node;
-};
-
 const void* TableOfObject(const void* object) {
   const void* table;
   std::memcpy(&table, object, sizeof table);
@@ -215,20 +216,28 @@ const void* TableOfObject(const void* object) {
 
 }  // namespace
 
-TVertexReader::TVertexReader() {
-  static const PlainTables tables = [] {
+// The plain classes' tables, read from one object of each; the node is the
+// one a plain vertex makes for itself. Reading them calls no coordinate
+// getter, so the getters may use them.
+const TVertexReader::Tables& TVertexReader::PlainTables() {
+  static const Tables tables = [] {
     const TVertex vertex;
     const TPointXY point;
     const TPointXY_share shared;
-    // A node as a plain line makes them.
-    TMultiLine line;
-    line.AddPt(point);
-    const TVertex0* first = line.PtNav()->GetFirst();
-    return PlainTables{TableOfObject(static_cast<const TVertex0*>(&vertex)),
-                       TableOfObject(static_cast<const TPointXY0*>(&point)),
-                       TableOfObject(static_cast<const TPointXY0*>(&shared)),
-                       TableOfObject(const_cast<TVertex0*>(first)->WrapPtr())};
+    Tables t;
+    t.vertex = TableOfObject(static_cast<const TVertex0*>(&vertex));
+    t.point = TableOfObject(static_cast<const TPointXY0*>(&point));
+    t.shared = TableOfObject(static_cast<const TPointXY0*>(&shared));
+    t.node = TableOfObject(vertex.wrap);
+    return t;
   }();
+  return tables;
+}
+
+const TVertexReader::Tables TVertexReader::loaded = TVertexReader::PlainTables();
+
+TVertexReader::TVertexReader() {
+  const Tables& tables = PlainTables();
   vertexTable = tables.vertex;
   pointTable = tables.point;
   sharedTable = tables.shared;

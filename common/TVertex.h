@@ -101,7 +101,7 @@ class WUXCOMMON_API TVertex : public TVertex0 {
 // from the point where that is sure to be the same: a vertex of exactly
 // TVertex holding a point of exactly TPointXY or TPointXY_share (neither
 // class changes how coordinates are read). Any other vertex is asked. Made
-// once for a walk over many vertices.
+// once for a walk over many vertices; the static forms serve a single step.
 class WUXCOMMON_API TVertexReader {
  public:
   TVertexReader();
@@ -116,12 +116,13 @@ class WUXCOMMON_API TVertexReader {
   // v's coordinates when v is read straight from its point; false, with
   // nothing read, when it must be asked.
   bool Plain(const TVertex0* v, double* x, double* y) const {
-    if (TableOf(v) != vertexTable) return false;
-    const TPointXY0* p = static_cast<const TVertex*>(v)->pt;
-    if (p == nullptr || (TableOf(p) != pointTable && TableOf(p) != sharedTable)) return false;
-    *x = static_cast<const TPointXY*>(p)->x;
-    *y = static_cast<const TPointXY*>(p)->y;
-    return true;
+    return ReadPlain(v, vertexTable, pointTable, sharedTable, x, y);
+  }
+
+  // Plain, for one vertex read outside a walk. Until the library has
+  // finished loading every vertex is asked.
+  static bool PlainXY(const TVertex0* v, double* x, double* y) {
+    return ReadPlain(v, loaded.vertex, loaded.point, loaded.shared, x, y);
   }
 
   // ChainNextVertex(v) (TVertexNav.h), read straight from the nodes for a
@@ -133,16 +134,42 @@ class WUXCOMMON_API TVertexReader {
   // node.
   TVertex0* ChainNext(TVertex0* v, TVertex_wux** node) const;
 
+  // What the plain manager's GetNext gives for v over the plain list of
+  // vertex nodes (the vertex of the node after v's node, null after the
+  // last node and for a node left empty) and that the record it gives may
+  // become current (its node is not being deleted): true, with *next set,
+  // when v is a plain vertex in a plain node and the node after it is
+  // plain; false, with nothing set, when the nodes must be asked.
+  static bool PlainStep(const TVertex0* v, TVertex** next);
+
  private:
+  // The tables of the plain classes, in the order of the members below.
+  struct Tables {
+    const void* vertex = nullptr;
+    const void* point = nullptr;
+    const void* shared = nullptr;
+    const void* node = nullptr;
+  };
+
   static const void* TableOf(const void* object) {
     const void* table;
     std::memcpy(&table, object, sizeof table);
     return table;
   }
 
-  // How many nodes and vertices ahead of the one reached a chain step asks
-  // the memory for.
+  // The tables, made on first use.
+  static const Tables& PlainTables();
+  static bool ReadPlain(const TVertex0* v, const void* vertex, const void* point,
+                        const void* shared, double* x, double* y);
+  // The vertex and point of the node next, for the walk a few steps on.
+  static void PrefetchAhead(TVertex_wux* next);
+
+  // How many nodes, vertices and points ahead of the one reached a chain
+  // step asks the memory for.
   static constexpr std::size_t kPrefetchAhead = 32;
+
+  // Set as the library loads; null before, which no object's table is.
+  static const Tables loaded;
 
   const void* vertexTable;
   const void* pointTable;
@@ -179,6 +206,43 @@ class WUXCOMMON_API TVertex_wux : public TwuxObj_wrap<TVertex, TwuxQueObj> {
   TwuxObj<TwuxNoKey*>* prevNode = nullptr;
   TVertex* vertex;
 };
+
+inline bool TVertexReader::ReadPlain(const TVertex0* v, const void* vertex, const void* point,
+                                     const void* shared, double* x, double* y) {
+  if (TableOf(v) != vertex) return false;
+  const TPointXY0* p = static_cast<const TVertex*>(v)->pt;
+  if (p == nullptr || (TableOf(p) != point && TableOf(p) != shared)) return false;
+  *x = static_cast<const TPointXY*>(p)->x;
+  *y = static_cast<const TPointXY*>(p)->y;
+  return true;
+}
+
+// Nodes, vertices and points come from pools in the order they were made,
+// so the ones a walk reaches next usually lie a fixed step further on:
+// asking for those lines early keeps the walk from waiting on them.
+inline void TVertexReader::PrefetchAhead(TVertex_wux* next) {
+  WuxPrefetch(next, kPrefetchAhead * sizeof(TVertex_wux));
+  TVertex* v = next->vertex;
+  if (v == nullptr) return;
+  WuxPrefetch(v, kPrefetchAhead * sizeof(TVertex));
+  WuxPrefetch(v->pt, kPrefetchAhead * sizeof(TPointXY_share));
+}
+
+inline bool TVertexReader::PlainStep(const TVertex0* v, TVertex** next) {
+  if (TableOf(v) != loaded.vertex) return false;
+  TVertex_wux* at = static_cast<const TVertex*>(v)->wrap;
+  if (at == nullptr || TableOf(at) != loaded.node) return false;
+  // The plain node's own step and flag, which its class keeps.
+  auto* after = static_cast<TVertex_wux*>(at->TwuxObj<TwuxNoKey*>::GetNext());
+  if (after == nullptr) {
+    *next = nullptr;
+    return true;
+  }
+  if (TableOf(after) != loaded.node || after->TwuxObj<TwuxNoKey*>::get_tobeDeleted()) return false;
+  PrefetchAhead(after);
+  *next = after->vertex;
+  return true;
+}
 
 // The point factory a poly-line makes the points of its new vertices with.
 class WUXCOMMON_API TPtCreator {

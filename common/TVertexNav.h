@@ -132,6 +132,16 @@ class TVertexListFuncs : public TwuxQueueOrStack_base<TVertex_wux> {
   Memo memo;
 };
 
+// The list holds the vertex nodes as the vertex navigators make it: a plain
+// queue handle over these list functions, which step from a node to the
+// node's own next node.
+inline bool PlainVertexList(TwuxListM<TVertex_wux, TwuxNoKey*>* list) {
+  if (list == nullptr || typeid(*list) != typeid(TwuxQueueOrStackS<TVertex_wux>)) return false;
+  TwuxList_base0<TVertex_wux, TwuxNoKey*>* funcs =
+      list->TwuxList0<TVertex_wux, TwuxNoKey*>::ListFuncs();
+  return funcs != nullptr && typeid(*funcs) == typeid(TVertexListFuncs);
+}
+
 // The vertex collection passed between libraries: a record navigator of
 // vertices V over a queue of vertex nodes, its manager and list owned. A
 // vertex is its own key (GetKey is the current vertex, DeleteOne takes a
@@ -187,7 +197,13 @@ class TVertexNav : public TRecordsNav0<V, V*> {
   bool DataExists() override { return manager->DataExists(); }
   bool GotoFirst() override { return manager->GotoFirst(); }
   bool GotoLast() override { return manager->GotoLast(); }
-  bool GotoNext() override { return manager->GotoNext(); }
+  // Over the plain list the manager steps its cursor along the nodes
+  // directly (see TVertexReader::PlainStep).
+  bool GotoNext() override {
+    return manager->GotoNextAlong([](auto* list, TVertex* v, TVertex** next) {
+      return PlainVertexList(list) && TVertexReader::PlainStep(v, next);
+    });
+  }
   bool GotoPrev() override { return manager->GotoPrev(); }
   // The vertex key becomes current when it is in this collection.
   bool GotoRec(V* key) override { return InList(key) && nav->SetData(Rec(key)); }
@@ -203,7 +219,7 @@ class TVertexNav : public TRecordsNav0<V, V*> {
     GotoRec(key);
     return GetData();
   }
-  V* GetData() override { return Out(manager->GetDataObj()); }
+  V* GetData() override { return Out(manager->DataObjDirect()); }
   bool SetData(V* record) override { return manager->SetDataObj(Rec(record)); }
   unsigned GetPosition(V* record) override { return nav->GetPosition(Rec(record)); }
   bool GotoPosition(unsigned n) override { return nav->GotoPosition(n); }
@@ -236,13 +252,15 @@ class TVertexNav : public TRecordsNav0<V, V*> {
   std::unique_ptr<TRecordsNav_wux<TVertex, TwuxNoKey*>> nav;
 };
 
-// The navigator is the plain vertex navigator over the plain manager, whose
-// step from a vertex to the next (GetNext) is the step along the node chain.
+// The navigator is the plain vertex navigator over the plain manager of the
+// plain list, whose step from a vertex to the next (GetNext) is the step
+// along the node chain.
 inline bool StepsAlongChain(TRecordsNav0<TVertex0, TVertex0*>* nav) {
   using Plain = TVertexNav<TVertex0>;
   if (nav == nullptr || typeid(*nav) != typeid(Plain)) return false;
   Plain::Manager* manager = static_cast<Plain*>(nav)->ListMan();
-  return manager != nullptr && typeid(*manager) == typeid(Plain::Manager);
+  return manager != nullptr && typeid(*manager) == typeid(Plain::Manager) &&
+         PlainVertexList(manager->get_List());
 }
 
 // GetNext of such a navigator for its vertex v, taken along the node chain
@@ -272,10 +290,6 @@ inline TVertex0* TVertexReader::ChainNext(TVertex0* v, TVertex_wux** node) const
   if (next == nullptr) return nullptr;
   if (TableOf(next) != nodeTable) return next->DataPtr();
   *node = next;
-  // Nodes and vertices come from pools in the order they were made, so the
-  // ones a walk reaches next usually lie a fixed step further on: asking for
-  // those lines early keeps the walk from waiting on them.
-  WuxPrefetch(next, kPrefetchAhead * sizeof(TVertex_wux));
-  WuxPrefetch(next->vertex, kPrefetchAhead * sizeof(TVertex));
+  PrefetchAhead(next);
   return next->vertex;
 }

@@ -392,8 +392,32 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
   // observer is registered (a follower of this cursor is one too), and this
   // is the plain wrapping manager, so no derived class has notice rounds or
   // a record setter of its own that must be asked.
-  bool Unheard() {
-    return navObservers == 0 && typeid(*this) == typeid(TwuxListManager_wrap<D, K, T>);
+  bool Unheard() { return navObservers == 0 && PlainWrap(); }
+
+  // GetDataObj, read here when this is the plain wrapping manager (whose
+  // GetDataObj and get_recptr are the ones above), else asked.
+  D* DataObjDirect() {
+    if (!PlainWrap()) return GetDataObj();
+    return cursor.rec != nullptr ? cursor.rec : defaultRec;
+  }
+
+  // GotoNext for a caller that can read the list's chain itself (the
+  // vertex navigator): step(list, record, &next) gives true with next set
+  // to what GetNext gives for record, a record that may become current when
+  // it is not null, or false when it cannot tell. Taken only where nobody
+  // can hear the move (Unheard) and there is a current record; otherwise,
+  // and when step cannot tell, this is GotoNext. The cursor and its record
+  // number end as GotoNext leaves them.
+  template <class Step>
+  bool GotoNextAlong(Step step) {
+    D* next = nullptr;
+    if (!Unheard() || cursor.rec == nullptr || cursor.rec == defaultRec ||
+        !step(list, cursor.rec, &next)) {
+      return GotoNext();
+    }
+    if (next == nullptr || next == defaultRec) return false;
+    cursor = Cursor{next, cursor.num >= 0 ? cursor.num + 1 : kRecNumUnknown};
+    return true;
   }
 
  protected:
@@ -446,6 +470,8 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
   }
 
   bool HasCurrent() { return cursor.rec != nullptr && cursor.rec != DefaultRec(); }
+  // This is the plain wrapping manager: no derived class changes a step.
+  bool PlainWrap() { return typeid(*this) == typeid(TwuxListManager_wrap<D, K, T>); }
   T* NodeOf(D* record) { return record != nullptr ? WrapPtr(record) : nullptr; }
 
   // Neither the default record nor one whose node is being deleted.

@@ -17,26 +17,38 @@ constexpr bool kSanitized = false;
 constexpr bool kSanitized = false;
 #endif
 
-// Slabs are as large as they are aligned, so a block's slab is its address
-// with the low bits cleared, and the map below can tell pool blocks from
-// others by that address alone.
-constexpr unsigned kSlabShift = 16;
-constexpr std::size_t kSlabBytes = std::size_t{1} << kSlabShift;
-constexpr std::align_val_t kSlabAlign{kSlabBytes};
+// Slabs are plain heap blocks of 64 KiB, not aligned to their size: an
+// aligned one would cost the C library nearly twice its size. A slab so
+// overlaps at most two 64 KiB stretches of the address space, the start of
+// the stretch after the one it begins in and the end of its own.
+constexpr unsigned kStretchShift = 16;
+constexpr std::size_t kSlabBytes = std::size_t{1} << kStretchShift;
+constexpr std::uintptr_t kOffsetMask = kSlabBytes - 1;
 
-// Which slab-sized stretches of the address space are slabs: one bit per
-// stretch, in leaves of 2^16 bits under a root of 2^16 leaves, which covers
-// addresses below 2^48. A slab above that is not used.
-constexpr unsigned kLeafBits = 16;
-constexpr unsigned kRootBits = 16;
-constexpr unsigned kMappedBits = kSlabShift + kLeafBits + kRootBits;
+// Offsets within a stretch are kept in units of 16 bytes, the alignment of
+// every heap block.
+constexpr unsigned kUnitShift = 4;
 
-struct SlabLeaf {
-  std::uint64_t bits[(std::size_t{1} << kLeafBits) / 64] = {};
+// What of one stretch slabs cover: [0, tail) belongs to a slab that began
+// in the stretch before, [head - 1, end) to one that begins here (head 0:
+// none). Slabs never overlap, so one stretch holds at most these two.
+struct Stretch {
+  std::uint16_t tail;
+  std::uint16_t head;
+};
+
+// The stretches, in leaves of 2^14 under a root of 2^18 leaves, which
+// covers addresses below 2^48. A slab reaching above that is not used.
+constexpr unsigned kLeafBits = 14;
+constexpr unsigned kRootBits = 18;
+constexpr unsigned kMappedBits = kStretchShift + kLeafBits + kRootBits;
+
+struct StretchLeaf {
+  Stretch stretches[std::size_t{1} << kLeafBits] = {};
 };
 
 // Zero before any code runs; leaves are made as slabs need them and kept.
-SlabLeaf* slabRoot[std::size_t{1} << kRootBits];
+StretchLeaf* stretchRoot[std::size_t{1} << kRootBits];
 
 bool poolsEnabled = !kSanitized;
 
@@ -44,33 +56,50 @@ std::uintptr_t Address(const void* p) {
   return reinterpret_cast<std::uintptr_t>(p);
 }
 
-std::size_t LeafIndex(std::uintptr_t a) {
-  return (a >> kSlabShift) & ((std::size_t{1} << kLeafBits) - 1);
+Stretch* Find(std::uintptr_t index) {
+  StretchLeaf* leaf = stretchRoot[index >> kLeafBits];
+  if (leaf == nullptr) return nullptr;
+  return &leaf->stretches[index & ((std::size_t{1} << kLeafBits) - 1)];
+}
+
+Stretch& Make(std::uintptr_t index) {
+  StretchLeaf*& leaf = stretchRoot[index >> kLeafBits];
+  if (leaf == nullptr) leaf = new StretchLeaf();
+  return leaf->stretches[index & ((std::size_t{1} << kLeafBits) - 1)];
 }
 
 bool IsSlabBlock(const void* p) {
   const std::uintptr_t a = Address(p);
   if (a >> kMappedBits != 0) return false;
-  const SlabLeaf* leaf = slabRoot[a >> (kSlabShift + kLeafBits)];
-  if (leaf == nullptr) return false;
-  const std::size_t i = LeafIndex(a);
-  return (leaf->bits[i / 64] >> (i % 64) & 1) != 0;
+  const Stretch* s = Find(a >> kStretchShift);
+  if (s == nullptr) return false;
+  const std::uintptr_t unit = (a & kOffsetMask) >> kUnitShift;
+  return unit < s->tail || (s->head != 0 && unit >= s->head - 1U);
 }
 
-// Marks or clears the slab at p; false when p lies beyond the map.
-bool MarkSlab(const void* p, bool on) {
+// Records the slab at p (false when it reaches beyond the map); both
+// stretches' leaves are made before either is written.
+bool MarkSlab(const void* p) {
   const std::uintptr_t a = Address(p);
-  if (a >> kMappedBits != 0) return false;
-  SlabLeaf*& leaf = slabRoot[a >> (kSlabShift + kLeafBits)];
-  if (leaf == nullptr) leaf = new SlabLeaf();
-  const std::size_t i = LeafIndex(a);
-  const std::uint64_t bit = std::uint64_t{1} << (i % 64);
-  if (on) {
-    leaf->bits[i / 64] |= bit;
-  } else {
-    leaf->bits[i / 64] &= ~bit;
-  }
+  if ((a + kSlabBytes - 1) >> kMappedBits != 0) return false;
+  const std::uintptr_t index = a >> kStretchShift;
+  const auto unit = static_cast<std::uint16_t>((a & kOffsetMask) >> kUnitShift);
+  Stretch& first = Make(index);
+  if (unit != 0) Make(index + 1).tail = unit;
+  first.head = static_cast<std::uint16_t>(unit + 1);
   return true;
+}
+
+void UnmarkSlab(const void* p) noexcept {
+  const std::uintptr_t a = Address(p);
+  const std::uintptr_t index = a >> kStretchShift;
+  Find(index)->head = 0;
+  if ((a & kOffsetMask) != 0) Find(index + 1)->tail = 0;
+}
+
+void DeleteSlab(void* slab) noexcept {
+  UnmarkSlab(slab);
+  ::operator delete(slab, kSlabBytes);
 }
 
 }  // namespace
@@ -82,10 +111,7 @@ WuxBlockPool::~WuxBlockPool() {
   // Only a pool whose blocks have all come back gives its slabs up here;
   // the others stay for the blocks still in use.
   if (live != 0) return;
-  for (void* slab : slabs) {
-    MarkSlab(slab, false);
-    ::operator delete(slab, kSlabAlign);
-  }
+  for (void* slab : slabs) DeleteSlab(slab);
 }
 
 void* WuxBlockPool::Allocate(std::size_t size) {
@@ -121,18 +147,22 @@ void WuxBlockPool::set_Enabled(bool on) {
   poolsEnabled = on && !kSanitized;
 }
 
+bool WuxBlockPool::IsPoolBlock(const void* block) {
+  return block != nullptr && IsSlabBlock(block);
+}
+
 bool WuxBlockPool::NewSlab() {
   slabs.reserve(slabs.size() + 1);
-  void* slab = ::operator new(kSlabBytes, kSlabAlign);
+  void* slab = ::operator new(kSlabBytes);
   bool mapped = false;
   try {
-    mapped = MarkSlab(slab, true);
+    mapped = MarkSlab(slab);
   } catch (...) {
-    ::operator delete(slab, kSlabAlign);
+    ::operator delete(slab, kSlabBytes);
     throw;
   }
   if (!mapped) {
-    ::operator delete(slab, kSlabAlign);
+    ::operator delete(slab, kSlabBytes);
     return false;
   }
   slabs.push_back(slab);
@@ -146,10 +176,7 @@ bool WuxBlockPool::NewSlab() {
 void WuxBlockPool::ReleaseSlabs() noexcept {
   void* kept = slabs.back();
   slabs.pop_back();
-  for (void* slab : slabs) {
-    MarkSlab(slab, false);
-    ::operator delete(slab, kSlabAlign);
-  }
+  for (void* slab : slabs) DeleteSlab(slab);
   slabs.assign(1, kept);
   freeList = nullptr;
   carve = static_cast<char*>(kept);

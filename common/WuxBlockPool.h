@@ -7,10 +7,10 @@
 
 // A pool of equal blocks for one class of small objects (points, vertices,
 // their list nodes), so that the objects of one poly-line lie close together
-// however aged the heap is. The blocks are carved from slabs of 64 KiB and
-// the ones given back are kept on a free list for the next allocation. When
-// the last block of a pool comes back, its slabs go back to the heap but
-// one.
+// however aged the heap is. The blocks are carved from slabs of 64 KiB, plain
+// heap blocks that lose nothing to alignment, and the ones given back are
+// kept on a free list for the next allocation. When the last block of a pool
+// comes back, its slabs go back to the heap but one.
 //
 // A request larger than the pool's block (an object of a derived class with
 // fields of its own) and every request while pooling is switched off are
@@ -39,6 +39,10 @@ class WUXCOMMON_API WuxBlockPool {
   // is meant for measuring the pools against the global heap.
   static bool Enabled();
   static void set_Enabled(bool on);
+
+  // Whether block lies in a slab of any pool, rather than having come from
+  // the global operator new.
+  static bool IsPoolBlock(const void* block);
 
  private:
   bool NewSlab();

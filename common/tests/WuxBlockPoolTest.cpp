@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <vector>
@@ -35,6 +36,17 @@ class WidePt : public TPointXY {
 
  private:
   double extra[4];
+};
+
+// A point of a derived class larger than a plain point and no larger than
+// a shared one, with a field that tells whether anything wrote over it.
+class TaggedPt : public TPointXY {
+ public:
+  explicit TaggedPt(std::int32_t t) : TPointXY(t, t), tag(t) {}
+  bool Intact(std::int32_t t) const { return tag == t && getX() == t && getY() == t; }
+
+ private:
+  std::int32_t tag;
 };
 
 // Puts the pool switch back as the test found it.
@@ -100,6 +112,48 @@ TEST(WuxBlockPoolTest, LargerDerivedObjectsGetTheirFullSize) {
   }
 }
 
+// Plain points, shared ones and points of a derived class between the two
+// in size, made and deleted in any order, each keep their whole storage.
+TEST(WuxBlockPoolTest, PointsOfEverySizeKeepTheirStorage) {
+  static_assert(sizeof(TaggedPt) > sizeof(TPointXY) && sizeof(TaggedPt) <= sizeof(TPointXY_share),
+                "the tagged point lies between the plain and the shared point in size");
+  struct Made {
+    TPointXY0* plain;
+    TPointXY0* shared;
+    TaggedPt* tagged;
+    std::int32_t tag;
+  };
+  std::mt19937 random(7);
+  std::vector<Made> made;
+  for (std::int32_t round = 0; round < 3; ++round) {
+    for (std::int32_t i = 0; i < 3000; ++i) {
+      const std::int32_t tag = round * 10000 + i;
+      Made m{TSharedPt::CreatePt(false), TSharedPt::CreatePt(true), new TaggedPt(tag), tag};
+      m.plain->SetXY(tag, -tag);
+      m.shared->SetXY(-tag, tag);
+      made.push_back(m);
+    }
+    std::shuffle(made.begin(), made.end(), random);
+    for (std::size_t i = made.size() / 2; i < made.size(); ++i) {
+      TSharedPt::DeletePt(&made[i].plain);
+      TSharedPt::DeletePt(&made[i].shared);
+      delete made[i].tagged;
+    }
+    made.resize(made.size() / 2);
+  }
+  for (Made& m : made) {
+    EXPECT_TRUE(m.tagged->Intact(m.tag));
+    EXPECT_EQ(m.plain->getX(), m.tag);
+    EXPECT_EQ(m.plain->getY(), -m.tag);
+    EXPECT_EQ(m.shared->getX(), -m.tag);
+    EXPECT_EQ(m.shared->getY(), m.tag);
+    EXPECT_TRUE(m.shared->IsShareable());
+    TSharedPt::DeletePt(&m.plain);
+    TSharedPt::DeletePt(&m.shared);
+    delete m.tagged;
+  }
+}
+
 // Switching the pools off and on again while lines made either way are
 // alive: each line's objects go back where they came from, and lines made
 // afterwards are whole.
@@ -126,6 +180,53 @@ TEST(WuxBlockPoolTest, PoolsServeAgainAfterEmptying) {
   Line(5000, 0.0).reset();
   auto again = Line(5000, 2.0);
   EXPECT_TRUE(Holds(*again, 5000, 2.0));
+}
+
+// Whether a block is a pool's is read from its address alone, while the
+// slabs lie anywhere in the heap among blocks of every size. Checked against
+// where each block came from, at its first and last byte, while slabs come
+// and go and the heap hands their room out again.
+TEST(WuxBlockPoolTest, PoolBlocksAreToldFromOthersByAddress) {
+  struct Block {
+    char* at;
+    std::size_t size;
+    bool pooled;
+  };
+  const auto toldApart = [](const std::vector<Block>& blocks) {
+    return std::all_of(blocks.begin(), blocks.end(), [](const Block& b) {
+      return WuxBlockPool::IsPoolBlock(b.at) == b.pooled &&
+             WuxBlockPool::IsPoolBlock(b.at + b.size - 1) == b.pooled;
+    });
+  };
+  PoolSwitch restore;
+  std::mt19937 random(11);
+  std::uniform_int_distribution<std::size_t> globalSize(1, 400);
+  EXPECT_FALSE(WuxBlockPool::IsPoolBlock(nullptr));
+  for (int round = 0; round < 3; ++round) {
+    WuxBlockPool pool(40);
+    std::vector<Block> fromPool;
+    std::vector<Block> global;
+    for (int i = 0; i < 20000; ++i) {
+      // Every fifth block of the pool's size is asked of it with pooling off.
+      WuxBlockPool::set_Enabled(i % 5 != 0);
+      fromPool.push_back({static_cast<char*>(pool.Allocate(40)), 40, WuxBlockPool::Enabled()});
+      const std::size_t size = globalSize(random);
+      global.push_back({static_cast<char*>(::operator new(size)), size, false});
+    }
+    EXPECT_TRUE(toldApart(fromPool));
+    EXPECT_TRUE(toldApart(global));
+
+    // Every block back, in any order: the slabs but one go back to the heap,
+    // whose blocks made now are in part where slabs were.
+    std::shuffle(fromPool.begin(), fromPool.end(), random);
+    for (const Block& b : fromPool) pool.Free(b.at, b.size);
+    for (int i = 0; i < 20000; ++i) {
+      const std::size_t size = globalSize(random);
+      global.push_back({static_cast<char*>(::operator new(size)), size, false});
+    }
+    EXPECT_TRUE(toldApart(global));
+    for (const Block& b : global) ::operator delete(b.at, b.size);
+  }
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ class TMultiLine::SegmentWalk {
   // SegDistance.
   double Length() {
     if (!own) return line.SegDistance();
-    return End() != nullptr ? PointDistance(ax, ay, bx, by) : 0.0;
+    return End() != nullptr ? PointDistanceInline(ax, ay, bx, by) : 0.0;
   }
 
   // DistancePt(d, on).
@@ -169,8 +169,9 @@ class TMultiLine::SegmentWalk {
 
   bool Valid(TVertex0* v) const { return v != nullptr && v != defaultRec; }
 
-  // The navigator's GetNext, along the node chain where that is the same.
-  TVertex0* Step(TVertex0* v) { return chain ? reader.ChainNext(v) : nav->GetNext(v); }
+  // The navigator's GetNext, along the node chain where that is the same,
+  // carrying the node of the vertex stepped to for the step from it.
+  TVertex0* Step(TVertex0* v) { return chain ? reader.ChainNext(v, &node) : nav->GetNext(v); }
 
   // After a move of the cursor: its new vertex.
   bool Arrived(bool moved) {
@@ -232,6 +233,8 @@ class TMultiLine::SegmentWalk {
   const bool chain;
   TVertex0* const defaultRec;
   const TVertexReader reader;
+  // The node of the vertex the chain last stepped to, when known.
+  TVertex_wux* node = nullptr;
   TVertex0* cur = nullptr;
   // The vertex after the current one in the navigator, and the one that
   // ends its segment (the first one after the last of a closed line), when
@@ -411,7 +414,7 @@ TVertex0* TMultiLine::NearestVertex(const TPointXY0& p) {
   do {
     double x, y;
     walk.Point(&x, &y);
-    const double d = PointDistance(x, y, px, py);
+    const double d = PointDistanceInline(x, y, px, py);
     if (best == nullptr || d < bestDist) {
       best = walk.Vertex();
       bestDist = d;
@@ -422,7 +425,8 @@ TVertex0* TMultiLine::NearestVertex(const TPointXY0& p) {
 
 // Each segment as the shared calculator's CheckSegPt takes it, on the
 // coordinates: only a segment whose box, widened by the best distance so
-// far, holds p can come nearer.
+// far, holds p can come nearer. The settings the segment's nearest point
+// reads are read once for the walk.
 TPointXY TMultiLine::NearestPt(const TPointXY0& p) {
   SegmentWalk walk(*this, true);
   const bool any = walk.First();
@@ -431,6 +435,7 @@ TPointXY TMultiLine::NearestPt(const TPointXY0& p) {
   if (!any) return first;
   const double px = p.getX(), py = p.getY();
   double rx = first.getX(), ry = first.getY();
+  const SegmentNearestSearch search;
   BoxPtTest near(best);
   double x1, y1, x2, y2;
   do {
@@ -440,12 +445,12 @@ TPointXY TMultiLine::NearestPt(const TPointXY0& p) {
       continue;
     }
     double nx, ny;
-    SegmentNearestPt(x1, y1, x2, y2, px, py, &nx, &ny);
-    const double d = PointDistance(nx, ny, px, py);
+    search.Nearest(x1, y1, x2, y2, px, py, &nx, &ny);
+    const double d = PointDistanceInline(nx, ny, px, py);
     if (!(d < best)) continue;
     rx = nx, ry = ny;
     best = d;
-    near = BoxPtTest(best);
+    near.Narrow(best);
   } while (walk.Next());
   return TPointXY(rx, ry);
 }

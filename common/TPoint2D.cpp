@@ -435,6 +435,8 @@ bool BoxContainsPt(double minX, double minY, double maxX, double maxY, double x,
   return BoxPtTest(tol).Holds(minX, minY, maxX, maxY, x, y);
 }
 
+// In plane mode a degree is one unit long, so both margins are tol itself:
+// Narrow makes them so without the calls.
 BoxPtTest::BoxPtTest(double d)
     : tol(d < 0.0 ? TPoint2D::distTolerance : d),
       longlat(TPoint2D::longlat),

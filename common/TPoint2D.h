@@ -6,6 +6,7 @@
 #include "TPointXY.h"
 #include "TvgMatrix.h"
 #include "WuxCommonExport.h"
+#include "WuxPlane.h"
 
 class TLine;
 
@@ -184,6 +185,12 @@ class WUXCOMMON_API TPoint2D {
 // the plane distance.
 WUXCOMMON_API double PointDistance(const TPointXY0& a, const TPointXY0& b);
 WUXCOMMON_API double PointDistance(double ax, double ay, double bx, double by);
+// PointDistance with its plane case in line, for the walks that measure at
+// every segment.
+inline double PointDistanceInline(double ax, double ay, double bx, double by) {
+  if (TPoint2D::longlat) return PointDistance(ax, ay, bx, by);
+  return PlaneHypot(ax - bx, ay - by);
+}
 // As minDistCheck of a against b: within d (distTolerance for a negative d),
 // the coordinate differences tested against d first.
 WUXCOMMON_API bool PointNear(double ax, double ay, double bx, double by, double d);
@@ -210,6 +217,19 @@ WUXCOMMON_API bool BoxContainsPt(double minX, double minY, double maxX, double m
 class WUXCOMMON_API BoxPtTest {
  public:
   explicit BoxPtTest(double tol);
+
+  // As *this = BoxPtTest(d), in line in plane mode, where both margins are
+  // d itself: for a search that narrows its test each time it comes nearer.
+  void Narrow(double d) {
+    if (TPoint2D::longlat || d < 0.0) {
+      *this = BoxPtTest(d);
+      return;
+    }
+    tol = d;
+    longlat = false;
+    marginY = d;
+    marginX = d;
+  }
 
   bool Holds(double minX, double minY, double maxX, double maxY, double x, double y) const {
     // The y margin first: it is the same for every box, and most boxes of

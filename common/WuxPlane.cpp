@@ -10,7 +10,7 @@ double circlearea(double r) {
 }
 
 double calcdist(double dx, double dy) {
-  return std::sqrt(dx * dx + dy * dy);
+  return PlaneHypot(dx, dy);
 }
 
 double calcangle(double dx, double dy) {
@@ -24,8 +24,7 @@ double calcangle(double dx, double dy) {
 }
 
 double slope_xy(double x1, double y1, double x2, double y2) {
-  if (std::fabs(x2 - x1) <= wux::kZeroTol) return wux::kVerticalSlope;
-  return (y2 - y1) / (x2 - x1);
+  return PlaneSlopeXY(x1, y1, x2, y2);
 }
 
 double Interpolate_wux(double x1, double y1, double x2, double y2, double x) {
@@ -35,7 +34,7 @@ double Interpolate_wux(double x1, double y1, double x2, double y2, double x) {
 // ---- Points in the plane ----------------------------------------------------
 
 double PlaneDistance(double ax, double ay, double bx, double by) {
-  return calcdist(ax - bx, ay - by);
+  return PlaneHypot(ax - bx, ay - by);
 }
 
 double PlaneDistance(const TPointXY0& a, const TPointXY0& b) {

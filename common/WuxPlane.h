@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cmath>
+
 #include "TPointXY.h"
 #include "TvgMatrix.h"
 #include "WuxCommonExport.h"
+#include "WuxConstants.h"
 
 // Plane and sphere arithmetic on plain coordinates and points: distances,
 // slopes, directions, turns and boxes. Nothing here reads the process-wide
@@ -11,12 +14,25 @@
 // apply the settings and call these.
 
 WUXCOMMON_API double circlearea(double r);
+// PlaneHypot.
 WUXCOMMON_API double calcdist(double dx, double dy);
 // The angle of the vector (dx, dy) in radians, in (-pi/2, 3pi/2]: pi/2 or
 // -pi/2 for a vertical vector (|dx| <= 1e-8), 0 when dy is within 1e-8 too.
 WUXCOMMON_API double calcangle(double dx, double dy);
-// The slope from (x1, y1) to (x2, y2); 1e8 for a vertical segment.
+// PlaneSlopeXY.
 WUXCOMMON_API double slope_xy(double x1, double y1, double x2, double y2);
+
+// The arithmetic of calcdist and slope_xy, which are these, in line for the
+// walks that take it at every segment: the length of the vector (dx, dy),
+// and the slope from (x1, y1) to (x2, y2), 1e8 for a vertical segment
+// (|x2 - x1| <= 1e-8).
+inline double PlaneHypot(double dx, double dy) {
+  return std::sqrt(dx * dx + dy * dy);
+}
+inline double PlaneSlopeXY(double x1, double y1, double x2, double y2) {
+  if (std::fabs(x2 - x1) <= wux::kZeroTol) return wux::kVerticalSlope;
+  return (y2 - y1) / (x2 - x1);
+}
 
 // y1 + (x - x1) * slope_xy(x1, y1, x2, y2). Exported under this unmangled
 // name.
@@ -25,7 +41,7 @@ extern "C" WUXCOMMON_API double Interpolate_wux(double x1, double y1, double x2,
 
 // ---- Points in the plane ----------------------------------------------------
 
-// calcdist of the differences a - b.
+// PlaneHypot of the differences a - b.
 WUXCOMMON_API double PlaneDistance(double ax, double ay, double bx, double by);
 WUXCOMMON_API double PlaneDistance(const TPointXY0& a, const TPointXY0& b);
 // slope_xy from a to b.

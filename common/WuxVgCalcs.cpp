@@ -48,22 +48,27 @@ void Crossing(double m1, double x1, double y1, double m2, double x2, double y2, 
   *y = m1 * *x + y1 - m1 * x1;
 }
 
-// PtOnSeg.
-bool OnSegment(double x1, double y1, double x2, double y2, double qx, double qy, double tol) {
-  if (!SegmentBoxHolds(x1, y1, x2, y2, qx, qy, tol)) return false;
-  return std::fabs(PlaneDistance(x1, y1, x2, y2) - PlaneDistance(x1, y1, qx, qy) -
-                   PlaneDistance(x2, y2, qx, qy)) < tol;
+// PtOnSeg, box being BoxPtTest(tol).
+bool OnSegment(const BoxPtTest& box, double x1, double y1, double x2, double y2, double qx,
+               double qy, double tol) {
+  if (!box.Holds(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), qx, qy)) {
+    return false;
+  }
+  return std::fabs(PlaneHypot(x1 - x2, y1 - y2) - PlaneHypot(x1 - qx, y1 - qy) -
+                   PlaneHypot(x2 - qx, y2 - qy)) < tol;
 }
 
 // ClosestLinePt of q on the line of slope m through p, with PtOnLine and
-// Calc_IntSectPt as this class has them.
-void LineFoot(double m, double px, double py, double qx, double qy, double* fx, double* fy) {
+// Calc_IntSectPt as this class has them; pointTol is the distance tolerance
+// of PtOnLine.
+void LineFoot(double m, double px, double py, double qx, double qy, double pointTol, double* fx,
+              double* fy) {
   if (std::fabs(m) <= kZeroTol) {
     *fx = qx, *fy = py;
     return;
   }
-  if (PointDistance(px, py, qx, qy) < TPoint2D::get_distTolerance(false) ||
-      std::fabs(m - slope_xy(px, py, qx, qy)) <= kZeroTol) {
+  if (PointDistanceInline(px, py, qx, qy) < pointTol ||
+      std::fabs(m - PlaneSlopeXY(px, py, qx, qy)) <= kZeroTol) {
     *fx = qx, *fy = qy;
     return;
   }
@@ -151,7 +156,8 @@ bool WuxVgCalcs::PtOnLine(double m, const TPointXY0& p, const TPointXY0& q) cons
 
 bool WuxVgCalcs::PtOnSeg(const TPointXY0& p1, const TPointXY0& p2, const TPointXY0& q,
                          double tol) const {
-  return OnSegment(p1.getX(), p1.getY(), p2.getX(), p2.getY(), q.getX(), q.getY(), tol);
+  return OnSegment(BoxPtTest(tol), p1.getX(), p1.getY(), p2.getX(), p2.getY(), q.getX(), q.getY(),
+                   tol);
 }
 
 double WuxVgCalcs::ToClockAngle(double a) const {
@@ -349,12 +355,22 @@ signed char WuxVgCalcs::CircleLineSegInt(const TPointXY0& c, double r, const TPo
   return 3;
 }
 
-// ClosestSegPt as this class has it.
 void SegmentNearestPt(double x1, double y1, double x2, double y2, double qx, double qy, double* x,
                       double* y) {
-  LineFoot(slope_xy(x1, y1, x2, y2), x2, y2, qx, qy, x, y);
-  if (OnSegment(x1, y1, x2, y2, *x, *y, TPoint2D::get_distTolerance(true))) return;
-  const bool first = PlaneDistance(*x, *y, x1, y1) < PlaneDistance(*x, *y, x2, y2);
+  SegmentNearestSearch().Nearest(x1, y1, x2, y2, qx, qy, x, y);
+}
+
+SegmentNearestSearch::SegmentNearestSearch()
+    : pointTol(TPoint2D::get_distTolerance(false)),
+      segTol(TPoint2D::get_distTolerance(true)),
+      onBox(segTol) {}
+
+// ClosestSegPt as the calculator has it.
+void SegmentNearestSearch::Nearest(double x1, double y1, double x2, double y2, double qx, double qy,
+                                   double* x, double* y) const {
+  LineFoot(PlaneSlopeXY(x1, y1, x2, y2), x2, y2, qx, qy, pointTol, x, y);
+  if (OnSegment(onBox, x1, y1, x2, y2, *x, *y, segTol)) return;
+  const bool first = PlaneHypot(*x - x1, *y - y1) < PlaneHypot(*x - x2, *y - y2);
   *x = first ? x1 : x2;
   *y = first ? y1 : y2;
 }

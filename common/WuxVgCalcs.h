@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "TPoint2D.h"
 #include "TPointXY.h"
 #include "WuxCommonExport.h"
 
@@ -111,3 +112,22 @@ WUXCOMMON_API WuxVgCalcs* VgCalcs();
 // searches that ask it about many segments.
 WUXCOMMON_API void SegmentNearestPt(double x1, double y1, double x2, double y2, double qx,
                                     double qy, double* x, double* y);
+
+// SegmentNearestPt for a search that asks it about many segments: the
+// settings it reads (both distance tolerances and the margins of its test
+// that a foot lies on the segment) are taken once, when the search is made,
+// so a search is made anew after a setting changes.
+class WUXCOMMON_API SegmentNearestSearch {
+ public:
+  SegmentNearestSearch();
+
+  void Nearest(double x1, double y1, double x2, double y2, double qx, double qy, double* x,
+               double* y) const;
+
+ private:
+  // Nearer than this to the line's point, q is its own foot.
+  double pointTol;
+  // A foot within this of the segment lies on it; onBox is its box test.
+  double segTol;
+  BoxPtTest onBox;
+};

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "CommaDecimalLocale.h"
 #include "GeometryTestUtils.h"
@@ -9,6 +14,7 @@
 #include "TLine.h"
 #include "TPoint2D.h"
 #include "TSharedPt.h"
+#include "WuxPlane.h"
 
 namespace {
 
@@ -197,6 +203,83 @@ TEST_F(PointHandle, WithinDistanceAtHighLatitudes) {
     const TPoint2D from(c.from);
     EXPECT_EQ(from.Within_Distance(c.to, c.d), c.within) << c.from.getY() << " " << c.to.getX();
     EXPECT_EQ(from.Distance(c.to) < c.d, c.within);
+  }
+}
+
+// The measures that walks take in line give what the exported ones give,
+// to the bit, in plane and long-lat mode.
+TEST_F(PointHandle, InlineMeasuresAreTheExportedOnes) {
+  const auto bits = [](double v) {
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  };
+  std::mt19937_64 random(52);
+  std::uniform_real_distribution<double> coord(-90.0, 90.0);
+  std::uniform_int_distribution<int> form(0, 3);
+  for (bool longlat : {false, true}) {
+    TPoint2D::set_longlat(longlat);
+    for (int i = 0; i < 2000; ++i) {
+      const double ax = coord(random), ay = coord(random);
+      double bx = coord(random), by = coord(random);
+      // Some vertical, level or empty segments, and some within 1e-8 of
+      // vertical.
+      const int f = form(random);
+      if (f == 1) bx = ax;
+      if (f == 2) by = ay;
+      if (f == 3) bx = ax + 1e-9 * (by - ay);
+      EXPECT_EQ(bits(PointDistanceInline(ax, ay, bx, by)), bits(PointDistance(ax, ay, bx, by)));
+      EXPECT_EQ(bits(PlaneHypot(ax - bx, ay - by)), bits(PlaneDistance(ax, ay, bx, by)));
+      EXPECT_EQ(bits(PlaneHypot(bx - ax, by - ay)), bits(calcdist(bx - ax, by - ay)));
+      EXPECT_EQ(bits(PlaneSlopeXY(ax, ay, bx, by)), bits(slope_xy(ax, ay, bx, by)));
+    }
+  }
+}
+
+// A box test narrowed to a distance holds what a test made anew for that
+// distance holds, whatever it was made for, under every setting and for
+// distances of every kind (a negative one means the distance tolerance).
+TEST_F(PointHandle, NarrowedBoxTestIsANewOne) {
+  const struct {
+    bool longlat;
+    int units;
+  } settings[] = {{false, 0}, {false, 4}, {true, 0}, {true, 2}, {true, 4}};
+  const double inf = std::numeric_limits<double>::infinity();
+  const double ds[] = {-1.0, 0.0, 1e-9, 0.25, 3.0, 5e4, 1e9, std::nan(""), inf};
+  const double boxes[][4] = {{0, 0, 1, 1}, {-2, 60, 3, 85}, {10, -89, 10, -70}, {-5, 3, -5, 3}};
+  // Probes about each box edge: inside, on the widened edge and either side
+  // of it, and far off.
+  const double steps[] = {0.0, 0.5, 1.0, 2.0, 1e3};
+  TPoint2D::set_distTolerance(0.125);
+  for (const auto& setting : settings) {
+    TPoint2D::set_longlat(setting.longlat);
+    TPoint2D::setDistUnits(setting.units);
+    for (double d : ds) {
+      SCOPED_TRACE(testing::Message()
+                   << "long-lat " << setting.longlat << ", unit " << setting.units << ", d " << d);
+      const BoxPtTest made(d);
+      BoxPtTest narrowed(7.0);
+      narrowed.Narrow(d);
+      const double margin = std::isfinite(d) && d > 0.0 ? d / TPoint2D::UnitDistY() : 0.125;
+      for (const auto& b : boxes) {
+        std::vector<double> xs, ys;
+        for (double step : steps) {
+          for (double edge : {b[0] - margin * step, b[2] + margin * step}) {
+            xs.insert(xs.end(), {edge, std::nextafter(edge, -inf), std::nextafter(edge, inf)});
+          }
+          for (double edge : {b[1] - margin * step, b[3] + margin * step}) {
+            ys.insert(ys.end(), {edge, std::nextafter(edge, -inf), std::nextafter(edge, inf)});
+          }
+        }
+        for (double x : xs) {
+          for (double y : ys) {
+            EXPECT_EQ(narrowed.Holds(b[0], b[1], b[2], b[3], x, y),
+                      made.Holds(b[0], b[1], b[2], b[3], x, y))
+                << x << ", " << y;
+          }
+        }
+      }
+    }
   }
 }
 

@@ -12,7 +12,6 @@
 // The reads also give the heap they hold per node once done (heap in use
 // plus mapped blocks, as the C library counts them).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <sqlite3.h>
 
 #include <cstdint>
@@ -23,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "HeapHeld.h"
 #include "RoadGrid.h"
 #include "TCellData.h"
 #include "TGisNetwork.h"
@@ -169,14 +169,9 @@ Sample& SampleOf(std::uint32_t nodes) {
   return *sample;
 }
 
-// What the C library holds for the process: heap in use and mapped blocks.
-double HeapHeld() {
-  const struct mallinfo2 info = mallinfo2();
-  return static_cast<double>(info.uordblks + info.hblkhd);
-}
-
-void HeldPerNode(benchmark::State& state, double before) {
-  state.counters["heap_B_per_node"] = (HeapHeld() - before) / static_cast<double>(state.range(0));
+void HeldPerNode(benchmark::State& state, std::int64_t before) {
+  state.counters["heap_B_per_node"] =
+      static_cast<double>(HeapHeld() - before) / static_cast<double>(state.range(0));
 }
 
 void Counters(benchmark::State& state, const Sample& s) {
@@ -313,7 +308,7 @@ void BM_NetStore_Read(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto net = std::make_unique<TGisNetwork>();
-    const double before = HeapHeld();
+    const std::int64_t before = HeapHeld();
     state.ResumeTiming();
     if (!io.ReadNetwork("Main", net.get(), &cells, &drawing, true))
       state.SkipWithError("read failed");
@@ -331,7 +326,7 @@ void BM_RawSelects_Read(benchmark::State& state) {
   sqlite3* db = nullptr;
   sqlite3_open_v2(s.fullFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   for (auto _ : state) {
-    const double before = HeapHeld();
+    const std::int64_t before = HeapHeld();
     Rows rows;
     sqlite3_stmt* nodes = Prepare(db, "SELECT ID, Code, X, Y FROM Nodes WHERE Network_Code = 2");
     while (sqlite3_step(nodes) == SQLITE_ROW) {

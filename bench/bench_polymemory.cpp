@@ -15,7 +15,6 @@
 // of the first); and the baseline, two doubles a vertex in a std::vector of
 // the full size. Counter: bytes_per_vertex.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +30,7 @@
 #include <vector>
 
 #include "CountingHeap.h"
+#include "HeapHeld.h"
 #include "PolygonFuncs.h"
 #include "TMultiLine.h"
 #include "TSharedPt.h"
@@ -123,16 +123,11 @@ constexpr const char* kFreshFlag = "--fresh-process";
 
 enum FreshKind : std::int64_t { kPlainLine, kSharedLine, kVectorLine };
 
-std::int64_t HeldByLibrary() {
-  const struct mallinfo2 info = mallinfo2();
-  return static_cast<std::int64_t>(info.uordblks + info.hblkhd);
-}
-
 // Run in the fresh process: builds the line of kind and n vertices and
 // writes the bytes per vertex it holds.
 int FreshMeasure(std::int64_t kind, std::int64_t n) {
   double perVertex = 0;
-  const std::int64_t start = HeldByLibrary();
+  const std::int64_t start = HeapHeld();
   if (kind == kVectorLine) {
     std::vector<double> xy;
     xy.reserve(static_cast<std::size_t>(2 * n));
@@ -140,12 +135,12 @@ int FreshMeasure(std::int64_t kind, std::int64_t n) {
       xy.push_back(X(i, n));
       xy.push_back(Y(i, n));
     }
-    perVertex = static_cast<double>(HeldByLibrary() - start) / static_cast<double>(n);
+    perVertex = static_cast<double>(HeapHeld() - start) / static_cast<double>(n);
     benchmark::DoNotOptimize(xy.data());
   } else if (kind == kPlainLine) {
     TMultiLine line;
     for (std::int64_t i = 0; i < n; ++i) line.AddPt(X(i, n), Y(i, n));
-    perVertex = static_cast<double>(HeldByLibrary() - start) / static_cast<double>(n);
+    perVertex = static_cast<double>(HeapHeld() - start) / static_cast<double>(n);
   } else {
     TMultiLine first;
     TMultiLine second;
@@ -160,8 +155,8 @@ int FreshMeasure(std::int64_t kind, std::int64_t n) {
       second.AddPt_shared(&shared);
       TSharedPt::DeletePt(&shared);
     }
-    perVertex = static_cast<double>(HeldByLibrary() - start) /
-                static_cast<double>(first.PtNav()->get_Count());
+    perVertex =
+        static_cast<double>(HeapHeld() - start) / static_cast<double>(first.PtNav()->get_Count());
   }
   std::printf("%.3f\n", perVertex);
   return 0;

@@ -27,11 +27,17 @@ void Put(TPointXY0* out, const TPointXY0& p) {
   if (out != nullptr) out->CopyXY(p);
 }
 
-// True when (qx, qy) lies within tol of the box of the segment, the box
-// taken in the frame of the points whatever the rectangle rotation state.
+// True when (qx, qy) lies within the test's margins of the box of the
+// segment, the box taken in the frame of the points whatever the rectangle
+// rotation state.
+bool SegmentBoxHolds(const BoxPtTest& box, double x1, double y1, double x2, double y2, double qx,
+                     double qy) {
+  return box.Holds(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), qx, qy);
+}
+
+// The same within tol.
 bool SegmentBoxHolds(double x1, double y1, double x2, double y2, double qx, double qy, double tol) {
-  return BoxContainsPt(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), qx,
-                       qy, tol);
+  return SegmentBoxHolds(BoxPtTest(tol), x1, y1, x2, y2, qx, qy);
 }
 
 // Calc_Y: y of the line of slope m through (px, py) at x.
@@ -51,9 +57,7 @@ void Crossing(double m1, double x1, double y1, double m2, double x2, double y2, 
 // PtOnSeg, box being BoxPtTest(tol).
 bool OnSegment(const BoxPtTest& box, double x1, double y1, double x2, double y2, double qx,
                double qy, double tol) {
-  if (!box.Holds(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), qx, qy)) {
-    return false;
-  }
+  if (!SegmentBoxHolds(box, x1, y1, x2, y2, qx, qy)) return false;
   return std::fabs(PlaneHypot(x1 - x2, y1 - y2) - PlaneHypot(x1 - qx, y1 - qy) -
                    PlaneHypot(x2 - qx, y2 - qy)) < tol;
 }

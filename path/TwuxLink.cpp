@@ -166,6 +166,8 @@ void TwuxLink::AddIntermediatePt(double x, double y) {
 }
 
 void TwuxLink::ReserveIntermediatePts(std::size_t count) {
+  // Most links have no intermediate point: they make no extras for none.
+  if (count == 0) return;
   Extras& extra = Extra();
   if (extra.intermediate == nullptr) extra.plain.reserve(extra.plain.size() + count);
 }

@@ -20,9 +20,9 @@ class TwuxNode;
 // intermediate points and a geometry poly-line that toMultiLine rebuilds
 // from the end nodes and those points. Intermediate points added through
 // AddIntermediatePt are kept as plain coordinates until a caller asks for
-// their poly-line (get_multiline), which then holds them from that call on. An unset end
-// reads as the network's default node. Length, radius, restriction and
-// temporary closure belong to the concrete class.
+// their poly-line (get_multiline), which then holds them from that call on.
+// An unset end reads as the network's default node. Length, radius,
+// restriction and temporary closure belong to the concrete class.
 //
 // Direction restriction codes: 0 both ways, 1 only from node 1 to node 2,
 // -1 only from node 2 to node 1, anything else closed.

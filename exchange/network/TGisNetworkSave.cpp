@@ -244,13 +244,11 @@ void TGisNetworkIO::WriteLinkPoints(TGisLink* link, int owner) {
   OperationScope<WriteState> write(writing, netDb, messenger, failures);
   if (WriteAbandoned()) return;
   Outcome(true).Run([&] {
-    // Prepared at the first point: a link without points asks for nothing.
-    CachedStatement* insert = nullptr;
+    // The insert is taken at the first point: a link without points asks
+    // for nothing.
     int index = 0;
-    link->ForEachIntermediatePt([&](double x, double y) {
-      if (insert == nullptr) insert = &PointInsert();
-      PointRow(*insert, netCode, owner, x, y, index++);
-    });
+    link->ForEachIntermediatePt(
+        [&](double x, double y) { PointRow(PointInsert(), netCode, owner, x, y, index++); });
   });
 }
 

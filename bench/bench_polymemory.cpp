@@ -12,8 +12,9 @@
 // arena bytes in use plus mapped blocks), pool slabs and their alignment
 // included. Three lines: plain vertices and points; the same with every
 // second point shared with a second line (bytes of both lines per vertex
-// of the first); and the baseline, two doubles a vertex in a std::vector of
-// the full size. Counter: bytes_per_vertex.
+// of the first, kind 1, and per vertex of either line, kind 2, each shared
+// point counted once); and the baseline, two doubles a vertex in a
+// std::vector of the full size. Counter: bytes_per_vertex.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -121,7 +122,7 @@ BENCHMARK(BM_GEOS_Bytes)->Apply(Sizes);
 
 constexpr const char* kFreshFlag = "--fresh-process";
 
-enum FreshKind : std::int64_t { kPlainLine, kSharedLine, kVectorLine };
+enum FreshKind : std::int64_t { kPlainLine, kSharedLine, kSharedLines, kVectorLine };
 
 // Run in the fresh process: builds the line of kind and n vertices and
 // writes the bytes per vertex it holds.
@@ -155,8 +156,9 @@ int FreshMeasure(std::int64_t kind, std::int64_t n) {
       second.AddPt_shared(&shared);
       TSharedPt::DeletePt(&shared);
     }
-    perVertex =
-        static_cast<double>(HeapHeld() - start) / static_cast<double>(first.PtNav()->get_Count());
+    std::uint32_t vertices = first.PtNav()->get_Count();
+    if (kind == kSharedLines) vertices += second.PtNav()->get_Count();
+    perVertex = static_cast<double>(HeapHeld() - start) / static_cast<double>(vertices);
   }
   std::printf("%.3f\n", perVertex);
   return 0;
@@ -198,7 +200,7 @@ void BM_Fresh_Bytes(benchmark::State& state) {
 }
 BENCHMARK(BM_Fresh_Bytes)
     ->ArgNames({"kind", "n"})
-    ->ArgsProduct({{kPlainLine, kSharedLine, kVectorLine}, {10000, 100000, 1000000}})
+    ->ArgsProduct({{kPlainLine, kSharedLine, kSharedLines, kVectorLine}, {10000, 100000, 1000000}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

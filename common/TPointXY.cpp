@@ -8,8 +8,14 @@
 
 namespace {
 
-// Plain and shared points alike.
+// Plain and shared points each have their own, so that neither takes the
+// other's size.
 WuxBlockPool& PointPool() {
+  static WuxNeverDestroyed<WuxBlockPool> pool(sizeof(TPointXY));
+  return pool.get();
+}
+
+WuxBlockPool& SharedPointPool() {
   static WuxNeverDestroyed<WuxBlockPool> pool(sizeof(TPointXY_share));
   return pool.get();
 }
@@ -104,6 +110,14 @@ bool TPointXY::okToDelete() const {
 // ---- TPointXY_share ---------------------------------------------------------
 
 TPointXY_share::TPointXY_share() : TPointXY(0.0, 0.0) {}
+
+void* TPointXY_share::operator new(std::size_t size) {
+  return SharedPointPool().Allocate(size);
+}
+
+void TPointXY_share::operator delete(void* p, std::size_t size) noexcept {
+  SharedPointPool().Free(p, size);
+}
 TPointXY_share::TPointXY_share(const TPointXY_share& other) : TPointXY(other) {}
 TPointXY_share::TPointXY_share(const TPointXY0& other) : TPointXY(other) {}
 TPointXY_share::~TPointXY_share() = default;

@@ -60,8 +60,9 @@ class WUXCOMMON_API TPointXY : public TPointXY0 {
   explicit TPointXY(const TPointXY0* other);
   ~TPointXY() override;
 
-  // Points made with new, shared ones included, come from one pool (see
-  // WuxBlockPool), so that the points of a line lie close together.
+  // Points made with new come from a pool (see WuxBlockPool), so that the
+  // points of a line lie close together; shared points have a pool of their
+  // own.
   static void* operator new(std::size_t size);
   static void operator delete(void* p, std::size_t size) noexcept;
   static void* operator new(std::size_t, void* where) noexcept { return where; }
@@ -93,6 +94,11 @@ class WUXCOMMON_API TPointXY_share : public TPointXY {
   TPointXY_share(const TPointXY_share& other);
   explicit TPointXY_share(const TPointXY0& other);
   ~TPointXY_share() override;
+
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+  static void* operator new(std::size_t, void* where) noexcept { return where; }
+  static void operator delete(void*, void*) noexcept {}
 
   TPointXY_share& operator=(const TPointXY_share& other);
   using TPointXY::operator=;

@@ -8,6 +8,12 @@
 #include "WuxBlockPool.h"
 #include "WuxNeverDestroyed.h"
 
+// A line holds a node, a vertex and a point for each of its vertices; each
+// is kept to its table pointer and the words it cannot do without.
+static_assert(sizeof(TVertex) == 3 * sizeof(void*), "a vertex is its table, point and node");
+static_assert(sizeof(TVertex_wux) == 5 * sizeof(void*),
+              "a vertex node is its table, owner, next, vertex and back link");
+
 namespace {
 
 WuxBlockPool& VertexPool() {
@@ -28,20 +34,23 @@ TVertex0::~TVertex0() = default;
 
 // ---- TVertex ----------------------------------------------------------------
 
-TVertex::TVertex() : pt(&defaultPt()), ownsPt(false), wrap(new TVertex_wux(this)) {}
+TVertex::TVertex() : pt(&defaultPt()) {
+  SetNode(new TVertex_wux(this));
+}
 
-TVertex::TVertex(TPointXY0* p, bool owns)
-    : pt(p != nullptr ? p : new TPointXY(0.0, 0.0)),
-      ownsPt(p != nullptr ? owns : true),
-      wrap(new TVertex_wux(this)) {}
+TVertex::TVertex(TPointXY0* p, bool owns) : pt(p != nullptr ? p : new TPointXY(0.0, 0.0)) {
+  SetOwnsPt(p != nullptr ? owns : true);
+  SetNode(new TVertex_wux(this));
+}
 
 TVertex::~TVertex() {
-  if (ownsPt) TSharedPt::DeletePt(&pt);
-  // Deleted by its node, wrap is null here. Deleted directly: the node lets
-  // go of this vertex, and goes too unless a list still holds it.
-  if (wrap == nullptr) return;
-  wrap->vertex = nullptr;
-  if (!wrap->inList()) delete wrap;
+  if (OwnsPt()) TSharedPt::DeletePt(&pt);
+  // Deleted by its node, the node is null here. Deleted directly: the node
+  // lets go of this vertex, and goes too unless a list still holds it.
+  TVertex_wux* node = Node();
+  if (node == nullptr) return;
+  node->ReleaseData();
+  if (!node->inList()) delete node;
 }
 
 void* TVertex::operator new(std::size_t size) {
@@ -85,9 +94,9 @@ void TVertex::SetXY(const TPointXY0& p) {
 
 bool TVertex::setPt(TPointXY0* p, bool owns) {
   if (p == pt) return true;
-  if (ownsPt) TSharedPt::DeletePt(&pt);
+  if (OwnsPt()) TSharedPt::DeletePt(&pt);
   pt = p;
-  ownsPt = owns;
+  SetOwnsPt(owns);
   return true;
 }
 
@@ -107,19 +116,19 @@ TPointXY0** TVertex::getPtAddr() {
 
 void TVertex::Share(TPointXY0** slot) {
   if (slot == nullptr || pt == nullptr) return;
-  if (!ownsPt && !pt->IsShareable()) {
+  if (!OwnsPt() && !pt->IsShareable()) {
     // The lender's plain point stays the lender's: share a copy of our own.
     TPointXY0* own = TSharedPt::CreatePt(true);
     own->CopyXY(pt);
     pt = own;
-    ownsPt = true;
+    SetOwnsPt(true);
   }
   TSharedPt::AssignPt(&pt, slot);
 }
 
 void TVertex::UnShare() {
   if (pt == nullptr || !pt->IsShareable()) return;
-  if (ownsPt) {
+  if (OwnsPt()) {
     TSharedPt::UnShare(&pt);
     return;
   }
@@ -128,7 +137,7 @@ void TVertex::UnShare() {
   TPointXY0* own = TSharedPt::CreatePt(false);
   own->CopyXY(pt);
   pt = own;
-  ownsPt = true;
+  SetOwnsPt(true);
 }
 
 bool TVertex::IsShared() const {
@@ -136,11 +145,11 @@ bool TVertex::IsShared() const {
 }
 
 TVertex_wux* TVertex::WrapPtr() {
-  return wrap;
+  return Node();
 }
 
 void TVertex::DeletePt() {
-  if (ownsPt) TSharedPt::DeletePt(&pt);
+  if (OwnsPt()) TSharedPt::DeletePt(&pt);
 }
 
 void TVertex::setPtVal(const TPointXY0& p) {
@@ -153,11 +162,13 @@ bool TVertex::IsShareable() const {
 
 // ---- TVertex_wux ------------------------------------------------------------
 
-TVertex_wux::TVertex_wux(TVertex* v) : TwuxObj_wrap<TVertex, TwuxQueObj>(nullptr), vertex(v) {}
+TVertex_wux::TVertex_wux(TVertex* v) : TwuxObj_wrap<TVertex, TwuxQueObj>(v) {}
 
 TVertex_wux::~TVertex_wux() {
+  TVertex* vertex = HeldData();
   if (vertex == nullptr) return;
-  vertex->wrap = nullptr;
+  vertex->SetNode(nullptr);
+  ReleaseData();
   delete vertex;
 }
 
@@ -170,7 +181,7 @@ void TVertex_wux::operator delete(void* p, std::size_t size) noexcept {
 }
 
 TVertex* TVertex_wux::DataPtr() {
-  return vertex;
+  return HeldData();
 }
 
 TwuxObj<TwuxNoKey*>* TVertex_wux::prev() {
@@ -228,7 +239,7 @@ const TVertexReader::Tables& TVertexReader::PlainTables() {
     t.vertex = TableOfObject(static_cast<const TVertex0*>(&vertex));
     t.point = TableOfObject(static_cast<const TPointXY0*>(&point));
     t.shared = TableOfObject(static_cast<const TPointXY0*>(&shared));
-    t.node = TableOfObject(vertex.wrap);
+    t.node = TableOfObject(vertex.Node());
     return t;
   }();
   return tables;

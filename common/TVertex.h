@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "TPointXY.h"
@@ -39,7 +40,8 @@ class WUXCOMMON_API TVertex0 {
 };
 
 // The vertex. It holds its point in a slot and releases it (TSharedPt::
-// DeletePt) only when ownsPt says it holds a reference. Its node owns it:
+// DeletePt) only when it holds a reference; that flag rides in the lowest
+// bit of its node's address, which the node's alignment keeps clear. Its node owns it:
 // deleting the node through a list deletes the vertex. A vertex deleted
 // directly cuts itself loose from its node: a node in no list goes with it,
 // a node still in a list stays there empty (it never deletes the vertex
@@ -92,9 +94,17 @@ class WUXCOMMON_API TVertex : public TVertex0 {
   bool IsShareable() const override;
 
  private:
+  static constexpr std::uintptr_t kOwnsBit = 1;
+
+  TVertex_wux* Node() const { return reinterpret_cast<TVertex_wux*>(nodeAndOwns & ~kOwnsBit); }
+  void SetNode(TVertex_wux* node) {
+    nodeAndOwns = reinterpret_cast<std::uintptr_t>(node) | (nodeAndOwns & kOwnsBit);
+  }
+  bool OwnsPt() const { return (nodeAndOwns & kOwnsBit) != 0; }
+  void SetOwnsPt(bool owns) { nodeAndOwns = (nodeAndOwns & ~kOwnsBit) | (owns ? kOwnsBit : 0); }
+
   TPointXY0* pt;
-  bool ownsPt;
-  TVertex_wux* wrap;
+  std::uintptr_t nodeAndOwns = 0;
 };
 
 // Reads the coordinates of vertices as getX and getY give them, straight
@@ -179,9 +189,8 @@ class WUXCOMMON_API TVertexReader {
 
 // The list node of a vertex: queue-ordered and keyless, with a back link to
 // the node before it that the vertex lists keep up to date. The node owns its
-// vertex and deletes it when it goes. The wrapper base's own data pointer is
-// left null: node and vertex must be able to let go of each other, which
-// that pointer cannot.
+// vertex, held as the wrapper base's data object, and deletes it when it
+// goes; a vertex deleted directly makes its node let go of it first.
 class WUXCOMMON_API TVertex_wux : public TwuxObj_wrap<TVertex, TwuxQueObj> {
   friend class TVertex;
   friend class TVertexReader;
@@ -204,7 +213,6 @@ class WUXCOMMON_API TVertex_wux : public TwuxObj_wrap<TVertex, TwuxQueObj> {
 
  private:
   TwuxObj<TwuxNoKey*>* prevNode = nullptr;
-  TVertex* vertex;
 };
 
 inline bool TVertexReader::ReadPlain(const TVertex0* v, const void* vertex, const void* point,
@@ -222,15 +230,15 @@ inline bool TVertexReader::ReadPlain(const TVertex0* v, const void* vertex, cons
 // asking for those lines early keeps the walk from waiting on them.
 inline void TVertexReader::PrefetchAhead(TVertex_wux* next) {
   WuxPrefetch(next, kPrefetchAhead * sizeof(TVertex_wux));
-  TVertex* v = next->vertex;
+  TVertex* v = next->HeldData();
   if (v == nullptr) return;
   WuxPrefetch(v, kPrefetchAhead * sizeof(TVertex));
-  WuxPrefetch(v->pt, kPrefetchAhead * sizeof(TPointXY_share));
+  WuxPrefetch(v->pt, kPrefetchAhead * sizeof(TPointXY));
 }
 
 inline bool TVertexReader::PlainStep(const TVertex0* v, TVertex** next) {
   if (TableOf(v) != loaded.vertex) return false;
-  TVertex_wux* at = static_cast<const TVertex*>(v)->wrap;
+  TVertex_wux* at = static_cast<const TVertex*>(v)->Node();
   if (at == nullptr || TableOf(at) != loaded.node) return false;
   // The plain node's own step and flag, which its class keeps.
   auto* after = static_cast<TVertex_wux*>(at->TwuxObj<TwuxNoKey*>::GetNext());
@@ -240,7 +248,7 @@ inline bool TVertexReader::PlainStep(const TVertex0* v, TVertex** next) {
   }
   if (TableOf(after) != loaded.node || after->TwuxObj<TwuxNoKey*>::get_tobeDeleted()) return false;
   PrefetchAhead(after);
-  *next = after->vertex;
+  *next = after->HeldData();
   return true;
 }
 

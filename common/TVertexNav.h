@@ -281,8 +281,8 @@ inline TVertex0* TVertexReader::ChainNext(TVertex0* v, TVertex_wux** node) const
   *node = nullptr;
   if (TableOf(v) != vertexTable) return ChainNextVertex(v);
   // A node carried over is v's only while v still says so.
-  if (at == nullptr || static_cast<TVertex*>(v)->wrap != at) {
-    at = static_cast<TVertex*>(v)->wrap;
+  if (at == nullptr || static_cast<TVertex*>(v)->Node() != at) {
+    at = static_cast<TVertex*>(v)->Node();
     if (at == nullptr || TableOf(at) != nodeTable) return ChainNextVertex(v);
   }
   // The plain node's own step, which its class keeps.
@@ -291,5 +291,5 @@ inline TVertex0* TVertexReader::ChainNext(TVertex0* v, TVertex_wux** node) const
   if (TableOf(next) != nodeTable) return next->DataPtr();
   *node = next;
   PrefetchAhead(next);
-  return next->vertex;
+  return next->HeldData();
 }

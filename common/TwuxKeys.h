@@ -35,6 +35,30 @@ class TwuxNumericKey : public TwuxKeyObj<N> {
   }
 };
 
+class TwuxNoKey;
+
+// The key of a keyless node is its own address, which it need not store: it
+// answers as the general form does, and a key other than its own address is
+// refused.
+template <>
+class TwuxKeyObj<TwuxNoKey*> : public TwuxObj<TwuxNoKey*> {
+ protected:
+  bool setkey(TwuxNoKey* k) override {
+    if (this->inList() || k != Self()) return false;
+    SaveKey_local(k);
+    return true;
+  }
+
+ public:
+  TwuxNoKey* getkey() override { return Self(); }
+  virtual bool SetKeyVal(TwuxNoKey* k) { return setkey(k); }
+  // Called after every accepted key change.
+  virtual void SaveKey_local(TwuxNoKey*) {}
+
+ private:
+  TwuxNoKey* Self();
+};
+
 // A keyless node: its key is its own address, and every comparison reports
 // equal, so keyed insertion of a second bare node is refused. Bare nodes are
 // placed by position; queue and stack nodes derive from it.
@@ -50,6 +74,10 @@ class WUXCOMMON_API TwuxNoKey : public TwuxKeyObj<TwuxNoKey*> {
  protected:
   keycomp_result keycomp2(TwuxNoKey* a, TwuxNoKey* b) override;
 };
+
+inline TwuxNoKey* TwuxKeyObj<TwuxNoKey*>::Self() {
+  return static_cast<TwuxNoKey*>(this);
+}
 
 // A keyless node that a keyed insertion appends after all others.
 class WUXCOMMON_API TwuxQueObj : public TwuxNoKey {
@@ -154,4 +182,10 @@ class TwuxObj_wrap : public KeyClass {
     auto* n = static_cast<TwuxObj_wrap*>(this->GetNext());
     return n != nullptr ? n->DataPtr() : nullptr;
   }
+
+ protected:
+  // The data object without a virtual call, and letting go of it without
+  // deleting it, for a node class that keeps its data object's life itself.
+  D* HeldData() const { return data; }
+  void ReleaseData() { data = nullptr; }
 };

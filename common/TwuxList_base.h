@@ -90,7 +90,7 @@ class TwuxList_base : public TwuxList_base0<T, K> {
   }
 
   // The node linked after node, read without asking the node.
-  static T* LinkedNext(T* node) { return AsT(AsNode(node)->next); }
+  static T* LinkedNext(T* node) { return AsT(AsNode(node)->LinkedNext()); }
 
   T* SearchNodeState() { return searchNode; }
   T* SearchPrevState() { return searchPrev; }

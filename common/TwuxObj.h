@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -40,6 +41,9 @@ struct TwuxNodeAccess;
 // unlink it. A node is linked into at most one chain, and a linked node is
 // unlinked by the list functions before it is destroyed. Copying a node
 // copies none of its links: the copy starts unlinked.
+//
+// The flag rides in the lowest bit of the next node's address, which a
+// node's alignment keeps clear, so that a node's own link costs two words.
 template <class K>
 class TwuxObj {
  public:
@@ -47,9 +51,15 @@ class TwuxObj {
   using node_base = TwuxObj<K>;
 
  private:
-  bool tobeDeleted = false;
+  static constexpr std::uintptr_t kDeletedBit = 1;
+
   void* owner = nullptr;
-  TwuxObj<K>* next = nullptr;
+  std::uintptr_t nextAndFlag = 0;
+
+  TwuxObj<K>* LinkedNext() const {
+    static_assert(alignof(TwuxObj<K>) > kDeletedBit, "a node's address keeps its lowest bit clear");
+    return reinterpret_cast<TwuxObj<K>*>(nextAndFlag & ~kDeletedBit);
+  }
 
   template <class T>
   friend class TwuxOwner;
@@ -61,7 +71,7 @@ class TwuxObj {
  protected:
   virtual void setprev(TwuxObj<K>*) {}
   virtual void setnext(TwuxObj<K>* n) {
-    next = n;
+    nextAndFlag = reinterpret_cast<std::uintptr_t>(n) | (nextAndFlag & kDeletedBit);
     if (n != nullptr) n->setprev(this);
   }
   virtual void set_Owner(void* o) { owner = o; }
@@ -79,15 +89,17 @@ class TwuxObj {
   virtual keycomp_result keycomp2(K a, K b) = 0;
 
  public:
-  virtual TwuxObj<K>* GetNext() { return next; }
+  virtual TwuxObj<K>* GetNext() { return LinkedNext(); }
   virtual TwuxObj<K>* GetPrev() { return nullptr; }
   // Where k stands against this node's key: kcGreater when k sorts after it.
   // k is this call's own copy, handed on rather than copied again.
   virtual keycomp_result keycomp(K k) { return keycomp2(std::move(k), getkey()); }
   virtual bool inList() { return owner != nullptr; }
   virtual bool DoubleLinked() { return false; }
-  virtual void set_tobeDeleted(bool b) { tobeDeleted = b; }
-  virtual bool get_tobeDeleted() { return tobeDeleted; }
+  virtual void set_tobeDeleted(bool b) {
+    nextAndFlag = (nextAndFlag & ~kDeletedBit) | (b ? kDeletedBit : 0);
+  }
+  virtual bool get_tobeDeleted() { return (nextAndFlag & kDeletedBit) != 0; }
   // A derived node returns false to refuse deletion by the list functions.
   virtual bool okToDelete() { return true; }
   // A new, unlinked copy of the node; null when the class cannot be copied.

@@ -1,5 +1,6 @@
 #include "WuxBlockPool.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 
@@ -104,8 +105,12 @@ void DeleteSlab(void* slab) noexcept {
 
 }  // namespace
 
+// A class's size is a multiple of its alignment, so blocks of that size laid
+// end to end in a slab (itself aligned for any object) stay aligned for it;
+// rounding up to a pointer's size only makes room for the free list's link.
 WuxBlockPool::WuxBlockPool(std::size_t size)
-    : blockSize((size < sizeof(void*) ? sizeof(void*) : size + 15) / 16 * 16) {}
+    : blockSize((std::max(size, sizeof(void*)) + sizeof(void*) - 1) / sizeof(void*) *
+                sizeof(void*)) {}
 
 WuxBlockPool::~WuxBlockPool() {
   // Only a pool whose blocks have all come back gives its slabs up here;

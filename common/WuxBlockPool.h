@@ -23,7 +23,7 @@
 // heap, so that the sanitizer sees each one.
 class WUXCOMMON_API WuxBlockPool {
  public:
-  // Blocks of blockSize bytes, rounded up to a multiple of 16.
+  // Blocks of blockSize bytes, rounded up to a multiple of a pointer's size.
   explicit WuxBlockPool(std::size_t blockSize);
   WuxBlockPool(const WuxBlockPool&) = delete;
   WuxBlockPool& operator=(const WuxBlockPool&) = delete;

@@ -211,6 +211,32 @@ TEST_F(TVertexTest, VertexDeletedDirectlyInAListIsFreedOnce) {
   EXPECT_EQ(nav->get_Count(), 0u);
 }
 
+// Whether a vertex holds a reference to its point and which node it has are
+// kept in one word: every change of the one leaves the other as it was.
+TEST_F(TVertexTest, OwningAPointLeavesTheNodeAlone) {
+  VertexNav nav(Create_VertexNav());
+  auto* v = new CountedVertex(nullptr, false);
+  ASSERT_TRUE(nav->Push(v));
+  TVertex_wux* node = v->WrapPtr();
+  CountedPt lent;
+  const std::vector<std::function<void()>> changes = {
+      [&] { v->setPt(new CountedPt(), true); },  // owned
+      [&] { v->setPt(&lent, false); },           // borrowed: the owned one goes
+      [&] { v->setPt(new CountedPt(), true); },
+      [&] { v->DeletePt(); },
+      [&] { v->setPt(TSharedPt::CreatePt(true), true); },
+      [&] { v->UnShare(); },
+  };
+  for (const auto& change : changes) {
+    change();
+    EXPECT_EQ(v->WrapPtr(), node);
+    EXPECT_EQ(node->DataPtr(), v);
+  }
+  EXPECT_EQ(CountedPt::alive, 1);  // only the lent point
+  EXPECT_TRUE(nav->DeleteAll());
+  EXPECT_EQ(CountedVertex::alive, 0);
+}
+
 TEST_F(TVertexTest, PtCreatorMakesPlainOriginPoints) {
   TPtCreator creator;
   std::unique_ptr<TPointXY0> p(creator.Create_Pt());

@@ -193,6 +193,41 @@ TEST(KeylessNodes, QueueAndStackOrderOthersAfterOrBefore) {
   EXPECT_EQ(copy.getkey(), &copy);
 }
 
+// A keyless node keeps its own address as its key: asking for another key
+// is refused and changes nothing, asking for its own is accepted.
+TEST(KeylessNodes, KeepTheirOwnAddressAsKey) {
+  TwuxQueObj p, q;
+  EXPECT_FALSE(p.SetKeyVal(&q));
+  EXPECT_FALSE(p.SetKeyVal(nullptr));
+  EXPECT_EQ(p.getkey(), &p);
+  EXPECT_TRUE(p.SetKeyVal(&p));
+  EXPECT_EQ(p.getkey(), &p);
+}
+
+// A node's to-be-deleted flag and its link to the next node are kept in one
+// word: setting either leaves the other as it was.
+TEST(NodeLinks, TheDeleteFlagAndTheNextNodeAreKeptApart) {
+  struct Linkable : TwuxQueObj {
+    void Link(TwuxObj<TwuxNoKey*>* n) { setnext(n); }
+  };
+  Linkable a, b, c;
+  a.Link(&b);
+  a.set_tobeDeleted(true);
+  EXPECT_EQ(a.GetNext(), &b);
+  EXPECT_TRUE(a.get_tobeDeleted());
+  a.Link(&c);
+  EXPECT_EQ(a.GetNext(), &c);
+  EXPECT_TRUE(a.get_tobeDeleted());
+  a.Link(nullptr);
+  EXPECT_EQ(a.GetNext(), nullptr);
+  EXPECT_TRUE(a.get_tobeDeleted());
+  a.Link(&b);
+  a.set_tobeDeleted(false);
+  EXPECT_EQ(a.GetNext(), &b);
+  EXPECT_FALSE(a.get_tobeDeleted());
+  EXPECT_FALSE(b.get_tobeDeleted());
+}
+
 TEST(PtrKey, ComparesAddressesAsUnsignedNumbers) {
   WuxPtrKey k;
   int cells[2];

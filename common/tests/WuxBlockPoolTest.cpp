@@ -182,6 +182,45 @@ TEST(WuxBlockPoolTest, PoolsServeAgainAfterEmptying) {
   EXPECT_TRUE(Holds(*again, 5000, 2.0));
 }
 
+// Blocks of sizes that are multiples of a pointer's but not of 16 lie end
+// to end: each is aligned for a pointer, none overlaps another, and each
+// keeps what was written into it while others come and go.
+TEST(WuxBlockPoolTest, BlocksOfEverySizeLieApartAndAligned) {
+  PoolSwitch restore;
+  WuxBlockPool::set_Enabled(true);
+  std::mt19937 random(13);
+  for (const std::size_t size : {8u, 24u, 40u, 56u}) {
+    SCOPED_TRACE(size);
+    WuxBlockPool pool(size);
+    std::vector<unsigned char*> blocks;
+    const auto fill = [size](unsigned char* b) {
+      std::fill_n(b, size, static_cast<unsigned char>(reinterpret_cast<std::uintptr_t>(b) >> 3));
+    };
+    for (int round = 0; round < 3; ++round) {
+      for (int i = 0; i < 6000; ++i) {
+        blocks.push_back(static_cast<unsigned char*>(pool.Allocate(size)));
+        fill(blocks.back());
+      }
+      std::shuffle(blocks.begin(), blocks.end(), random);
+      for (std::size_t i = blocks.size() / 2; i < blocks.size(); ++i) pool.Free(blocks[i], size);
+      blocks.resize(blocks.size() / 2);
+    }
+    std::vector<unsigned char*> sorted = blocks;
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(sorted[i]) % alignof(void*), 0u);
+      if (i > 0) {
+        EXPECT_GE(static_cast<std::size_t>(sorted[i] - sorted[i - 1]), size);
+      }
+      const auto mark =
+          static_cast<unsigned char>(reinterpret_cast<std::uintptr_t>(sorted[i]) >> 3);
+      EXPECT_TRUE(
+          std::all_of(sorted[i], sorted[i] + size, [mark](unsigned char c) { return c == mark; }));
+    }
+    for (unsigned char* b : blocks) pool.Free(b, size);
+  }
+}
+
 // Whether a block is a pool's is read from its address alone, while the
 // slabs lie anywhere in the heap among blocks of every size. Checked against
 // where each block came from, at its first and last byte, while slabs come

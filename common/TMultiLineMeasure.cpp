@@ -160,7 +160,69 @@ class TMultiLine::SegmentWalk {
     return next != nullptr && next != cur && PointNear(ax, ay, bx, by, tol);
   }
 
+  // The loop of Length and Next from the current vertex: the walk stops on
+  // the vertex stopAt before measuring its segment, or on a vertex whose
+  // segment's length measure(length) answers false to, or else on the last
+  // vertex; in each case it is left as that loop would leave it. On the
+  // plain chain the loop keeps its state in locals and stores it once, at
+  // the stop.
+  template <class Measure>
+  void Segments(TVertex0* stopAt, Measure measure) {
+    if (!own || !chain || endKnown || cur == nullptr) {
+      do {
+        if (stopAt != nullptr && Vertex() == stopAt) return;
+        if (!measure(Length())) return;
+      } while (Next());
+      return;
+    }
+    TVertex0* c = cur;
+    TVertex_wux* at = node;
+    double cx = ax, cy = ay;
+    for (;;) {
+      if (c == stopAt) break;
+      // End: the vertex after c, and the one that ends c's segment.
+      TVertex0* n = reader.ChainNext(c, &at);
+      TVertex0* e = n;
+      if (e == nullptr && line.closed) e = nav->GetFirst();
+      const bool ends = Valid(c) && Valid(e);
+      double ex = 0.0, ey = 0.0, length = 0.0;
+      if (ends) {
+        Read(e, &ex, &ey);
+        length = PointDistanceInline(cx, cy, ex, ey);
+      }
+      if (!measure(length) || n == nullptr) {
+        endKnown = true;
+        after = n;
+        next = ends ? e : nullptr;
+        if (ends) {
+          bx = ex;
+          by = ey;
+        }
+        break;
+      }
+      // Reached: n, its coordinates carried from the segment's end.
+      if (ends && n == e) {
+        cx = ex;
+        cy = ey;
+      } else {
+        Read(n, &cx, &cy);
+      }
+      c = n;
+    }
+    cur = c;
+    node = at;
+    ax = cx;
+    ay = cy;
+  }
+
  private:
+  void Read(TVertex0* v, double* x, double* y) const {
+    if (reader.Plain(v, x, y)) return;
+    const TPointXY p = v->getPtVal();
+    *x = p.getX();
+    *y = p.getY();
+  }
+
   static bool QuietNav(TRecordsNav0<TVertex0, TVertex0*>* nav) {
     if (nav == nullptr || typeid(*nav) != typeid(TVertexNav<TVertex0>)) return false;
     auto* manager = static_cast<TVertexNav<TVertex0>*>(nav)->ListMan();
@@ -191,10 +253,8 @@ class TMultiLine::SegmentWalk {
     if (endKnown && next != nullptr && v == next) {
       ax = bx;
       ay = by;
-    } else if (!reader.Plain(v, &ax, &ay)) {
-      const TPointXY a = v->getPtVal();
-      ax = a.getX();
-      ay = a.getY();
+    } else {
+      Read(v, &ax, &ay);
     }
     cur = v;
     endKnown = false;
@@ -212,11 +272,7 @@ class TMultiLine::SegmentWalk {
     TVertex0* v = after;
     if (v == nullptr && line.closed) v = nav->GetFirst();
     if (!Valid(v)) return nullptr;
-    if (!reader.Plain(v, &bx, &by)) {
-      const TPointXY b = v->getPtVal();
-      bx = b.getX();
-      by = b.getY();
-    }
+    Read(v, &bx, &by);
     next = v;
     return next;
   }
@@ -288,13 +344,13 @@ double TMultiLine::CalcLength_toVertex(TVertex0* v) {
   SegmentWalk walk(*this, true);
   if (!walk.First()) return 0.0;
   double sum = 0.0;
-  do {
-    if (v != nullptr && walk.Vertex() == v) return sum;
-    const double d = walk.Length();
-    if (d < -wux::kZeroTol) return -1.0;
-    sum += d;
-  } while (walk.Next());
-  return sum;
+  bool unmeasured = false;
+  walk.Segments(v, [&sum, &unmeasured](double d) {
+    unmeasured = d < -wux::kZeroTol;
+    if (!unmeasured) sum += d;
+    return !unmeasured;
+  });
+  return unmeasured ? -1.0 : sum;
 }
 
 double TMultiLine::CalcLength() {
@@ -336,11 +392,15 @@ TPointXY TMultiLine::FindDistancePt(double d, TVertex0* from, bool* on) {
   const bool started = from != nullptr ? walk.At(from->getPt()) : walk.First();
   if (!started) return TPointXY(defaultPt());
   double sum = 0.0;
-  do {
-    const double s = walk.Length();
+  double s = 0.0;
+  bool passed = false;
+  walk.Segments(nullptr, [d, &sum, &s, &passed](double length) {
+    s = length;
     sum += s;
-    if (d < sum) return walk.PointAt(d - sum + s, on);
-  } while (walk.Next());
+    passed = d < sum;
+    return !passed;
+  });
+  if (passed) return walk.PointAt(d - sum + s, on);
   if (d - sum > TPoint2D::get_distTolerance(false)) return TPointXY(defaultPt());
   if (on != nullptr) *on = true;
   return walk.EndPt();

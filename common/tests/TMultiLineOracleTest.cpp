@@ -121,10 +121,12 @@ double LiteralSeg(TMultiLine& line) {
   return LiteralDist(line.CurrPt(), next->getPtVal());
 }
 
-double LiteralLength(TMultiLine& line) {
+// The length from the first vertex to vertex to (null: the whole line).
+double LiteralLength(TMultiLine& line, TVertex0* to = nullptr) {
   if (!line.PtNav()->GotoFirst()) return 0.0;
   double sum = 0.0;
   do {
+    if (to != nullptr && line.CurrVertex() == to) return sum;
     const double d = LiteralSeg(line);
     if (d < -1e-8) return -1.0;
     sum += d;
@@ -436,6 +438,14 @@ TEST_P(TMultiLineOracleTest, AsTheLiteralWalk) {
     const long lengthAt = c.Cursor();
     EXPECT_SAME_BITS(c.line->CalcLength(), literalLength);
     EXPECT_EQ(c.Cursor(), lengthAt);
+    if (c.ref.Count() > 0) {
+      std::uniform_int_distribution<std::size_t> vertex(0, c.ref.Count() - 1);
+      TVertex0* to = c.VertexAt(vertex(random));
+      const double literalTo = LiteralLength(*c.line, to);
+      const long toAt = c.Cursor();
+      EXPECT_SAME_BITS(c.line->CalcLength_toVertex(to), literalTo);
+      EXPECT_EQ(c.Cursor(), toAt);
+    }
 
     const double total = c.ref.Length();
     std::uniform_real_distribution<double> along(-0.1 * total - 1.0, 1.1 * total + 1.0);

@@ -217,16 +217,6 @@ TRecordsNav0<TVertex0, TVertex0*>* Create_VertexNav() {
 
 // ---- Reader ------------------------------------------------------------------
 
-namespace {
-
-const void* TableOfObject(const void* object) {
-  const void* table;
-  std::memcpy(&table, object, sizeof table);
-  return table;
-}
-
-}  // namespace
-
 // The plain classes' tables, read from one object of each; the node is the
 // one a plain vertex makes for itself. Reading them calls no coordinate
 // getter, so the getters may use them.
@@ -235,11 +225,15 @@ const TVertexReader::Tables& TVertexReader::PlainTables() {
     const TVertex vertex;
     const TPointXY point;
     const TPointXY_share shared;
+    const TwuxQueueOrStackS<TVertex_wux> list(new TVertexListFuncs(nullptr));
     Tables t;
-    t.vertex = TableOfObject(static_cast<const TVertex0*>(&vertex));
-    t.point = TableOfObject(static_cast<const TPointXY0*>(&point));
-    t.shared = TableOfObject(static_cast<const TPointXY0*>(&shared));
-    t.node = TableOfObject(vertex.Node());
+    t.vertex = WuxTableOf(static_cast<const TVertex0*>(&vertex));
+    t.point = WuxTableOf(static_cast<const TPointXY0*>(&point));
+    t.shared = WuxTableOf(static_cast<const TPointXY0*>(&shared));
+    t.node = WuxTableOf(vertex.Node());
+    t.list = WuxTableOf(static_cast<const TwuxListM<TVertex_wux, TwuxNoKey*>*>(&list));
+    t.funcs = WuxTableOf(const_cast<TwuxQueueOrStackS<TVertex_wux>&>(list)
+                             .TwuxList0<TVertex_wux, TwuxNoKey*>::ListFuncs());
     return t;
   }();
   return tables;

@@ -2,13 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "TPointXY.h"
 #include "TRecordsNav.h"
 #include "TwuxKeys.h"
 #include "WuxCommonExport.h"
 #include "WuxPrefetch.h"
+#include "WuxVTable.h"
 
 class TVertex;
 class TVertex_wux;
@@ -152,6 +152,12 @@ class WUXCOMMON_API TVertexReader {
   // plain; false, with nothing set, when the nodes must be asked.
   static bool PlainStep(const TVertex0* v, TVertex** next);
 
+  // Whether list and funcs are exactly the vertex list a vertex navigator
+  // makes and its list functions (see PlainVertexList).
+  static bool PlainList(const void* list, const void* funcs) {
+    return TableOf(list) == loaded.list && TableOf(funcs) == loaded.funcs;
+  }
+
  private:
   // The tables of the plain classes, in the order of the members below.
   struct Tables {
@@ -159,13 +165,11 @@ class WUXCOMMON_API TVertexReader {
     const void* point = nullptr;
     const void* shared = nullptr;
     const void* node = nullptr;
+    const void* list = nullptr;
+    const void* funcs = nullptr;
   };
 
-  static const void* TableOf(const void* object) {
-    const void* table;
-    std::memcpy(&table, object, sizeof table);
-    return table;
-  }
+  static const void* TableOf(const void* object) { return WuxTableOf(object); }
 
   // The tables, made on first use.
   static const Tables& PlainTables();

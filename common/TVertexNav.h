@@ -136,10 +136,10 @@ class TVertexListFuncs : public TwuxQueueOrStack_base<TVertex_wux> {
 // queue handle over these list functions, which step from a node to the
 // node's own next node.
 inline bool PlainVertexList(TwuxListM<TVertex_wux, TwuxNoKey*>* list) {
-  if (list == nullptr || typeid(*list) != typeid(TwuxQueueOrStackS<TVertex_wux>)) return false;
+  if (list == nullptr) return false;
   TwuxList_base0<TVertex_wux, TwuxNoKey*>* funcs =
       list->TwuxList0<TVertex_wux, TwuxNoKey*>::ListFuncs();
-  return funcs != nullptr && typeid(*funcs) == typeid(TVertexListFuncs);
+  return funcs != nullptr && TVertexReader::PlainList(list, funcs);
 }
 
 // The vertex collection passed between libraries: a record navigator of

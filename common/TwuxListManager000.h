@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
-#include <typeinfo>
 #include <utility>
 
 #include "TNavNotify0.h"
@@ -12,6 +11,7 @@
 #include "TwuxListNotify_man.h"
 #include "TwuxList_base2.h"
 #include "TwuxQueueOrStack.h"
+#include "WuxVTable.h"
 
 template <class D, class K, class T>
 class TwuxListManager_wrap;
@@ -55,6 +55,9 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
   // How many navigation observers AddNotify has registered and RemoveNotify
   // not yet taken back.
   int navObservers = 0;
+  // The table of the plain wrapping manager, which its constructor notes;
+  // null in every other manager.
+  const void* plainTable = nullptr;
 
  public:
   TwuxListManager000(TwuxListM<T, K>* lst, D* defaultRecord, char ownershipMode) {
@@ -457,6 +460,11 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
     return record;
   }
 
+ protected:
+  // For the plain wrapping manager's constructor: this object's table is
+  // that manager's own.
+  void NotePlainWrap() { plainTable = WuxTableOf(this); }
+
  private:
   void Init(TwuxListM<T, K>* lst, D* defaultRecord, char ownershipMode) {
     defaultRec = defaultRecord;
@@ -471,7 +479,8 @@ class TwuxListManager000 : public TwuxListManager0<D, K> {
 
   bool HasCurrent() { return cursor.rec != nullptr && cursor.rec != DefaultRec(); }
   // This is the plain wrapping manager: no derived class changes a step.
-  bool PlainWrap() { return typeid(*this) == typeid(TwuxListManager_wrap<D, K, T>); }
+  // Its table is the one the plain wrapping manager's constructor saw.
+  bool PlainWrap() { return plainTable != nullptr && WuxTableOf(this) == plainTable; }
   T* NodeOf(D* record) { return record != nullptr ? WrapPtr(record) : nullptr; }
 
   // Neither the default record nor one whose node is being deleted.
@@ -515,6 +524,7 @@ class TwuxListManager_wrap : public TwuxListManager000<D, K, T> {
   TwuxListManager_wrap(TwuxListM<T, K>* list, D* defaultRecord, char mode)
       : TwuxListManager000<D, K, T>(list, defaultRecord, mode) {
     this->set_ListNotify(new TwuxListNotify_man_wrap<D, K, T>(this));
+    this->NotePlainWrap();
   }
   // An owned default record goes through its node, which deletes both.
   ~TwuxListManager_wrap() override {

@@ -354,4 +354,77 @@ TEST(TVertexStepOracleTest, DeletingTheCurrentVertexMovesTheCursorOn) {
   EXPECT_FALSE(nav->GotoNext());
 }
 
+// Classes an application derives from the manager, the list and the list
+// functions: their steps must be asked, however the plain classes step.
+class CountingManager : public TVertexNav<TVertex0>::Manager {
+ public:
+  using TVertexNav<TVertex0>::Manager::Manager;
+  int moves = 0;
+
+ protected:
+  bool set_recptr(TVertex* record, TNavOpts opts) override {
+    ++moves;
+    return TVertexNav<TVertex0>::Manager::set_recptr(record, opts);
+  }
+};
+
+class CountingList : public TwuxQueueOrStackS<TVertex_wux> {
+ public:
+  using TwuxQueueOrStackS<TVertex_wux>::TwuxQueueOrStackS;
+  int steps = 0;
+  TVertex_wux* GetNext(TVertex_wux* node) override {
+    ++steps;
+    return TwuxQueueOrStackS<TVertex_wux>::GetNext(node);
+  }
+};
+
+class CountingFuncs : public TVertexListFuncs {
+ public:
+  using TVertexListFuncs::TVertexListFuncs;
+  int steps = 0;
+  TVertex_wux* GetNext(TVertex_wux* node) override {
+    ++steps;
+    return TVertexListFuncs::GetNext(node);
+  }
+};
+
+TEST(TVertexStepOracleTest, StepsOfDerivedManagersListsAndFunctionsAreAsked) {
+  constexpr int kVertices = 6;
+  // Counts only the steps: whatever the pushes asked is forgotten.
+  const auto walk = [&](TRecordsNav0<TVertex0, TVertex0*>* nav, int* count) {
+    for (int i = 0; i < kVertices; ++i) nav->Push(new TVertex(new TPointXY(i, -i), true));
+    int visited = 0;
+    if (nav->GotoFirst()) {
+      *count = 0;
+      do {
+        EXPECT_EQ(nav->GetData()->getX(), visited);
+        ++visited;
+      } while (nav->GotoNext());
+    }
+    EXPECT_EQ(visited, kVertices);
+  };
+  {
+    auto* list = new TwuxQueueOrStackS<TVertex_wux>(new TVertexListFuncs(nullptr));
+    auto* manager = new CountingManager(list, &TMultiLine::vertex_def(), 2);
+    std::unique_ptr<TRecordsNav0<TVertex0, TVertex0*>> nav(new TVertexNav<TVertex0>(manager));
+    walk(nav.get(), &manager->moves);
+    EXPECT_GE(manager->moves, kVertices - 1);
+  }
+  {
+    auto* list = new CountingList(new TVertexListFuncs(nullptr));
+    std::unique_ptr<TRecordsNav0<TVertex0, TVertex0*>> nav(new TVertexNav<TVertex0>(
+        new TVertexNav<TVertex0>::Manager(list, &TMultiLine::vertex_def(), 2)));
+    walk(nav.get(), &list->steps);
+    EXPECT_GE(list->steps, kVertices - 1);
+  }
+  {
+    auto* funcs = new CountingFuncs(nullptr);
+    auto* list = new TwuxQueueOrStackS<TVertex_wux>(funcs);
+    std::unique_ptr<TRecordsNav0<TVertex0, TVertex0*>> nav(new TVertexNav<TVertex0>(
+        new TVertexNav<TVertex0>::Manager(list, &TMultiLine::vertex_def(), 2)));
+    walk(nav.get(), &funcs->steps);
+    EXPECT_GE(funcs->steps, kVertices - 1);
+  }
+}
+
 }  // namespace

@@ -348,11 +348,13 @@ void TGisNetworkIO::ReadAllLinkPoints() {
   std::unordered_map<std::int64_t, std::size_t> firstOf;
   auto flush = [&]() {
     if (group.empty()) return;
-    // Usually every index is a whole number and each comes once: each row
-    // is then its own point.
+    // Usually every index is a whole number within the indexes a query
+    // asks for and each comes once: each row is then its own point.
     bool plain = true;
-    for (std::size_t i = 0; i < group.size() && plain; ++i)
-      plain = group[i].whole && (i == 0 || group[i].stored > group[i - 1].stored);
+    for (std::size_t i = 0; i < group.size() && plain; ++i) {
+      plain = group[i].whole && group[i].stored == group[i].index &&
+              (i == 0 || group[i].stored > group[i - 1].stored);
+    }
     if (!plain) {
       firstOf.clear();
       for (std::size_t i = 0; i < group.size(); ++i) {

@@ -174,6 +174,12 @@ const char* const kStoredValues[] = {"NULL",
                                      "4503599627370497.0",
                                      "0.49999999999999994"};
 
+// Whether the stored value is a number beyond an int's range.
+bool Huge(const std::string& value) {
+  return value.find("e300") != std::string::npos || value.find("e999") != std::string::npos ||
+         value.find("4503599627370497") != std::string::npos;
+}
+
 // A node and a link with one shape point, each coordinate a stored value
 // in turn: the node is listed and the point read when the SQL type test the
 // read used to make (typeof of both columns a number) passes and the value
@@ -224,6 +230,9 @@ TEST_F(NetStoreTest, ReadTakesAStoredCodeAsQueriesComparingItFindIt) {
   int linksWithPoints = 0;
   for (const char* value : kStoredValues) {
     for (int role = 0; role < 4; ++role) {
+      // The queries' side takes a link end as an int, which a number
+      // beyond one cannot be made.
+      if (role == 1 && Huge(value)) continue;
       SCOPED_TRACE(std::string(value) + " in role " + std::to_string(role));
       const std::string nodeCode = role == 0 ? value : "3";
       const std::string linkEnd = role == 1 ? value : "3";

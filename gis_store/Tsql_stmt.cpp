@@ -157,6 +157,12 @@ bool Tsql_stmt::Column_IsNull(int column) {
   return sqlite3_column_type(handle, column) == SQLITE_NULL;
 }
 
+bool Tsql_stmt::Column_IsNumber(int column) {
+  CheckColumn(column);
+  const int type = sqlite3_column_type(handle, column);
+  return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+}
+
 unsigned Tsql_stmt::Column_Count() {
   return static_cast<unsigned>(sqlite3_column_count(handle));
 }

@@ -63,6 +63,11 @@ class WUXGIS_API Tsql_stmt {
   // readers give as 0 or "". Raises like them for a column the result does
   // not have.
   bool Column_IsNull(int column);
+  // True when the column of the current row holds an integer or a real,
+  // what SQL's typeof names 'integer' or 'real'. Ask before reading the
+  // column's value: a text reader converts the value in place. Raises like
+  // the value readers for a column the result does not have.
+  bool Column_IsNumber(int column);
   // True when the last Prepare or Execute, or a bind or step since, failed.
   bool Failed() const { return failed; }
   // SQLite's result of the last prepare or step.

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,7 +76,9 @@ struct TGisNetworkIO::ReadState {
   // The group each stored group index gave its first link (-1: default).
   std::unordered_map<std::int64_t, TLinkGroup*> groups;
   bool pointsRead = false;
-  std::vector<std::pair<double, double>> points;
+  // In blocks: a network's points run into millions, which a vector would
+  // copy again each time it grew.
+  std::deque<std::pair<double, double>> points;
   // Owner code -> first position in points and count.
   std::unordered_map<std::int64_t, std::pair<std::size_t, std::size_t>> pointsOf;
 };

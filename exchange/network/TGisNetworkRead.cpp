@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -34,39 +35,46 @@ int Truncated(Tsql_stmt& row, int column) {
   return static_cast<int>(wuxstore::CodeOf(row.Column_Double(column)));
 }
 
-// The whole number a column holds when a query comparing it with a whole
-// number would find it: a number (not NULL, not a text) without a fraction.
-bool ExactCode(Tsql_stmt& row, int column, std::int64_t* code) {
-  const std::string text = row.Column_Text(column);
-  if (text.empty() || !IsNumber(text)) return false;
-  const double value = row.Column_Double(column);
-  if (!std::isfinite(value) || std::trunc(value) != value) return false;
-  *code = wuxstore::CodeOf(value);
-  return true;
+// The number a column holds, none for a NULL, a text or a blob. The rows'
+// tests are made here rather than in the SQL, which would make and compare
+// type names for every row, and each column is read once: every read is a
+// call into SQLite.
+std::optional<double> NumberAt(Tsql_stmt& row, int column) {
+  if (!row.Column_IsNumber(column)) return std::nullopt;
+  return row.Column_Double(column);
 }
 
-// A column as the test whether a query comparing it with a whole number
-// could find it: a number without a fraction (not NULL, not a text).
-std::string WholeNumber(const std::string& column) {
-  return "Case typeof(" + column + ") When 'integer' Then 1 When 'real' Then " + column +
-         " = Round(" + column + ") Else 0 End";
+// Whether a query comparing the number with a whole number could find it.
+bool Whole(double number) {
+  return std::trunc(number) == number;
+}
+
+// The whole number a column holds when a query comparing it with a whole
+// number would find it: a finite number without a fraction, or a text that
+// reads as one. A number is taken as it is, without making its text.
+bool ExactCode(Tsql_stmt& row, int column, std::int64_t* code) {
+  std::optional<double> value = NumberAt(row, column);
+  if (!value) {
+    const std::string text = row.Column_Text(column);
+    if (text.empty() || !IsNumber(text)) return false;
+    value = row.Column_Double(column);
+  }
+  if (!std::isfinite(*value) || !Whole(*value)) return false;
+  *code = wuxstore::CodeOf(*value);
+  return true;
 }
 
 // ---- Coordinates a read cannot use
 
-// A column as the test whether both coordinate columns hold a number:
-// SQLite gives a NULL (what a NaN was stored as) or a text as 0, which is
-// no coordinate.
-std::string HoldNumbers(const char* x, const char* y) {
-  return std::string("typeof(") + x + ") In ('integer', 'real') And typeof(" + y +
-         ") In ('integer', 'real')";
-}
-
-// Whether a row holds a point: its coordinates in the columns x and x + 1,
-// the test HoldNumbers makes in the column test.
-bool HoldsPoint(Tsql_stmt& row, int x, int test) {
-  return row.Column_Int(test) != 0 && std::isfinite(row.Column_Double(x)) &&
-         std::isfinite(row.Column_Double(x + 1));
+// The point a row holds in the columns x and x + 1: none unless both are
+// finite numbers. SQLite gives a NULL (what a NaN was stored as) or a text
+// as 0, which is no coordinate.
+std::optional<std::pair<double, double>> PointAt(Tsql_stmt& row, int x) {
+  const std::optional<double> first = NumberAt(row, x);
+  if (!first || !std::isfinite(*first)) return std::nullopt;
+  const std::optional<double> second = NumberAt(row, x + 1);
+  if (!second || !std::isfinite(*second)) return std::nullopt;
+  return std::make_pair(*first, *second);
 }
 
 // The items of one read left out for want of a coordinate, told in one
@@ -112,15 +120,14 @@ TPointXY TGisNetworkIO::ReadPt(int owner, int& index) {
     Tsql_stmt stmt(messenger);
     // By name: the heights after them are read by nothing, so a table
     // without one of the coordinate columns would give others in its place.
-    stmt.Prepare(netDb, "SELECT xcord, ycord, " + HoldNumbers("xcord", "ycord") + " FROM " +
-                            pts->TableName() +
+    stmt.Prepare(netDb, "SELECT xcord, ycord FROM " + pts->TableName() +
                             " WHERE OwnerCode = ? and PtIndex = ? and Network_Code = ?");
     stmt.Write_Int(1, owner);
     stmt.Write_Int(2, index);
     stmt.Write_Int(3, netCode);
     if (stmt.Step()) {
-      if (HoldsPoint(stmt, 0, 2)) {
-        point = TPointXY(stmt.Column_Double(0), stmt.Column_Double(1));
+      if (const auto stored = PointAt(stmt, 0)) {
+        point = TPointXY(stored->first, stored->second);
       } else {
         unreadable.Add("Stored point " + stringify(index) + " of owner " + stringify(owner) +
                        " of network " + NameOfCode(netDb, networks->TableName(), netCode));
@@ -249,24 +256,36 @@ void TGisNetworkIO::ReadNodes(TGisNetwork* network) {
   Outcome(true).Run([&] {
     Tsql_stmt stmt(messenger);
     // By name, as the heights after X and Y are read by nothing.
-    stmt.Prepare(netDb, "SELECT Network_Code, ID, Code, X, Y, " + HoldNumbers("X", "Y") + " FROM " +
-                            nodes->TableName() + " WHERE Network_Code = ?");
+    stmt.Prepare(netDb, "SELECT Network_Code, ID, Code, X, Y FROM " + nodes->TableName() +
+                            " WHERE Network_Code = ?");
     stmt.Write_Int(1, netCode);
     TwuxNodeList* list = network->NodeList();
     while (stmt.Step()) {
       const std::string id = stmt.Column_Text(1);
-      const bool located = HoldsPoint(stmt, 3, 5);
+      const auto located = PointAt(stmt, 3);
       std::int64_t code = 0;
       // The first row of a code is the one a lookup by code finds.
-      if (state != nullptr && ExactCode(stmt, 2, &code))
-        state->nodes.emplace(code, ReadState::NodeEntry{id});
+      ReadState::NodeEntry* first = nullptr;
+      if (state != nullptr && ExactCode(stmt, 2, &code)) {
+        const auto [entry, made] = state->nodes.emplace(code, ReadState::NodeEntry{id});
+        if (made) first = &entry->second;
+      }
       if (!located) {
         unreadable.Add("Node " + id + " of network " + network->get_id());
         continue;
       }
       TwuxNode* node = network->create_Node();
-      node->set_pt(TPointXY(stmt.Column_Double(3), stmt.Column_Double(4)));
-      if (!list->KeyIntoList(node, id, false)) delete node;
+      node->set_pt(TPointXY(located->first, located->second));
+      if (!list->KeyIntoList(node, id, false)) {
+        delete node;
+        continue;
+      }
+      // Listed under the ID of its code's first row: the node a lookup of
+      // that ID finds from now on, so the links need not search for it.
+      if (first != nullptr) {
+        first->node = static_cast<TGisNode*>(node);
+        first->found = true;
+      }
     }
   });
   if (unreadable.Told(messenger)) Failed(true);
@@ -329,11 +348,13 @@ void TGisNetworkIO::ReadAllLinkPoints() {
   std::unordered_map<std::int64_t, std::size_t> firstOf;
   auto flush = [&]() {
     if (group.empty()) return;
-    // Usually every index is a whole number and each comes once: each row
-    // is then its own point.
+    // Usually every index is a whole number within the indexes a query
+    // asks for and each comes once: each row is then its own point.
     bool plain = true;
-    for (std::size_t i = 0; i < group.size() && plain; ++i)
-      plain = group[i].whole && (i == 0 || group[i].stored > group[i - 1].stored);
+    for (std::size_t i = 0; i < group.size() && plain; ++i) {
+      plain = group[i].whole && group[i].stored == group[i].index &&
+              (i == 0 || group[i].stored > group[i - 1].stored);
+    }
     if (!plain) {
       firstOf.clear();
       for (std::size_t i = 0; i < group.size(); ++i) {
@@ -360,20 +381,21 @@ void TGisNetworkIO::ReadAllLinkPoints() {
     // The rows of each owner in the order of their indexes, and among rows
     // of one index the first stored first: what a query per point finds.
     Tsql_stmt stmt(messenger);
-    stmt.Prepare(netDb, "SELECT OwnerCode, PtIndex, xcord, ycord, " + WholeNumber("OwnerCode") +
-                            ", " + WholeNumber("PtIndex") + ", " + HoldNumbers("xcord", "ycord") +
-                            " FROM " + pts->TableName() +
+    stmt.Prepare(netDb, "SELECT OwnerCode, PtIndex, xcord, ycord FROM " + pts->TableName() +
                             " WHERE Network_Code = ? Order By OwnerCode, PtIndex, rowid");
     stmt.Write_Int(1, netCode);
     while (stmt.Step()) {
-      if (stmt.Column_Int(4) == 0) continue;
-      const std::int64_t owner = wuxstore::CodeOf(stmt.Column_Double(0));
+      const std::optional<double> ownerCode = NumberAt(stmt, 0);
+      if (!ownerCode || !Whole(*ownerCode)) continue;
+      const std::int64_t owner = wuxstore::CodeOf(*ownerCode);
       if (!group.empty() && owner != groupOwner) flush();
       groupOwner = owner;
-      const double index = stmt.Column_Double(1);
-      group.push_back({static_cast<int>(wuxstore::CodeOf(index)), stmt.Column_Int(5) != 0,
-                       wuxstore::CodeOf(index), HoldsPoint(stmt, 2, 6), stmt.Column_Double(2),
-                       stmt.Column_Double(3)});
+      const std::optional<double> stored = NumberAt(stmt, 1);
+      const double index = stored ? *stored : stmt.Column_Double(1);
+      const auto xy = PointAt(stmt, 2);
+      group.push_back({static_cast<int>(wuxstore::CodeOf(index)), stored && Whole(*stored),
+                       wuxstore::CodeOf(index), xy.has_value(), xy ? xy->first : 0.0,
+                       xy ? xy->second : 0.0});
     }
     flush();
   });

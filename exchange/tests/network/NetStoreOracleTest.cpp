@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -151,6 +153,124 @@ TEST_F(NetStoreTest, ReadNetworkGivesWhatQueriesPerLinkEndAndPerPointGive) {
   EXPECT_GT(linksInGroups, 100);
   EXPECT_FALSE(io.ErrorFlag());
   EXPECT_TRUE(messenger.records().empty()) << messenger.lastText();
+}
+
+// Stored values of every storage class, as a coordinate or as a code.
+const char* const kStoredValues[] = {"NULL",
+                                     "'x'",
+                                     "'5abc'",
+                                     "' 3'",
+                                     "X'03'",
+                                     "3",
+                                     "-2",
+                                     "0",
+                                     "3.0",
+                                     "3.5",
+                                     "-0.0",
+                                     "1e300",
+                                     "9e999",
+                                     "-9e999",
+                                     "'3'",
+                                     "4503599627370497.0",
+                                     "0.49999999999999994"};
+
+// Whether the stored value is a number beyond an int's range.
+bool Huge(const std::string& value) {
+  return value.find("e300") != std::string::npos || value.find("e999") != std::string::npos ||
+         value.find("4503599627370497") != std::string::npos;
+}
+
+// A node and a link with one shape point, each coordinate a stored value
+// in turn: the node is listed and the point read when the SQL type test the
+// read used to make (typeof of both columns a number) passes and the value
+// is finite.
+TEST_F(NetStoreTest, ReadTakesAStoredCoordinateAsTheSqlTypeTestDoes) {
+  for (const char* value : kStoredValues) {
+    for (const bool asX : {true, false}) {
+      SCOPED_TRACE(std::string(value) + (asX ? " as x" : " as y"));
+      const std::string x = asX ? value : "1.5";
+      const std::string y = asX ? "2.5" : value;
+      for (const char* table : {"Networks", "Nodes", "NetLines", "Pts", "Layers", "Options"})
+        Sql(std::string("DELETE FROM ") + table);
+      Sql("INSERT INTO Networks (ID, Code, PtCode) VALUES ('R', " + std::to_string(kCode) + ", 0)");
+      Sql("INSERT INTO Nodes VALUES (" + std::to_string(kCode) + ", 'n', 1, " + x + ", " + y +
+          ", 0, 0)");
+      Sql("INSERT INTO Nodes VALUES (" + std::to_string(kCode) + ", 'm', 2, 0, 0, 0, 0)");
+      Sql("INSERT INTO NetLines VALUES (" + std::to_string(kCode) +
+          ", 'a', 1, 2, 2, 0, 0, -1, 0, 0)");
+      Sql("INSERT INTO Pts VALUES (" + std::to_string(kCode) + ", 1, 0, " + x + ", " + y + ", 0)");
+      const SqlRow stored = Reader().rows(
+          "SELECT typeof(X) In ('integer', 'real') And typeof(Y) In ('integer', 'real'), X, Y "
+          "FROM Nodes WHERE ID = 'n'")[0];
+      const bool usable =
+          stored[0].integer != 0 && std::isfinite(stored[1].real) && std::isfinite(stored[2].real);
+
+      StoredNetwork read;
+      EXPECT_EQ(Read("R", read), usable);
+      TGisNode* node = read.net.GisNodeList().Find("n");
+      ASSERT_EQ(node != nullptr, usable);
+      TGisLink* link = read.net.GisLinkList().Find("a");
+      ASSERT_NE(link, nullptr);
+      const std::vector<TPointXY> shape = ShapeOf(link);
+      ASSERT_EQ(shape.size(), usable ? 1u : 0u);
+      if (!usable) continue;
+      EXPECT_EQ(node->get_pt().getX(), stored[1].real);
+      EXPECT_EQ(node->get_pt().getY(), stored[2].real);
+      EXPECT_EQ(shape[0].getX(), stored[1].real);
+      EXPECT_EQ(shape[0].getY(), stored[2].real);
+    }
+  }
+}
+
+// Node codes, link ends, owner codes and point indexes of every storage
+// class: ReadNetwork finds what the queries comparing them with whole
+// numbers find.
+TEST_F(NetStoreTest, ReadTakesAStoredCodeAsQueriesComparingItFindIt) {
+  int linksWithNode = 0;
+  int linksWithPoints = 0;
+  for (const char* value : kStoredValues) {
+    for (int role = 0; role < 4; ++role) {
+      // The queries' side takes a link end as an int, which a number
+      // beyond one cannot be made.
+      if (role == 1 && Huge(value)) continue;
+      SCOPED_TRACE(std::string(value) + " in role " + std::to_string(role));
+      const std::string nodeCode = role == 0 ? value : "3";
+      const std::string linkEnd = role == 1 ? value : "3";
+      const std::string owner = role == 2 ? value : "3";
+      const std::string index = role == 3 ? value : "1";
+      for (const char* table : {"Networks", "Nodes", "NetLines", "Pts", "Layers", "Options"})
+        Sql(std::string("DELETE FROM ") + table);
+      const std::string net = std::to_string(kCode);
+      Sql("INSERT INTO Networks (ID, Code, PtCode) VALUES ('R', " + net + ", 0)");
+      Sql("INSERT INTO Nodes VALUES (" + net + ", 'n', " + nodeCode + ", 1, 2, 0, 0)");
+      Sql("INSERT INTO Nodes VALUES (" + net + ", 'm', 4, 5, 6, 0, 0)");
+      Sql("INSERT INTO NetLines VALUES (" + net + ", 'a', 3, " + linkEnd + ", 4, 0, 0, 0, 0, 0)");
+      Sql("INSERT INTO Pts VALUES (" + net + ", " + owner + ", 0, 7, 8, 0)");
+      Sql("INSERT INTO Pts VALUES (" + net + ", " + owner + ", " + index + ", 9, 10, 0)");
+      Sql("INSERT INTO Pts VALUES (" + net + ", 3, 2, 11, 12, 0)");
+      StoredNetwork fast;
+      ASSERT_TRUE(Read("R", fast));
+
+      StoredNetwork plain;
+      plain.net.Reset();
+      io.set_NetCode(0);
+      io.ReadNetworkRec("R", &plain.net, &plain.cells, &plain.drawing);
+      io.ReadLinkGroups(&plain.net);
+      io.ReadNodes(&plain.net);
+      ReadLinksByQueries(io, plain.net, Reader());
+      ExpectSameNetwork(plain, fast);
+      TGisLink* link = fast.net.GisLinkList().Find("a");
+      ASSERT_NE(link, nullptr);
+      if (link->get_node1Ptr() != nullptr) ++linksWithNode;
+      if (!ShapeOf(link).empty()) ++linksWithPoints;
+      if (HasFailure()) return;
+    }
+  }
+  // Both sides of each test are reached.
+  EXPECT_GT(linksWithNode, 10);
+  EXPECT_LT(linksWithNode, 4 * static_cast<int>(std::size(kStoredValues)));
+  EXPECT_GT(linksWithPoints, 10);
+  EXPECT_FALSE(io.ErrorFlag());
 }
 
 // ReadLinks on its own, without ReadNetwork around it, finds the same.

@@ -200,13 +200,8 @@ class TMultiLine::SegmentWalk {
         }
         break;
       }
-      // Reached: n, its coordinates carried from the segment's end.
-      if (ends && n == e) {
-        cx = ex;
-        cy = ey;
-      } else {
-        Read(n, &cx, &cy);
-      }
+      // Reached: n.
+      Arrive(n, ends && n == e, ex, ey, &cx, &cy);
       c = n;
     }
     cur = c;
@@ -221,6 +216,17 @@ class TMultiLine::SegmentWalk {
     const TPointXY p = v->getPtVal();
     *x = p.getX();
     *y = p.getY();
+  }
+
+  // The coordinates of v, the vertex the walk goes on to: carried from the
+  // end (ex, ey) of the segment before when v ends it, else read.
+  void Arrive(TVertex0* v, bool ended, double ex, double ey, double* x, double* y) const {
+    if (!ended) {
+      Read(v, x, y);
+      return;
+    }
+    *x = ex;
+    *y = ey;
   }
 
   static bool QuietNav(TRecordsNav0<TVertex0, TVertex0*>* nav) {
@@ -250,12 +256,7 @@ class TMultiLine::SegmentWalk {
       cur = nullptr;
       return false;
     }
-    if (endKnown && next != nullptr && v == next) {
-      ax = bx;
-      ay = by;
-    } else {
-      Read(v, &ax, &ay);
-    }
+    Arrive(v, endKnown && next != nullptr && v == next, bx, by, &ax, &ay);
     cur = v;
     endKnown = false;
     return true;

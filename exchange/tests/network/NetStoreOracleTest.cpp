@@ -110,6 +110,17 @@ void ReadLinksByQueries(TGisNetworkIO& io, TGisNetwork& net, const wuxtest::Stor
   }
 }
 
+// The network R read the plain way into plain: its record, groups and nodes
+// through the store's own reads, its links by queries.
+void ReadByQueries(TGisNetworkIO& io, StoredNetwork& plain, const wuxtest::StoreReader& reader) {
+  plain.net.Reset();
+  io.set_NetCode(0);
+  io.ReadNetworkRec("R", &plain.net, &plain.cells, &plain.drawing);
+  io.ReadLinkGroups(&plain.net);
+  io.ReadNodes(&plain.net);
+  ReadLinksByQueries(io, plain.net, reader);
+}
+
 TEST_F(NetStoreTest, ReadNetworkGivesWhatQueriesPerLinkEndAndPerPointGive) {
   std::mt19937 random(20261212);
   auto sql = [this](const std::string& text) { Sql(text); };
@@ -123,13 +134,8 @@ TEST_F(NetStoreTest, ReadNetworkGivesWhatQueriesPerLinkEndAndPerPointGive) {
     ASSERT_TRUE(Read("R", fast));
 
     StoredNetwork plain;
-    plain.net.Reset();
-    io.set_NetCode(0);
-    io.ReadNetworkRec("R", &plain.net, &plain.cells, &plain.drawing);
+    ReadByQueries(io, plain, Reader());
     ASSERT_EQ(io.NetCode(), kCode);
-    io.ReadLinkGroups(&plain.net);
-    io.ReadNodes(&plain.net);
-    ReadLinksByQueries(io, plain.net, Reader());
 
     ExpectSameNetwork(plain, fast);
     TGisLinkList fl0 = fast.net.GisLinkList();
@@ -252,12 +258,7 @@ TEST_F(NetStoreTest, ReadTakesAStoredCodeAsQueriesComparingItFindIt) {
       ASSERT_TRUE(Read("R", fast));
 
       StoredNetwork plain;
-      plain.net.Reset();
-      io.set_NetCode(0);
-      io.ReadNetworkRec("R", &plain.net, &plain.cells, &plain.drawing);
-      io.ReadLinkGroups(&plain.net);
-      io.ReadNodes(&plain.net);
-      ReadLinksByQueries(io, plain.net, Reader());
+      ReadByQueries(io, plain, Reader());
       ExpectSameNetwork(plain, fast);
       TGisLink* link = fast.net.GisLinkList().Find("a");
       ASSERT_NE(link, nullptr);

@@ -11,6 +11,7 @@
 // A line holds a node, a vertex and a point for each of its vertices; each
 // is kept to its table pointer and the words it cannot do without.
 static_assert(sizeof(TVertex) == 3 * sizeof(void*), "a vertex is its table, point and node");
+static_assert(alignof(TVertex_wux) > 1, "a node's address keeps its lowest bit clear");
 static_assert(sizeof(TVertex_wux) == 5 * sizeof(void*),
               "a vertex node is its table, owner, next, vertex and back link");
 
@@ -35,22 +36,22 @@ TVertex0::~TVertex0() = default;
 // ---- TVertex ----------------------------------------------------------------
 
 TVertex::TVertex() : pt(&defaultPt()) {
-  SetNode(new TVertex_wux(this));
+  node.set(new TVertex_wux(this));
 }
 
 TVertex::TVertex(TPointXY0* p, bool owns) : pt(p != nullptr ? p : new TPointXY(0.0, 0.0)) {
-  SetOwnsPt(p != nullptr ? owns : true);
-  SetNode(new TVertex_wux(this));
+  node.set_flag(p != nullptr ? owns : true);
+  node.set(new TVertex_wux(this));
 }
 
 TVertex::~TVertex() {
   if (OwnsPt()) TSharedPt::DeletePt(&pt);
   // Deleted by its node, the node is null here. Deleted directly: the node
   // lets go of this vertex, and goes too unless a list still holds it.
-  TVertex_wux* node = Node();
-  if (node == nullptr) return;
-  node->ReleaseData();
-  if (!node->inList()) delete node;
+  TVertex_wux* held = Node();
+  if (held == nullptr) return;
+  held->ReleaseData();
+  if (!held->inList()) delete held;
 }
 
 void* TVertex::operator new(std::size_t size) {
@@ -96,7 +97,7 @@ bool TVertex::setPt(TPointXY0* p, bool owns) {
   if (p == pt) return true;
   if (OwnsPt()) TSharedPt::DeletePt(&pt);
   pt = p;
-  SetOwnsPt(owns);
+  node.set_flag(owns);
   return true;
 }
 
@@ -121,7 +122,7 @@ void TVertex::Share(TPointXY0** slot) {
     TPointXY0* own = TSharedPt::CreatePt(true);
     own->CopyXY(pt);
     pt = own;
-    SetOwnsPt(true);
+    node.set_flag(true);
   }
   TSharedPt::AssignPt(&pt, slot);
 }
@@ -137,7 +138,7 @@ void TVertex::UnShare() {
   TPointXY0* own = TSharedPt::CreatePt(false);
   own->CopyXY(pt);
   pt = own;
-  SetOwnsPt(true);
+  node.set_flag(true);
 }
 
 bool TVertex::IsShared() const {
@@ -167,7 +168,7 @@ TVertex_wux::TVertex_wux(TVertex* v) : TwuxObj_wrap<TVertex, TwuxQueObj>(v) {}
 TVertex_wux::~TVertex_wux() {
   TVertex* vertex = HeldData();
   if (vertex == nullptr) return;
-  vertex->SetNode(nullptr);
+  vertex->node.set(nullptr);
   ReleaseData();
   delete vertex;
 }
@@ -225,15 +226,14 @@ const TVertexReader::Tables& TVertexReader::PlainTables() {
     const TVertex vertex;
     const TPointXY point;
     const TPointXY_share shared;
-    const TwuxQueueOrStackS<TVertex_wux> list(new TVertexListFuncs(nullptr));
+    TwuxQueueOrStackS<TVertex_wux> list(new TVertexListFuncs(nullptr));
     Tables t;
     t.vertex = WuxTableOf(static_cast<const TVertex0*>(&vertex));
     t.point = WuxTableOf(static_cast<const TPointXY0*>(&point));
     t.shared = WuxTableOf(static_cast<const TPointXY0*>(&shared));
     t.node = WuxTableOf(vertex.Node());
     t.list = WuxTableOf(static_cast<const TwuxListM<TVertex_wux, TwuxNoKey*>*>(&list));
-    t.funcs = WuxTableOf(const_cast<TwuxQueueOrStackS<TVertex_wux>&>(list)
-                             .TwuxList0<TVertex_wux, TwuxNoKey*>::ListFuncs());
+    t.funcs = WuxTableOf(list.TwuxList0<TVertex_wux, TwuxNoKey*>::ListFuncs());
     return t;
   }();
   return tables;

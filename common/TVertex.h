@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 
 #include "TPointXY.h"
 #include "TRecordsNav.h"
 #include "TwuxKeys.h"
 #include "WuxCommonExport.h"
+#include "WuxFlaggedPtr.h"
 #include "WuxPrefetch.h"
 #include "WuxVTable.h"
 
@@ -40,9 +40,8 @@ class WUXCOMMON_API TVertex0 {
 };
 
 // The vertex. It holds its point in a slot and releases it (TSharedPt::
-// DeletePt) only when it holds a reference; that flag rides in the lowest
-// bit of its node's address, which the node's alignment keeps clear. Its node owns it:
-// deleting the node through a list deletes the vertex. A vertex deleted
+// DeletePt) only when it holds a reference. Its node owns it: deleting the
+// node through a list deletes the vertex. A vertex deleted
 // directly cuts itself loose from its node: a node in no list goes with it,
 // a node still in a list stays there empty (it never deletes the vertex
 // again) until the list deletes it. Delete linked vertices through their
@@ -94,17 +93,12 @@ class WUXCOMMON_API TVertex : public TVertex0 {
   bool IsShareable() const override;
 
  private:
-  static constexpr std::uintptr_t kOwnsBit = 1;
-
-  TVertex_wux* Node() const { return reinterpret_cast<TVertex_wux*>(nodeAndOwns & ~kOwnsBit); }
-  void SetNode(TVertex_wux* node) {
-    nodeAndOwns = reinterpret_cast<std::uintptr_t>(node) | (nodeAndOwns & kOwnsBit);
-  }
-  bool OwnsPt() const { return (nodeAndOwns & kOwnsBit) != 0; }
-  void SetOwnsPt(bool owns) { nodeAndOwns = (nodeAndOwns & ~kOwnsBit) | (owns ? kOwnsBit : 0); }
+  TVertex_wux* Node() const { return node.get(); }
+  bool OwnsPt() const { return node.flag(); }
 
   TPointXY0* pt;
-  std::uintptr_t nodeAndOwns = 0;
+  // The node, flagged while this vertex holds a reference to its point.
+  WuxFlaggedPtr<TVertex_wux> node;
 };
 
 // Reads the coordinates of vertices as getX and getY give them, straight
@@ -155,7 +149,7 @@ class WUXCOMMON_API TVertexReader {
   // Whether list and funcs are exactly the vertex list a vertex navigator
   // makes and its list functions (see PlainVertexList).
   static bool PlainList(const void* list, const void* funcs) {
-    return TableOf(list) == loaded.list && TableOf(funcs) == loaded.funcs;
+    return WuxTableOf(list) == loaded.list && WuxTableOf(funcs) == loaded.funcs;
   }
 
  private:
@@ -168,8 +162,6 @@ class WUXCOMMON_API TVertexReader {
     const void* list = nullptr;
     const void* funcs = nullptr;
   };
-
-  static const void* TableOf(const void* object) { return WuxTableOf(object); }
 
   // The tables, made on first use.
   static const Tables& PlainTables();
@@ -221,9 +213,9 @@ class WUXCOMMON_API TVertex_wux : public TwuxObj_wrap<TVertex, TwuxQueObj> {
 
 inline bool TVertexReader::ReadPlain(const TVertex0* v, const void* vertex, const void* point,
                                      const void* shared, double* x, double* y) {
-  if (TableOf(v) != vertex) return false;
+  if (WuxTableOf(v) != vertex) return false;
   const TPointXY0* p = static_cast<const TVertex*>(v)->pt;
-  if (p == nullptr || (TableOf(p) != point && TableOf(p) != shared)) return false;
+  if (p == nullptr || (WuxTableOf(p) != point && WuxTableOf(p) != shared)) return false;
   *x = static_cast<const TPointXY*>(p)->x;
   *y = static_cast<const TPointXY*>(p)->y;
   return true;
@@ -241,16 +233,17 @@ inline void TVertexReader::PrefetchAhead(TVertex_wux* next) {
 }
 
 inline bool TVertexReader::PlainStep(const TVertex0* v, TVertex** next) {
-  if (TableOf(v) != loaded.vertex) return false;
+  if (WuxTableOf(v) != loaded.vertex) return false;
   TVertex_wux* at = static_cast<const TVertex*>(v)->Node();
-  if (at == nullptr || TableOf(at) != loaded.node) return false;
+  if (at == nullptr || WuxTableOf(at) != loaded.node) return false;
   // The plain node's own step and flag, which its class keeps.
   auto* after = static_cast<TVertex_wux*>(at->TwuxObj<TwuxNoKey*>::GetNext());
   if (after == nullptr) {
     *next = nullptr;
     return true;
   }
-  if (TableOf(after) != loaded.node || after->TwuxObj<TwuxNoKey*>::get_tobeDeleted()) return false;
+  if (WuxTableOf(after) != loaded.node || after->TwuxObj<TwuxNoKey*>::get_tobeDeleted())
+    return false;
   PrefetchAhead(after);
   *next = after->HeldData();
   return true;

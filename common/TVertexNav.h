@@ -279,16 +279,16 @@ inline TVertex0* TVertexReader::ChainNext(TVertex0* v) const {
 inline TVertex0* TVertexReader::ChainNext(TVertex0* v, TVertex_wux** node) const {
   TVertex_wux* at = *node;
   *node = nullptr;
-  if (TableOf(v) != vertexTable) return ChainNextVertex(v);
+  if (WuxTableOf(v) != vertexTable) return ChainNextVertex(v);
   // A node carried over is v's only while v still says so.
   if (at == nullptr || static_cast<TVertex*>(v)->Node() != at) {
     at = static_cast<TVertex*>(v)->Node();
-    if (at == nullptr || TableOf(at) != nodeTable) return ChainNextVertex(v);
+    if (at == nullptr || WuxTableOf(at) != nodeTable) return ChainNextVertex(v);
   }
   // The plain node's own step, which its class keeps.
   auto* next = static_cast<TVertex_wux*>(at->TwuxObj<TwuxNoKey*>::GetNext());
   if (next == nullptr) return nullptr;
-  if (TableOf(next) != nodeTable) return next->DataPtr();
+  if (WuxTableOf(next) != nodeTable) return next->DataPtr();
   *node = next;
   PrefetchAhead(next);
   return next->HeldData();

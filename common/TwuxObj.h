@@ -2,11 +2,11 @@
 
 #include <cassert>
 #include <cmath>
-#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <utility>
 
+#include "WuxFlaggedPtr.h"
 #include "WuxKeyText.h"
 
 // Result of every key comparison keycomp2(a, b).
@@ -51,14 +51,13 @@ class TwuxObj {
   using node_base = TwuxObj<K>;
 
  private:
-  static constexpr std::uintptr_t kDeletedBit = 1;
-
   void* owner = nullptr;
-  std::uintptr_t nextAndFlag = 0;
+  // The next node, flagged while the node is to be deleted.
+  WuxFlaggedPtr<TwuxObj<K>> next;
 
   TwuxObj<K>* LinkedNext() const {
-    static_assert(alignof(TwuxObj<K>) > kDeletedBit, "a node's address keeps its lowest bit clear");
-    return reinterpret_cast<TwuxObj<K>*>(nextAndFlag & ~kDeletedBit);
+    static_assert(alignof(TwuxObj<K>) > 1, "a node's address keeps its lowest bit clear");
+    return next.get();
   }
 
   template <class T>
@@ -71,7 +70,7 @@ class TwuxObj {
  protected:
   virtual void setprev(TwuxObj<K>*) {}
   virtual void setnext(TwuxObj<K>* n) {
-    nextAndFlag = reinterpret_cast<std::uintptr_t>(n) | (nextAndFlag & kDeletedBit);
+    next.set(n);
     if (n != nullptr) n->setprev(this);
   }
   virtual void set_Owner(void* o) { owner = o; }
@@ -96,10 +95,8 @@ class TwuxObj {
   virtual keycomp_result keycomp(K k) { return keycomp2(std::move(k), getkey()); }
   virtual bool inList() { return owner != nullptr; }
   virtual bool DoubleLinked() { return false; }
-  virtual void set_tobeDeleted(bool b) {
-    nextAndFlag = (nextAndFlag & ~kDeletedBit) | (b ? kDeletedBit : 0);
-  }
-  virtual bool get_tobeDeleted() { return (nextAndFlag & kDeletedBit) != 0; }
+  virtual void set_tobeDeleted(bool b) { next.set_flag(b); }
+  virtual bool get_tobeDeleted() { return next.flag(); }
   // A derived node returns false to refuse deletion by the list functions.
   virtual bool okToDelete() { return true; }
   // A new, unlinked copy of the node; null when the class cannot be copied.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TCadRect.h"
+#include "TGisNetworkRows.h"
 #include "TPointXY.h"
 #include "WuxOGRExport.h"
 
@@ -148,6 +149,11 @@ class WUXOGR_API TGisNetworkIO final {
   virtual void DeleteOrphans();
   virtual void Compress();
 
+  // SaveNetwork of network's name, settings and groups with the nodes and
+  // links of rows in place of its own.
+  bool SaveNetworkRows(TGisNetwork* network, TGisNetworkRows& rows, TCellData* cells,
+                       TCadDrawingData* drawing);
+
   // Set when an SQL failure abandoned a read or write; cleared when a save
   // starts.
   bool ErrorFlag() const { return error != 0; }
@@ -180,6 +186,12 @@ class WUXOGR_API TGisNetworkIO final {
   void WriteLink(TGisLink* link, wuxstore::CachedStatement& insert);
   // The link's intermediate points as point rows of owner, numbered from 0.
   void WriteLinkPoints(TGisLink* link, int owner);
+  // The save of network with its own nodes and links, or those of rows.
+  bool Save(TGisNetwork* network, TGisNetworkRows* rows, TCellData* cells,
+            TCadDrawingData* drawing);
+  void WriteNodeRows(TGisNetworkRows& rows);
+  void WriteLinkRows(TGisNetworkRows& rows);
+  void WriteLinkRowPoints(const TGisNetworkRows::Link& link, int owner);
   // The Code of the network of that name; raises on failure.
   int StoredNetworkCode(const std::string& name);
   void DeleteNetworkRows(int code, bool withOptions);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "TGisNetwork.h"
 #include "TGisNetworkIO.h"
 #include "TGisNetworkIOInternal.h"
+#include "TGisNetworkRows.h"
 #include "TMultiLine.h"
 #include "TPoint2D.h"
 #include "TSqlCodeAllocator.h"
@@ -95,6 +97,37 @@ std::string LinkRefusal(TGisLink* link, const std::string& networkName) {
   return std::string();
 }
 
+std::string RowsRefusal(TGisNetworkRows& rows, const std::string& networkName) {
+  std::string refusal;
+  rows.ForEachNode([&](const TGisNetworkRows::Node& node) {
+    if (Finite(node.pt)) return true;
+    refusal = NotFiniteText(OfNetwork("Node " + node.id, networkName), "coordinate");
+    return false;
+  });
+  if (!refusal.empty()) return refusal;
+  rows.ForEachLink([&](const TGisNetworkRows::Link& link) {
+    const std::string item = OfNetwork("Link " + link.id, networkName);
+    if (link.node1 < 1) {
+      refusal = item + ": end 1 has no node";
+    } else if (link.node2 < 1) {
+      refusal = item + ": end 2 has no node";
+    } else if (!std::isfinite(link.value)) {
+      refusal = NotFiniteText(item, "Value");
+    } else if (!std::isfinite(link.speed)) {
+      refusal = NotFiniteText(item, "Speed");
+    } else {
+      for (std::size_t i = 0; i < link.pointCount; ++i) {
+        if (Finite(link.points[i])) continue;
+        refusal = NotFiniteText("Point " + stringify(static_cast<int>(i) + 1) + " of " + item,
+                                "coordinate");
+        break;
+      }
+    }
+    return refusal.empty();
+  });
+  return refusal;
+}
+
 std::string LinksRefusal(TGisNetwork* network) {
   TGisLinkList list = network->GisLinkList();
   for (TGisLink* link = list.GetFirst(); link != nullptr; link = list.GetNext(link)) {
@@ -119,6 +152,31 @@ void PointRow(CachedStatement& insert, int network, int owner, double x, double 
 
 void PointRow(CachedStatement& insert, int network, int owner, const TPointXY0& point, int index) {
   PointRow(insert, network, owner, point.getX(), point.getY(), index);
+}
+
+void NodeColumns(Tsql_stmt& stmt, int network, const std::string& id, int code,
+                 const TPointXY& pt) {
+  stmt.Write_Int(1, network);
+  stmt.writeText(2, id);
+  stmt.Write_Int(3, code);
+  stmt.Write_Double(4, pt.getX());
+  stmt.Write_Double(5, pt.getY());
+  stmt.Write_Double(6, 0.0);
+  stmt.Write_Double(7, 0.0);
+}
+
+// Every column of a link's row but its group index, which the caller
+// writes.
+void LinkColumns(Tsql_stmt& stmt, int network, int code, const TGisNetworkRows::Link& link) {
+  stmt.Write_Int(1, network);
+  stmt.writeText(2, link.id);
+  stmt.Write_Int(3, code);
+  stmt.Write_Int(4, link.node1);
+  stmt.Write_Int(5, link.node2);
+  stmt.Write_Int(6, link.restrict);
+  stmt.Write_Double(7, link.value);
+  stmt.Write_Double(9, static_cast<double>(link.speed));
+  stmt.Write_Int(10, link.speedUnits);
 }
 
 }  // namespace
@@ -176,20 +234,27 @@ void TGisNetworkIO::WriteNodes(TGisNetwork* network) {
       CachedStatement insert(write->statements, InsertSql(nodes, messenger));
       int counter = 1;
       for (TGisNode* node = list.GetFirst(); node != nullptr; node = list.GetNext(node)) {
-        const TPointXY pt = node->get_pt();
         insert.Row([&](Tsql_stmt& stmt) {
-          stmt.Write_Int(1, netCode);
-          stmt.writeText(2, node->nodeid());
-          stmt.Write_Int(3, counter);
-          stmt.Write_Double(4, pt.getX());
-          stmt.Write_Double(5, pt.getY());
-          stmt.Write_Double(6, 0.0);
-          stmt.Write_Double(7, 0.0);
+          NodeColumns(stmt, netCode, node->nodeid(), counter, node->get_pt());
         });
         node->set_Code(counter++);
       }
     });
   }
+  nodesWritten = 1;
+}
+
+void TGisNetworkIO::WriteNodeRows(TGisNetworkRows& rows) {
+  OperationScope<WriteState> write(writing, netDb, messenger, failures);
+  Outcome(true).Run([&] {
+    CachedStatement insert(write->statements, InsertSql(nodes, messenger));
+    int counter = 1;
+    rows.ForEachNode([&](const TGisNetworkRows::Node& node) {
+      insert.Row([&](Tsql_stmt& stmt) { NodeColumns(stmt, netCode, node.id, counter, node.pt); });
+      ++counter;
+      return true;
+    });
+  });
   nodesWritten = 1;
 }
 
@@ -225,16 +290,16 @@ void TGisNetworkIO::WriteLink(TGisLink* link, CachedStatement& insert) {
   const bool written = Outcome(true).Run([&] {
     code = NextLinkCode();
     insert.Row([&](Tsql_stmt& stmt) {
-      stmt.Write_Int(1, netCode);
-      stmt.writeText(2, link->linkid());
-      stmt.Write_Int(3, code);
-      stmt.Write_Int(4, getNodeCode(link->get_GisNode1()));
-      stmt.Write_Int(5, getNodeCode(link->get_GisNode2()));
-      stmt.Write_Int(6, link->get_restrict());
-      stmt.Write_Double(7, link->get_value());
+      const std::string id = link->linkid();
+      TGisNetworkRows::Link row{id};
+      row.node1 = getNodeCode(link->get_GisNode1());
+      row.node2 = getNodeCode(link->get_GisNode2());
+      row.restrict = link->get_restrict();
+      row.value = link->get_value();
+      row.speed = link->speed;
+      row.speedUnits = link->get_speedUnits();
+      LinkColumns(stmt, netCode, code, row);
       stmt.Write_Int(8, GroupIndex(link));
-      stmt.Write_Double(9, static_cast<double>(link->speed));
-      stmt.Write_Int(10, link->get_speedUnits());
     });
   });
   if (written) WriteLinkPoints(link, code);
@@ -274,6 +339,39 @@ void TGisNetworkIO::WriteLinks(TGisNetwork* network) {
         WriteLink(link, insert);
     }
     return !WriteAbandoned();
+  });
+}
+
+void TGisNetworkIO::WriteLinkRows(TGisNetworkRows& rows) {
+  OperationScope<WriteState> write(writing, netDb, messenger, failures);
+  Outcome(true).Write("writelinelist", [&] {
+    std::optional<CachedStatement> insert;
+    rows.ForEachLink([&](const TGisNetworkRows::Link& link) {
+      if (WriteAbandoned()) return false;
+      if (!insert) insert.emplace(write->statements, InsertSql(netLines, messenger));
+      int code = 0;
+      const bool written = Outcome(true).Run([&] {
+        code = NextLinkCode();
+        insert->Row([&](Tsql_stmt& stmt) {
+          LinkColumns(stmt, netCode, code, link);
+          // Rows carry no link groups.
+          stmt.Write_Int(8, -1);
+        });
+      });
+      if (written) WriteLinkRowPoints(link, code);
+      return true;
+    });
+    return !WriteAbandoned();
+  });
+}
+
+void TGisNetworkIO::WriteLinkRowPoints(const TGisNetworkRows::Link& link, int owner) {
+  OperationScope<WriteState> write(writing, netDb, messenger, failures);
+  if (WriteAbandoned() || link.pointCount == 0) return;
+  Outcome(true).Run([&] {
+    CachedStatement& insert = PointInsert();
+    for (std::size_t i = 0; i < link.pointCount; ++i)
+      PointRow(insert, netCode, owner, link.points[i], static_cast<int>(i));
   });
 }
 
@@ -378,11 +476,25 @@ void TGisNetworkIO::MoveOptions(int from, int to) {
 }
 
 bool TGisNetworkIO::SaveNetwork(TGisNetwork* network, TCellData* cells, TCadDrawingData* drawing) {
+  return Save(network, nullptr, cells, drawing);
+}
+
+bool TGisNetworkIO::SaveNetworkRows(TGisNetwork* network, TGisNetworkRows& rows, TCellData* cells,
+                                    TCadDrawingData* drawing) {
+  return Save(network, &rows, cells, drawing);
+}
+
+bool TGisNetworkIO::Save(TGisNetwork* network, TGisNetworkRows* rows, TCellData* cells,
+                         TCadDrawingData* drawing) {
   error = 0;
   if (network == nullptr) return false;
   std::string refusal = NetworkRowRefusal(network, cells);
-  if (refusal.empty()) refusal = NodesRefusal(network);
-  if (refusal.empty()) refusal = LinksRefusal(network);
+  if (rows != nullptr) {
+    if (refusal.empty()) refusal = RowsRefusal(*rows, network->get_id());
+  } else {
+    if (refusal.empty()) refusal = NodesRefusal(network);
+    if (refusal.empty()) refusal = LinksRefusal(network);
+  }
   if (Refused(refusal)) return false;
   EnsureIndexes();
   const std::uint32_t before = failures;
@@ -396,8 +508,8 @@ bool TGisNetworkIO::SaveNetwork(TGisNetwork* network, TCellData* cells, TCadDraw
     set_NetCode(SqlUtils_GetNewCode(netDb, networks->TableName(), "Code", messenger, "", false));
     MoveOptions(oldCode, netCode);
     WriteNetworkTable(network, cells, drawing);
-    if (failures == before) WriteNodes(network);
-    if (failures == before) WriteLinks(network);
+    if (failures == before) rows != nullptr ? WriteNodeRows(*rows) : WriteNodes(network);
+    if (failures == before) rows != nullptr ? WriteLinkRows(*rows) : WriteLinks(network);
     if (failures == before) WriteLinkGroups(network);
     if (failures == before) writeVersionLastWrite();
     return failures == before;

@@ -18,6 +18,7 @@
 #include "FaultSweep.h"
 #include "FaultVfs.h"
 #include "NetStoreFixture.h"
+#include "NetworkListRows.h"
 #include "RecordingMessenger.h"
 #include "RecordingSurface.h"
 #include "ScriptedUiUtils.h"
@@ -147,6 +148,20 @@ const Operation<NetRun> kNetOperations[] = {
        }
        large.net.setAllLinkValues();
        return r.Save(large);
+     }},
+    // The same rows handed over in place of the network's lists.
+    {"SaveNetworkRowsLarge",
+     [](NetRun& r) {
+       StoredNetwork large;
+       FillSample(large, "Town");
+       for (int i = 0; i <= 150; ++i)
+         large.net.addNode("n" + std::to_string(i), false)->set_pt(TPointXY(i, 2 * i));
+       for (int i = 0; i < 150; ++i) {
+         AddGisLink(large.net, "x" + std::to_string(i), "n" + std::to_string(i),
+                    "n" + std::to_string(i + 1), {TPointXY(i, i), TPointXY(i, 0)});
+       }
+       wuxtest::NetworkListRows rows(&large.net);
+       return r.io.SaveNetworkRows(&large.net, rows, &large.cells, &large.drawing);
      }},
     {"SaveLinks", [](NetRun& r) { return r.io.SaveLinks(&r.town.net); }},
     {"SaveOneLink",

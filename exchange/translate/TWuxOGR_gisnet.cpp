@@ -62,6 +62,7 @@ TWuxOGR_gisnet::~TWuxOGR_gisnet() {
 void TWuxOGR_gisnet::set_Network(TGisNetwork* lent) {
   if (lent == network) return;
   if (ownsNetwork) delete network;
+  lentRows = nullptr;
   currentNode = nullptr;
   currentLink = nullptr;
   ownsNetwork = lent == nullptr;
@@ -180,7 +181,8 @@ void TWuxOGR_gisnet::AttachLinkEnds() {
 
 bool TWuxOGR_gisnet::FinishTarget() {
   AttachLinkEnds();
-  const bool saved = io->SaveNetwork(network, cells, drawing);
+  const bool saved = lentRows != nullptr ? io->SaveNetworkRows(network, *lentRows, cells, drawing)
+                                         : io->SaveNetwork(network, cells, drawing);
   return saved && !linksDropped;
 }
 

@@ -12,6 +12,7 @@ class TCellData;
 class TGisLink;
 class TGisNetwork;
 class TGisNetworkIO;
+class TGisNetworkRows;
 class TGisNode;
 
 // Reads a network of the network store "WuxGISnet_Data.sqlite" as two
@@ -71,6 +72,10 @@ class WUXOGR_API TWuxOGR_gisnet : public TWuxOGR_target {
   // network of the adapter's own is deleted when replaced.
   TGisNetwork* Network() const { return network; }
   void set_Network(TGisNetwork* lent);
+  // Lends the nodes and links the target saves in place of its network's
+  // own (null: the network's); they stay the lender's. Given up when the
+  // network is replaced.
+  void set_NetworkRows(TGisNetworkRows* lent) { lentRows = lent; }
   TGisNetworkIO* NetworkIO() const { return io; }
 
  protected:
@@ -105,6 +110,7 @@ class WUXOGR_API TWuxOGR_gisnet : public TWuxOGR_target {
   void AttachLinkEnds();
 
   bool ownsNetwork = true;
+  TGisNetworkRows* lentRows = nullptr;
   std::vector<LinkEnds> linkEnds;
   // Set when a link was dropped for a node that never arrived.
   bool linksDropped = false;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "NetStoreFixture.h"
+#include "NetworkListRows.h"
 #include "TTableWux.h"
 #include "TvgOptions.h"
 
@@ -107,6 +108,15 @@ TEST_P(NetNetworkBadValue, SaveNetworkRefusesItAndKeepsTheStoredNetwork) {
   EXPECT_EQ(io.NetCode(), 2);
 }
 
+// The same values refused when the nodes and links come as rows.
+TEST_P(NetNetworkBadValue, SaveNetworkRowsRefusesItLikewise) {
+  const auto& [value, bad] = GetParam();
+  value.spoil(town, bad);
+  wuxtest::NetworkListRows rows(&town.net);
+  EXPECT_FALSE(io.SaveNetworkRows(&town.net, rows, &town.cells, &town.drawing));
+  ExpectRefused(value.message);
+}
+
 INSTANTIATE_TEST_SUITE_P(EachValue, NetNetworkBadValue,
                          ::testing::Combine(::testing::ValuesIn(kNetworkValues),
                                             ::testing::ValuesIn(kBadValues)),
@@ -117,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(EachValue, NetNetworkBadValue,
 
 // ---- Values of a link, through each save that writes links
 
-enum class LinkSave { Network, Links, OneLink };
+enum class LinkSave { Network, Links, OneLink, Rows };
 
 struct LinkValue {
   const char* item;
@@ -164,6 +174,11 @@ class NetLinkSaveTest : public NetBadValueTest {
       case LinkSave::OneLink:
         io.SaveOneLink(link, "Town");
         break;
+      case LinkSave::Rows: {
+        wuxtest::NetworkListRows rows(&town.net);
+        EXPECT_FALSE(io.SaveNetworkRows(&town.net, rows, &town.cells, &town.drawing));
+        break;
+      }
     }
   }
 };
@@ -176,6 +191,8 @@ const char* SaveName(LinkSave save) {
       return "SaveLinks";
     case LinkSave::OneLink:
       return "SaveOneLink";
+    case LinkSave::Rows:
+      return "SaveNetworkRows";
   }
   return "";
 }
@@ -193,14 +210,16 @@ TEST_P(NetLinkBadValue, IsRefusedBeforeAnythingIsWritten) {
                 value.suffix);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachSaveAndValue, NetLinkBadValue,
-    ::testing::Combine(::testing::Values(LinkSave::Network, LinkSave::Links, LinkSave::OneLink),
-                       ::testing::ValuesIn(kLinkValues), ::testing::ValuesIn(kBadValues)),
-    [](const auto& info) {
-      return std::string(SaveName(std::get<0>(info.param))) + "_" + std::get<1>(info.param).item +
-             "_" + std::to_string(info.index % 3);
-    });
+INSTANTIATE_TEST_SUITE_P(EachSaveAndValue, NetLinkBadValue,
+                         ::testing::Combine(::testing::Values(LinkSave::Network, LinkSave::Links,
+                                                              LinkSave::OneLink, LinkSave::Rows),
+                                            ::testing::ValuesIn(kLinkValues),
+                                            ::testing::ValuesIn(kBadValues)),
+                         [](const auto& info) {
+                           return std::string(SaveName(std::get<0>(info.param))) + "_" +
+                                  std::get<1>(info.param).item + "_" +
+                                  std::to_string(info.index % 3);
+                         });
 
 // Shape points a link keeps as plain coordinates, never asked for as a
 // poly-line, are checked as those of a poly-line.
@@ -218,7 +237,7 @@ TEST_P(NetLinkPlainBadPoint, IsRefusedBeforeAnythingIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(EachSave, NetLinkPlainBadPoint,
                          ::testing::Combine(::testing::Values(LinkSave::Network, LinkSave::Links,
-                                                              LinkSave::OneLink),
+                                                              LinkSave::OneLink, LinkSave::Rows),
                                             ::testing::ValuesIn(kBadValues)),
                          [](const auto& info) {
                            return std::string(SaveName(std::get<0>(info.param))) + "_" +
@@ -241,7 +260,7 @@ TEST_P(NetLinkWithoutEnd, IsRefusedWithAMessageNamingIt) {
 
 INSTANTIATE_TEST_SUITE_P(EachSaveAndEnd, NetLinkWithoutEnd,
                          ::testing::Combine(::testing::Values(LinkSave::Network, LinkSave::Links,
-                                                              LinkSave::OneLink),
+                                                              LinkSave::OneLink, LinkSave::Rows),
                                             ::testing::Values(1, 2)),
                          [](const auto& info) {
                            return std::string(SaveName(std::get<0>(info.param))) + "_end" +

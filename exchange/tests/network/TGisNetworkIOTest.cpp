@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "NetStoreFixture.h"
+#include "NetworkListRows.h"
 #include "ScriptedUiUtils.h"
 #include "StoreFailures.h"
 #include "TSqlUtils.h"
@@ -204,6 +205,30 @@ TEST_F(NetStoreTest, IndexesAreMadeOnTheFirstSave) {
   ASSERT_TRUE(Save(s));
   EXPECT_EQ(Rows("SELECT name FROM sqlite_master WHERE type = 'index' Order By name"),
             (std::vector<std::string>{"NetLinesCodeIndex", "NetPtsOwnerIndex", "NodeCodeIndex"}));
+}
+
+// Rows handed to a save in place of the network's lists are written as the
+// lists are. Rows carry no link groups, so the links here have none.
+TEST_F(NetStoreTest, RowsInPlaceOfTheListsAreWrittenAsTheListsAre) {
+  StoredNetwork town;
+  FillSample(town, "Town");
+  TGisLinkList links = town.net.GisLinkList();
+  for (TGisLink* link = links.GetFirst(); link != nullptr; link = links.GetNext(link))
+    link->set_LinkGroupPtr(nullptr);
+  wuxtest::NetworkListRows rows(&town.net);
+  ASSERT_TRUE(Save(town));
+  ASSERT_TRUE(io.SaveNetworkRows(&town.net, rows, &town.cells, &town.drawing));
+  const std::vector<std::string> fromRows = Dump();
+  EXPECT_GT(Rows("SELECT * FROM Pts").size(), 7u);
+
+  // The same two saves from the lists, on a new copy of the file.
+  io.NetDb()->Close();
+  wuxtest::TempDir second;
+  path = wuxtest::CopyStructureFile(second, wuxtest::kNetworkStructure);
+  ASSERT_EQ(io.NetDb()->set_Db(path), 1);
+  ASSERT_TRUE(Save(town));
+  ASSERT_TRUE(Save(town));
+  EXPECT_EQ(Dump(), fromRows);
 }
 
 // ---- The edge cases of the format

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "GisGroups.h"
+#include "OsmCompactNet.h"
 #include "TOsmConvert.h"
 #include "TOsmRead.h"
 #include "WuxStrFields.h"
@@ -73,6 +74,18 @@ void ReadRelations(TOsmToPolys_Relations& converter, const std::string& path, co
   converter.OsmToPolys_Main(type, allNodes);
 }
 
+// The network of the compact tables: its rows walked, then made objects.
+void ReadCompactNetwork(const std::string& path, const Rows& rows) {
+  OsmCompactToNet network;
+  if (!network.ReadOsmData(path, &rows.included, &rows.excluded)) return;
+  network.OsmToNet_Main();
+  if (TGisNetworkRows* made = network.Rows()) {
+    made->ForEachNode([](const TGisNetworkRows::Node&) { return true; });
+    made->ForEachLink([](const TGisNetworkRows::Link&) { return true; });
+  }
+  network.Materialize();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -121,6 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Touch(network.ReadOsmWays());
         network.OsmToNet_Main();
       }
+      ReadCompactNetwork(file.Path(), rows);
       break;
     }
   }

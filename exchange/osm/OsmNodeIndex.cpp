@@ -11,19 +11,6 @@ namespace {
 
 constexpr std::size_t kMaxDigits = 19;
 
-// A whole number of at most 19 digits without a leading zero (or "0").
-bool WholeNumber(const char* text, std::size_t length, std::uint64_t& value) {
-  if (length == 0 || length > kMaxDigits || (text[0] == '0' && length > 1)) return false;
-  std::uint64_t number = 0;
-  for (std::size_t i = 0; i < length; ++i) {
-    const unsigned digit = static_cast<unsigned char>(text[i]) - '0';
-    if (digit > 9) return false;
-    number = number * 10 + digit;
-  }
-  value = number;
-  return true;
-}
-
 // What the natural case-blind key order compares of an id: the text after
 // its leading blanks up to a zero byte, lower-cased.
 std::string Folded(const std::string& id) {
@@ -36,19 +23,30 @@ std::string Folded(const std::string& id) {
   return folded;
 }
 
-// The id's number when its folded text is a whole number.
-bool NumberOf(const std::string& id, std::uint64_t& value) {
-  if (WholeNumber(id.data(), id.size(), value)) return true;
-  if (id.empty() || (id[0] != ' ' && id.find('\0') == std::string::npos)) return false;
-  const std::string folded = Folded(id);
-  return WholeNumber(folded.data(), folded.size(), value);
-}
-
 std::uint64_t Spread(std::uint64_t id) {
   return id * 0x9E3779B97F4A7C15ull;
 }
 
 }  // namespace
+
+bool OsmNodeIndex::WholeNumber(const char* text, std::size_t length, std::uint64_t& value) {
+  if (length == 0 || length > kMaxDigits || (text[0] == '0' && length > 1)) return false;
+  std::uint64_t number = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    const unsigned digit = static_cast<unsigned char>(text[i]) - '0';
+    if (digit > 9) return false;
+    number = number * 10 + digit;
+  }
+  value = number;
+  return true;
+}
+
+bool OsmNodeIndex::NumberOf(const std::string& id, std::uint64_t& value) {
+  if (WholeNumber(id.data(), id.size(), value)) return true;
+  if (id.empty() || (id[0] != ' ' && id.find('\0') == std::string::npos)) return false;
+  const std::string folded = Folded(id);
+  return WholeNumber(folded.data(), folded.size(), value);
+}
 
 OsmNodeIndex::~OsmNodeIndex() {
   DeleteAll();

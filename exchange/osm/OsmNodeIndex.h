@@ -21,6 +21,12 @@ class OsmNodeIndex {
   OsmNodeIndex& operator=(const OsmNodeIndex&) = delete;
   ~OsmNodeIndex();
 
+  // A whole number of at most 19 digits without a leading zero (or "0").
+  static bool WholeNumber(const char* text, std::size_t length, std::uint64_t& value);
+  // The id's number when its folded text is a whole number: the ids the
+  // index finds by value.
+  static bool NumberOf(const std::string& id, std::uint64_t& value);
+
   // Null when no node of the id is held.
   TOsmNode* Find(const std::string& id) const;
   // Holds node under id, which no node held has.

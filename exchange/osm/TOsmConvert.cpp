@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "OsmLinkValue.h"
 #include "TGisNetwork.h"
 #include "TPoint2D.h"
 #include "WuxConstants.h"
@@ -405,26 +406,27 @@ bool TOsmToNet::OsmToNet_Main() {
   return true;
 }
 
-// The network's setLinkValue, measured on the link's points as a poly-line
-// measures its length, segment by segment in order (a segment measured
-// below zero makes the length -1), without making the link's geometry
-// line, which would stay with each link until the network goes.
+double OsmLinkValue(TGisNetwork* network, const std::vector<TPointXY>& points, float speed) {
+  double length = 0.0;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const double d = PointDistance(points[i - 1], points[i]);
+    if (d < -wux::kZeroTol) {
+      length = -1.0;
+      break;
+    }
+    length += d;
+  }
+  return network->travTimeFlag != 0 ? network->calcTravTime(length, speed) : length;
+}
+
+// The network's setLinkValue, without making the link's geometry line,
+// which would stay with each link until the network goes.
 void TOsmToNet::SetLinkValues() {
   TGisLinkList links = network->GisLinkList();
   std::vector<TPointXY> points;
   for (TGisLink* link = links.GetFirst(); link != nullptr; link = links.GetNext(link)) {
     LinkLinePts(link, points);
-    double length = 0.0;
-    for (std::size_t i = 1; i < points.size(); ++i) {
-      const double d = PointDistance(points[i - 1], points[i]);
-      if (d < -wux::kZeroTol) {
-        length = -1.0;
-        break;
-      }
-      length += d;
-    }
-    link->set_value(network->travTimeFlag != 0 ? network->calcTravTime(length, link->speed)
-                                               : length);
+    link->set_value(OsmLinkValue(network, points, link->speed));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "OsmNodeIndex.h"
+#include "OsmNodePlace.h"
 #include "TOsmXml.h"
 #include "TwuxList_baseI.h"
 #include "WuxBlockPool.h"
@@ -30,14 +31,6 @@ bool ReadCoordinate(const std::string& text, double& value) {
   return stop == -1 && std::isfinite(value);
 }
 
-// The node's longitude and latitude; false when either is missing or is no
-// finite number: the node then has no place.
-bool ReadNodePlace(const TOsmXmlElement& line, double& lon, double& lat) {
-  std::string text;
-  if (!line.LowerAttribute("lon", text) || !ReadCoordinate(text, lon)) return false;
-  return line.LowerAttribute("lat", text) && ReadCoordinate(text, lat);
-}
-
 template <class T>
 TwuxListS<T, std::string>* MakeIndexedList() {
   return create_TwuxListSI<T, std::string>(nullptr, DefaultIndexCount);
@@ -61,6 +54,12 @@ WuxBlockPool& PoolOf() {
 }
 
 }  // namespace
+
+bool OsmNodePlace(const TOsmXmlElement& line, double& lon, double& lat) {
+  std::string text;
+  if (!line.LowerAttribute("lon", text) || !ReadCoordinate(text, lon)) return false;
+  return line.LowerAttribute("lat", text) && ReadCoordinate(text, lat);
+}
 
 const std::string& OsmProj4Str() {
   static const std::string text = "+proj=longlat +ellps=WGS84 +datum=WGS84";
@@ -536,7 +535,7 @@ void TReadOsmWays::readNode() {
   double lon = 0.0;
   double lat = 0.0;
   // Left unread, the node leaves its ways as a node missing from the file.
-  if (!ReadNodePlace(line, lon, lat)) {
+  if (!OsmNodePlace(line, lon, lat)) {
     unplacedNodes.insert(node);
     return;
   }
@@ -570,7 +569,7 @@ void TReadOsmPts::readNode() {
   line.LowerAttribute("id", temp.osmId);
   double lon = 0.0;
   double lat = 0.0;
-  const bool placed = ReadNodePlace(line, lon, lat);
+  const bool placed = OsmNodePlace(line, lon, lat);
   temp.SetY(lat);
   temp.SetX(lon);
   ResetElement();

@@ -3,6 +3,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "OsmCompactNet.h"
 #include "TGisNetwork.h"
 #include "TOGRintf0.h"
 #include "TOsmConvert.h"
@@ -26,7 +27,7 @@ TWuxOGR_osm::TWuxOGR_osm(TWuxOGR* driver)
       points(std::make_unique<TOsmToPts>()) {
   kind = 5;
   Intf()->OnOsmAdapter();
-  netConverter = std::make_unique<TOsmToNet>();
+  netConverter = std::make_unique<OsmCompactToNet>();
   netAdapter = std::make_unique<TWuxOGR_gisnet>(driver);
 }
 
@@ -61,6 +62,7 @@ bool TWuxOGR_osm::ProcessData() {
   if (!NetworkData()) return TWuxOGR_gisbase::ProcessData();
   netAdapter->set_Network(netConverter->Network());
   if (HandNetworkToStore()) return true;
+  netConverter->Materialize();
   return netAdapter->ProcessData();
 }
 
@@ -84,6 +86,7 @@ bool TWuxOGR_osm::HandNetworkToStore() {
   // when it opened, and the source's coordinate system.
   network->set_id(store->Network()->get_id());
   store->set_Network(network);
+  store->set_NetworkRows(netConverter->Rows());
   store->set_TargetCRSstr(SourceCRS());
   return true;
 }
@@ -162,6 +165,7 @@ std::string TWuxOGR_osm::OsmSource() {
 }
 
 TOsmToNet* TWuxOGR_osm::NetConverter() {
+  netConverter->Materialize();
   return netConverter.get();
 }
 

@@ -7,6 +7,7 @@
 #include "WuxOGRExport.h"
 #include "WuxSpatial_Groups.h"
 
+class OsmCompactToNet;
 class TOsmToNet;
 class TOsmToPolys;
 class TOsmToPolys_Relations;
@@ -33,6 +34,9 @@ class TWuxOGR_gisnet;
 // to the store's adapter whole, without its link groups, which the layers
 // never carry: the store saves the converter's network (named as the store
 // chose) as it would have saved the network rebuilt from the two layers.
+// The converter keeps the network of a plain file in compact tables; the
+// store then writes its rows from them, and it becomes objects only for
+// any other target or when NetConverter() is asked for.
 class WUXOGR_API TWuxOGR_osm : public TWuxOGR_gisbase {
  public:
   explicit TWuxOGR_osm(TWuxOGR* driver);
@@ -82,6 +86,6 @@ class WUXOGR_API TWuxOGR_osm : public TWuxOGR_gisbase {
   std::unique_ptr<TOsmToPolys> linesOfWays;
   std::unique_ptr<TOsmToPolys_Relations> linesOfRelations;
   std::unique_ptr<TOsmToPts> points;
-  std::unique_ptr<TOsmToNet> netConverter;
+  std::unique_ptr<OsmCompactToNet> netConverter;
   std::unique_ptr<TWuxOGR_gisnet> netAdapter;
 };

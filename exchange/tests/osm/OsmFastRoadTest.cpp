@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "NetworkListRows.h"
+#include "OsmCompactNet.h"
 #include "OsmGridWriter.h"
 #include "OsmMixWriter.h"
 #include "OsmOracle.h"
@@ -113,6 +115,26 @@ std::string NetworkText(TGisNetwork* network) {
   return text.str();
 }
 
+// The rows a save writes of the network: its nodes numbered in order, its
+// links naming their ends by those numbers.
+std::string RowsText(TGisNetworkRows& rows) {
+  std::ostringstream text = Exact();
+  int code = 0;
+  rows.ForEachNode([&](const TGisNetworkRows::Node& node) {
+    text << ++code << '=' << node.id << '@' << node.pt.getX() << ',' << node.pt.getY() << '\n';
+    return true;
+  });
+  rows.ForEachLink([&](const TGisNetworkRows::Link& link) {
+    text << link.id << '|' << link.node1 << '|' << link.node2 << '|' << link.value << '|'
+         << link.restrict << '|' << link.speed << '|' << link.speedUnits << ':';
+    for (std::size_t i = 0; i < link.pointCount; ++i)
+      text << link.points[i].getX() << ' ' << link.points[i].getY() << ',';
+    text << '\n';
+    return true;
+  });
+  return text.str();
+}
+
 // Tag rows of the points reader: key, value, ID tag.
 std::vector<TTagIncluded> PointRows(const Texts& texts) {
   std::vector<TTagIncluded> rows;
@@ -184,8 +206,32 @@ std::string ReadAndConvert(const std::string& path, const Selection& s, GisDataT
   return text + GroupText(converter.PolyGroup());
 }
 
-// Every reader and converter on the file, fast against the oracle.
-void ExpectAsTheOracle(const std::string& path) {
+// The compact converter against the oracle's network: its rows as a save
+// writes them, the nodes it skipped, and the objects it makes of the rows.
+// Counts the reads that stayed compact.
+void ExpectTheCompactNetwork(const std::string& path, const Selection& s,
+                             wuxtest::OracleToNet& oracle, int oracleSkipped, int& compactReads) {
+  OsmCompactToNet compact;
+  ASSERT_TRUE(compact.ReadOsmData(path, &s.rows, &s.exclusions));
+  const auto* reader = static_cast<OsmCompactWaysReader*>(compact.ReadOsmWays());
+  EXPECT_EQ(reader->SkippedNodes(), oracleSkipped);
+  const bool wasCompact = reader->Compact();
+  compact.OsmToNet_Main();
+  EXPECT_EQ(compact.Rows() != nullptr, wasCompact);
+  if (compact.Rows() != nullptr) {
+    ++compactReads;
+    wuxtest::NetworkListRows oracleRows(oracle.Network());
+    EXPECT_EQ(RowsText(*compact.Rows()), RowsText(oracleRows));
+  }
+  compact.Materialize();
+  EXPECT_EQ(compact.Rows(), nullptr);
+  EXPECT_EQ(NetworkText(compact.Network()), NetworkText(oracle.Network()));
+}
+
+// Every reader and converter on the file, fast against the oracle; how
+// many network reads stayed compact.
+int ExpectAsTheOracle(const std::string& path) {
+  int compactReads = 0;
   for (const Selection& s : WaySelections()) {
     SCOPED_TRACE(s.rows[0]);
     TOsmToNet fast;
@@ -193,9 +239,11 @@ void ExpectAsTheOracle(const std::string& path) {
     EXPECT_EQ(fast.ReadOsmData(path, &s.rows, &s.exclusions),
               oracle.ReadOsmData(path, &s.rows, &s.exclusions));
     EXPECT_EQ(WaysRead(*fast.ReadOsmWays()), WaysRead(*oracle.ReadOsmWays()));
+    const int oracleSkipped = oracle.ReadOsmWays()->SkippedNodes();
     fast.OsmToNet_Main();
     oracle.OsmToNet_Main();
     EXPECT_EQ(NetworkText(fast.Network()), NetworkText(oracle.Network()));
+    ExpectTheCompactNetwork(path, s, oracle, oracleSkipped, compactReads);
 
     const auto ways = [](TOsmToPolys& c) { return WaysRead(*c.ReadOsmWays()); };
     EXPECT_EQ(ReadAndConvert<TOsmToPolys>(path, s, gdtLines, ways),
@@ -216,6 +264,7 @@ void ExpectAsTheOracle(const std::string& path) {
     EXPECT_EQ(PointsRead(fast, path, s.rows, s.exclusions),
               PointsRead(oracle, path, s.rows, s.exclusions));
   }
+  return compactReads;
 }
 
 std::string ReadFile(const std::string& path) {
@@ -229,10 +278,11 @@ void WriteFile(const std::string& path, const std::string& text) {
 
 class OsmFastReadTest : public wuxtest::PointSettingsTest {
  protected:
-  // The file of the text, held against the oracle.
-  void Check(const std::string& text) {
+  // The file of the text, held against the oracle; how many network reads
+  // stayed compact.
+  int Check(const std::string& text) {
     WriteFile(path, text);
-    ExpectAsTheOracle(path);
+    return ExpectAsTheOracle(path);
   }
 
   wuxtest::TempDir dir;
@@ -268,6 +318,27 @@ TEST_F(OsmFastReadTest, OddIdsFindTheNodesTheListWouldFind) {
       "<way id=\"2\"><nd ref=\"A1\"/><nd ref=\"  5\"/><tag k=\"highway\" v=\"b\"/></way>\n"));
 }
 
+// Places that tenths of a microdegree do not give back bit for bit, and
+// selected ways sharing an id, which the compact tables leave to the lists.
+TEST_F(OsmFastReadTest, PlacesAndWayIdsBeyondTheCompactTablesReadAsBefore) {
+  const Texts places = {"12.3456789", "12.34567891", "-0.0",         "0",
+                        "1e-9",       "300",         "-214.7483648", "0.30000000000000004"};
+  std::string nodes;
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    nodes += "<node id=\"" + std::to_string(i + 1) + "\" lat=\"" + places[i] + "\" lon=\"" +
+             places[places.size() - 1 - i] + "\"/>\n";
+  }
+  const std::string highway = "<tag k=\"highway\" v=\"a\"/></way>\n";
+  EXPECT_GT(
+      Check(OsmXml(nodes + "<way id=\"1\"><nd ref=\"1\"/><nd ref=\"2\"/><nd ref=\"3\"/>" +
+                   "<nd ref=\"4\"/>" + highway + "<way id=\"2\"><nd ref=\"4\"/><nd ref=\"5\"/>" +
+                   "<nd ref=\"6\"/><nd ref=\"7\"/><nd ref=\"8\"/><nd ref=\"1\"/>" + highway)),
+      0);
+  Check(OsmXml(nodes + "<way id=\"5\"><nd ref=\"1\"/><nd ref=\"2\"/><nd ref=\"3\"/>" + highway +
+               "<way id=\"5\"><nd ref=\"3\"/><nd ref=\"4\"/>" + highway +
+               "<way id=\"6\"><nd ref=\"4\"/><nd ref=\"1\"/>" + highway));
+}
+
 TEST_F(OsmFastReadTest, LineEndsCommentsAndBrokenTagsAsBefore) {
   const std::string body =
       "<node id=\"1\" lat=\"1\" lon=\"1\"/><node id=\"2\" lat=\"2\" lon=\"2\"/>\n"
@@ -293,17 +364,17 @@ TEST_F(OsmFastReadTest, GeneratedFilesReadAsBefore) {
   for (unsigned seed : {1u, 2u, 3u, 4u}) {
     SCOPED_TRACE(seed);
     wuxtest::WriteOsmMix(path, 300 + 700 * seed, seed);
-    ExpectAsTheOracle(path);
+    EXPECT_GT(ExpectAsTheOracle(path), 0);
   }
   wuxtest::WriteOsmGrid(path, 9);
-  ExpectAsTheOracle(path);
+  EXPECT_GT(ExpectAsTheOracle(path), 0);
 
   wuxtest::WriteOsmMix(path, 12000, 5);
   std::string text = ReadFile(path);
   ASSERT_GT(text.size(), 1u << 21);
-  ExpectAsTheOracle(path);
+  EXPECT_GT(ExpectAsTheOracle(path), 0);
   std::replace(text.begin(), text.end(), '\n', ' ');
-  Check(text);
+  EXPECT_GT(Check(text), 0);
 }
 
 // Generated files damaged at random places with the characters that matter

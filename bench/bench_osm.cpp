@@ -12,8 +12,8 @@
 // OpenStreetMap driver translating the same file's highway lines into a
 // GeoPackage (GDALVectorTranslate), side by side at each size: grids of
 // S = 100, 300, 1000 (about 33 thousand, 0.3 and 3.3 million nodes; every
-// way a street, so the network holds a link per block) and mixes of 0.1, 1
-// and 10 million nodes, each file written once into a temporary
+// way a street, so the network holds a link per block) and mixes of about
+// 0.09, 0.9 and 10.4 million nodes, each file written once into a temporary
 // directory. Each side runs in a child process of its own, which measures
 // its wall time and how far its resident memory rose above where it stood
 // when the child began (the peak, as a user's process sees it); an item is
@@ -24,10 +24,15 @@
 // in its time).
 //
 // The work differs: GDAL's driver writes one line feature per way, the
-// network database one row per node, link and shape point.
+// network database one row per node, link and shape point. A third run
+// gives the floor those rows set: the road's network converted (not
+// timed), then only its rows inserted into a fresh network database
+// through plain prepared statements in one transaction, the store's three
+// indexes made first.
 #include <benchmark/benchmark.h>
 #include <gdal_priv.h>
 #include <gdal_utils.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,6 +49,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "OsmCompactNet.h"
 #include "OsmGridWriter.h"
 #include "OsmMixWriter.h"
 #include "PointSettingsGuard.h"
@@ -159,7 +165,7 @@ void BM_PlainLoop(benchmark::State& state) {
 // The road against GDAL, each run in a child process.
 
 enum FileKind { kGrid = 0, kMix = 1 };
-enum Side { kRoad = 0, kGdal = 1 };
+enum Side { kRoad = 0, kGdal = 1, kRows = 2 };
 
 struct RoadFile {
   std::string path;
@@ -204,20 +210,18 @@ struct Run {
   long peakKb = 0;        // above the resident memory at the child's start
 };
 
-// Runs work in a child process: its wall time and the rise of its peak
-// resident memory.
+// Runs work in a child process: the seconds it reports (negative when it
+// failed) and the rise of its peak resident memory.
 template <class F>
-Run InChild(F work) {
+Run InChildReporting(F work) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return Run{};
   const pid_t child = fork();
   if (child == 0) {
     close(pipeEnds[0]);
     const long startKb = StatusKb("VmRSS");
-    const auto start = std::chrono::steady_clock::now();
-    const bool done = work();
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    Run run{done ? took.count() : -1.0, StatusKb("VmHWM") - startKb};
+    const double seconds = work();
+    Run run{seconds, StatusKb("VmHWM") - startKb};
     const bool sent = write(pipeEnds[1], &run, sizeof run) == sizeof run;
     _exit(sent ? 0 : 1);
   }
@@ -227,6 +231,22 @@ Run InChild(F work) {
   close(pipeEnds[0]);
   if (child > 0) waitpid(child, nullptr, 0);
   return run;
+}
+
+// The seconds work takes; negative when it fails.
+template <class F>
+double Seconds(F work) {
+  const auto start = std::chrono::steady_clock::now();
+  const bool done = work();
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  return done ? took.count() : -1.0;
+}
+
+// Runs work in a child process: its wall time and the rise of its peak
+// resident memory.
+template <class F>
+Run InChild(F work) {
+  return InChildReporting([&] { return Seconds(work); });
 }
 
 // A fresh network database in a directory of its own.
@@ -265,6 +285,106 @@ bool GdalLinesToGpkg(const std::string& osmPath, const std::string& target) {
   return done;
 }
 
+// Runs each statement of sql on the connection; false at the first failure.
+bool Exec(sqlite3* db, const char* sql) {
+  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// One row through a prepared insert: bind(statement), step, reset.
+template <class Bind>
+bool InsertRow(sqlite3_stmt* insert, Bind bind) {
+  bind(insert);
+  const bool done = sqlite3_step(insert) == SQLITE_DONE;
+  sqlite3_reset(insert);
+  return done;
+}
+
+void BindText(sqlite3_stmt* statement, int column, const std::string& text) {
+  sqlite3_bind_text(statement, column, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+// The rows of a network in network code 1, through plain prepared inserts.
+bool InsertNetworkRows(sqlite3* db, TGisNetworkRows& rows) {
+  sqlite3_stmt* nodes = nullptr;
+  sqlite3_stmt* links = nullptr;
+  sqlite3_stmt* points = nullptr;
+  bool done = Exec(db, "BEGIN") &&
+              sqlite3_prepare_v2(db, "INSERT INTO Nodes VALUES (?,?,?,?,?,?,?)", -1, &nodes,
+                                 nullptr) == SQLITE_OK &&
+              sqlite3_prepare_v2(db, "INSERT INTO NetLines VALUES (?,?,?,?,?,?,?,?,?,?)", -1,
+                                 &links, nullptr) == SQLITE_OK &&
+              sqlite3_prepare_v2(db, "INSERT INTO Pts VALUES (?,?,?,?,?,?)", -1, &points,
+                                 nullptr) == SQLITE_OK;
+  int code = 0;
+  if (done) {
+    rows.ForEachNode([&](const TGisNetworkRows::Node& node) {
+      done = InsertRow(nodes, [&](sqlite3_stmt* s) {
+        sqlite3_bind_int(s, 1, 1);
+        BindText(s, 2, node.id);
+        sqlite3_bind_int(s, 3, ++code);
+        sqlite3_bind_double(s, 4, node.pt.getX());
+        sqlite3_bind_double(s, 5, node.pt.getY());
+        sqlite3_bind_double(s, 6, 0.0);
+        sqlite3_bind_double(s, 7, 0.0);
+      });
+      return done;
+    });
+  }
+  code = 0;
+  if (done) {
+    rows.ForEachLink([&](const TGisNetworkRows::Link& link) {
+      ++code;
+      done = InsertRow(links, [&](sqlite3_stmt* s) {
+        sqlite3_bind_int(s, 1, 1);
+        BindText(s, 2, link.id);
+        sqlite3_bind_int(s, 3, code);
+        sqlite3_bind_int(s, 4, link.node1);
+        sqlite3_bind_int(s, 5, link.node2);
+        sqlite3_bind_int(s, 6, link.restrict);
+        sqlite3_bind_double(s, 7, link.value);
+        sqlite3_bind_int(s, 8, -1);
+        sqlite3_bind_double(s, 9, static_cast<double>(link.speed));
+        sqlite3_bind_int(s, 10, link.speedUnits);
+      });
+      for (std::size_t i = 0; done && i < link.pointCount; ++i) {
+        done = InsertRow(points, [&](sqlite3_stmt* s) {
+          sqlite3_bind_int(s, 1, 1);
+          sqlite3_bind_int(s, 2, code);
+          sqlite3_bind_int(s, 3, static_cast<int>(i));
+          sqlite3_bind_double(s, 4, link.points[i].getX());
+          sqlite3_bind_double(s, 5, link.points[i].getY());
+          sqlite3_bind_double(s, 6, 0.0);
+        });
+      }
+      return done;
+    });
+  }
+  for (sqlite3_stmt* statement : {nodes, links, points}) sqlite3_finalize(statement);
+  return done && Exec(db, "COMMIT");
+}
+
+// The seconds the network's rows alone take to insert; negative on failure.
+double RowsAlone(const std::string& osmPath, const std::string& dir) {
+  PointSettingsGuard guard;
+  std::vector<std::string> rows = {"highway,*"};
+  OsmCompactToNet converter;
+  if (!converter.ReadOsmData(osmPath, &rows, nullptr) || !converter.OsmToNet_Main() ||
+      converter.Rows() == nullptr) {
+    return -1.0;
+  }
+  sqlite3* db = nullptr;
+  const std::string path = dir + "/WuxGISnet_Data.sqlite";
+  bool done = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+              Exec(db,
+                   "CREATE INDEX NodeCodeIndex ON Nodes (Network_Code, Code);"
+                   "CREATE INDEX NetPtsOwnerIndex ON Pts (Network_Code, OwnerCode, PtIndex);"
+                   "CREATE INDEX NetLinesCodeIndex ON NetLines (Network_Code, Code)");
+  const double seconds =
+      done ? Seconds([&] { return InsertNetworkRows(db, *converter.Rows()); }) : -1.0;
+  sqlite3_close(db);
+  return seconds;
+}
+
 struct Best {
   double seconds = 0.0;
   long peakKb = 0;
@@ -289,9 +409,10 @@ void BM_Road(benchmark::State& state) {
     const std::string gpkg = work.file("lines.gpkg");
     std::filesystem::remove(gpkg);
     const std::string dir = FreshNetworkDir(work, "net");
-    const Run run = InChild([&] {
-      return side == kRoad ? RoadToNetworkDb(file.path, dir) : GdalLinesToGpkg(file.path, gpkg);
-    });
+    const Run run =
+        side == kRows ? InChildReporting([&] { return RowsAlone(file.path, dir); }) : InChild([&] {
+          return side == kRoad ? RoadToNetworkDb(file.path, dir) : GdalLinesToGpkg(file.path, gpkg);
+        });
     if (run.seconds < 0) {
       state.SkipWithError("translation");
       return;
@@ -304,27 +425,35 @@ void BM_Road(benchmark::State& state) {
         static_cast<double>(run.peakKb) * 1024.0 / static_cast<double>(file.nodes);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<long>(file.nodes));
-  state.SetLabel(side == kRoad ? "network database" : "GDAL lines to GPKG");
+  state.SetLabel(side == kRoad   ? "network database"
+                 : side == kGdal ? "GDAL lines to GPKG"
+                                 : "the network's rows alone");
 }
 
-// Both sides of every file measured so far, and the road's ratios to GDAL.
+// Both sides of every file measured so far, the road's ratios to GDAL, and
+// the rows alone with their ratio to GDAL.
 void BM_RoadSummary(benchmark::State& state) {
   for (auto _ : state) {
   }
-  std::printf("\n%-6s %10s | %10s %9s %9s | %10s %9s %9s | %6s %6s\n", "file", "nodes", "road ns/n",
-              "road MB", "B/node", "gdal ns/n", "gdal MB", "B/node", "time", "memory");
+  std::printf("\n%-6s %10s | %10s %9s %9s | %10s %9s %9s | %6s %6s | %10s %6s\n", "file", "nodes",
+              "road ns/n", "road MB", "B/node", "gdal ns/n", "gdal MB", "B/node", "time", "memory",
+              "rows ns/n", "rows");
   for (const auto& [key, road] : Results()) {
     const auto [kind, size, side] = key;
     if (side != kRoad) continue;
     const auto found = Results().find({kind, size, kGdal});
     if (found == Results().end() || road.nodes == 0) continue;
     const Best& gdal = found->second;
+    const auto rowsFound = Results().find({kind, size, kRows});
+    const double rowsSeconds = rowsFound == Results().end() ? 0.0 : rowsFound->second.seconds;
     const double nodes = static_cast<double>(road.nodes);
-    std::printf("%-6s %10zu | %10.0f %9.1f %9.1f | %10.0f %9.1f %9.1f | %6.2f %6.2f\n",
-                kind == kGrid ? "grid" : "mix", road.nodes, road.seconds * 1e9 / nodes,
-                road.peakKb / 1024.0, road.peakKb * 1024.0 / nodes, gdal.seconds * 1e9 / nodes,
-                gdal.peakKb / 1024.0, gdal.peakKb * 1024.0 / nodes, road.seconds / gdal.seconds,
-                static_cast<double>(road.peakKb) / static_cast<double>(gdal.peakKb));
+    std::printf(
+        "%-6s %10zu | %10.0f %9.1f %9.1f | %10.0f %9.1f %9.1f | %6.2f %6.2f | %10.0f %6.2f\n",
+        kind == kGrid ? "grid" : "mix", road.nodes, road.seconds * 1e9 / nodes,
+        road.peakKb / 1024.0, road.peakKb * 1024.0 / nodes, gdal.seconds * 1e9 / nodes,
+        gdal.peakKb / 1024.0, gdal.peakKb * 1024.0 / nodes, road.seconds / gdal.seconds,
+        static_cast<double>(road.peakKb) / static_cast<double>(gdal.peakKb),
+        rowsSeconds * 1e9 / nodes, rowsSeconds / gdal.seconds);
   }
   std::fflush(stdout);
 }
@@ -356,14 +485,14 @@ void ConverterSizes(benchmark::internal::Benchmark* b) {
 
 const std::vector<std::pair<int, int>>& RoadFileSizes() {
   static const std::vector<std::pair<int, int>> sizes = {
-      {kGrid, 100}, {kGrid, 300}, {kGrid, 1000}, {kMix, 100000}, {kMix, 1000000}, {kMix, 10000000}};
+      {kGrid, 100}, {kGrid, 300}, {kGrid, 1000}, {kMix, 100000}, {kMix, 1000000}, {kMix, 11000000}};
   return sizes;
 }
 
 // Each file's two sides back to back; the largest files once.
 void RoadSizes(benchmark::internal::Benchmark* b) {
   for (const auto& [kind, size] : RoadFileSizes()) {
-    for (int side : {kRoad, kGdal}) b->Args({kind, size, side});
+    for (int side : {kRoad, kGdal, kRows}) b->Args({kind, size, side});
   }
   b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(2);
 }

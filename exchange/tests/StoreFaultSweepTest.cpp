@@ -119,6 +119,19 @@ class NetRun : public wuxtest::FaultRun {
   StoredNetwork town;
 };
 
+// The sample as "Town" with 151 more nodes in a chain of 150 links: rows
+// over several pages.
+void FillLarge(StoredNetwork& large) {
+  FillSample(large, "Town");
+  for (int i = 0; i <= 150; ++i)
+    large.net.addNode("n" + std::to_string(i), false)->set_pt(TPointXY(i, 2 * i));
+  for (int i = 0; i < 150; ++i) {
+    AddGisLink(large.net, "x" + std::to_string(i), "n" + std::to_string(i),
+               "n" + std::to_string(i + 1), {TPointXY(i, i), TPointXY(i, 0)});
+  }
+  large.net.setAllLinkValues();
+}
+
 const Operation<NetRun> kNetOperations[] = {
     {"SaveNetworkNew",
      [](NetRun& r) {
@@ -139,27 +152,14 @@ const Operation<NetRun> kNetOperations[] = {
     {"SaveNetworkLarge",
      [](NetRun& r) {
        StoredNetwork large;
-       FillSample(large, "Town");
-       for (int i = 0; i <= 150; ++i)
-         large.net.addNode("n" + std::to_string(i), false)->set_pt(TPointXY(i, 2 * i));
-       for (int i = 0; i < 150; ++i) {
-         AddGisLink(large.net, "x" + std::to_string(i), "n" + std::to_string(i),
-                    "n" + std::to_string(i + 1), {TPointXY(i, i), TPointXY(i, 0)});
-       }
-       large.net.setAllLinkValues();
+       FillLarge(large);
        return r.Save(large);
      }},
     // The same rows handed over in place of the network's lists.
     {"SaveNetworkRowsLarge",
      [](NetRun& r) {
        StoredNetwork large;
-       FillSample(large, "Town");
-       for (int i = 0; i <= 150; ++i)
-         large.net.addNode("n" + std::to_string(i), false)->set_pt(TPointXY(i, 2 * i));
-       for (int i = 0; i < 150; ++i) {
-         AddGisLink(large.net, "x" + std::to_string(i), "n" + std::to_string(i),
-                    "n" + std::to_string(i + 1), {TPointXY(i, i), TPointXY(i, 0)});
-       }
+       FillLarge(large);
        wuxtest::NetworkListRows rows(&large.net);
        return r.io.SaveNetworkRows(&large.net, rows, &large.cells, &large.drawing);
      }},

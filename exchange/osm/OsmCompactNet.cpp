@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
+#include "AlphanumComp.h"
 #include "OsmLinkValue.h"
 #include "OsmNodeIndex.h"
 #include "OsmNodePlace.h"
 #include "TGisNetwork.h"
 #include "TOsmXml.h"
 #include "TPoint2D.h"
+#include "WuxAsciiCase.h"
+#include "WuxStrText.h"
 
 namespace {
 
@@ -30,6 +34,35 @@ bool InTenths(double value, std::int32_t& tenths) {
   return true;
 }
 
+// The key order's view of a key: the text after its leading blanks up to a
+// zero byte, letter case aside. Two keys are one key when these are equal.
+const char* FoldStart(const char* text) {
+  while (*text == ' ') ++text;
+  return text;
+}
+
+std::uint64_t FoldedHash(const char* text, std::size_t length) {
+  std::uint64_t hash = 14695981039346656037ull;
+  std::size_t i = 0;
+  while (i < length && text[i] == ' ') ++i;
+  for (; i < length && text[i] != '\0'; ++i) {
+    hash ^= static_cast<unsigned char>(AsciiLower(text[i]));
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+// a, ended by a zero byte, against the length bytes of b.
+bool FoldedEqual(const char* a, const char* b, std::size_t length) {
+  a = FoldStart(a);
+  std::size_t i = 0;
+  while (i < length && b[i] == ' ') ++i;
+  for (; i < length && b[i] != '\0'; ++i, ++a) {
+    if (*a == '\0' || AsciiLower(*a) != AsciiLower(b[i])) return false;
+  }
+  return *a == '\0';
+}
+
 void AppendNumber(std::string& text, std::uint64_t number) {
   char digits[24];
   const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
@@ -40,27 +73,70 @@ void AppendNumber(std::string& text, std::uint64_t number) {
 
 // ---------------------------------------------------------------------------
 
+bool OsmKeyPool::Has(const std::string& text) const {
+  if (slots.empty()) return false;
+  const std::size_t mask = slots.size() - 1;
+  for (std::size_t at = FoldedHash(text.data(), text.size()) & mask;; at = (at + 1) & mask) {
+    const std::uint32_t slot = slots[at];
+    if (slot == 0) return false;
+    if (FoldedEqual(At(slot - 1), text.data(), text.size())) return true;
+  }
+}
+
+bool OsmKeyPool::Add(const std::string& text, std::uint32_t& at) {
+  const std::size_t length = std::min(text.size(), std::strlen(text.c_str()));
+  if (texts.size() + length + 1 >= std::numeric_limits<std::uint32_t>::max()) return false;
+  at = static_cast<std::uint32_t>(texts.size());
+  texts.append(text.data(), length);
+  texts += '\0';
+  ++count;
+  if (2 * count <= slots.size()) {
+    Hold(at);
+    return true;
+  }
+  // Half full at most: every text held again in a table twice the size.
+  slots.assign(std::max<std::size_t>(1024, 2 * slots.size()), 0);
+  for (std::size_t place = 0; place < texts.size(); place += std::strlen(At(place)) + 1)
+    Hold(static_cast<std::uint32_t>(place));
+  return true;
+}
+
+void OsmKeyPool::Hold(std::uint32_t at) {
+  const char* text = At(at);
+  const std::size_t mask = slots.size() - 1;
+  std::size_t slot = FoldedHash(text, std::strlen(text)) & mask;
+  while (slots[slot] != 0) slot = (slot + 1) & mask;
+  slots[slot] = at + 1;
+}
+
+void OsmKeyPool::DropLookup() {
+  std::vector<std::uint32_t>().swap(slots);
+}
+
+void OsmKeyPool::Clear() {
+  std::string().swap(texts);
+  count = 0;
+  DropLookup();
+}
+
+// ---------------------------------------------------------------------------
+
 void OsmCompactWaysReader::Reset() {
   TReadOsmWays::Reset();
   plain = true;
   for (auto* v : {&wayOrder, &refs}) std::vector<std::uint32_t>().swap(*v);
   for (auto* v : {&wayNodeIds, &nodeIds}) std::vector<std::uint64_t>().swap(*v);
   std::vector<Way>().swap(ways);
+  wayKeys.Clear();
+  numericKeys = true;
   std::vector<std::uint8_t>().swap(flags);
   std::vector<std::pair<std::int32_t, std::int32_t>>().swap(places);
   placesApart.clear();
   cursor = 0;
 }
 
-bool OsmCompactWaysReader::RowsAllowCompact() const {
-  if (included == nullptr) return true;
-  return std::all_of(included->begin(), included->end(),
-                     [](const TTagIncluded& row) { return row.idTag.empty(); });
-}
-
 bool OsmCompactWaysReader::ReadData() {
-  compact = RowsAllowCompact();
-  if (!compact) return TReadOsmWays::ReadData();
+  compact = true;
   if (!OpenFile(filePath, {"way", "nd", "tag"})) return false;
   while (plain && getStartLine()) {
     if (Current().name == "way" && !Current().closing) readWay();
@@ -68,9 +144,7 @@ bool OsmCompactWaysReader::ReadData() {
   if (plain) plain = IndexNodes();
   if (!plain) {
     CloseFile();
-    Reset();
-    compact = false;
-    return TReadOsmWays::ReadData();
+    return ReadIntoLists();
   }
   if (!OpenFile(filePath, {"node"})) return false;
   while (getStartLine()) {
@@ -82,6 +156,12 @@ bool OsmCompactWaysReader::ReadData() {
     return (f & (kUnplacedMet | kPlaced)) == kUnplacedMet;
   }));
   return true;
+}
+
+bool OsmCompactWaysReader::ReadIntoLists() {
+  Reset();
+  compact = false;
+  return TReadOsmWays::ReadData();
 }
 
 void OsmCompactWaysReader::readWay() {
@@ -113,36 +193,59 @@ void OsmCompactWaysReader::addTempNode() {
 
 TOsmWay* OsmCompactWaysReader::addWay(TOsmWay* temp, std::string id) {
   if (!compact) return TReadOsmWays::addWay(temp, std::move(id));
-  std::uint64_t number = 0;
-  const std::size_t count = wayNodeIds.size() - wayStart;
-  if (oddRef || !OsmNodeIndex::WholeNumber(id.data(), id.size(), number) ||
-      wayNodeIds.size() > std::numeric_limits<std::uint32_t>::max()) {
+  if (oddRef) {
     plain = false;
     return nullptr;
   }
+  // As the ways reader keys the way.
+  if (id == noidStr()) id += "-" + std::to_string(++noIdCount);
+  id = makeUniqueWayKey(std::move(id));
+  const std::size_t count = wayNodeIds.size() - wayStart;
+  constexpr std::size_t kMax = std::numeric_limits<std::uint32_t>::max();
+  std::uint32_t keyAt = 0;
+  if (id.empty() || wayNodeIds.size() > kMax || ways.size() >= kMax || !wayKeys.Add(id, keyAt)) {
+    plain = false;
+    return nullptr;
+  }
+  std::uint64_t number = 0;
+  if (!OsmNodeIndex::WholeNumber(id.data(), id.size(), number)) numericKeys = false;
   std::int8_t units = 0;
   if (temp->speedSource == 1 && !temp->speedUnit.empty()) {
     if (temp->speedUnit[0] == 'k') units = 2;
     if (temp->speedUnit[0] == 'm') units = 1;
   }
-  ways.push_back(Way{number, static_cast<std::uint32_t>(wayStart),
+  ways.push_back(Way{number, keyAt, static_cast<std::uint32_t>(wayStart),
                      static_cast<std::uint32_t>(count), static_cast<float>(temp->speed),
                      temp->oneway, units});
   wayTaken = true;
   return nullptr;
 }
 
+std::string OsmCompactWaysReader::makeUniqueWayKey(std::string id) {
+  if (!compact) return TReadOsmWays::makeUniqueWayKey(std::move(id));
+  const std::size_t zero = id.find('\0');
+  if (zero != std::string::npos) id.resize(zero);
+  if (!wayKeys.Has(id)) return id;
+  for (int n = 1;; ++n) {
+    std::string candidate = id + "-" + std::to_string(n);
+    if (!wayKeys.Has(candidate)) return candidate;
+  }
+}
+
 bool OsmCompactWaysReader::IndexNodes() {
   if (ways.size() > std::numeric_limits<std::uint32_t>::max()) return false;
   wayOrder.resize(ways.size());
   for (std::size_t i = 0; i < ways.size(); ++i) wayOrder[i] = static_cast<std::uint32_t>(i);
-  std::sort(wayOrder.begin(), wayOrder.end(),
-            [this](std::uint32_t a, std::uint32_t b) { return ways[a].id < ways[b].id; });
-  // Ways of one id are listed under keys of their own, which the tables
-  // do not make.
-  for (std::size_t i = 1; i < wayOrder.size(); ++i) {
-    if (ways[wayOrder[i - 1]].id == ways[wayOrder[i]].id) return false;
+  // Whole numbers without a leading zero are in the key order by value.
+  if (numericKeys) {
+    std::sort(wayOrder.begin(), wayOrder.end(),
+              [this](std::uint32_t a, std::uint32_t b) { return ways[a].number < ways[b].number; });
+  } else {
+    std::sort(wayOrder.begin(), wayOrder.end(), [this](std::uint32_t a, std::uint32_t b) {
+      return alphanumcomp_nocase(Key(ways[a]), Key(ways[b])) == 1;
+    });
   }
+  wayKeys.DropLookup();
   nodeIds = wayNodeIds;
   std::sort(nodeIds.begin(), nodeIds.end());
   nodeIds.erase(std::unique(nodeIds.begin(), nodeIds.end()), nodeIds.end());
@@ -248,6 +351,9 @@ void OsmCompactToNet::Clear() {
   std::vector<std::uint64_t>().swap(netNodes);
   std::vector<std::uint32_t>().swap(netNodesBefore);
   std::vector<double>().swap(values);
+  std::vector<LinkRecord>().swap(records);
+  linkKeys.Clear();
+  std::vector<std::uint32_t>().swap(linkOrder);
   reader->Reset();
 }
 
@@ -258,9 +364,12 @@ void OsmCompactToNet::ForEachPiece(F visit) {
     const OsmCompactWaysReader::Way& way = reader->Ways()[w];
     // Nodes that never got a place leave their ways.
     wayNodes.clear();
+    wayNodeAt.clear();
     for (std::uint32_t i = 0; i < way.refCount; ++i) {
       const std::uint32_t at = refs[way.firstRef + i];
-      if ((reader->Flags(at) & OsmCompactWaysReader::kPlaced) != 0) wayNodes.push_back(at);
+      if ((reader->Flags(at) & OsmCompactWaysReader::kPlaced) == 0) continue;
+      wayNodes.push_back(at);
+      wayNodeAt.push_back(i);
     }
     if (wayNodes.size() < 2) continue;
     // A piece ends at the next junction or at the way's last node.
@@ -270,26 +379,89 @@ void OsmCompactToNet::ForEachPiece(F visit) {
       std::size_t end = first + 1;
       while (end < last && (reader->Flags(wayNodes[end]) & OsmCompactWaysReader::kJunction) == 0)
         ++end;
-      if (!visit(Piece{way, ++number, first, end})) return;
+      if (!visit(Piece{w, way, ++number, first, end})) return;
       first = end;
     }
   }
 }
 
-void OsmCompactToNet::PieceRow(const Piece& piece, std::string& key,
-                               std::vector<TPointXY>& points) const {
-  key.clear();
-  AppendNumber(key, piece.way.id);
+void OsmCompactToNet::PieceKey(const Piece& piece, std::string& key) const {
+  key.assign(reader->Key(piece.way));
+  if (key.find('\'') != std::string::npos) key = RemoveApostrophes(key);
   if (piece.number > 1) {
     key += '-';
     AppendNumber(key, static_cast<std::uint64_t>(piece.number));
   }
-  points.clear();
-  for (std::size_t i = piece.first + 1; i < piece.last; ++i)
-    points.push_back(reader->Place(wayNodes[i]));
+}
+
+template <class F>
+void OsmCompactToNet::ForEachLinkView(F visit) {
+  std::string key;
+  std::vector<TPointXY> points;
+  if (reader->NumericKeys()) {
+    // Way by way, piece by piece, is the key order of whole numbers.
+    ForEachPiece([&](const Piece& piece) {
+      PieceKey(piece, key);
+      points.clear();
+      for (std::size_t i = piece.first + 1; i < piece.last; ++i)
+        points.push_back(reader->Place(wayNodes[i]));
+      return visit(LinkView{piece.way, key, wayNodes[piece.first], wayNodes[piece.last], points});
+    });
+    return;
+  }
+  const auto& refs = reader->Refs();
+  for (std::uint32_t r : linkOrder) {
+    const LinkRecord& record = records[r];
+    const OsmCompactWaysReader::Way& way = reader->Ways()[record.way];
+    key.assign(linkKeys.At(record.keyAt));
+    points.clear();
+    for (std::uint32_t i = record.first + 1; i < record.last; ++i) {
+      const std::uint32_t at = refs[way.firstRef + i];
+      if ((reader->Flags(at) & OsmCompactWaysReader::kPlaced) != 0)
+        points.push_back(reader->Place(at));
+    }
+    if (!visit(LinkView{way, key, refs[way.firstRef + record.first],
+                        refs[way.firstRef + record.last], points})) {
+      return;
+    }
+  }
+}
+
+bool OsmCompactToNet::KeyLinks() {
+  std::string key;
+  std::string unique;
+  bool keyed = true;
+  ForEachPiece([&](const Piece& piece) {
+    PieceKey(piece, key);
+    // A key another way's piece took gets the first free "-1", "-2", ...
+    unique = key;
+    for (int n = 1; linkKeys.Has(unique); ++n) unique = key + "-" + std::to_string(n);
+    std::uint32_t keyAt = 0;
+    keyed =
+        records.size() < std::numeric_limits<std::uint32_t>::max() && linkKeys.Add(unique, keyAt);
+    if (keyed) {
+      records.push_back(
+          LinkRecord{piece.wayIndex, wayNodeAt[piece.first], wayNodeAt[piece.last], keyAt});
+    }
+    return keyed;
+  });
+  if (!keyed) return false;
+  linkKeys.DropLookup();
+  linkOrder.resize(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) linkOrder[i] = static_cast<std::uint32_t>(i);
+  std::sort(linkOrder.begin(), linkOrder.end(), [this](std::uint32_t a, std::uint32_t b) {
+    return alphanumcomp_nocase(linkKeys.At(records[a].keyAt), linkKeys.At(records[b].keyAt)) == 1;
+  });
+  return true;
 }
 
 bool OsmCompactToNet::OsmToNet_Main() {
+  // Keys that are no whole numbers are made unique and ordered here; keys
+  // beyond the pool's room leave the links to the lists.
+  if (reader->Compact() && !reader->NumericKeys() && !KeyLinks()) {
+    Clear();
+    reader->ReadIntoLists();
+  }
   if (!reader->Compact()) return TOsmToNet::OsmToNet_Main();
   TPoint2D::setDistUnits(0);
   TPoint2D::longlat = true;
@@ -298,17 +470,14 @@ bool OsmCompactToNet::OsmToNet_Main() {
   defaultSpeedUnits = network->get_speedUnits();
   netNodes.assign((reader->NodeCount() + 63) / 64, 0);
   values.clear();
-  std::string key;
-  std::vector<TPointXY> points;
-  ForEachPiece([&](const Piece& piece) {
-    for (std::size_t end : {piece.first, piece.last}) {
-      const std::uint32_t at = wayNodes[end];
+  std::vector<TPointXY> line;
+  ForEachLinkView([&](const LinkView& link) {
+    for (std::uint32_t at : {link.node1, link.node2})
       netNodes[at / 64] |= std::uint64_t{1} << (at % 64);
-    }
-    PieceRow(piece, key, points);
-    points.insert(points.begin(), reader->Place(wayNodes[piece.first]));
-    points.push_back(reader->Place(wayNodes[piece.last]));
-    values.push_back(OsmLinkValue(network, points, piece.way.speed));
+    line.assign(1, reader->Place(link.node1));
+    line.insert(line.end(), link.points.begin(), link.points.end());
+    line.push_back(reader->Place(link.node2));
+    values.push_back(OsmLinkValue(network, line, link.way.speed));
     return true;
   });
   netNodesBefore.resize(netNodes.size());
@@ -341,20 +510,17 @@ void OsmCompactToNet::ForEachNode(const NodeVisitor& visit) {
 
 void OsmCompactToNet::ForEachLink(const LinkVisitor& visit) {
   if (!asRows) return;
-  std::string key;
-  std::vector<TPointXY> points;
   std::size_t ordinal = 0;
-  ForEachPiece([&](const Piece& piece) {
-    PieceRow(piece, key, points);
-    Link link{key};
-    link.node1 = NodeCode(wayNodes[piece.first]);
-    link.node2 = NodeCode(wayNodes[piece.last]);
-    link.restrict = piece.way.oneway;
+  ForEachLinkView([&](const LinkView& view) {
+    Link link{view.key};
+    link.node1 = NodeCode(view.node1);
+    link.node2 = NodeCode(view.node2);
+    link.restrict = view.way.oneway;
     link.value = values[ordinal++];
-    link.speed = piece.way.speed;
-    link.speedUnits = piece.way.speedUnits != 0 ? piece.way.speedUnits : defaultSpeedUnits;
-    link.points = points.data();
-    link.pointCount = points.size();
+    link.speed = view.way.speed;
+    link.speedUnits = view.way.speedUnits != 0 ? view.way.speedUnits : defaultSpeedUnits;
+    link.points = view.points.data();
+    link.pointCount = view.points.size();
     return visit(link);
   });
 }
@@ -373,22 +539,19 @@ void OsmCompactToNet::Materialize() {
     }
     return node;
   };
-  std::string key;
-  std::vector<TPointXY> points;
   std::size_t ordinal = 0;
-  ForEachPiece([&](const Piece& piece) {
-    PieceRow(piece, key, points);
-    auto* link = static_cast<TGisLink*>(network->addLink(key, false));
+  ForEachLinkView([&](const LinkView& view) {
+    auto* link = static_cast<TGisLink*>(network->addLink(view.key, false));
     const double value = values[ordinal++];
     if (link == nullptr) return true;
-    link->set_node1(netNode(wayNodes[piece.first]));
-    link->set_node2(netNode(wayNodes[piece.last]));
-    link->ReserveIntermediatePts(points.size());
-    for (const TPointXY& pt : points) link->AddIntermediatePt(pt.getX(), pt.getY());
-    link->set_Direction(piece.way.oneway);
+    link->set_node1(netNode(view.node1));
+    link->set_node2(netNode(view.node2));
+    link->ReserveIntermediatePts(view.points.size());
+    for (const TPointXY& pt : view.points) link->AddIntermediatePt(pt.getX(), pt.getY());
+    link->set_Direction(view.way.oneway);
     link->set_LinkGroupPtr(nullptr);
-    link->speed = piece.way.speed;
-    if (piece.way.speedUnits != 0) link->set_speedUnits(piece.way.speedUnits);
+    link->speed = view.way.speed;
+    if (view.way.speedUnits != 0) link->set_speedUnits(view.way.speedUnits);
     link->set_value(value);
     return true;
   });

@@ -215,9 +215,8 @@ void ExpectTheCompactNetwork(const std::string& path, const Selection& s,
   ASSERT_TRUE(compact.ReadOsmData(path, &s.rows, &s.exclusions));
   const auto* reader = static_cast<OsmCompactWaysReader*>(compact.ReadOsmWays());
   EXPECT_EQ(reader->SkippedNodes(), oracleSkipped);
-  const bool wasCompact = reader->Compact();
   compact.OsmToNet_Main();
-  EXPECT_EQ(compact.Rows() != nullptr, wasCompact);
+  EXPECT_EQ(compact.Rows() != nullptr, reader->Compact());
   if (compact.Rows() != nullptr) {
     ++compactReads;
     wuxtest::NetworkListRows oracleRows(oracle.Network());
@@ -319,8 +318,8 @@ TEST_F(OsmFastReadTest, OddIdsFindTheNodesTheListWouldFind) {
 }
 
 // Places that tenths of a microdegree do not give back bit for bit, and
-// selected ways sharing an id, which the compact tables leave to the lists.
-TEST_F(OsmFastReadTest, PlacesAndWayIdsBeyondTheCompactTablesReadAsBefore) {
+// selected ways sharing an id, which then take keys of their own.
+TEST_F(OsmFastReadTest, OddPlacesAndSharedWayIdsReadAsBefore) {
   const Texts places = {"12.3456789", "12.34567891", "-0.0",         "0",
                         "1e-9",       "300",         "-214.7483648", "0.30000000000000004"};
   std::string nodes;
@@ -337,6 +336,42 @@ TEST_F(OsmFastReadTest, PlacesAndWayIdsBeyondTheCompactTablesReadAsBefore) {
   Check(OsmXml(nodes + "<way id=\"5\"><nd ref=\"1\"/><nd ref=\"2\"/><nd ref=\"3\"/>" + highway +
                "<way id=\"5\"><nd ref=\"3\"/><nd ref=\"4\"/>" + highway +
                "<way id=\"6\"><nd ref=\"4\"/><nd ref=\"1\"/>" + highway));
+}
+
+// Ways keyed by their names: names shared, differing in letter case or in
+// blanks before them, names a piece of another way's key would take, names
+// between such pieces in the key order, apostrophes, names beyond ASCII,
+// ways without a name, and keys of apostrophes alone.
+TEST_F(OsmFastReadTest, WaysKeyedByNamesReadAsBefore) {
+  const Texts names = {"Main",       "Main",   "main",  " Main", "Main-2",      "Main 2",
+                       "Main-1",     "O'Hara", "OHara", "Caf",   "Caf\xC3\xA9", "Route 66",
+                       "Route 66-2", "",       "",      "No_ID"};
+  std::string nodes;
+  for (int i = 1; i <= 40; ++i) {
+    nodes += "<node id=\"" + std::to_string(i) + "\" lat=\"" + std::to_string(i % 7) + "\" lon=\"" +
+             std::to_string(i / 7) + "\"/>\n";
+  }
+  // Each way runs over five nodes, three of them shared with the next way,
+  // so every way has several pieces.
+  std::string ways;
+  for (std::size_t w = 0; w < names.size(); ++w) {
+    ways += "<way id=\"" + std::to_string(100 + w) + "\">";
+    for (std::size_t k = 0; k < 5; ++k)
+      ways += "<nd ref=\"" + std::to_string(2 * w + k + 1) + "\"/>";
+    ways += "<tag k=\"highway\" v=\"residential\"/>";
+    if (!names[w].empty()) ways += "<tag k=\"name\" v=\"" + names[w] + "\"/>";
+    ways += "</way>\n";
+  }
+  // Every selection stays compact.
+  EXPECT_EQ(Check(OsmXml(nodes + ways)), static_cast<int>(WaySelections().size()));
+  // Apostrophes alone: a name of them leaves the way no key, which the
+  // tables do not take (the lists read the two selections keyed by names);
+  // an id of them leaves its link an empty key, kept as the lists keep it.
+  EXPECT_EQ(
+      Check(OsmXml(nodes +
+                   "<way id=\"'\"><nd ref=\"1\"/><nd ref=\"2\"/>"
+                   "<tag k=\"highway\" v=\"residential\"/><tag k=\"name\" v=\"''\"/></way>\n")),
+      static_cast<int>(WaySelections().size()) - 2);
 }
 
 TEST_F(OsmFastReadTest, LineEndsCommentsAndBrokenTagsAsBefore) {

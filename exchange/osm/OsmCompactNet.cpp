@@ -428,6 +428,8 @@ void OsmCompactToNet::ForEachLinkView(F visit) {
 }
 
 bool OsmCompactToNet::KeyLinks() {
+  records.clear();
+  linkKeys.Clear();
   std::string key;
   std::string unique;
   bool keyed = true;

@@ -220,7 +220,11 @@ void ExpectTheCompactNetwork(const std::string& path, const Selection& s,
   if (compact.Rows() != nullptr) {
     ++compactReads;
     wuxtest::NetworkListRows oracleRows(oracle.Network());
-    EXPECT_EQ(RowsText(*compact.Rows()), RowsText(oracleRows));
+    const std::string rows = RowsText(*compact.Rows());
+    EXPECT_EQ(rows, RowsText(oracleRows));
+    // Converted again, the tables give the same rows.
+    compact.OsmToNet_Main();
+    EXPECT_EQ(RowsText(*compact.Rows()), rows);
   }
   compact.Materialize();
   EXPECT_EQ(compact.Rows(), nullptr);

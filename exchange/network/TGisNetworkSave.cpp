@@ -1,6 +1,7 @@
 // Saving networks and links: the refusal of values that cannot be stored,
 // the row writers and the savepoints around them.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -78,23 +79,32 @@ std::string NodesRefusal(TGisNetwork* network) {
   return std::string();
 }
 
-// Also refuses a link without a node at both ends: its row would name no
-// node, and the link would read back attached to the default node.
+// A link's refusal from what it holds: whether it has a node at each end,
+// its value and speed, and the position (from 1) of its first point that is
+// not finite, 0 for none. A link without a node at an end is refused too:
+// its row would name no node, and the link would read back attached to the
+// default node.
+std::string LinkValuesRefusal(const std::string& item, bool end1, bool end2, double value,
+                              double speed, int firstNotFinite) {
+  if (!end1) return item + ": end 1 has no node";
+  if (!end2) return item + ": end 2 has no node";
+  if (!std::isfinite(value)) return NotFiniteText(item, "Value");
+  if (!std::isfinite(speed)) return NotFiniteText(item, "Speed");
+  if (firstNotFinite != 0)
+    return NotFiniteText("Point " + stringify(firstNotFinite) + " of " + item, "coordinate");
+  return std::string();
+}
+
 std::string LinkRefusal(TGisLink* link, const std::string& networkName) {
-  const std::string item = OfNetwork("Link " + link->linkid(), networkName);
-  if (link->get_node1Ptr() == nullptr) return item + ": end 1 has no node";
-  if (link->get_node2Ptr() == nullptr) return item + ": end 2 has no node";
-  if (!std::isfinite(link->get_value())) return NotFiniteText(item, "Value");
-  if (!std::isfinite(link->speed)) return NotFiniteText(item, "Speed");
   int position = 0;
   int firstNotFinite = 0;
   link->ForEachIntermediatePt([&](double x, double y) {
     ++position;
     if (firstNotFinite == 0 && !wuxstore::Finite({x, y})) firstNotFinite = position;
   });
-  if (firstNotFinite != 0)
-    return NotFiniteText("Point " + stringify(firstNotFinite) + " of " + item, "coordinate");
-  return std::string();
+  return LinkValuesRefusal(OfNetwork("Link " + link->linkid(), networkName),
+                           link->get_node1Ptr() != nullptr, link->get_node2Ptr() != nullptr,
+                           link->get_value(), link->speed, firstNotFinite);
 }
 
 std::string RowsRefusal(TGisNetworkRows& rows, const std::string& networkName) {
@@ -106,23 +116,13 @@ std::string RowsRefusal(TGisNetworkRows& rows, const std::string& networkName) {
   });
   if (!refusal.empty()) return refusal;
   rows.ForEachLink([&](const TGisNetworkRows::Link& link) {
-    const std::string item = OfNetwork("Link " + link.id, networkName);
-    if (link.node1 < 1) {
-      refusal = item + ": end 1 has no node";
-    } else if (link.node2 < 1) {
-      refusal = item + ": end 2 has no node";
-    } else if (!std::isfinite(link.value)) {
-      refusal = NotFiniteText(item, "Value");
-    } else if (!std::isfinite(link.speed)) {
-      refusal = NotFiniteText(item, "Speed");
-    } else {
-      for (std::size_t i = 0; i < link.pointCount; ++i) {
-        if (Finite(link.points[i])) continue;
-        refusal = NotFiniteText("Point " + stringify(static_cast<int>(i) + 1) + " of " + item,
-                                "coordinate");
-        break;
-      }
-    }
+    const auto notFinite = std::find_if(link.points, link.points + link.pointCount,
+                                        [](const TPointXY& pt) { return !Finite(pt); });
+    const int firstNotFinite = notFinite == link.points + link.pointCount
+                                   ? 0
+                                   : static_cast<int>(notFinite - link.points) + 1;
+    refusal = LinkValuesRefusal(OfNetwork("Link " + link.id, networkName), link.node1 >= 1,
+                                link.node2 >= 1, link.value, link.speed, firstNotFinite);
     return refusal.empty();
   });
   return refusal;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 #include "AlphanumComp.h"
@@ -13,7 +14,6 @@
 #include "TGisNetwork.h"
 #include "TOsmXml.h"
 #include "TPoint2D.h"
-#include "WuxAsciiCase.h"
 #include "WuxStrText.h"
 
 namespace {
@@ -34,35 +34,6 @@ bool InTenths(double value, std::int32_t& tenths) {
   return true;
 }
 
-// The key order's view of a key: the text after its leading blanks up to a
-// zero byte, letter case aside. Two keys are one key when these are equal.
-const char* FoldStart(const char* text) {
-  while (*text == ' ') ++text;
-  return text;
-}
-
-std::uint64_t FoldedHash(const char* text, std::size_t length) {
-  std::uint64_t hash = 14695981039346656037ull;
-  std::size_t i = 0;
-  while (i < length && text[i] == ' ') ++i;
-  for (; i < length && text[i] != '\0'; ++i) {
-    hash ^= static_cast<unsigned char>(AsciiLower(text[i]));
-    hash *= 1099511628211ull;
-  }
-  return hash;
-}
-
-// a, ended by a zero byte, against the length bytes of b.
-bool FoldedEqual(const char* a, const char* b, std::size_t length) {
-  a = FoldStart(a);
-  std::size_t i = 0;
-  while (i < length && b[i] == ' ') ++i;
-  for (; i < length && b[i] != '\0'; ++i, ++a) {
-    if (*a == '\0' || AsciiLower(*a) != AsciiLower(b[i])) return false;
-  }
-  return *a == '\0';
-}
-
 void AppendNumber(std::string& text, std::uint64_t number) {
   char digits[24];
   const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
@@ -75,11 +46,12 @@ void AppendNumber(std::string& text, std::uint64_t number) {
 
 bool OsmKeyPool::Has(const std::string& text) const {
   if (slots.empty()) return false;
+  const std::string folded = OsmNodeIndex::Folded(text);
   const std::size_t mask = slots.size() - 1;
-  for (std::size_t at = FoldedHash(text.data(), text.size()) & mask;; at = (at + 1) & mask) {
+  for (std::size_t at = std::hash<std::string>()(folded) & mask;; at = (at + 1) & mask) {
     const std::uint32_t slot = slots[at];
     if (slot == 0) return false;
-    if (FoldedEqual(At(slot - 1), text.data(), text.size())) return true;
+    if (OsmNodeIndex::Folded(At(slot - 1)) == folded) return true;
   }
 }
 
@@ -102,9 +74,8 @@ bool OsmKeyPool::Add(const std::string& text, std::uint32_t& at) {
 }
 
 void OsmKeyPool::Hold(std::uint32_t at) {
-  const char* text = At(at);
   const std::size_t mask = slots.size() - 1;
-  std::size_t slot = FoldedHash(text, std::strlen(text)) & mask;
+  std::size_t slot = std::hash<std::string>()(OsmNodeIndex::Folded(At(at))) & mask;
   while (slots[slot] != 0) slot = (slot + 1) & mask;
   slots[slot] = at + 1;
 }
@@ -233,7 +204,6 @@ std::string OsmCompactWaysReader::makeUniqueWayKey(std::string id) {
 }
 
 bool OsmCompactWaysReader::IndexNodes() {
-  if (ways.size() > std::numeric_limits<std::uint32_t>::max()) return false;
   wayOrder.resize(ways.size());
   for (std::size_t i = 0; i < ways.size(); ++i) wayOrder[i] = static_cast<std::uint32_t>(i);
   // Whole numbers without a leading zero are in the key order by value.
@@ -367,9 +337,10 @@ void OsmCompactToNet::ForEachPiece(F visit) {
     wayNodeAt.clear();
     for (std::uint32_t i = 0; i < way.refCount; ++i) {
       const std::uint32_t at = refs[way.firstRef + i];
-      if ((reader->Flags(at) & OsmCompactWaysReader::kPlaced) == 0) continue;
+      if (!reader->Placed(at)) continue;
       wayNodes.push_back(at);
-      wayNodeAt.push_back(i);
+      // Only links of keys that are no whole numbers are kept by position.
+      if (!reader->NumericKeys()) wayNodeAt.push_back(i);
     }
     if (wayNodes.size() < 2) continue;
     // A piece ends at the next junction or at the way's last node.
@@ -417,8 +388,7 @@ void OsmCompactToNet::ForEachLinkView(F visit) {
     points.clear();
     for (std::uint32_t i = record.first + 1; i < record.last; ++i) {
       const std::uint32_t at = refs[way.firstRef + i];
-      if ((reader->Flags(at) & OsmCompactWaysReader::kPlaced) != 0)
-        points.push_back(reader->Place(at));
+      if (reader->Placed(at)) points.push_back(reader->Place(at));
     }
     if (!visit(LinkView{way, key, refs[way.firstRef + record.first],
                         refs[way.firstRef + record.last], points})) {

@@ -16,8 +16,7 @@
 class TGisNode;
 
 // Texts in one pool, each ended by a zero byte, found again by what the key
-// order compares of them: the text after its leading blanks up to a zero
-// byte, letter case aside.
+// order compares of them (OsmNodeIndex::Folded).
 class WUXOGR_API OsmKeyPool {
  public:
   // Whether a text of the pool is text in the key order.
@@ -103,6 +102,8 @@ class WUXOGR_API OsmCompactWaysReader final : public TReadOsmWays {
   std::size_t NodeCount() const { return nodeIds.size(); }
   std::uint64_t NodeId(std::size_t at) const { return nodeIds[at]; }
   std::uint8_t Flags(std::size_t at) const { return flags[at]; }
+  // The node got a place; a node that never did leaves its ways.
+  bool Placed(std::size_t at) const { return (flags[at] & kPlaced) != 0; }
   // The node's longitude and latitude, exactly as read.
   TPointXY Place(std::size_t at) const;
 

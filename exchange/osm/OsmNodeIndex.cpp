@@ -11,18 +11,6 @@ namespace {
 
 constexpr std::size_t kMaxDigits = 19;
 
-// What the natural case-blind key order compares of an id: the text after
-// its leading blanks up to a zero byte, lower-cased.
-std::string Folded(const std::string& id) {
-  std::size_t start = id.find_first_not_of(' ');
-  if (start == std::string::npos) start = id.size();
-  std::size_t stop = id.find('\0', start);
-  if (stop == std::string::npos) stop = id.size();
-  std::string folded(id, start, stop - start);
-  for (char& c : folded) c = AsciiLower(c);
-  return folded;
-}
-
 std::uint64_t Spread(std::uint64_t id) {
   return id * 0x9E3779B97F4A7C15ull;
 }
@@ -39,6 +27,16 @@ bool OsmNodeIndex::WholeNumber(const char* text, std::size_t length, std::uint64
   }
   value = number;
   return true;
+}
+
+std::string OsmNodeIndex::Folded(const std::string& key) {
+  std::size_t start = key.find_first_not_of(' ');
+  if (start == std::string::npos) start = key.size();
+  std::size_t stop = key.find('\0', start);
+  if (stop == std::string::npos) stop = key.size();
+  std::string folded(key, start, stop - start);
+  for (char& c : folded) c = AsciiLower(c);
+  return folded;
 }
 
 bool OsmNodeIndex::NumberOf(const std::string& id, std::uint64_t& value) {

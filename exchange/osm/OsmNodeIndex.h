@@ -23,6 +23,10 @@ class OsmNodeIndex {
 
   // A whole number of at most 19 digits without a leading zero (or "0").
   static bool WholeNumber(const char* text, std::size_t length, std::uint64_t& value);
+  // What the natural case-blind key order compares of a key: the text
+  // after its leading blanks up to a zero byte, lower-cased. Two keys are
+  // one key when these are equal.
+  static std::string Folded(const std::string& key);
   // The id's number when its folded text is a whole number: the ids the
   // index finds by value.
   static bool NumberOf(const std::string& id, std::uint64_t& value);

@@ -44,6 +44,54 @@ CachedStatement::~CachedStatement() {
   if (cache != nullptr && stmt != nullptr) cache->Give(sql, std::move(stmt));
 }
 
+BatchedInsert::BatchedInsert(StatementCache& cache, TTableWux* table, TMessenger0* messenger)
+    : cache(cache) {
+  InsertSql(table, messenger);
+  this->table = table->TableName();
+  columns = table->FieldCount();
+  values.resize(static_cast<std::size_t>(columns) * kRows);
+}
+
+BatchedInsert::~BatchedInsert() = default;
+
+std::size_t BatchedInsert::Start() {
+  const std::size_t first = static_cast<std::size_t>(kept) * static_cast<std::size_t>(columns);
+  for (std::size_t i = first; i < first + static_cast<std::size_t>(columns); ++i)
+    values[i].kind = Value::Kind::kNull;
+  return first;
+}
+
+void BatchedInsert::Step() {
+  const int rows = kept;
+  kept = 0;
+  std::unique_ptr<CachedStatement> part;
+  if (rows == kRows && !full)
+    full = std::make_unique<CachedStatement>(cache, InsertText(table, columns, kRows));
+  if (rows != kRows)
+    part = std::make_unique<CachedStatement>(cache, InsertText(table, columns, rows));
+  CachedStatement& insert = rows == kRows ? *full : *part;
+  insert.Row([&](Tsql_stmt& stmt) {
+    const int count = rows * columns;
+    for (int i = 0; i < count; ++i) {
+      const Value& value = values[static_cast<std::size_t>(i)];
+      switch (value.kind) {
+        case Value::Kind::kNull:
+          stmt.Write_Null(i + 1);
+          break;
+        case Value::Kind::kInt:
+          stmt.Write_Int(i + 1, value.integer);
+          break;
+        case Value::Kind::kDouble:
+          stmt.Write_Double(i + 1, value.real);
+          break;
+        case Value::Kind::kText:
+          stmt.writeText(static_cast<short>(i + 1), value.text);
+          break;
+      }
+    }
+  });
+}
+
 std::string InsertSql(TTableWux* table, TMessenger0* messenger) {
   const int count = table != nullptr ? table->FieldCount() : 0;
   const std::string name = table != nullptr ? table->TableName() : std::string();

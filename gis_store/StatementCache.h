@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -82,6 +84,91 @@ class WUXGIS_API CachedStatement {
   StatementCache* cache;
   std::string sql;
   std::unique_ptr<Tsql_stmt2> stmt;
+};
+
+// The rows of one table's insert, stepped several to a statement: SQLite
+// writes a row of a multi-row insert in far less time than a row of its
+// own. A row's columns are kept as the writer gives them, and every kRows
+// rows are bound to "INSERT INTO t VALUES (?, ...), (?, ...), ..." and
+// stepped together; Finish steps the rows still kept, one statement for all
+// of them. Rows still kept when the object goes are dropped: a write that
+// did not reach Finish has failed. The call that steps rows reports and
+// raises the statement's failures, so a write must Finish inside the
+// savepoint and the guard that are to meet them.
+class WUXGIS_API BatchedInsert {
+  // A column's value as the writer gave it.
+  struct Value {
+    enum class Kind : std::uint8_t { kNull, kInt, kDouble, kText };
+    Kind kind = Kind::kNull;
+    int integer = 0;
+    double real = 0.0;
+    std::string text;
+  };
+
+ public:
+  static constexpr int kRows = 32;
+
+  // The columns of the row being added, numbered from 1 as a statement's
+  // parameters; a column not written is NULL.
+  class Row {
+   public:
+    void Write_Int(int index, int value) {
+      Value& at = At(index);
+      at.kind = Value::Kind::kInt;
+      at.integer = value;
+    }
+    void Write_Double(int index, double value) {
+      Value& at = At(index);
+      at.kind = Value::Kind::kDouble;
+      at.real = value;
+    }
+    void writeText(int index, const std::string& text) {
+      Value& at = At(index);
+      at.kind = Value::Kind::kText;
+      at.text = text;
+    }
+
+   private:
+    friend class BatchedInsert;
+    Row(std::vector<Value>& values, std::size_t first) : values(values), first(first) {}
+    Value& At(int index) { return values[first + static_cast<std::size_t>(index) - 1]; }
+
+    std::vector<Value>& values;
+    std::size_t first;
+  };
+
+  // The insert of one placeholder per field of table, as InsertSql makes
+  // it (and reports and raises as it does).
+  BatchedInsert(StatementCache& cache, TTableWux* table, TMessenger0* messenger);
+  BatchedInsert(const BatchedInsert&) = delete;
+  BatchedInsert& operator=(const BatchedInsert&) = delete;
+  ~BatchedInsert();
+
+  // Adds a row written by fill(row); a full batch is stepped.
+  template <class Fill>
+  void Add(Fill&& fill) {
+    Row row(values, Start());
+    fill(row);
+    if (++kept == kRows) Step();
+  }
+  // Steps the rows kept.
+  void Finish() {
+    if (kept > 0) Step();
+  }
+
+ private:
+  // The first value of a new row, every value of it NULL.
+  std::size_t Start();
+  // Binds the rows kept and steps them; none is kept after, however it ends.
+  void Step();
+
+  StatementCache& cache;
+  std::string table;
+  int columns;
+  std::vector<Value> values;
+  int kept = 0;
+  // The statement of kRows rows, taken at the first full batch.
+  std::unique_ptr<CachedStatement> full;
 };
 
 // The insert of one placeholder per field of the table ("INSERT INTO " +

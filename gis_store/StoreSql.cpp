@@ -43,10 +43,13 @@ std::int64_t CodeOf(double value) {
   return static_cast<std::int64_t>(value);
 }
 
-std::string InsertText(const std::string& table, int count) {
-  std::string sql = "INSERT INTO " + Quoted(table) + " VALUES (";
-  for (int i = 0; i < count; ++i) sql += i == 0 ? "?" : ",?";
-  return sql + ");";
+std::string InsertText(const std::string& table, int count, int rows) {
+  std::string row = "(";
+  for (int i = 0; i < count; ++i) row += i == 0 ? "?" : ",?";
+  row += ")";
+  std::string sql = "INSERT INTO " + Quoted(table) + " VALUES " + row;
+  for (int i = 1; i < rows; ++i) sql += "," + row;
+  return sql + ";";
 }
 
 bool Finite(std::initializer_list<double> values) {

@@ -34,8 +34,9 @@ std::string CheckedField(TwuxDb* db, const std::string& table, const std::string
 // 64 bits; NaN, NULL and texts without a number read as 0.
 std::int64_t CodeOf(double value);
 
-// "INSERT INTO " + quoted table + " VALUES (" + count placeholders + ");".
-std::string InsertText(const std::string& table, int count);
+// "INSERT INTO " + quoted table + " VALUES (" + count placeholders + ");",
+// with rows such lists of placeholders, between commas, for several rows.
+std::string InsertText(const std::string& table, int count, int rows = 1);
 
 // True when every value is a finite number. A store checks each real it is
 // about to write with it: SQLite stores a NaN as NULL, which reads back as 0.

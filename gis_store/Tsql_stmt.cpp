@@ -118,6 +118,10 @@ void Tsql_stmt::Write_Double(int index, double value) {
   Bound(sqlite3_bind_double(handle, index, value));
 }
 
+void Tsql_stmt::Write_Null(int index) {
+  Bound(sqlite3_bind_null(handle, index));
+}
+
 void Tsql_stmt::CheckColumn(int column) {
   if (handle == nullptr || (column >= 0 && column < sqlite3_column_count(handle))) return;
   resultCode = SQLITE_RANGE;

@@ -59,6 +59,8 @@ class WUXGIS_API Tsql_stmt {
   // The declared type; "" when the column has none.
   virtual std::string Column_Type(int column);
 
+  void Write_Null(int index);
+
   // True when the column of the current row holds NULL, which the value
   // readers give as 0 or "". Raises like them for a column the result does
   // not have.

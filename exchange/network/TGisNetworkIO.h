@@ -25,7 +25,7 @@ class TwuxDb;
 struct TSelectField;
 
 namespace wuxstore {
-class CachedStatement;
+class BatchedInsert;
 class WriteOutcome;
 }  // namespace wuxstore
 
@@ -179,11 +179,15 @@ class WUXOGR_API TGisNetworkIO final {
   bool Refused(const std::string& refusal);
   int GroupIndex(TGisLink* link);
   // The insert of points of the write in progress, taken at its first use.
-  wuxstore::CachedStatement& PointInsert();
+  // Its rows are stepped in batches: a writer of points finishes it before
+  // its write ends.
+  wuxstore::BatchedInsert& PointInsert();
+  // Steps the point rows the insert of points still keeps.
+  void FinishPoints();
   // The code of the next link of the current network; raises on failure.
   int NextLinkCode();
   // Writes the row of link through insert, then its points.
-  void WriteLink(TGisLink* link, wuxstore::CachedStatement& insert);
+  void WriteLink(TGisLink* link, wuxstore::BatchedInsert& insert);
   // The link's intermediate points as point rows of owner, numbered from 0.
   void WriteLinkPoints(TGisLink* link, int owner);
   // The save of network with its own nodes and links, or those of rows.

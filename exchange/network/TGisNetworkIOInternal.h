@@ -43,8 +43,9 @@ struct TGisNetworkIO::WriteState {
   // The inserts of the write, one per table.
   wuxstore::StatementCache statements;
   // The insert of points, the rows most written, held from the first point
-  // to the end of the write (and given back before the cache goes).
-  std::optional<wuxstore::CachedStatement> points;
+  // to the end of the write (and given back before the cache goes): the
+  // points of successive links share its batches.
+  std::optional<wuxstore::BatchedInsert> points;
   // The first failure abandons the rest of the write: rows after it are
   // not tried.
   std::uint32_t failuresAtStart;

@@ -26,6 +26,7 @@
 #include "WuxStrUtils.h"
 
 using wuxnet::Finite;
+using wuxstore::BatchedInsert;
 using wuxstore::CachedStatement;
 using wuxstore::InsertSql;
 using wuxstore::NotFiniteText;
@@ -139,8 +140,8 @@ std::string LinksRefusal(TGisNetwork* network) {
 
 // ---- Rows
 
-void PointRow(CachedStatement& insert, int network, int owner, double x, double y, int index) {
-  insert.Row([&](Tsql_stmt& stmt) {
+void PointRow(BatchedInsert& insert, int network, int owner, double x, double y, int index) {
+  insert.Add([&](BatchedInsert::Row& stmt) {
     stmt.Write_Int(1, network);
     stmt.Write_Int(2, owner);
     stmt.Write_Int(3, index);
@@ -150,11 +151,11 @@ void PointRow(CachedStatement& insert, int network, int owner, double x, double 
   });
 }
 
-void PointRow(CachedStatement& insert, int network, int owner, const TPointXY0& point, int index) {
+void PointRow(BatchedInsert& insert, int network, int owner, const TPointXY0& point, int index) {
   PointRow(insert, network, owner, point.getX(), point.getY(), index);
 }
 
-void NodeColumns(Tsql_stmt& stmt, int network, const std::string& id, int code,
+void NodeColumns(BatchedInsert::Row& stmt, int network, const std::string& id, int code,
                  const TPointXY& pt) {
   stmt.Write_Int(1, network);
   stmt.writeText(2, id);
@@ -167,7 +168,8 @@ void NodeColumns(Tsql_stmt& stmt, int network, const std::string& id, int code,
 
 // Every column of a link's row but its group index, which the caller
 // writes.
-void LinkColumns(Tsql_stmt& stmt, int network, int code, const TGisNetworkRows::Link& link) {
+void LinkColumns(BatchedInsert::Row& stmt, int network, int code,
+                 const TGisNetworkRows::Link& link) {
   stmt.Write_Int(1, network);
   stmt.writeText(2, link.id);
   stmt.Write_Int(3, code);
@@ -187,15 +189,23 @@ bool TGisNetworkIO::WriteAbandoned() const {
   return writing != nullptr && writing->failuresAtStart != failures;
 }
 
-CachedStatement& TGisNetworkIO::PointInsert() {
-  if (!writing->points) writing->points.emplace(writing->statements, InsertSql(pts, messenger));
+BatchedInsert& TGisNetworkIO::PointInsert() {
+  if (!writing->points) writing->points.emplace(writing->statements, pts, messenger);
   return *writing->points;
+}
+
+void TGisNetworkIO::FinishPoints() {
+  if (writing->points) writing->points->Finish();
 }
 
 void TGisNetworkIO::WriteOnePoint(int owner, TPointXY0& point, int& index) {
   OperationScope<WriteState> write(writing, netDb, messenger, failures);
-  if (!WriteAbandoned())
-    Outcome(true).Run([&] { PointRow(PointInsert(), netCode, owner, point, index); });
+  if (!WriteAbandoned()) {
+    Outcome(true).Run([&] {
+      PointRow(PointInsert(), netCode, owner, point, index);
+      FinishPoints();
+    });
+  }
   ++index;
 }
 
@@ -205,10 +215,11 @@ void TGisNetworkIO::writePoints(TMultiLine0* line, int owner) {
   auto* nav = line->PtNav();
   if (!nav->GotoFirst() || WriteAbandoned()) return;
   Outcome(true).Run([&] {
-    CachedStatement& insert = PointInsert();
+    BatchedInsert& insert = PointInsert();
     int index = 0;
     for (bool more = true; more; more = nav->GotoNext())
       PointRow(insert, netCode, owner, nav->GetData()->getPtVal(), index++);
+    FinishPoints();
   });
 }
 
@@ -229,16 +240,17 @@ void TGisNetworkIO::WriteNodes(TGisNetwork* network) {
   OperationScope<WriteState> write(writing, netDb, messenger, failures);
   TGisNodeList list = network->GisNodeList();
   if (list.GetFirst() != nullptr) {
-    // The nodes written before a failure keep their new codes.
+    // The nodes given their rows before a failure keep their new codes.
     Outcome(true).Run([&] {
-      CachedStatement insert(write->statements, InsertSql(nodes, messenger));
+      BatchedInsert insert(write->statements, nodes, messenger);
       int counter = 1;
       for (TGisNode* node = list.GetFirst(); node != nullptr; node = list.GetNext(node)) {
-        insert.Row([&](Tsql_stmt& stmt) {
+        insert.Add([&](BatchedInsert::Row& stmt) {
           NodeColumns(stmt, netCode, node->nodeid(), counter, node->get_pt());
         });
         node->set_Code(counter++);
       }
+      insert.Finish();
     });
   }
   nodesWritten = 1;
@@ -247,13 +259,15 @@ void TGisNetworkIO::WriteNodes(TGisNetwork* network) {
 void TGisNetworkIO::WriteNodeRows(TGisNetworkRows& rows) {
   OperationScope<WriteState> write(writing, netDb, messenger, failures);
   Outcome(true).Run([&] {
-    CachedStatement insert(write->statements, InsertSql(nodes, messenger));
+    BatchedInsert insert(write->statements, nodes, messenger);
     int counter = 1;
     rows.ForEachNode([&](const TGisNetworkRows::Node& node) {
-      insert.Row([&](Tsql_stmt& stmt) { NodeColumns(stmt, netCode, node.id, counter, node.pt); });
+      insert.Add(
+          [&](BatchedInsert::Row& stmt) { NodeColumns(stmt, netCode, node.id, counter, node.pt); });
       ++counter;
       return true;
     });
+    insert.Finish();
   });
   nodesWritten = 1;
 }
@@ -285,11 +299,11 @@ int TGisNetworkIO::NextLinkCode() {
   return writing->linkCodes->NextCode(false);
 }
 
-void TGisNetworkIO::WriteLink(TGisLink* link, CachedStatement& insert) {
+void TGisNetworkIO::WriteLink(TGisLink* link, BatchedInsert& insert) {
   int code = 0;
   const bool written = Outcome(true).Run([&] {
     code = NextLinkCode();
-    insert.Row([&](Tsql_stmt& stmt) {
+    insert.Add([&](BatchedInsert::Row& stmt) {
       const std::string id = link->linkid();
       TGisNetworkRows::Link row{id};
       row.node1 = getNodeCode(link->get_GisNode1());
@@ -322,8 +336,11 @@ void TGisNetworkIO::WriteOneLink(TGisLink* link) {
   OperationScope<WriteState> write(writing, netDb, messenger, failures);
   if (WriteAbandoned()) return;
   Outcome(true).Run([&] {
-    CachedStatement insert(write->statements, InsertSql(netLines, messenger));
+    BatchedInsert insert(write->statements, netLines, messenger);
     WriteLink(link, insert);
+    if (WriteAbandoned()) return;
+    insert.Finish();
+    FinishPoints();
   });
 }
 
@@ -334,9 +351,13 @@ void TGisNetworkIO::WriteLinks(TGisNetwork* network) {
     TGisLinkList list = network->GisLinkList();
     TGisLink* link = list.GetFirst();
     if (link != nullptr && !WriteAbandoned()) {
-      CachedStatement insert(write->statements, InsertSql(netLines, messenger));
+      BatchedInsert insert(write->statements, netLines, messenger);
       for (; link != nullptr && !WriteAbandoned(); link = list.GetNext(link))
         WriteLink(link, insert);
+      if (!WriteAbandoned()) {
+        insert.Finish();
+        FinishPoints();
+      }
     }
     return !WriteAbandoned();
   });
@@ -345,14 +366,14 @@ void TGisNetworkIO::WriteLinks(TGisNetwork* network) {
 void TGisNetworkIO::WriteLinkRows(TGisNetworkRows& rows) {
   OperationScope<WriteState> write(writing, netDb, messenger, failures);
   Outcome(true).Write("writelinelist", [&] {
-    std::optional<CachedStatement> insert;
+    std::optional<BatchedInsert> insert;
     rows.ForEachLink([&](const TGisNetworkRows::Link& link) {
       if (WriteAbandoned()) return false;
-      if (!insert) insert.emplace(write->statements, InsertSql(netLines, messenger));
+      if (!insert) insert.emplace(write->statements, netLines, messenger);
       int code = 0;
       const bool written = Outcome(true).Run([&] {
         code = NextLinkCode();
-        insert->Row([&](Tsql_stmt& stmt) {
+        insert->Add([&](BatchedInsert::Row& stmt) {
           LinkColumns(stmt, netCode, code, link);
           // Rows carry no link groups.
           stmt.Write_Int(8, -1);
@@ -361,6 +382,10 @@ void TGisNetworkIO::WriteLinkRows(TGisNetworkRows& rows) {
       if (written) WriteLinkRowPoints(link, code);
       return true;
     });
+    if (!WriteAbandoned()) {
+      if (insert) insert->Finish();
+      FinishPoints();
+    }
     return !WriteAbandoned();
   });
 }
@@ -369,7 +394,7 @@ void TGisNetworkIO::WriteLinkRowPoints(const TGisNetworkRows::Link& link, int ow
   OperationScope<WriteState> write(writing, netDb, messenger, failures);
   if (WriteAbandoned() || link.pointCount == 0) return;
   Outcome(true).Run([&] {
-    CachedStatement& insert = PointInsert();
+    BatchedInsert& insert = PointInsert();
     for (std::size_t i = 0; i < link.pointCount; ++i)
       PointRow(insert, netCode, owner, link.points[i], static_cast<int>(i));
   });

@@ -92,6 +92,44 @@ void OsmKeyPool::Clear() {
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// Where each range of ids starts in a sorted array of distinct ids, a range
+// holding about four of them when the ids are spread evenly: an id is then
+// looked for among the few of its range instead of the whole array, whose
+// size makes every step of a whole search a miss of the cache.
+class IdRanges {
+ public:
+  explicit IdRanges(const std::vector<std::uint64_t>& ids) {
+    if (ids.empty()) return;
+    low = ids.front();
+    const std::uint64_t span = ids.back() - low;
+    while (shift < 63 && (span >> shift) > ids.size() / 4) ++shift;
+    starts.resize(static_cast<std::size_t>(span >> shift) + 2);
+    std::size_t at = 0;
+    for (std::size_t range = 0; range < starts.size(); ++range) {
+      while (at < ids.size() && ((ids[at] - low) >> shift) < range) ++at;
+      starts[range] = static_cast<std::uint32_t>(at);
+    }
+  }
+
+  // The position of id in ids, which holds it.
+  std::size_t Find(const std::vector<std::uint64_t>& ids, std::uint64_t id) const {
+    const std::size_t range = static_cast<std::size_t>((id - low) >> shift);
+    const auto first = ids.begin() + static_cast<std::ptrdiff_t>(starts[range]);
+    const auto last = ids.begin() + static_cast<std::ptrdiff_t>(starts[range + 1]);
+    return static_cast<std::size_t>(std::lower_bound(first, last, id) - ids.begin());
+  }
+
+ private:
+  std::uint64_t low = 0;
+  unsigned shift = 0;
+  // Positions fit 32 bits: the ways' node ids do.
+  std::vector<std::uint32_t> starts;
+};
+
+}  // namespace
+
 void OsmCompactWaysReader::Reset() {
   TReadOsmWays::Reset();
   plain = true;
@@ -222,8 +260,9 @@ bool OsmCompactWaysReader::IndexNodes() {
   nodeIds.shrink_to_fit();
   flags.assign(nodeIds.size(), 0);
   refs.resize(wayNodeIds.size());
+  const IdRanges ranges(nodeIds);
   for (std::size_t i = 0; i < wayNodeIds.size(); ++i) {
-    const std::size_t at = Find(wayNodeIds[i]);
+    const std::size_t at = ranges.Find(nodeIds, wayNodeIds[i]);
     refs[i] = static_cast<std::uint32_t>(at);
     flags[at] |= (flags[at] & kUsedOnce) != 0 ? kJunction : kUsedOnce;
   }

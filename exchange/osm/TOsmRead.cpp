@@ -1,5 +1,6 @@
 #include "TOsmRead.h"
 
+#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -24,6 +25,20 @@ double ReadReal(const std::string& text) {
 // false for an empty text, one with anything after the number, "nan", an
 // infinity or a number too large for a double.
 bool ReadCoordinate(const std::string& text, double& value) {
+  // Most coordinates are a sign and digits without blanks, read here as
+  // StrToD reads them; anything else (a leading point, a plus sign, a
+  // value beyond a double) goes StrToD's own way.
+  const std::size_t first = text.find_first_not_of(blankChars);
+  if (first != std::string::npos &&
+      (text[first] == '-' || (text[first] >= '0' && text[first] <= '9'))) {
+    const std::size_t last = text.find_last_not_of(blankChars) + 1;
+    const auto read = std::from_chars(text.data() + first, text.data() + last, value);
+    if (read.ec == std::errc::invalid_argument) {
+      value = 0.0;
+      return false;
+    }
+    if (read.ec == std::errc()) return read.ptr == text.data() + last && std::isfinite(value);
+  }
   const std::string number = delete_spaces(text);
   if (number.empty()) return false;
   int stop = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -7,6 +9,8 @@
 #include "OsmTestFiles.h"
 #include "TOsmRead.h"
 #include "TOsmXml.h"
+#include "WuxNumberText.h"
+#include "WuxStrText.h"
 
 namespace {
 
@@ -407,6 +411,45 @@ std::string Node(const std::string& id, const char* lat, const char* lon,
   return text + (children.empty() ? "/>\n" : ">\n" + children + "</node>\n");
 }
 
+// Coordinates written in every form a number may take are read exactly as
+// the library's number reading reads them, the sign of a zero included.
+TEST(OsmCoordinates, AreReadAsTheNumberReaderReadsThem) {
+  const char* texts[] = {"1.5",
+                         " 2.25 ",
+                         "\t-3.125\t",
+                         "-0",
+                         "0",
+                         "-.5",
+                         ".5",
+                         "5.",
+                         "+3",
+                         "00012",
+                         "1e-400",
+                         "-1e-400",
+                         "1e2",
+                         "-1E-3",
+                         "  .75",
+                         "179.9999999",
+                         "-89.123456789012345",
+                         "1e308",
+                         "-4.9e-324"};
+  std::string xml;
+  for (std::size_t i = 0; i < std::size(texts); ++i)
+    xml += Node(std::to_string(i + 1), texts[i], "7", Tag("amenity", "bench"));
+  OsmFile file(OsmXml(xml));
+  TReadOsmPts reader;
+  auto included = Rows({{"amenity", "*"}});
+  ASSERT_TRUE(reader.ReadOSM(file.path, &included, nullptr));
+  TOsmNodeList* nodes = reader.NodeList();
+  ASSERT_EQ(nodes->GetCount(), std::size(texts));
+  for (TOsmNode* node = nodes->GetFirst(); node != nullptr; node = nodes->GetNext(node)) {
+    const std::size_t at = std::stoul(node->getID()) - 1;
+    const double expected = StrToD(delete_spaces(texts[at]));
+    const double read = node->pt.getY();
+    EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << texts[at] << " read as " << read;
+  }
+}
+
 struct BadCoordinateCase {
   std::string name;
   bool inLat;
@@ -430,6 +473,9 @@ std::vector<BadCoordinateCase> BadCoordinates() {
                                                                    {"Word", "north"},
                                                                    {"TrailingText", "1.5x"},
                                                                    {"TwoNumbers", "1 2"},
+                                                                   {"SignAlone", "-"},
+                                                                   {"SignApart", "- 5"},
+                                                                   {"Hexadecimal", "0x1A"},
                                                                    {"Missing", nullptr}};
   std::vector<BadCoordinateCase> cases;
   for (bool inLat : {true, false}) {

@@ -1,5 +1,7 @@
 #include "StatementCache.h"
 
+#include <algorithm>
+
 #include "StoreSql.h"
 #include "TTableWux.h"
 
@@ -49,7 +51,8 @@ BatchedInsert::BatchedInsert(StatementCache& cache, TTableWux* table, TMessenger
   InsertSql(table, messenger);
   this->table = table->TableName();
   columns = table->FieldCount();
-  values.resize(static_cast<std::size_t>(columns) * kRows);
+  batchRows = std::max(1, kMaxParameters / columns);
+  values.resize(static_cast<std::size_t>(columns) * static_cast<std::size_t>(batchRows));
 }
 
 BatchedInsert::~BatchedInsert() = default;
@@ -65,11 +68,11 @@ void BatchedInsert::Step() {
   const int rows = kept;
   kept = 0;
   std::unique_ptr<CachedStatement> part;
-  if (rows == kRows && !full)
-    full = std::make_unique<CachedStatement>(cache, InsertText(table, columns, kRows));
-  if (rows != kRows)
+  if (rows == batchRows && !full)
+    full = std::make_unique<CachedStatement>(cache, InsertText(table, columns, batchRows));
+  if (rows != batchRows)
     part = std::make_unique<CachedStatement>(cache, InsertText(table, columns, rows));
-  CachedStatement& insert = rows == kRows ? *full : *part;
+  CachedStatement& insert = rows == batchRows ? *full : *part;
   insert.Row([&](Tsql_stmt& stmt) {
     const int count = rows * columns;
     for (int i = 0; i < count; ++i) {

@@ -88,8 +88,8 @@ class WUXGIS_API CachedStatement {
 
 // The rows of one table's insert, stepped several to a statement: SQLite
 // writes a row of a multi-row insert in far less time than a row of its
-// own. A row's columns are kept as the writer gives them, and every kRows
-// rows are bound to "INSERT INTO t VALUES (?, ...), (?, ...), ..." and
+// own. A row's columns are kept as the writer gives them, and each batch of
+// rows is bound to "INSERT INTO t VALUES (?, ...), (?, ...), ..." and
 // stepped together; Finish steps the rows still kept, one statement for all
 // of them. Rows still kept when the object goes are dropped: a write that
 // did not reach Finish has failed. The call that steps rows reports and
@@ -106,7 +106,9 @@ class WUXGIS_API BatchedInsert {
   };
 
  public:
-  static constexpr int kRows = 32;
+  // The placeholders of a batch stay within the least number of them any
+  // build of SQLite takes.
+  static constexpr int kMaxParameters = 999;
 
   // The columns of the row being added, numbered from 1 as a statement's
   // parameters; a column not written is NULL.
@@ -149,7 +151,7 @@ class WUXGIS_API BatchedInsert {
   void Add(Fill&& fill) {
     Row row(values, Start());
     fill(row);
-    if (++kept == kRows) Step();
+    if (++kept == batchRows) Step();
   }
   // Steps the rows kept.
   void Finish() {
@@ -166,8 +168,10 @@ class WUXGIS_API BatchedInsert {
   std::string table;
   int columns;
   std::vector<Value> values;
+  // The rows of a full batch.
+  int batchRows;
   int kept = 0;
-  // The statement of kRows rows, taken at the first full batch.
+  // The statement of a full batch, taken at the first one.
   std::unique_ptr<CachedStatement> full;
 };
 

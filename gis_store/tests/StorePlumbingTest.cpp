@@ -163,6 +163,81 @@ TEST_F(StorePlumbing, AnInnerWriteUndoneLeavesTheOuterOneGoingAndAHookHearsFailu
   EXPECT_EQ(Rows("Select a From T Order By a"), (Strings{"1", "2"}));
 }
 
+// Rows of a batched insert as "a|b|c" texts, NULL as "null".
+class BatchedRows : public StorePlumbing {
+ protected:
+  void SetUp() override {
+    StorePlumbing::SetUp();
+    Sql("Create Table W (a integer, b real, c text)");
+  }
+
+  Strings Stored() {
+    return Rows("Select a || '|' || b || '|' || coalesce(c, 'null') From W Order By rowid");
+  }
+};
+
+TEST_F(BatchedRows, AreWrittenInTheirOrderWithTheLastBatchShorter) {
+  TTableWux table("W", nullptr, "", &db);
+  const int batch = wuxstore::BatchedInsert::kMaxParameters / 3;
+  Strings expected;
+  {
+    wuxstore::StatementCache cache(&db, &messenger);
+    wuxstore::BatchedInsert insert(cache, &table, &messenger);
+    for (int a = 0; a < 2 * batch + 5; ++a) {
+      // Every third row leaves its text out, whatever the row before it in
+      // the same place of a batch held.
+      const bool text = a % 3 != 0;
+      insert.Add([&](wuxstore::BatchedInsert::Row& row) {
+        row.Write_Int(1, a);
+        row.Write_Double(2, a + 0.5);
+        if (text) row.writeText(3, "t" + std::to_string(a));
+      });
+      expected.push_back(std::to_string(a) + "|" + std::to_string(a) + ".5|" +
+                         (text ? "t" + std::to_string(a) : "null"));
+      // Nothing is stepped before a batch is full.
+      if (a == batch - 2) {
+        EXPECT_EQ(Stored(), Strings{});
+      }
+    }
+    EXPECT_EQ(Stored().size(), static_cast<std::size_t>(2 * batch));
+    insert.Finish();
+    insert.Finish();
+    // The full batch's statement and the last one's, kept by the cache.
+    EXPECT_EQ(OpenStatements(), 2);
+  }
+  EXPECT_EQ(OpenStatements(), 0);
+  EXPECT_EQ(Stored(), expected);
+}
+
+TEST_F(BatchedRows, NotFinishedAreDroppedAndAFailedBatchIsNotSteppedAgain) {
+  TTableWux table("W", nullptr, "", &db);
+  wuxstore::StatementCache cache(&db, &messenger);
+  const auto add = [](wuxstore::BatchedInsert& insert, int a) {
+    insert.Add([&](wuxstore::BatchedInsert::Row& row) {
+      row.Write_Int(1, a);
+      row.Write_Double(2, 0.0);
+      row.writeText(3, "x");
+    });
+  };
+  {
+    wuxstore::BatchedInsert dropped(cache, &table, &messenger);
+    add(dropped, 1);
+  }
+  EXPECT_EQ(Stored(), Strings{});
+
+  wuxtest::RaiseOnInsert(path, "W", 2);
+  wuxstore::BatchedInsert insert(cache, &table, &messenger);
+  add(insert, 1);
+  add(insert, 2);
+  add(insert, 3);
+  EXPECT_THROW(insert.Finish(), TSqlError);
+  EXPECT_EQ(messenger.texts(), Strings{wuxtest::kInjectedFailure});
+  // The failed statement wrote none of its rows and keeps none of them.
+  EXPECT_EQ(Stored(), Strings{});
+  EXPECT_NO_THROW(insert.Finish());
+  EXPECT_EQ(messenger.texts().size(), 1u);
+}
+
 TEST_F(StorePlumbing, ReadsAnswerTheirFallbackAfterAFailure) {
   EXPECT_EQ(outcome.Read(-1,
                          [&] {

@@ -25,10 +25,10 @@
 //
 // The work differs: GDAL's driver writes one line feature per way, the
 // network database one row per node, link and shape point. A third run
-// gives the floor those rows set: the road's network converted (not
-// timed), then only its rows inserted into a fresh network database
-// through plain prepared statements in one transaction, the store's three
-// indexes made first.
+// gives the floor those rows set: the road's network converted and copied
+// into plain arrays (not timed), then only its rows inserted into a fresh
+// network database through plain multi-row prepared inserts in one
+// transaction, the store's three indexes made first.
 #include <benchmark/benchmark.h>
 #include <gdal_priv.h>
 #include <gdal_utils.h>
@@ -290,12 +290,92 @@ bool Exec(sqlite3* db, const char* sql) {
   return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-// One row through a prepared insert: bind(statement), step, reset.
-template <class Bind>
-bool InsertRow(sqlite3_stmt* insert, Bind bind) {
-  bind(insert);
-  const bool done = sqlite3_step(insert) == SQLITE_DONE;
-  sqlite3_reset(insert);
+// The network's rows as plain arrays, copied from the converter before the
+// clock starts.
+struct NodeRow {
+  std::string id;
+  double x = 0.0;
+  double y = 0.0;
+};
+struct LinkRow {
+  std::string id;
+  int node1 = 0;
+  int node2 = 0;
+  int restrict = 0;
+  double value = 0.0;
+  double speed = 0.0;
+  int speedUnits = 0;
+};
+struct PointRow {
+  int owner = 0;
+  int index = 0;
+  double x = 0.0;
+  double y = 0.0;
+};
+struct PlainRows {
+  std::vector<NodeRow> nodes;
+  std::vector<LinkRow> links;
+  std::vector<PointRow> points;
+};
+
+PlainRows Copied(TGisNetworkRows& rows) {
+  PlainRows plain;
+  rows.ForEachNode([&](const TGisNetworkRows::Node& node) {
+    plain.nodes.push_back({node.id, node.pt.getX(), node.pt.getY()});
+    return true;
+  });
+  rows.ForEachLink([&](const TGisNetworkRows::Link& link) {
+    plain.links.push_back({link.id, link.node1, link.node2, link.restrict, link.value,
+                           static_cast<double>(link.speed), link.speedUnits});
+    const int owner = static_cast<int>(plain.links.size());
+    for (std::size_t i = 0; i < link.pointCount; ++i) {
+      plain.points.push_back(
+          {owner, static_cast<int>(i), link.points[i].getX(), link.points[i].getY()});
+    }
+    return true;
+  });
+  return plain;
+}
+
+// "INSERT INTO table VALUES (?,...),..." of rows rows of columns columns.
+std::string InsertOf(const char* table, int columns, std::size_t rows) {
+  std::string row = "(?";
+  for (int i = 1; i < columns; ++i) row += ",?";
+  row += ")";
+  std::string sql = std::string("INSERT INTO ") + table + " VALUES " + row;
+  for (std::size_t i = 1; i < rows; ++i) sql += "," + row;
+  return sql;
+}
+
+// Every row of rows into table, as many to a statement as 999 placeholders
+// take: bind(statement, first parameter - 1, row, position from 1).
+template <class Row, class Bind>
+bool InsertAll(sqlite3* db, const char* table, int columns, const std::vector<Row>& rows,
+               Bind bind) {
+  const std::size_t batch = static_cast<std::size_t>(999 / columns);
+  sqlite3_stmt* full = nullptr;
+  if (sqlite3_prepare_v2(db, InsertOf(table, columns, batch).c_str(), -1, &full, nullptr) !=
+      SQLITE_OK)
+    return false;
+  bool done = true;
+  for (std::size_t at = 0; done && at < rows.size(); at += batch) {
+    const std::size_t count = std::min(batch, rows.size() - at);
+    sqlite3_stmt* statement = full;
+    if (count < batch && sqlite3_prepare_v2(db, InsertOf(table, columns, count).c_str(), -1,
+                                            &statement, nullptr) != SQLITE_OK) {
+      done = false;
+      break;
+    }
+    for (std::size_t k = 0; k < count; ++k)
+      bind(statement, static_cast<int>(k) * columns, rows[at + k], static_cast<int>(at + k) + 1);
+    done = sqlite3_step(statement) == SQLITE_DONE;
+    if (statement == full) {
+      sqlite3_reset(full);
+    } else {
+      sqlite3_finalize(statement);
+    }
+  }
+  sqlite3_finalize(full);
   return done;
 }
 
@@ -303,64 +383,42 @@ void BindText(sqlite3_stmt* statement, int column, const std::string& text) {
   sqlite3_bind_text(statement, column, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
-// The rows of a network in network code 1, through plain prepared inserts.
-bool InsertNetworkRows(sqlite3* db, TGisNetworkRows& rows) {
-  sqlite3_stmt* nodes = nullptr;
-  sqlite3_stmt* links = nullptr;
-  sqlite3_stmt* points = nullptr;
-  bool done = Exec(db, "BEGIN") &&
-              sqlite3_prepare_v2(db, "INSERT INTO Nodes VALUES (?,?,?,?,?,?,?)", -1, &nodes,
-                                 nullptr) == SQLITE_OK &&
-              sqlite3_prepare_v2(db, "INSERT INTO NetLines VALUES (?,?,?,?,?,?,?,?,?,?)", -1,
-                                 &links, nullptr) == SQLITE_OK &&
-              sqlite3_prepare_v2(db, "INSERT INTO Pts VALUES (?,?,?,?,?,?)", -1, &points,
-                                 nullptr) == SQLITE_OK;
-  int code = 0;
-  if (done) {
-    rows.ForEachNode([&](const TGisNetworkRows::Node& node) {
-      done = InsertRow(nodes, [&](sqlite3_stmt* s) {
-        sqlite3_bind_int(s, 1, 1);
-        BindText(s, 2, node.id);
-        sqlite3_bind_int(s, 3, ++code);
-        sqlite3_bind_double(s, 4, node.pt.getX());
-        sqlite3_bind_double(s, 5, node.pt.getY());
-        sqlite3_bind_double(s, 6, 0.0);
-        sqlite3_bind_double(s, 7, 0.0);
-      });
-      return done;
-    });
-  }
-  code = 0;
-  if (done) {
-    rows.ForEachLink([&](const TGisNetworkRows::Link& link) {
-      ++code;
-      done = InsertRow(links, [&](sqlite3_stmt* s) {
-        sqlite3_bind_int(s, 1, 1);
-        BindText(s, 2, link.id);
-        sqlite3_bind_int(s, 3, code);
-        sqlite3_bind_int(s, 4, link.node1);
-        sqlite3_bind_int(s, 5, link.node2);
-        sqlite3_bind_int(s, 6, link.restrict);
-        sqlite3_bind_double(s, 7, link.value);
-        sqlite3_bind_int(s, 8, -1);
-        sqlite3_bind_double(s, 9, static_cast<double>(link.speed));
-        sqlite3_bind_int(s, 10, link.speedUnits);
-      });
-      for (std::size_t i = 0; done && i < link.pointCount; ++i) {
-        done = InsertRow(points, [&](sqlite3_stmt* s) {
-          sqlite3_bind_int(s, 1, 1);
-          sqlite3_bind_int(s, 2, code);
-          sqlite3_bind_int(s, 3, static_cast<int>(i));
-          sqlite3_bind_double(s, 4, link.points[i].getX());
-          sqlite3_bind_double(s, 5, link.points[i].getY());
-          sqlite3_bind_double(s, 6, 0.0);
-        });
-      }
-      return done;
-    });
-  }
-  for (sqlite3_stmt* statement : {nodes, links, points}) sqlite3_finalize(statement);
-  return done && Exec(db, "COMMIT");
+// The rows of a network in network code 1, through plain multi-row inserts.
+bool InsertNetworkRows(sqlite3* db, const PlainRows& rows) {
+  return Exec(db, "BEGIN") &&
+         InsertAll(db, "Nodes", 7, rows.nodes,
+                   [](sqlite3_stmt* s, int p, const NodeRow& node, int code) {
+                     sqlite3_bind_int(s, p + 1, 1);
+                     BindText(s, p + 2, node.id);
+                     sqlite3_bind_int(s, p + 3, code);
+                     sqlite3_bind_double(s, p + 4, node.x);
+                     sqlite3_bind_double(s, p + 5, node.y);
+                     sqlite3_bind_double(s, p + 6, 0.0);
+                     sqlite3_bind_double(s, p + 7, 0.0);
+                   }) &&
+         InsertAll(db, "NetLines", 10, rows.links,
+                   [](sqlite3_stmt* s, int p, const LinkRow& link, int code) {
+                     sqlite3_bind_int(s, p + 1, 1);
+                     BindText(s, p + 2, link.id);
+                     sqlite3_bind_int(s, p + 3, code);
+                     sqlite3_bind_int(s, p + 4, link.node1);
+                     sqlite3_bind_int(s, p + 5, link.node2);
+                     sqlite3_bind_int(s, p + 6, link.restrict);
+                     sqlite3_bind_double(s, p + 7, link.value);
+                     sqlite3_bind_int(s, p + 8, -1);
+                     sqlite3_bind_double(s, p + 9, link.speed);
+                     sqlite3_bind_int(s, p + 10, link.speedUnits);
+                   }) &&
+         InsertAll(db, "Pts", 6, rows.points,
+                   [](sqlite3_stmt* s, int p, const PointRow& point, int) {
+                     sqlite3_bind_int(s, p + 1, 1);
+                     sqlite3_bind_int(s, p + 2, point.owner);
+                     sqlite3_bind_int(s, p + 3, point.index);
+                     sqlite3_bind_double(s, p + 4, point.x);
+                     sqlite3_bind_double(s, p + 5, point.y);
+                     sqlite3_bind_double(s, p + 6, 0.0);
+                   }) &&
+         Exec(db, "COMMIT");
 }
 
 // The seconds the network's rows alone take to insert; negative on failure.
@@ -372,6 +430,7 @@ double RowsAlone(const std::string& osmPath, const std::string& dir) {
       converter.Rows() == nullptr) {
     return -1.0;
   }
+  const PlainRows plain = Copied(*converter.Rows());
   sqlite3* db = nullptr;
   const std::string path = dir + "/WuxGISnet_Data.sqlite";
   bool done = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
@@ -379,8 +438,7 @@ double RowsAlone(const std::string& osmPath, const std::string& dir) {
                    "CREATE INDEX NodeCodeIndex ON Nodes (Network_Code, Code);"
                    "CREATE INDEX NetPtsOwnerIndex ON Pts (Network_Code, OwnerCode, PtIndex);"
                    "CREATE INDEX NetLinesCodeIndex ON NetLines (Network_Code, Code)");
-  const double seconds =
-      done ? Seconds([&] { return InsertNetworkRows(db, *converter.Rows()); }) : -1.0;
+  const double seconds = done ? Seconds([&] { return InsertNetworkRows(db, plain); }) : -1.0;
   sqlite3_close(db);
   return seconds;
 }

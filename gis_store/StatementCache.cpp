@@ -47,7 +47,7 @@ CachedStatement::~CachedStatement() {
 }
 
 BatchedInsert::BatchedInsert(StatementCache& cache, TTableWux* table, TMessenger0* messenger)
-    : cache(cache) {
+    : cache(cache), messenger(messenger) {
   InsertSql(table, messenger);
   this->table = table->TableName();
   columns = table->FieldCount();
@@ -56,6 +56,10 @@ BatchedInsert::BatchedInsert(StatementCache& cache, TTableWux* table, TMessenger
 }
 
 BatchedInsert::~BatchedInsert() = default;
+
+void BatchedInsert::OutOfRange() const {
+  Raise(messenger, "column index out of range");
+}
 
 std::size_t BatchedInsert::Start() {
   const std::size_t first = static_cast<std::size_t>(kept) * static_cast<std::size_t>(columns);

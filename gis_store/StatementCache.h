@@ -111,7 +111,8 @@ class WUXGIS_API BatchedInsert {
   static constexpr int kMaxParameters = 999;
 
   // The columns of the row being added, numbered from 1 as a statement's
-  // parameters; a column not written is NULL.
+  // parameters; a column not written is NULL. A number outside the table's
+  // columns is reported and raised as SQLite's bind reports it.
   class Row {
    public:
     void Write_Int(int index, int value) {
@@ -132,10 +133,13 @@ class WUXGIS_API BatchedInsert {
 
    private:
     friend class BatchedInsert;
-    Row(std::vector<Value>& values, std::size_t first) : values(values), first(first) {}
-    Value& At(int index) { return values[first + static_cast<std::size_t>(index) - 1]; }
+    Row(BatchedInsert& insert, std::size_t first) : insert(insert), first(first) {}
+    Value& At(int index) {
+      if (index < 1 || index > insert.columns) insert.OutOfRange();
+      return insert.values[first + static_cast<std::size_t>(index) - 1];
+    }
 
-    std::vector<Value>& values;
+    BatchedInsert& insert;
     std::size_t first;
   };
 
@@ -149,7 +153,7 @@ class WUXGIS_API BatchedInsert {
   // Adds a row written by fill(row); a full batch is stepped.
   template <class Fill>
   void Add(Fill&& fill) {
-    Row row(values, Start());
+    Row row(*this, Start());
     fill(row);
     if (++kept == batchRows) Step();
   }
@@ -163,8 +167,10 @@ class WUXGIS_API BatchedInsert {
   std::size_t Start();
   // Binds the rows kept and steps them; none is kept after, however it ends.
   void Step();
+  [[noreturn]] void OutOfRange() const;
 
   StatementCache& cache;
+  TMessenger0* messenger;
   std::string table;
   int columns;
   std::vector<Value> values;

@@ -222,8 +222,16 @@ TEST_F(BatchedRows, NotFinishedAreDroppedAndAFailedBatchIsNotSteppedAgain) {
   {
     wuxstore::BatchedInsert dropped(cache, &table, &messenger);
     add(dropped, 1);
+    // A column the table does not have is refused as SQLite refuses its bind.
+    for (int column : {0, 4}) {
+      EXPECT_THROW(
+          dropped.Add([&](wuxstore::BatchedInsert::Row& row) { row.Write_Int(column, 1); }),
+          TSqlError);
+    }
   }
   EXPECT_EQ(Stored(), Strings{});
+  EXPECT_EQ(messenger.texts(), Strings(2, "column index out of range"));
+  messenger.clear();
 
   wuxtest::RaiseOnInsert(path, "W", 2);
   wuxstore::BatchedInsert insert(cache, &table, &messenger);

@@ -167,6 +167,16 @@ bool Tsql_stmt::Column_IsNumber(int column) {
   return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
 }
 
+std::optional<double> Tsql_stmt::Column_Number(int column) {
+  CheckColumn(column);
+  // One call into the statement for the type and the number: the value is
+  // read only when it is one, which converts nothing.
+  sqlite3_value* value = sqlite3_column_value(handle, column);
+  const int type = sqlite3_value_type(value);
+  if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) return std::nullopt;
+  return sqlite3_value_double(value);
+}
+
 unsigned Tsql_stmt::Column_Count() {
   return static_cast<unsigned>(sqlite3_column_count(handle));
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "TwuxDb.h"
@@ -70,6 +71,11 @@ class WUXGIS_API Tsql_stmt {
   // column's value: a text reader converts the value in place. Raises like
   // the value readers for a column the result does not have.
   bool Column_IsNumber(int column);
+  // The number the column of the current row holds when it holds an
+  // integer or a real, as Column_IsNumber tells and Column_Double reads it;
+  // nothing for NULL, a text or a blob. Raises like the value readers for a
+  // column the result does not have.
+  std::optional<double> Column_Number(int column);
   // True when the last Prepare or Execute, or a bind or step since, failed.
   bool Failed() const { return failed; }
   // SQLite's result of the last prepare or step.

@@ -35,15 +35,6 @@ int Truncated(Tsql_stmt& row, int column) {
   return static_cast<int>(wuxstore::CodeOf(row.Column_Double(column)));
 }
 
-// The number a column holds, none for a NULL, a text or a blob. The rows'
-// tests are made here rather than in the SQL, which would make and compare
-// type names for every row, and each column is read once: every read is a
-// call into SQLite.
-std::optional<double> NumberAt(Tsql_stmt& row, int column) {
-  if (!row.Column_IsNumber(column)) return std::nullopt;
-  return row.Column_Double(column);
-}
-
 // Whether a query comparing the number with a whole number could find it.
 bool Whole(double number) {
   return std::trunc(number) == number;
@@ -53,7 +44,7 @@ bool Whole(double number) {
 // number would find it: a finite number without a fraction, or a text that
 // reads as one. A number is taken as it is, without making its text.
 bool ExactCode(Tsql_stmt& row, int column, std::int64_t* code) {
-  std::optional<double> value = NumberAt(row, column);
+  std::optional<double> value = row.Column_Number(column);
   if (!value) {
     const std::string text = row.Column_Text(column);
     if (text.empty() || !IsNumber(text)) return false;
@@ -70,9 +61,9 @@ bool ExactCode(Tsql_stmt& row, int column, std::int64_t* code) {
 // finite numbers. SQLite gives a NULL (what a NaN was stored as) or a text
 // as 0, which is no coordinate.
 std::optional<std::pair<double, double>> PointAt(Tsql_stmt& row, int x) {
-  const std::optional<double> first = NumberAt(row, x);
+  const std::optional<double> first = row.Column_Number(x);
   if (!first || !std::isfinite(*first)) return std::nullopt;
-  const std::optional<double> second = NumberAt(row, x + 1);
+  const std::optional<double> second = row.Column_Number(x + 1);
   if (!second || !std::isfinite(*second)) return std::nullopt;
   return std::make_pair(*first, *second);
 }
@@ -385,12 +376,12 @@ void TGisNetworkIO::ReadAllLinkPoints() {
                             " WHERE Network_Code = ? Order By OwnerCode, PtIndex, rowid");
     stmt.Write_Int(1, netCode);
     while (stmt.Step()) {
-      const std::optional<double> ownerCode = NumberAt(stmt, 0);
+      const std::optional<double> ownerCode = stmt.Column_Number(0);
       if (!ownerCode || !Whole(*ownerCode)) continue;
       const std::int64_t owner = wuxstore::CodeOf(*ownerCode);
       if (!group.empty() && owner != groupOwner) flush();
       groupOwner = owner;
-      const std::optional<double> stored = NumberAt(stmt, 1);
+      const std::optional<double> stored = stmt.Column_Number(1);
       const double index = stored ? *stored : stmt.Column_Double(1);
       const auto xy = PointAt(stmt, 2);
       group.push_back({static_cast<int>(wuxstore::CodeOf(index)), stored && Whole(*stored),

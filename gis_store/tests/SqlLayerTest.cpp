@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,34 @@ TEST_F(Statement, ColumnsReadBackWithNullAsEmptyText) {
   stmt.Finalize();
   EXPECT_EQ(stmt.Column_Name(0), "");
   EXPECT_EQ(stmt.Column_Count(), 0u);
+}
+
+// A column's number comes back only from an integer or a real, and agrees
+// with the type test and the real reader; a text, even one of digits, a
+// NULL and a blob have none, and a column outside the result raises.
+TEST_F(Statement, ANumberIsReadOnlyFromAnIntegerOrAReal) {
+  Sql("Create Table T (a, b, c, d, e);"
+      "Insert Into T Values (7, -2.5, '3', NULL, x'01');"
+      "Insert Into T Values (9007199254740993, 1e308, 'x', 0.0, '')");
+  Tsql_stmt2 stmt(&db, &messenger);
+  stmt.Sql = "Select a, b, c, d, e From T Order By rowid";
+  stmt.Prepare2();
+  while (stmt.Step()) {
+    for (int column = 0; column < 5; ++column) {
+      SCOPED_TRACE(column);
+      const std::optional<double> number = stmt.Column_Number(column);
+      ASSERT_EQ(number.has_value(), stmt.Column_IsNumber(column));
+      if (number) {
+        EXPECT_EQ(*number, stmt.Column_Double(column));
+      }
+    }
+  }
+  stmt.Reset();
+  ASSERT_TRUE(stmt.Step());
+  EXPECT_EQ(stmt.Column_Number(0), std::optional<double>(7.0));
+  EXPECT_EQ(stmt.Column_Number(1), std::optional<double>(-2.5));
+  for (int column : {2, 3, 4}) EXPECT_EQ(stmt.Column_Number(column), std::nullopt);
+  EXPECT_THROW(stmt.Column_Number(5), TSqlError);
 }
 
 TEST_F(Statement, AbandonedStatementLeavesTheConnectionClosable) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <iterator>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -338,6 +340,165 @@ TEST(TVertexStepOracleTest, WalksAgreeWithTheReferenceThroughRandomChanges) {
   }
 }
 
+// ---- Walks interleaved with changes -----------------------------------------
+
+// The position in held of the line's current vertex; -1 when it is none of
+// them (no current vertex: the default one).
+long CurrentIndex(TMultiLine& line, const std::vector<Held>& held) {
+  TVertex0* current = line.CurrVertex();
+  for (std::size_t i = 0; i < held.size(); ++i) {
+    if (held[i].vertex == current) return static_cast<long>(i);
+  }
+  return -1;
+}
+
+// What one cursor operation gave and where it left the cursor.
+struct Outcome {
+  bool result = false;
+  long index = -1;
+  int recNum = -1;
+  double x = 0.0;
+  double y = 0.0;
+  bool operator==(const Outcome& o) const {
+    return result == o.result && index == o.index && recNum == o.recNum && x == o.x && y == o.y;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const Outcome& o) {
+  return out << "{" << o.result << ", at " << o.index << ", number " << o.recNum << ", (" << o.x
+             << ", " << o.y << ")}";
+}
+
+// The cursor operations of a walk; the steps come most often.
+enum class CursorOp { Next, First, Prev, SetData, Observe, Unobserve, DefaultIsCurrent, Number };
+constexpr CursorOp kCursorOps[] = {CursorOp::Next,      CursorOp::Next,
+                                   CursorOp::Next,      CursorOp::Next,
+                                   CursorOp::First,     CursorOp::Prev,
+                                   CursorOp::SetData,   CursorOp::Observe,
+                                   CursorOp::Unobserve, CursorOp::DefaultIsCurrent,
+                                   CursorOp::Number};
+
+// One side of a pair under a walk: the line, what it holds and the
+// observers registered on its cursor during the walk.
+struct Walked {
+  TMultiLine& line;
+  const std::vector<Held>& held;
+  std::vector<RecordingNavObserver*>& observers;
+};
+
+// op on the side's cursor; pick, taken modulo the count of vertices, is the
+// position of the vertex SetData names.
+Outcome Apply(const Walked& w, CursorOp op, std::size_t pick) {
+  auto* nav = w.line.PtNav();
+  Outcome out;
+  switch (op) {
+    case CursorOp::Next:
+      out.result = nav->GotoNext();
+      break;
+    case CursorOp::First:
+      out.result = nav->GotoFirst();
+      break;
+    case CursorOp::Prev:
+      out.result = nav->GotoPrev();
+      break;
+    case CursorOp::SetData:
+      out.result = !w.held.empty() && nav->SetData(w.held[pick % w.held.size()].vertex);
+      break;
+    case CursorOp::Observe:
+      if (w.observers.size() < 2) {
+        w.observers.push_back(new RecordingNavObserver());
+        nav->AddNotify(w.observers.back());
+      }
+      break;
+    case CursorOp::Unobserve:
+      if (!w.observers.empty()) {
+        nav->RemoveNotify(w.observers.front());
+        w.observers.erase(w.observers.begin());
+      }
+      break;
+    case CursorOp::DefaultIsCurrent: {
+      // The current vertex stands in as the default one for a step.
+      TVertex0* current = w.line.CurrVertex();
+      nav->set_DefaultRec(current);
+      out.result = nav->GotoNext();
+      out.index = CurrentIndex(w.line, w.held);
+      nav->set_DefaultRec(&TMultiLine::vertex_def());
+      return out;
+    }
+    case CursorOp::Number:
+      out.recNum = static_cast<int>(nav->get_RecNum());
+      break;
+  }
+  out.index = CurrentIndex(w.line, w.held);
+  TVertex0* v = w.line.CurrVertex();
+  out.x = v->getX();
+  out.y = v->getY();
+  return out;
+}
+
+// The same random changes and cursor walks on a pair of lines of the plain
+// classes and on a pair over a derived manager, whose every step goes
+// through the virtual operations. The cursors are not placed afresh between
+// changes, so a walk carries on across inserts, deletions, vertices handed
+// between the lines, shared points moved and observers and default
+// vertices changed in its middle: the two pairs give the same results, and
+// their observers hear the same notices.
+TEST(TVertexStepOracleTest, WalksCarriedAcrossChangesAgreeWithTheGeneralSteps) {
+  std::mt19937_64 ops(5252);
+  for (int round = 0; round < 60; ++round) {
+    std::mt19937_64 plainRandom(round), generalRandom(round);
+    Pair plain(true, plainRandom);
+    Pair general(false, generalRandom);
+    std::vector<RecordingNavObserver*> observers[2][2];
+    for (int step = 0; step < 200; ++step) {
+      SCOPED_TRACE(testing::Message() << "round " << round << ", step " << step);
+      if (std::uniform_int_distribution<int>(0, 3)(ops) == 0) {
+        plain.Change();
+        general.Change();
+        if (HasFatalFailure()) return;
+      }
+      const int side = std::uniform_int_distribution<int>(0, 1)(ops);
+      const CursorOp op =
+          kCursorOps[std::uniform_int_distribution<std::size_t>(0, std::size(kCursorOps) - 1)(ops)];
+      const std::size_t pick = std::uniform_int_distribution<std::size_t>(0, 1000)(ops);
+      ASSERT_EQ(plain.held[side].size(), general.held[side].size());
+      const Outcome byPlain =
+          Apply(Walked{*plain.lines[side], plain.held[side], observers[0][side]}, op, pick);
+      const Outcome byGeneral =
+          Apply(Walked{*general.lines[side], general.held[side], observers[1][side]}, op, pick);
+      ASSERT_EQ(byPlain, byGeneral) << "operation " << static_cast<int>(op);
+      for (std::size_t i = 0; i < observers[0][side].size(); ++i) {
+        ASSERT_EQ(observers[0][side][i]->notices, observers[1][side][i]->notices);
+      }
+    }
+    for (int twin = 0; twin < 2; ++twin) {
+      Pair& pair = twin == 0 ? plain : general;
+      for (int side = 0; side < 2; ++side) {
+        for (RecordingNavObserver* o : observers[twin][side])
+          pair.lines[side]->PtNav()->RemoveNotify(o);
+      }
+    }
+  }
+}
+
+// An observer registered in the middle of a walk hears every move after it.
+TEST(TVertexStepOracleTest, ObserverRegisteredMidWalkHearsEveryLaterStep) {
+  TMultiLine line;
+  for (int i = 0; i < 6; ++i) line.AddPt(i, 0.0);
+  auto* nav = line.PtNav();
+  ASSERT_TRUE(nav->GotoFirst());
+  ASSERT_TRUE(nav->GotoNext());
+  ASSERT_TRUE(nav->GotoNext());
+  auto* observer = new RecordingNavObserver();
+  nav->AddNotify(observer);
+  int steps = 0;
+  while (nav->GotoNext()) ++steps;
+  EXPECT_EQ(steps, 3);
+  EXPECT_EQ(observer->After(), std::vector<RecordingNavObserver::Opts>(3, TNavNotify0::navNext));
+  EXPECT_EQ(line.CurrVertex()->getX(), 5.0);
+  nav->RemoveNotify(observer);
+}
+
 // A walk over vertices whose node is being deleted: the cursor moves off a
 // deleted current vertex as before, to the vertex after it.
 TEST(TVertexStepOracleTest, DeletingTheCurrentVertexMovesTheCursorOn) {
@@ -425,6 +586,70 @@ TEST(TVertexStepOracleTest, StepsOfDerivedManagersListsAndFunctionsAreAsked) {
     walk(nav.get(), &funcs->steps);
     EXPECT_GE(funcs->steps, kVertices - 1);
   }
+}
+
+// A vertex of an application that answers for its own node: every step
+// from it asks it, though the steps before and after go along the chain.
+class NodeCountingVertex : public TVertex {
+ public:
+  using TVertex::TVertex;
+  TVertex_wux* WrapPtr() override {
+    ++asked;
+    return TVertex::WrapPtr();
+  }
+  int asked = 0;
+};
+
+TEST(TVertexStepOracleTest, StepsFromAVertexOfAnApplicationAskItsNode) {
+  TMultiLine line;
+  auto* nav = line.PtNav();
+  ASSERT_TRUE(StepsAlongChain(nav));
+  std::vector<NodeCountingVertex*> counting;
+  for (int i = 0; i < 12; ++i) {
+    if (i % 3 == 1) {
+      counting.push_back(new NodeCountingVertex(new TPointXY(i, 0.0), true));
+      ASSERT_TRUE(line.AddVertex(counting.back()));
+    } else {
+      ASSERT_TRUE(line.AddPt(i, 0.0));
+    }
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    for (NodeCountingVertex* v : counting) v->asked = 0;
+    int visited = 0;
+    ASSERT_TRUE(nav->GotoFirst());
+    do {
+      EXPECT_EQ(line.CurrVertex()->getX(), visited);
+      ++visited;
+    } while (nav->GotoNext());
+    EXPECT_EQ(visited, 12);
+    for (NodeCountingVertex* v : counting) EXPECT_GE(v->asked, 1) << "at " << v->getX();
+  }
+}
+
+// List functions swapped into the list in the middle of a walk are asked
+// for every step after.
+TEST(TVertexStepOracleTest, ListFunctionsSwappedMidWalkAreAsked) {
+  constexpr int kVertices = 6;
+  // The library's own navigator, list and functions, which its steps read
+  // directly.
+  std::unique_ptr<TRecordsNav0<TVertex0, TVertex0*>> nav(Create_VertexNav());
+  for (int i = 0; i < kVertices; ++i) nav->Push(new TVertex(new TPointXY(i, -i), true));
+  ASSERT_TRUE(StepsAlongChain(nav.get()));
+  auto* list = static_cast<TVertexNav<TVertex0>*>(nav.get())->ListMan()->get_List();
+  ASSERT_TRUE(nav->GotoFirst());
+  ASSERT_TRUE(nav->GotoNext());
+  ASSERT_TRUE(nav->GotoNext());
+  TwuxList_base0<TVertex_wux, TwuxNoKey*>* plainFuncs = list->ListFuncs();
+  CountingFuncs counting(nullptr);
+  list->set_ListFuncs(&counting);
+  int visited = 3;
+  while (nav->GotoNext()) {
+    EXPECT_EQ(nav->GetData()->getX(), visited);
+    ++visited;
+  }
+  EXPECT_EQ(visited, kVertices);
+  EXPECT_EQ(counting.steps, kVertices - 2);
+  list->set_ListFuncs(plainFuncs);
 }
 
 }  // namespace

@@ -71,12 +71,16 @@ std::size_t BatchedInsert::Start() {
 void BatchedInsert::Step() {
   const int rows = kept;
   kept = 0;
-  std::unique_ptr<CachedStatement> part;
-  if (rows == batchRows && !full)
-    full = std::make_unique<CachedStatement>(cache, InsertText(table, columns, batchRows));
-  if (rows != batchRows)
-    part = std::make_unique<CachedStatement>(cache, InsertText(table, columns, rows));
-  CachedStatement& insert = rows == batchRows ? *full : *part;
+  if (rows == batchRows) {
+    if (!full) full = std::make_unique<CachedStatement>(cache, InsertText(table, columns, rows));
+    Bind(*full, rows);
+    return;
+  }
+  CachedStatement part(cache, InsertText(table, columns, rows));
+  Bind(part, rows);
+}
+
+void BatchedInsert::Bind(CachedStatement& insert, int rows) {
   insert.Row([&](Tsql_stmt& stmt) {
     const int count = rows * columns;
     for (int i = 0; i < count; ++i) {

@@ -167,6 +167,8 @@ class WUXGIS_API BatchedInsert {
   std::size_t Start();
   // Binds the rows kept and steps them; none is kept after, however it ends.
   void Step();
+  // Binds the first rows rows kept to insert and steps it.
+  void Bind(CachedStatement& insert, int rows);
   [[noreturn]] void OutOfRange() const;
 
   StatementCache& cache;

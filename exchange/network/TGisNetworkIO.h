@@ -184,6 +184,9 @@ class WUXOGR_API TGisNetworkIO final {
   wuxstore::BatchedInsert& PointInsert();
   // Steps the point rows the insert of points still keeps.
   void FinishPoints();
+  // Steps the rows links (when given) and the insert of points still keep,
+  // unless a failure has abandoned the write.
+  void FinishLinks(wuxstore::BatchedInsert* links);
   // The code of the next link of the current network; raises on failure.
   int NextLinkCode();
   // Writes the row of link through insert, then its points.

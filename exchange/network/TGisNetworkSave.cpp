@@ -198,6 +198,12 @@ void TGisNetworkIO::FinishPoints() {
   if (writing->points) writing->points->Finish();
 }
 
+void TGisNetworkIO::FinishLinks(BatchedInsert* links) {
+  if (WriteAbandoned()) return;
+  if (links != nullptr) links->Finish();
+  FinishPoints();
+}
+
 void TGisNetworkIO::WriteOnePoint(int owner, TPointXY0& point, int& index) {
   OperationScope<WriteState> write(writing, netDb, messenger, failures);
   if (!WriteAbandoned()) {
@@ -338,9 +344,7 @@ void TGisNetworkIO::WriteOneLink(TGisLink* link) {
   Outcome(true).Run([&] {
     BatchedInsert insert(write->statements, netLines, messenger);
     WriteLink(link, insert);
-    if (WriteAbandoned()) return;
-    insert.Finish();
-    FinishPoints();
+    FinishLinks(&insert);
   });
 }
 
@@ -354,10 +358,7 @@ void TGisNetworkIO::WriteLinks(TGisNetwork* network) {
       BatchedInsert insert(write->statements, netLines, messenger);
       for (; link != nullptr && !WriteAbandoned(); link = list.GetNext(link))
         WriteLink(link, insert);
-      if (!WriteAbandoned()) {
-        insert.Finish();
-        FinishPoints();
-      }
+      FinishLinks(&insert);
     }
     return !WriteAbandoned();
   });
@@ -382,10 +383,7 @@ void TGisNetworkIO::WriteLinkRows(TGisNetworkRows& rows) {
       if (written) WriteLinkRowPoints(link, code);
       return true;
     });
-    if (!WriteAbandoned()) {
-      if (insert) insert->Finish();
-      FinishPoints();
-    }
+    FinishLinks(insert ? &*insert : nullptr);
     return !WriteAbandoned();
   });
 }

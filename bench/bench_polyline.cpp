@@ -10,6 +10,10 @@
 // Arguments: n (vertices), aged (0 or 1), pools (0 or 1). The vector loops
 // take n only.
 //
+// The walk is also measured through four virtual calls a vertex to objects
+// that only hand back what they hold (CallFloor.h): the least a walk through
+// the cursor's calls can cost.
+//
 // Two pairs show what the speed-ups the code keeps are worth: positional
 // insertion with and without the vertex list's remembered position, and the
 // nearest-point search against a walk that looks at every segment.
@@ -24,6 +28,7 @@
 #include <random>
 #include <vector>
 
+#include "CallFloor.h"
 #include "TMultiLine.h"
 #include "TPoint2D.h"
 #include "WuxBlockPool.h"
@@ -250,6 +255,25 @@ void BM_Vector_Walk(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_Vector_Walk)->Apply(VectorArgs);
+
+// The same walk through four virtual calls a vertex that do nothing but hand
+// back what their objects hold: what the calls alone cost.
+void BM_Calls_Walk(benchmark::State& state) {
+  const std::unique_ptr<wuxbench::FloorLine> line =
+      wuxbench::MakeFloorLine(state.range(0), VertexX, VertexY);
+  for (auto _ : state) {
+    double sum = 0.0;
+    if (line->GotoFirst()) {
+      do {
+        wuxbench::FloorVertex* v = line->CurrVertex();
+        sum += v->getX() + v->getY();
+      } while (line->GotoNext());
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_Calls_Walk)->Apply(VectorArgs);
 
 // ---- Length ------------------------------------------------------------------
 

@@ -162,9 +162,7 @@ bool Tsql_stmt::Column_IsNull(int column) {
 }
 
 bool Tsql_stmt::Column_IsNumber(int column) {
-  CheckColumn(column);
-  const int type = sqlite3_column_type(handle, column);
-  return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+  return Column_Number(column).has_value();
 }
 
 std::optional<double> Tsql_stmt::Column_Number(int column) {

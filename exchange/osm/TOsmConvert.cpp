@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "OsmAreaRings.h"
 #include "OsmLinkValue.h"
 #include "TGisNetwork.h"
 #include "TPoint2D.h"
@@ -86,6 +88,13 @@ void AddPoints(TGisPolygon0* polygon, const NodeRun& nodes) {
   for (TOsmNode* node : nodes) polygon->AddPt(node->PtVal());
 }
 
+// The way's first node is its last.
+bool IsClosed(TOsmWay* way) {
+  Tnodeptr* first = way->get_firstNodePtr();
+  Tnodeptr* last = way->get_lastNodePtr();
+  return first != nullptr && first != last && first->node == last->node;
+}
+
 // Makes run continue a ring whose last node is last: reversed when it ends
 // there, the shared node dropped (run may be left empty). False, run left
 // as it is, when it does not touch last.
@@ -125,7 +134,9 @@ void TOsmToGis::setTags(const std::vector<std::string>* includedTexts,
 // ---------------------------------------------------------------------------
 
 TOsmToPolys::TOsmToPolys()
-    : polyGroup(new TPolyGroup_gis(gdtPolygons, nullptr, true)), waysReader(new TReadOsmWays()) {}
+    : polyGroup(new TPolyGroup_gis(gdtPolygons, nullptr, true)),
+      waysReader(new TReadOsmWays()),
+      areaRings(std::make_unique<OsmAreaRings>()) {}
 
 TOsmToPolys::~TOsmToPolys() {
   delete waysReader;
@@ -140,6 +151,7 @@ bool TOsmToPolys::ReadOsmData(std::string path, const std::vector<std::string>* 
 
 bool TOsmToPolys::OsmToPolys_Main(GisDataTypes type, bool allNodesRequired) {
   allNodes = allNodesRequired;
+  unclosedAreas = 0;
   polyGroup->PolyNav()->DeleteAll();
   polyGroup->Set_DataType(type);
   OsmWaysToPolys();
@@ -159,6 +171,12 @@ void TOsmToPolys::OsmWaysToPolys() {
 
 void TOsmToPolys::AddPoly(TOsmWay* way) {
   if (allNodes && !way->allNodesRead()) return;
+  if (polyGroup->DataType() == gdtPolygons && IsClosed(way)) {
+    areaRings->Clear();
+    areaRings->AddWay(way);
+    AddAreaPolygons(way->getID(), &way->value);
+    return;
+  }
   TGisPolygon0* polygon = Create_GisPolygon(nullptr, true);
   if (!polyGroup->AddPoly(polygon, way->getID())) {
     delete polygon;
@@ -174,6 +192,37 @@ void TOsmToPolys::AddWay(TOsmWay* way, TGisPolygon0* polygon) {
 
 void TOsmToPolys::Reset() {
   waysReader->Reset();
+}
+
+bool TOsmToPolys::AddAreaPolygons(const std::string& key, const double* value) {
+  std::vector<OsmAreaRings::Polygon> area;
+  if (!areaRings->Build(area)) {
+    ++unclosedAreas;
+    return false;
+  }
+  for (std::size_t i = 0; i < area.size(); ++i) {
+    TGisPolygon0* polygon = Create_GisPolygon(nullptr, true);
+    const std::string id = i == 0 ? key : key + "-" + std::to_string(i + 1);
+    if (!polyGroup->AddPoly(polygon, FreePolygonKey(id))) {
+      delete polygon;
+      continue;
+    }
+    AddPoints(polygon, area[i].outline.nodes);
+    for (const OsmAreaRings::Ring& ring : area[i].holes) {
+      TGisPolygon0* hole = Create_GisPolygon(nullptr, true);
+      AddPoints(hole, ring.nodes);
+      polygon->AddExcludePoly(hole, ring.way->getID());
+    }
+    if (value != nullptr) polygon->set_Value(*value);
+  }
+  return true;
+}
+
+std::string TOsmToPolys::FreePolygonKey(const std::string& key) {
+  auto* polygons = polyGroup->PolyNav();
+  std::string free = key;
+  for (int n = 1; polygons->KeyUsed(free); ++n) free = key + "-" + std::to_string(n);
+  return free;
 }
 
 void TOsmToPolys::setCoordinateInfo(std::string crs) {
@@ -218,6 +267,16 @@ void TOsmToPolys_Relations::Reset() {
 
 void TOsmToPolys_Relations::AddPoly_rel(TOsmRelation* relation) {
   if (allNodes && !relation->allNodesRead()) return;
+  if (polyGroup->DataType() == gdtPolygons) {
+    // A way listed twice is one way of the area, not two that cancel.
+    std::unordered_set<TOsmWay*> seen;
+    areaRings->Clear();
+    for (Twayptr* p = relation->get_FirstWay(); p != nullptr; p = p->Next()) {
+      if (seen.insert(p->way).second) areaRings->AddWay(p->way);
+    }
+    AddAreaPolygons(relation->getID(), nullptr);
+    return;
+  }
   TGisPolygon0* polygon = Create_GisPolygon(nullptr, true);
   if (!polyGroup->AddPoly(polygon, relation->getID())) {
     delete polygon;
@@ -229,9 +288,10 @@ void TOsmToPolys_Relations::AddPoly_rel(TOsmRelation* relation) {
   std::vector<Ring> outer;
   std::vector<Ring> inner;
   for (Twayptr* p = relation->get_FirstWay(); p != nullptr; p = p->Next()) {
+    p->way->role = p->role;
     NodeRun nodes = WayNodes(p->way);
     if (nodes.empty()) continue;
-    (p->way->role == "inner" ? inner : outer).push_back({std::move(nodes), {p->way}});
+    (p->role == "inner" ? inner : outer).push_back({std::move(nodes), {p->way}});
   }
   // Member order need not follow the rings: the ways go to AddWay in the
   // order that joins them, so each continues the ring the previous one left

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "TOsmRead.h"
 #include "WuxOGRExport.h"
 
+class OsmAreaRings;
 class TGisLink;
 class TGisNetwork;
 class TGisNode;
@@ -30,7 +32,15 @@ class WUXOGR_API TOsmToGis {
   std::vector<TTagIncluded> excluded;
 };
 
-// Ways as polygons or lines, one per way, under the way's key.
+// Ways as polygons or lines under the way's key.
+//
+// As polygons, a closed way (its first node again at its end) is the area it
+// encloses: a way that comes back to one of its own nodes is split there
+// into simple rings, a ring inside another is its hole, and an area of
+// several outlines gives one polygon each, the first under the way's key,
+// the others under the key followed by "-2", "-3", ... (a key already taken
+// gets the first free "-1", "-2", ... appended). An open way is one outline
+// of its points, closed by the polygon; as lines, every way is its points.
 class WUXOGR_API TOsmToPolys : public TOsmToGis {
  public:
   TOsmToPolys();
@@ -50,16 +60,43 @@ class WUXOGR_API TOsmToPolys : public TOsmToGis {
   virtual void setCoordinateInfo(std::string crs);
   virtual TReadOsmWays* ReadOsmWays();
 
+  // How many relations (closed ways for this converter) the last
+  // OsmToPolys_Main left out as polygons because their ways do not close
+  // into rings.
+  int UnclosedAreas() const { return unclosedAreas; }
+
  protected:
+  // The polygons of the area the ways given to the area builder enclose,
+  // added under key as the class comment says, each with value unless it
+  // is null. False, nothing added and the area counted as unclosed, when
+  // the ways do not close into rings.
+  bool AddAreaPolygons(const std::string& key, const double* value);
+  // key itself when no polygon of the group has it, else key followed by
+  // the first free "-1", "-2", ...
+  std::string FreePolygonKey(const std::string& key);
+
   bool allNodes = false;
   TPolyGroup_gis* polyGroup;
   TReadOsmWays* waysReader;
+  std::unique_ptr<OsmAreaRings> areaRings;
+  int unclosedAreas = 0;
 };
 
-// Relations as polygons or lines: the outer member ways make the outline
-// and the inner ones the holes, each ring joined from its ways by their
-// shared end nodes, ways reversed where needed. The ways of a relation are
-// handed to AddWay ring by ring, in the order that joins them.
+// Relations as polygons or lines.
+//
+// As polygons, a relation is the area its member ways enclose, whatever
+// their roles: the ways' segments are taken as a set in which a segment
+// used twice drops out (touching holes become one hole, outlines touching
+// along an edge one outline), and what is left is joined into simple rings
+// placed by nesting, as TOsmToPolys does with a closed way; each outline is
+// a polygon of its own, keyed as there. A relation whose ways do not close
+// into rings gives no polygon. A hole is keyed by the way that starts it.
+//
+// As lines, the outer member ways make the outline and the inner ones the
+// holes, each ring joined from its ways by their shared end nodes, ways
+// reversed where needed. The ways of a relation are handed to AddWay ring by
+// ring, in the order that joins them, each carrying as its role that of its
+// membership in the relation being converted.
 class WUXOGR_API TOsmToPolys_Relations : public TOsmToPolys {
  public:
   TOsmToPolys_Relations();

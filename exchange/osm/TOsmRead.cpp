@@ -213,8 +213,8 @@ Twayptr* TOsmRelation::get_FirstWay() {
   return wayptrlist()->GetFirstM(&ways);
 }
 
-void TOsmRelation::addWayPtr(TOsmWay* way) {
-  wayptrlist()->PushM(&ways, new Twayptr(way));
+void TOsmRelation::addWayPtr(TOsmWay* way, std::string role) {
+  wayptrlist()->PushM(&ways, new Twayptr(way, std::move(role)));
 }
 
 // ---------------------------------------------------------------------------
@@ -694,7 +694,7 @@ TOsmRelation* TReadOsmRelations::addRelation(std::string id) {
   }
   relation->registered = true;
   for (TtempElement* m = tempMembers->GetFirst(); m != nullptr; m = tempMembers->GetNext(m)) {
-    if (TOsmWay* way = addRelationWay(m)) relation->addWayPtr(way);
+    if (TOsmWay* way = addRelationWay(m)) relation->addWayPtr(way, m->role);
   }
   return relation;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "TPointXY.h"
@@ -76,13 +77,17 @@ class WUXOGR_API Tnodeptr : public TwuxQueObj {
   static void operator delete(void* p, std::size_t size) noexcept;
 };
 
-// A relation's reference to one of its member ways.
+// A relation's reference to one of its member ways, with the way's role in
+// that relation: a way shared by two relations may be "outer" in one and
+// "inner" in the other.
 class WUXOGR_API Twayptr : public TwuxQueObj {
  public:
-  explicit Twayptr(TOsmWay* way) : way(way) {}
+  explicit Twayptr(TOsmWay* way, std::string role = std::string())
+      : way(way), role(std::move(role)) {}
   Twayptr* Next();
 
   TOsmWay* way;  // not owned
+  std::string role;
 };
 
 // An id queued while an element is read: a way's node or a relation's
@@ -173,7 +178,7 @@ class WUXOGR_API TOsmRelation : public TOsmElement {
   virtual bool allNodesRead();
   virtual Twayptr* get_FirstWay();
 
-  void addWayPtr(TOsmWay* way);
+  void addWayPtr(TOsmWay* way, std::string role = std::string());
 
  private:
   TwuxOwner<Twayptr> ways;

@@ -185,7 +185,10 @@ bool TWuxOGR_osm::ReadOsmWaysOrRelations(const std::string& path, TOsmToPolys* w
   }
   if (!converter->ReadOsmData(path, Intf()->IncludedRows(), Intf()->ExcludedRows())) return false;
   ShowSkippedNodes(reader, path);
-  return converter->OsmToPolys_Main(type, Intf()->AllNodesRequired());
+  const bool converted = converter->OsmToPolys_Main(type, Intf()->AllNodesRequired());
+  ShowSkipped(converter->UnclosedAreas(), converter == ways ? "way" : "relation", path,
+              "ways that do not close into rings");
+  return converted;
 }
 
 void TWuxOGR_osm::ShowSkippedNodes(TReadOsm_base* reader, const std::string& path) {

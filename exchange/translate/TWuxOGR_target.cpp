@@ -85,10 +85,15 @@ TOGRintf0* TWuxOGR_target::Intf() {
 
 void TWuxOGR_target::ShowNonFiniteSkipped(int count, const std::string& item,
                                           const std::string& where) {
+  ShowSkipped(count, item, where, "a coordinate is not a finite number");
+}
+
+void TWuxOGR_target::ShowSkipped(int count, const std::string& item, const std::string& where,
+                                 const std::string& reason) {
   TWuxOGR* ogr = OGR();
   if (count <= 0 || ogr == nullptr) return;
   ogr->ShowMessage(stringify(count) + " " + item + (count == 1 ? "" : "s") + " of " + where +
-                   " skipped: a coordinate is not a finite number");
+                   " skipped: " + reason);
 }
 
 std::vector<std::string>* TWuxOGR_target::FieldNames(OGRFeatureDefn* definition) {

@@ -92,6 +92,11 @@ class WUXOGR_API TWuxOGR_target {
   // were skipped because a coordinate is not a finite number, e.g. "3
   // features of layer roads skipped: ..."; nothing for none.
   void ShowNonFiniteSkipped(int count, const std::string& item, const std::string& where);
+  // Shows through the driver that count items of where were skipped, and
+  // why ("3 relations of map.osm skipped: " and the reason); nothing for
+  // none.
+  void ShowSkipped(int count, const std::string& item, const std::string& where,
+                   const std::string& reason);
 
   std::vector<std::string> fieldNames;
   bool shapefile = false;

@@ -366,7 +366,8 @@ TEST_F(OsmAdapterTest, SelectingAgainReadsAgainAndReplacesTheFirstConversion) {
   EXPECT_TRUE(adapter.PolyGroup()->PolyNav()->GetRec("10", &found));
   WriteFile(
       OsmXml("<node id=\"1\" lat=\"0\" lon=\"0\"/><node id=\"2\" lat=\"0\" lon=\"1\"/>\n"
-             "<way id=\"30\"><nd ref=\"1\"/><nd ref=\"2\"/><nd ref=\"1\"/>"
+             "<node id=\"3\" lat=\"1\" lon=\"1\"/>\n"
+             "<way id=\"30\"><nd ref=\"1\"/><nd ref=\"2\"/><nd ref=\"3\"/><nd ref=\"1\"/>"
              "<tag k=\"building\" v=\"shed\"/></way>\n"));
   ASSERT_TRUE(adapter.SelectData());
   EXPECT_EQ(adapter.PolyGroup()->PolyNav()->get_Count(), 1u);
@@ -633,6 +634,34 @@ TEST_F(OsmAdapterTest, AFileWithoutBadNodesShowsNoMessage) {
   intf.includedRows = {"building,*"};
   ASSERT_NE(Select(1), nullptr);
   EXPECT_TRUE(intf.textsOf("Message").empty());
+}
+
+// Relation 20 closes; 21 names a way the file does not hold and 22 only half
+// a ring: both are left out, counted in one message.
+TEST_F(OsmAdapterTest, RelationsWhoseWaysDoNotCloseAreLeftOutWithOneMessage) {
+  WriteFile(OsmXml(
+      "<node id=\"1\" lat=\"0\" lon=\"0\"/><node id=\"2\" lat=\"0\" lon=\"4\"/>\n"
+      "<node id=\"3\" lat=\"4\" lon=\"4\"/><node id=\"4\" lat=\"4\" lon=\"0\"/>\n"
+      "<way id=\"11\"><nd ref=\"1\"/><nd ref=\"2\"/><nd ref=\"3\"/></way>\n"
+      "<way id=\"12\"><nd ref=\"3\"/><nd ref=\"4\"/><nd ref=\"1\"/></way>\n"
+      "<relation id=\"20\"><member type=\"way\" ref=\"11\" role=\"outer\"/>\n"
+      "<member type=\"way\" ref=\"12\" role=\"outer\"/><tag k=\"type\" v=\"multipolygon\"/>\n"
+      "</relation>\n"
+      "<relation id=\"21\"><member type=\"way\" ref=\"11\" role=\"outer\"/>\n"
+      "<member type=\"way\" ref=\"13\" role=\"outer\"/><tag k=\"type\" v=\"multipolygon\"/>\n"
+      "</relation>\n"
+      "<relation id=\"22\"><member type=\"way\" ref=\"12\" role=\"outer\"/>\n"
+      "<tag k=\"type\" v=\"multipolygon\"/></relation>\n"));
+  intf.osmSource = "Relations";
+  intf.includedRows = {"type,multipolygon"};
+  ASSERT_NE(Select(1), nullptr);
+  EXPECT_EQ(intf.textsOf("Message"),
+            Texts{"2 relations of " + file->path + " skipped: ways that do not close into rings\r"});
+  ASSERT_TRUE(Run());
+  Texts features;
+  for (const auto& feature : log.features)
+    features.push_back(Field(feature, "ID") + "=" + feature.wkt);
+  EXPECT_EQ(features, Texts{std::string("20=POLYGON (") + kSquare + ")"});
 }
 
 // A shape node and a junction without a place: the network database gets

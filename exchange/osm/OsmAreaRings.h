@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "WuxOGRExport.h"
+
 class TOsmNode;
 class TOsmWay;
 
@@ -22,7 +24,7 @@ class TOsmWay;
 //
 // Nodes are told apart by identity, not by place. One object serves many
 // areas: Clear keeps its buffers' room.
-class OsmAreaRings {
+class WUXOGR_API OsmAreaRings {
  public:
   struct Ring {
     // Closed: the first node again at the end. A ring starts at the first

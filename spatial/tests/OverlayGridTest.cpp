@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "GeometryTestUtils.h"
+#include "GeosCheck.h"
 #include "PointSettingsTest.h"
 #include "PolyIntersect.h"
 #include "PolygonFuncs.h"
@@ -24,6 +25,8 @@
 
 namespace {
 
+using wuxtest::Geos;
+using wuxtest::GeosPtr;
 using wuxtest::HolesOf;
 using wuxtest::PolygonPtr;
 using wuxtest::Pts;
@@ -164,72 +167,6 @@ class ShapeMaker {
 
   std::mt19937 gen;
 };
-
-// GEOS of one thread, released with the test.
-class Geos {
- public:
-  Geos() : ctx(GEOS_init_r()) {}
-  ~Geos() { GEOS_finish_r(ctx); }
-  Geos(const Geos&) = delete;
-  Geos& operator=(const Geos&) = delete;
-
-  GEOSGeometry* Ring(const Pts& r) const {
-    GEOSCoordSequence* seq = GEOSCoordSeq_create_r(ctx, static_cast<unsigned>(r.size() + 1), 2);
-    for (std::size_t i = 0; i <= r.size(); ++i) {
-      const auto& [x, y] = r[i % r.size()];
-      GEOSCoordSeq_setXY_r(ctx, seq, static_cast<unsigned>(i), x, y);
-    }
-    return GEOSGeom_createLinearRing_r(ctx, seq);
-  }
-  GEOSGeometry* Polygon(const Pts& outer, const std::vector<Pts>& holes) const {
-    std::vector<GEOSGeometry*> inner;
-    for (const Pts& h : holes) inner.push_back(Ring(h));
-    return GEOSGeom_createPolygon_r(ctx, Ring(outer), inner.data(),
-                                    static_cast<unsigned>(inner.size()));
-  }
-  GEOSGeometry* Polygon(TGisPolygon0* p) const {
-    std::vector<Pts> holes;
-    for (TGisPolygon0* h : HolesOf(*p)) holes.push_back(wuxtest::Coords(*h));
-    return Polygon(wuxtest::Coords(*p), holes);
-  }
-  bool Valid(const GEOSGeometry* g) const { return GEOSisValid_r(ctx, g) == 1; }
-  std::string Reason(const GEOSGeometry* g) const {
-    char* text = GEOSisValidReason_r(ctx, g);
-    std::string out = text != nullptr ? text : "";
-    GEOSFree_r(ctx, text);
-    return out;
-  }
-  double Area(const GEOSGeometry* g) const {
-    double a = 0.0;
-    GEOSArea_r(ctx, g, &a);
-    return a;
-  }
-  // The length of boundary the two have in common.
-  double SharedLength(const GEOSGeometry* a, const GEOSGeometry* b) const {
-    GEOSGeometry* ba = GEOSBoundary_r(ctx, a);
-    GEOSGeometry* bb = GEOSBoundary_r(ctx, b);
-    GEOSGeometry* common = GEOSIntersection_r(ctx, ba, bb);
-    double length = 0.0;
-    GEOSLength_r(ctx, common, &length);
-    for (GEOSGeometry* g : {ba, bb, common}) GEOSGeom_destroy_r(ctx, g);
-    return length;
-  }
-  // The polygons of an overlay's result, lines and points left out.
-  int PolygonCount(const GEOSGeometry* g) const {
-    const int type = GEOSGeomTypeId_r(ctx, g);
-    if (type == GEOS_POLYGON) return GEOSisEmpty_r(ctx, g) == 1 ? 0 : 1;
-    if (type != GEOS_MULTIPOLYGON && type != GEOS_GEOMETRYCOLLECTION) return 0;
-    int n = 0;
-    for (int i = 0; i < GEOSGetNumGeometries_r(ctx, g); ++i) {
-      n += PolygonCount(GEOSGetGeometryN_r(ctx, g, i));
-    }
-    return n;
-  }
-
-  GEOSContextHandle_t ctx;
-};
-
-using GeosPtr = std::unique_ptr<GEOSGeometry, std::function<void(GEOSGeometry*)>>;
 
 enum class Op { Intersection, Union, Difference };
 

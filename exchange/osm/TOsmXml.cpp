@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "WuxAsciiCase.h"
 #include "WuxStrCase.h"
@@ -120,6 +121,9 @@ const char* FindText(const char* first, const char* last, const char* text, std:
 }
 
 constexpr std::size_t kBlockSize = 1 << 20;
+// The longest tag joined over lines: a value left open at a line end whose
+// tag would grow longer ends at the line end.
+constexpr std::size_t kLongestJoin = kBlockSize;
 
 }  // namespace
 
@@ -168,16 +172,46 @@ bool TOsmXmlScanner::Open(const std::string& path) {
   return true;
 }
 
+bool TOsmXmlScanner::OpenRange(const std::string& path, std::uint64_t begin, std::uint64_t end) {
+  if (!Open(path)) return false;
+  if (begin > static_cast<std::uint64_t>(std::numeric_limits<long>::max()) ||
+      std::fseek(file, static_cast<long>(begin), SEEK_SET) != 0) {
+    Close();
+    return false;
+  }
+  blockPlace = begin;
+  readEnd = std::max(begin, end);
+  return true;
+}
+
+bool TOsmXmlScanner::TagPlace(std::uint64_t& begin, std::uint64_t& end) const {
+  if (!textKnown) return false;
+  begin = textBegin;
+  end = textEnd;
+  return true;
+}
+
+void TOsmXmlScanner::PlaceLine(const char* begin, const char* end) {
+  lineBegin = blockPlace + static_cast<std::uint64_t>(begin - block.data());
+  lineEndPlace = blockPlace + static_cast<std::uint64_t>(end - block.data());
+  lineKnown = true;
+}
+
 void TOsmXmlScanner::Close() {
   if (file != nullptr) std::fclose(file);
   file = nullptr;
   fileEnded = true;
   next = filled = 0;
+  blockPlace = 0;
+  readEnd = UINT64_MAX;
+  lineFeedMayFollow = false;
   RestartLines();
 }
 
 void TOsmXmlScanner::RestartLines() {
   at = lineEnd = nullptr;
+  resumeBegin = resumeEnd = nullptr;
+  inJoined = false;
   inComment = false;
 }
 
@@ -198,12 +232,18 @@ bool TOsmXmlScanner::Refill() {
   if (next > 0) {
     std::memmove(block.data(), block.data() + next, filled - next);
     filled -= next;
+    blockPlace += next;
     next = 0;
   }
   // A line longer than the block makes the block grow.
   if (block.size() < kBlockSize) block.resize(kBlockSize);
   if (filled == block.size()) block.resize(2 * block.size());
-  const std::size_t got = std::fread(block.data() + filled, 1, block.size() - filled, file);
+  const std::uint64_t readTo = blockPlace + filled;
+  const std::size_t room = block.size() - filled;
+  const std::size_t wanted =
+      readTo >= readEnd ? 0
+                        : static_cast<std::size_t>(std::min<std::uint64_t>(room, readEnd - readTo));
+  const std::size_t got = wanted == 0 ? 0 : std::fread(block.data() + filled, 1, wanted, file);
   filled += got;
   if (got == 0) fileEnded = true;
   return got > 0;
@@ -218,14 +258,35 @@ bool TOsmXmlScanner::NextLine(const char*& begin, const char*& end) {
     if (stop != last) {
       begin = first;
       end = stop;
+      PlaceLine(begin, end);
       next = static_cast<std::size_t>(stop - block.data()) + 1;
+      // A carriage return and the line feed after it end one line.
+      if (*stop == '\r') {
+        if (next < filled) {
+          if (block[next] == '\n') ++next;
+        } else {
+          lineFeedMayFollow = true;
+        }
+      }
       return true;
     }
-    if (Refill()) continue;
+    if (Refill()) {
+      // The last line ended at a carriage return that ended the bytes read
+      // (next was at filled), the new bytes begin at next.
+      if (lineFeedMayFollow) {
+        lineFeedMayFollow = false;
+        if (block[next] == '\n') ++next;
+      }
+      continue;
+    }
+    // Refill may have moved the bytes, even where it read none.
+    first = block.data() + next;
+    last = block.data() + filled;
     if (first == last) return false;
     // The last line of a file without a line end.
     begin = first;
     end = last;
+    PlaceLine(begin, end);
     next = filled;
     return true;
   }
@@ -234,17 +295,34 @@ bool TOsmXmlScanner::NextLine(const char*& begin, const char*& end) {
 bool TOsmXmlScanner::Next(TOsmXmlElement& element) {
   for (;;) {
     if (at != nullptr && ScanTag(element)) return true;
+    if (inJoined) {
+      inJoined = false;
+      if (resumeBegin != nullptr) {
+        at = resumeBegin;
+        lineEnd = resumeEnd;
+        resumeBegin = resumeEnd = nullptr;
+        textBegin = resumePlace;
+        textEnd = resumeEndPlace;
+        textKnown = resumeKnown && !inComment;
+        continue;
+      }
+    }
+    const bool outsideComment = !inComment;
+    lineKnown = false;
     if (!NextLine(at, lineEnd)) {
       at = lineEnd = nullptr;
       return false;
     }
+    textBegin = lineBegin;
+    textEnd = lineEndPlace;
+    textKnown = lineKnown && outsideComment;
   }
 }
 
 bool TOsmXmlScanner::ScanTag(TOsmXmlElement& element) {
   const char* i = at;
-  const char* const n = lineEnd;
-  auto skipBlanks = [&i, n]() {
+  const char* n = lineEnd;
+  auto skipBlanks = [&i, &n]() {
     while (i < n && IsBlank(*i)) ++i;
   };
   while (i < n) {
@@ -313,7 +391,26 @@ bool TOsmXmlScanner::ScanTag(TOsmXmlElement& element) {
         const char quote = *i++;
         valueStart = i;
         valueEnd = Find(i, n, quote);
-        i = valueEnd < n ? valueEnd + 1 : n;
+        if (valueEnd < n) {
+          i = valueEnd + 1;
+        } else if (Find(valueStart, n, '<') != n) {
+          // No well-formed value holds a "<": it ends at the line end.
+          i = n;
+        } else {
+          // Open at the line end: the tag goes on in joined, where the
+          // pointers into it are taken over.
+          const std::size_t attrAt = static_cast<std::size_t>(attrStart - open);
+          const std::size_t attrLength = static_cast<std::size_t>(attrEnd - attrStart);
+          const std::size_t valueAt = static_cast<std::size_t>(valueStart - open);
+          const std::size_t closed = JoinLines(open, n, quote);
+          open = joined.data();
+          n = open + joined.size();
+          attrStart = open + attrAt;
+          attrEnd = attrStart + attrLength;
+          valueStart = open + valueAt;
+          valueEnd = closed != std::string::npos ? open + closed : n;
+          i = valueEnd < n ? valueEnd + 1 : n;
+        }
       } else {
         while (i < n && !IsBlank(*i) && *i != '>' && !(*i == '/' && i + 1 < n && i[1] == '>')) {
           ++i;
@@ -345,9 +442,46 @@ bool TOsmXmlScanner::ScanTag(TOsmXmlElement& element) {
     }
     if (!element.name.empty()) {
       at = i;
+      lineEnd = n;
       return true;
     }
   }
   at = nullptr;
   return false;
+}
+
+std::size_t TOsmXmlScanner::JoinLines(const char* open, const char* end, char quote) {
+  if (inJoined) {
+    // The tag lies in joined already, from an earlier join: it moves to the
+    // front (end is the end of joined).
+    joined.erase(0, static_cast<std::size_t>(open - joined.data()));
+  } else {
+    joined.assign(open, end);
+    inJoined = true;
+  }
+  const std::size_t lineEndAt = joined.size();
+  for (;;) {
+    const char* first = nullptr;
+    const char* last = nullptr;
+    lineKnown = false;
+    if (!NextLine(first, last)) break;
+    const char* quoteAt = Find(first, last, quote);
+    const std::size_t length = joined.size() + 1 + static_cast<std::size_t>(quoteAt - first);
+    if (Find(first, quoteAt, '<') != quoteAt || length > kLongestJoin) {
+      resumeBegin = first;
+      resumeEnd = last;
+      resumePlace = lineBegin;
+      resumeEndPlace = lineEndPlace;
+      resumeKnown = lineKnown;
+      break;
+    }
+    textEnd = lineEndPlace;
+    textKnown = textKnown && lineKnown;
+    joined += ' ';
+    const std::size_t lineAt = joined.size();
+    joined.append(first, last);
+    if (quoteAt != last) return lineAt + static_cast<std::size_t>(quoteAt - first);
+  }
+  joined.resize(lineEndAt);
+  return std::string::npos;
 }

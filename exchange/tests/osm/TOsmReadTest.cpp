@@ -2,10 +2,13 @@
 
 #include <cstring>
 #include <iterator>
+#include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "OsmOracle.h"
 #include "OsmTestFiles.h"
 #include "TOsmRead.h"
 #include "TOsmXml.h"
@@ -170,6 +173,242 @@ TEST(OsmXmlElement, LowerAttributeIsLowerCaseThenAttribute) {
       EXPECT_EQ(value, expected != nullptr ? *expected : "untouched") << "round " << round;
     }
   }
+}
+
+// Every tag of a file through the scanner.
+std::vector<TOsmXmlElement> ScanAll(const std::string& path) {
+  std::vector<TOsmXmlElement> elements;
+  TOsmXmlScanner scanner;
+  if (!scanner.Open(path)) return elements;
+  TOsmXmlElement element;
+  while (scanner.Next(element)) elements.push_back(element);
+  return elements;
+}
+
+// The tags as their names, "/" before a closing tag's and after a
+// self-closing tag's, separated by blanks.
+std::string TagNames(const std::vector<TOsmXmlElement>& elements) {
+  std::string names;
+  for (const TOsmXmlElement& element : elements) {
+    if (!names.empty()) names += " ";
+    names += (element.closing ? "/" : "") + element.name + (element.selfClosing ? "/" : "");
+  }
+  return names;
+}
+
+// The first tag holding the attribute; null when none does.
+const TOsmXmlElement* Holding(const std::vector<TOsmXmlElement>& elements,
+                              const std::string& attribute) {
+  for (const TOsmXmlElement& element : elements) {
+    if (element.Attribute(attribute) != nullptr) return &element;
+  }
+  return nullptr;
+}
+
+// Nodes whose attribute values hold raw line breaks. The body and the
+// texts are written with "\n"; each case is also read with every line end
+// written "\r\n" and "\r" instead, each line break reading as one blank.
+struct BrokenValueCase {
+  std::string name;
+  std::string body;
+  // Every tag, as TagNames gives them.
+  std::string tags;
+  // The first tag holding this attribute: its value and its text.
+  std::string attribute;
+  std::string value;
+  std::string text;
+  // The points of rows {"name", "*"}.
+  std::string points;
+};
+
+void PrintTo(const BrokenValueCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+std::vector<BrokenValueCase> BrokenValues() {
+  const std::string named = "<tag k=\"name\" v=\"X\"/>";
+  const std::string head = "<node id=\"1\" lat=\"1.5\" lon=\"2.5\"";
+  const std::vector<BrokenValueCase> cases = {
+      {"BrokenOnce", head + " note=\"first\nsecond\">" + named + "</node>\n",
+       "osm node tag/ /node /osm", "note", "first second", head + " note=\"first second\">",
+       "1@2.5,1.5"},
+      {"BrokenTwice", head + " note=\"first\nsecond\nthird\">" + named + "</node>\n",
+       "osm node tag/ /node /osm", "note", "first second third",
+       head + " note=\"first second third\">", "1@2.5,1.5"},
+      {"EmptyLineInside", head + " note=\"first\n\nsecond\">" + named + "</node>\n",
+       "osm node tag/ /node /osm", "note", "first  second", head + " note=\"first  second\">",
+       "1@2.5,1.5"},
+      {"BrokenAtTheQuotes", head + " note=\"\nmiddle\n\">" + named + "</node>\n",
+       "osm node tag/ /node /osm", "note", " middle ", head + " note=\" middle \">", "1@2.5,1.5"},
+      {"SingleQuotesAroundDoubleQuotes", head + " note='say \"hi\nthere\"'>" + named + "</node>\n",
+       "osm node tag/ /node /osm", "note", "say \"hi there\"", head + " note='say \"hi there\"'>",
+       "1@2.5,1.5"},
+      {"BrokenBeforeTheCoordinates",
+       "<node id=\"1\" note=\"a\nb\" lat=\"1.5\" lon=\"2.5\">\n  " + named + "\n</node>\n",
+       "osm node tag/ /node /osm", "note", "a b",
+       "<node id=\"1\" note=\"a b\" lat=\"1.5\" lon=\"2.5\">", "1@2.5,1.5"},
+      {"SelfClosingAfterTheBreak",
+       "<node id=\"1\" note=\"a\nb\" lat=\"1.5\" lon=\"2.5\"/>\n"
+       "<node id=\"2\" lat=\"3\" lon=\"4\"><tag k=\"name\" v=\"Y\"/></node>\n",
+       "osm node/ node tag/ /node /osm", "note", "a b",
+       "<node id=\"1\" note=\"a b\" lat=\"1.5\" lon=\"2.5\"/>", "2@4,3"},
+      {"TwoValuesBroken",
+       "<node id=\"1\" note=\"a\nb\" lat=\"1.5\" lon=\"2.5\" fixme=\"c\nd\">" + named + "</node>\n",
+       "osm node tag/ /node /osm", "fixme", "c d",
+       "<node id=\"1\" note=\"a b\" lat=\"1.5\" lon=\"2.5\" fixme=\"c d\">", "1@2.5,1.5"},
+      {"TagValueBroken",
+       head + ">\n  <tag k=\"name\" v=\"Main\nStreet\"/>\n  <tag k=\"shop\" v=\"x\"/>\n</node>\n",
+       "osm node tag/ tag/ /node /osm", "v", "Main Street", "<tag k=\"name\" v=\"Main Street\"/>",
+       "1@2.5,1.5"},
+      // The tag value is broken inside the text joined for the note.
+      {"NextTagOnTheContinuationBrokenToo",
+       head + " note=\"a\nb\"><tag k=\"name\" v=\"Main\nStreet\"/><tag k=\"shop\" v=\"x\"/>\n"
+              "</node>\n",
+       "osm node tag/ tag/ /node /osm", "v", "Main Street", "<tag k=\"name\" v=\"Main Street\"/>",
+       "1@2.5,1.5"},
+      // A stray quote: a "<" comes before any closing quote, so the node
+      // ends at the line end as it always did, open, and the next line is
+      // read as any other.
+      {"StrayQuoteThenATagLine",
+       head + " note=\"oops/>\n<node id=\"2\" lat=\"3\" lon=\"4\" note=\"x\">" +
+           "<tag k=\"name\" v=\"Y\"/></node>\n",
+       "osm node node tag/ /node /osm", "note", "oops/>", head + " note=\"oops/>", "2@4,3"},
+      {"StrayQuoteThenLinesWithoutTags",
+       head + " note=\"oops/>\nplain text\n\nmore > text\n" +
+           "<node id=\"2\" lat=\"3\" lon=\"4\"><tag k=\"name\" v=\"Y\"/></node>\n",
+       "osm node node tag/ /node /osm", "note", "oops/>", head + " note=\"oops/>", "2@4,3"},
+      {"StrayQuoteThenAQuoteAfterATag",
+       head + " note=\"oops/>\n  <tag k=\"name\" v=\"Y\"/>\n</node>\n", "osm node tag/ /node /osm",
+       "note", "oops/>", head + " note=\"oops/>", "1@2.5,1.5"},
+      // A value holding a "<" is no well-formed value: it ends at the line
+      // end as it always did.
+      {"OpenValueHoldingALessThan", head + " note=\"a<b\nc\">" + named + "</node>\n",
+       "osm node tag/ /node /osm", "note", "a<b", head + " note=\"a<b", "1@2.5,1.5"},
+  };
+  std::vector<BrokenValueCase> all;
+  for (const auto& [form, lineEnd] : std::vector<std::pair<std::string, std::string>>{
+           {"LF", "\n"}, {"CRLF", "\r\n"}, {"CR", "\r"}}) {
+    for (BrokenValueCase c : cases) {
+      c.name += form;
+      c.body = Replace(c.body, "\n", lineEnd);
+      all.push_back(std::move(c));
+    }
+  }
+  return all;
+}
+
+class BrokenValueTest : public ::testing::TestWithParam<BrokenValueCase> {};
+
+TEST_P(BrokenValueTest, ScannerJoinsTheLinesWithBlanks) {
+  const BrokenValueCase& c = GetParam();
+  OsmFile file(OsmXml(c.body));
+  const std::vector<TOsmXmlElement> elements = ScanAll(file.path);
+  EXPECT_EQ(TagNames(elements), c.tags);
+  const TOsmXmlElement* holding = Holding(elements, c.attribute);
+  ASSERT_NE(holding, nullptr);
+  EXPECT_EQ(*holding->Attribute(c.attribute), c.value);
+  EXPECT_EQ(holding->text, c.text);
+}
+
+TEST_P(BrokenValueTest, PointsKeepTheirCoordinatesAndTags) {
+  const BrokenValueCase& c = GetParam();
+  OsmFile file(OsmXml(c.body));
+  auto included = Rows({{"name", "*"}});
+  TReadOsmPts reader;
+  ASSERT_TRUE(reader.ReadOSM(file.path, &included, nullptr));
+  EXPECT_EQ(NodesText(reader), c.points);
+  // The lines taken through a scanner of another NextLine join alike.
+  wuxtest::OraclePointsReader oracle;
+  ASSERT_TRUE(oracle.ReadOSM(file.path, &included, nullptr));
+  EXPECT_EQ(NodesText(oracle), c.points);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, BrokenValueTest, ::testing::ValuesIn(BrokenValues()),
+                         [](const auto& info) { return info.param.name; });
+
+// The block read ends just before, inside or just after the line break
+// of a value (its carriage return and line feed parted or not): the lines
+// are taken over into the scanner before the block moves on.
+TEST(OsmXmlScanner, AValueBrokenAtTheEndOfABlockIsJoined) {
+  constexpr std::size_t kBlock = 1 << 20;
+  const std::string head = "<node id=\"1\" lat=\"1.5\" lon=\"2.5\" note=\"first";
+  const std::string tail = "second\"><tag k=\"name\" v=\"X\"/></node>\n</osm>\n";
+  for (const std::string lineEnd : {"\n", "\r\n"}) {
+    for (std::size_t breakAt = kBlock - 3; breakAt <= kBlock + 1; ++breakAt) {
+      std::string xml = "<osm>\n<!-- ";
+      xml += std::string(breakAt - xml.size() - 5 - head.size(), 'x') + " -->\n" + head;
+      ASSERT_EQ(xml.size(), breakAt);
+      OsmFile file(xml + lineEnd + tail);
+      const std::vector<TOsmXmlElement> elements = ScanAll(file.path);
+      EXPECT_EQ(TagNames(elements), "osm node tag/ /node /osm") << breakAt;
+      const TOsmXmlElement* node = Holding(elements, "note");
+      ASSERT_NE(node, nullptr) << breakAt;
+      EXPECT_EQ(*node->Attribute("note"), "first second") << breakAt;
+      EXPECT_EQ(*node->Attribute("lon"), "2.5") << breakAt;
+    }
+  }
+}
+
+TEST(OsmXmlScanner, AValueOpenAtTheEndOfTheFileEndsAtItsLineEnd) {
+  OsmFile file("<osm>\n<node id=\"1\" note=\"a\nb\nc");
+  const std::vector<TOsmXmlElement> elements = ScanAll(file.path);
+  EXPECT_EQ(TagNames(elements), "osm node");
+  ASSERT_EQ(elements.size(), 2u);
+  EXPECT_EQ(*elements[1].Attribute("note"), "a");
+  EXPECT_EQ(elements[1].text, "<node id=\"1\" note=\"a");
+}
+
+// The last line of a file without a line end is read whole, also where it
+// is longer than the lines before it or fills the block read.
+TEST(OsmXmlScanner, TheLastLineWithoutALineEndIsReadWhole) {
+  OsmFile after("<osm>\n<node id=\"1\" lat=\"1.5\" lon=\"2.5\"/>");
+  std::vector<TOsmXmlElement> elements = ScanAll(after.path);
+  EXPECT_EQ(TagNames(elements), "osm node/");
+  ASSERT_EQ(elements.size(), 2u);
+  EXPECT_EQ(elements[1].text, "<node id=\"1\" lat=\"1.5\" lon=\"2.5\"/>");
+  const std::string value((std::size_t{1} << 20) - 9, 'y');
+  OsmFile filling("<a x=\"" + value + "\"/>");
+  elements = ScanAll(filling.path);
+  EXPECT_EQ(TagNames(elements), "a/");
+  ASSERT_EQ(elements.size(), 1u);
+  EXPECT_EQ(*elements[0].Attribute("x"), value);
+}
+
+// Lines free of "<" join a tag up to 1 MiB; past it the value ends at its
+// line end, as a stray quote's does, and nothing after it is lost.
+TEST(OsmXmlScanner, AJoinedTagHoldsAtMostAMebibyte) {
+  const std::string line(99, 'x');
+  for (const std::size_t lines : {1000, 11000}) {
+    std::string xml = "<osm>\n<node id=\"1\" lat=\"1.5\" note=\"a\n";
+    for (std::size_t l = 0; l < lines; ++l) xml += line + "\n";
+    xml += "b\" lon=\"2.5\"/>\n<node id=\"2\" lat=\"3\" lon=\"4\"/>\n</osm>\n";
+    OsmFile file(xml);
+    const std::vector<TOsmXmlElement> elements = ScanAll(file.path);
+    ASSERT_EQ(elements.size(), 4u) << lines;
+    const std::string* note = elements[1].Attribute("note");
+    ASSERT_NE(note, nullptr);
+    if (lines == 1000) {
+      EXPECT_EQ(note->size(), 2 + lines * (line.size() + 1) + 1);
+      EXPECT_EQ(TagNames(elements), "osm node/ node/ /osm");
+      EXPECT_NE(elements[1].Attribute("lon"), nullptr);
+    } else {
+      EXPECT_EQ(*note, "a");
+      EXPECT_EQ(TagNames(elements), "osm node node/ /osm");
+      EXPECT_EQ(elements[1].Attribute("lon"), nullptr);
+    }
+    EXPECT_EQ(*elements[2].Attribute("id"), "2");
+  }
+  // Each line closes a value and opens another.
+  std::string xml = "<osm>\n<node id=\"1\" a=\"\n";
+  for (int l = 0; l < 300000; ++l) xml += " x\" a=\"\n";
+  xml += "\"/>\n<node id=\"2\" lat=\"3\" lon=\"4\"/>\n</osm>\n";
+  OsmFile file(xml);
+  const std::vector<TOsmXmlElement> elements = ScanAll(file.path);
+  EXPECT_EQ(TagNames(elements), "osm node node/ /osm");
+  ASSERT_EQ(elements.size(), 4u);
+  EXPECT_LE(elements[1].text.size(), std::size_t{1} << 20);
+  EXPECT_GT(elements[1].attributes.size(), 100000u);
+  EXPECT_EQ(*elements[2].Attribute("id"), "2");
 }
 
 TEST(ReadOsmWays, MissingNodesMarkTheWayIncomplete) {

@@ -10,6 +10,7 @@
 namespace {
 
 constexpr std::size_t kMaxDigits = 19;
+constexpr unsigned kRunBits = 4;
 
 std::uint64_t Spread(std::uint64_t id) {
   return id * 0x9E3779B97F4A7C15ull;
@@ -50,14 +51,25 @@ OsmNodeIndex::~OsmNodeIndex() {
   DeleteAll();
 }
 
+// Ids of one run of sixteen share a run of slots: files list nodes, and
+// ways name them, mostly in order of id, so that one line of memory serves
+// many lookups in a row. The runs themselves are spread over the table.
 OsmNodeIndex::Slot* OsmNodeIndex::FindSlot(std::uint64_t id) const {
   const std::size_t mask = slots.size() - 1;
-  std::size_t at = static_cast<std::size_t>(Spread(id) >> 20) & mask;
+  const std::uint64_t run = Spread(id >> kRunBits) >> 20;
+  std::size_t at =
+      static_cast<std::size_t>((run << kRunBits) | (id & ((1u << kRunBits) - 1))) & mask;
   for (;;) {
     const Slot& slot = slots[at];
     if (slot.node == nullptr || slot.id == id) return const_cast<Slot*>(&slot);
     at = (at + 1) & mask;
   }
+}
+
+// Filled to three quarters at most: probes stay short, and a table of
+// millions of nodes stays half the size a half-filled one would be.
+void OsmNodeIndex::Reserve() {
+  if (4 * (numbered + 1) > 3 * slots.size()) Grow();
 }
 
 void OsmNodeIndex::Grow() {
@@ -76,54 +88,31 @@ TOsmNode* OsmNodeIndex::Find(const std::string& id) const {
   return found != texts.end() ? found->second : nullptr;
 }
 
-void OsmNodeIndex::Add(const std::string& id, TOsmNode* node) {
-  std::uint64_t number = 0;
-  if (NumberOf(id, number)) {
-    if (2 * (numbered + 1) > slots.size()) Grow();
-    *FindSlot(number) = Slot{number, node};
-    ++numbered;
-  } else {
-    texts.emplace(Folded(id), node);
-  }
-  ++count;
-}
-
-std::vector<TOsmNode*> OsmNodeIndex::TakeInKeyOrder() {
-  std::vector<std::pair<std::uint64_t, TOsmNode*>> numbers;
-  numbers.reserve(numbered);
-  for (const Slot& slot : slots) {
-    if (slot.node != nullptr) numbers.emplace_back(slot.id, slot.node);
-  }
-  slots.clear();
-  slots.shrink_to_fit();
-  std::sort(numbers.begin(), numbers.end());
-  auto before = [](const std::string& a, const std::string& b) {
-    return alphanumcomp_nocase(a.c_str(), b.c_str()) == 1;
-  };
+std::vector<std::pair<std::string, TOsmNode*>> OsmNodeIndex::SortForTaking() {
+  auto kept = std::remove_if(slots.begin(), slots.end(),
+                             [](const Slot& slot) { return slot.node == nullptr; });
+  std::sort(slots.begin(), kept, [](const Slot& a, const Slot& b) { return a.id < b.id; });
   std::vector<std::pair<std::string, TOsmNode*>> named(texts.begin(), texts.end());
   texts.clear();
-  std::sort(named.begin(), named.end(),
-            [&before](const auto& a, const auto& b) { return before(a.first, b.first); });
-  // Whole numbers sort by value in the key order; the two runs merge by it.
-  std::vector<TOsmNode*> nodes;
-  nodes.reserve(count);
-  std::size_t n = 0;
-  for (const auto& entry : named) {
-    while (n < numbers.size() && before(std::to_string(numbers[n].first), entry.first)) {
-      nodes.push_back(numbers[n++].second);
-    }
-    nodes.push_back(entry.second);
-  }
-  for (; n < numbers.size(); ++n) nodes.push_back(numbers[n].second);
+  std::sort(named.begin(), named.end(), [](const auto& a, const auto& b) {
+    return alphanumcomp_nocase(a.first.c_str(), b.first.c_str()) == 1;
+  });
+  return named;
+}
+
+bool OsmNodeIndex::NumberBefore(std::uint64_t number, const std::string& text) {
+  return alphanumcomp_nocase(std::to_string(number).c_str(), text.c_str()) == 1;
+}
+
+void OsmNodeIndex::Clear() {
+  slots.clear();
+  slots.shrink_to_fit();
+  texts.clear();
   numbered = count = 0;
-  return nodes;
 }
 
 void OsmNodeIndex::DeleteAll() {
   for (const Slot& slot : slots) delete slot.node;
   for (auto& entry : texts) delete entry.second;
-  slots.clear();
-  slots.shrink_to_fit();
-  texts.clear();
-  numbered = count = 0;
+  Clear();
 }

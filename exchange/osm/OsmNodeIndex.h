@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class TOsmNode;
@@ -33,12 +34,16 @@ class OsmNodeIndex {
 
   // Null when no node of the id is held.
   TOsmNode* Find(const std::string& id) const;
-  // Holds node under id, which no node held has.
-  void Add(const std::string& id, TOsmNode* node);
+  // The node held under id; when there is none, the one make() gives, then
+  // held under id (make may take id's text: it is not read after).
+  template <class Make>
+  TOsmNode* FindOrAdd(const std::string& id, Make make);
   bool Empty() const { return count == 0; }
-  // Every node held, ordered as the node list orders their keys; the index
-  // is left empty and the caller owns them.
-  std::vector<TOsmNode*> TakeInKeyOrder();
+  // Hands every node held to take, ordered as the node list orders their
+  // keys; the index is left empty and take owns them. The nodes are sorted
+  // where they are held, without a copy of the table.
+  template <class Take>
+  void TakeInKeyOrder(Take take);
   // Deletes every node held.
   void DeleteAll();
 
@@ -48,7 +53,16 @@ class OsmNodeIndex {
     TOsmNode* node;  // null: a free slot
   };
 
+  // The numbered nodes moved to the front of the table in order of id, the
+  // others' folded ids with them in key order, taken out of texts.
+  std::vector<std::pair<std::string, TOsmNode*>> SortForTaking();
+  // Whether the number's key comes before text in the node list's order.
+  static bool NumberBefore(std::uint64_t number, const std::string& text);
+  void Clear();
+
   Slot* FindSlot(std::uint64_t id) const;
+  // Makes room for one more numbered node.
+  void Reserve();
   void Grow();
 
   std::vector<Slot> slots;
@@ -56,3 +70,37 @@ class OsmNodeIndex {
   std::unordered_map<std::string, TOsmNode*> texts;
   std::size_t count = 0;
 };
+
+template <class Make>
+TOsmNode* OsmNodeIndex::FindOrAdd(const std::string& id, Make make) {
+  std::uint64_t number = 0;
+  if (NumberOf(id, number)) {
+    Reserve();
+    Slot* slot = FindSlot(number);
+    if (slot->node == nullptr) {
+      *slot = Slot{number, make()};
+      ++numbered;
+      ++count;
+    }
+    return slot->node;
+  }
+  auto held = texts.try_emplace(Folded(id), nullptr);
+  if (held.second) {
+    held.first->second = make();
+    ++count;
+  }
+  return held.first->second;
+}
+
+template <class Take>
+void OsmNodeIndex::TakeInKeyOrder(Take take) {
+  const std::vector<std::pair<std::string, TOsmNode*>> named = SortForTaking();
+  // Whole numbers sort by value in the key order; the two runs merge by it.
+  std::size_t n = 0;
+  for (const auto& entry : named) {
+    while (n < numbered && NumberBefore(slots[n].id, entry.first)) take(slots[n++].node);
+    take(entry.second);
+  }
+  for (; n < numbered; ++n) take(slots[n].node);
+  Clear();
+}

@@ -181,6 +181,12 @@ void TOsmWay::CopyTempWay(TOsmWay* temp) {
 }
 
 void TOsmWay::DropUnreadNodes() {
+  Tnodeptr* unread = get_firstNodePtr();
+  while (unread != nullptr && unread->node != nullptr && unread->node->registered) {
+    unread = unread->Next();
+  }
+  // Nearly every way has all its nodes: its chain stays as it is.
+  if (unread == nullptr) return;
   std::vector<Tnodeptr*> kept;
   while (Tnodeptr* p = nodeptrlist()->PopM(&nodes)) {
     if (p->node != nullptr && p->node->registered) {
@@ -246,6 +252,28 @@ bool TReadOsm_base::OpenFile(const std::string& path, std::vector<std::string> w
   CloseFile();
   scanner->set_WholeNames(std::move(wholeNames));
   return scanner->Open(path);
+}
+
+bool TReadOsm_base::OpenFile(const std::string& path, std::vector<std::string> wholeNames,
+                             const OsmTagRange& range) {
+  if (!range.known) return OpenFile(path, std::move(wholeNames));
+  CloseFile();
+  scanner->set_WholeNames(std::move(wholeNames));
+  if (!range.seen) return scanner->OpenRange(path, 0, 0);
+  return scanner->OpenRange(path, range.begin, range.toFileEnd ? UINT64_MAX : range.end);
+}
+
+void TReadOsm_base::NotePlace(OsmTagRange& range) const {
+  if (!range.known) return;
+  std::uint64_t begin = 0;
+  std::uint64_t end = 0;
+  if (!scanner->TagPlace(begin, end)) {
+    range.known = false;
+    return;
+  }
+  range.begin = range.seen ? std::min(range.begin, begin) : begin;
+  range.end = range.seen ? std::max(range.end, end) : end;
+  range.seen = true;
 }
 
 void TReadOsm_base::CloseFile() {
@@ -392,12 +420,30 @@ bool TReadOsmWays::ReadData() {
   return readWaysAndNodes();
 }
 
+// The ways pass reads the part of the file that holds the ways when an
+// earlier pass noted it, else the whole file, noting where the nodes are;
+// the nodes pass reads that part alone.
 bool TReadOsmWays::readWaysAndNodes() {
-  if (!OpenFile(filePath, {"way", "nd", "tag"})) return false;
-  while (getStartLine()) {
-    if (Current().name == "way" && !Current().closing) readWay();
+  const bool noted = tagsNoted;
+  tagsNoted = false;
+  if (!noted) {
+    wayTags = OsmTagRange();
+    wayTags.known = false;
+    nodeTags = OsmTagRange();
   }
-  if (!OpenFile(filePath, {"node"})) return false;
+  // A way's children follow its tag.
+  wayTags.toFileEnd = true;
+  if (!OpenFile(filePath, {"way", "nd", "tag"}, wayTags)) return false;
+  while (getStartLine()) {
+    const TOsmXmlElement& element = Current();
+    if (element.closing) continue;
+    if (element.name == "way") {
+      readWay();
+    } else if (element.name == "node" && !noted) {
+      NotePlace(nodeTags);
+    }
+  }
+  if (!OpenFile(filePath, {"node"}, nodeTags)) return false;
   while (getStartLine()) {
     if (Current().name == "node" && !Current().closing) readNode();
   }
@@ -420,14 +466,14 @@ void TReadOsmWays::settleNodes() {
   }
   for (const std::string& id : unread) nodeList->DeleteOne(id, false);
   // Taken in key order, the nodes join the list at its end.
-  for (TOsmNode* node : NodeIndex().TakeInKeyOrder()) {
+  NodeIndex().TakeInKeyOrder([this](TOsmNode* node) {
     if (node->registered) {
       nodeList->AddRec(node, node->osmId);
-      continue;
+      return;
     }
     if (unplacedNodes.count(node) != 0) ++skippedNodes;
     delete node;
-  }
+  });
   unplacedNodes.clear();
 }
 
@@ -531,11 +577,14 @@ void TReadOsmWays::giveNodes(TOsmWay* way) {
 }
 
 TOsmNode* TReadOsmWays::addNode(std::string id) {
-  TOsmNode* node = FindNode(id);
+  // Only a subclass lists nodes while the file is read.
+  TOsmNode* node = nodeList->GetCount() != 0 ? Find(nodeList, id) : nullptr;
   if (node == nullptr) {
-    node = new TOsmNode();
-    NodeIndex().Add(id, node);
-    node->osmId = std::move(id);
+    node = NodeIndex().FindOrAdd(id, [&id] {
+      auto* made = new TOsmNode();
+      made->osmId = std::move(id);
+      return made;
+    });
   }
   ++node->useCount;
   return node;
@@ -645,9 +694,20 @@ void TReadOsmRelations::ResetRelations() {
 
 bool TReadOsmRelations::ReadData() {
   if (!OpenFile(filePath, {"relation", "member", "tag"})) return false;
+  wayTags = OsmTagRange();
+  nodeTags = OsmTagRange();
   while (getStartLine()) {
-    if (Current().name == "relation" && !Current().closing) readRelation();
+    const TOsmXmlElement& element = Current();
+    if (element.closing) continue;
+    if (element.name == "relation") {
+      readRelation();
+    } else if (element.name == "way") {
+      NotePlace(wayTags);
+    } else if (element.name == "node") {
+      NotePlace(nodeTags);
+    }
   }
+  tagsNoted = true;
   return readWaysAndNodes();
 }
 

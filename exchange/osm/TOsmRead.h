@@ -189,6 +189,19 @@ using TOsmWayList = TwuxListS<TOsmWay, std::string>;
 using TOsmRelationList = TwuxListS<TOsmRelation, std::string>;
 using TTempElementQueue = TwuxQueueOrStackS<TtempElement>;
 
+// Where in a file the start tags of one name lie, as a pass over the whole
+// file noted them, so that a later pass that wants those tags alone reads
+// that part. Not known (the later pass reads the whole file) where a tag
+// has no known place.
+struct OsmTagRange {
+  bool known = true;
+  bool seen = false;
+  std::uint64_t begin = 0;
+  std::uint64_t end = 0;
+  // Tags with children: the range runs on to the end of the file.
+  bool toFileEnd = false;
+};
+
 // What the readers share: the file, the current element's tags, the nodes
 // read and the rows that select and exclude elements. Elements are taken
 // one tag at a time; nothing of the file is kept but what is selected.
@@ -225,6 +238,12 @@ class WUXOGR_API TReadOsm_base {
   // named in wholeNames (every tag when it is empty) come with their
   // attributes and text: the pass looks at no other tag but for its name.
   bool OpenFile(const std::string& path, std::vector<std::string> wholeNames = {});
+  // The same for the part of the file range names; the whole file where it
+  // is not known.
+  bool OpenFile(const std::string& path, std::vector<std::string> wholeNames,
+                const OsmTagRange& range);
+  // Adds the place of the tag getStartLine gave last to range.
+  void NotePlace(OsmTagRange& range) const;
   void CloseFile();
   // The tag getStartLine moved to.
   const TOsmXmlElement& Current() const;
@@ -321,6 +340,12 @@ class WUXOGR_API TReadOsmWays : public TReadOsm_base {
   // The wanted nodes met in the nodes pass without a finite place; those
   // that find none by its end are counted as skipped.
   std::unordered_set<const TOsmNode*> unplacedNodes;
+  // Where the way and node tags lie, noted by the first pass over the whole
+  // file: the relations pass, or the ways pass for the nodes.
+  OsmTagRange wayTags;
+  OsmTagRange nodeTags;
+  // The relations pass noted both for the passes after it.
+  bool tagsNoted = false;
 };
 
 // Tagged nodes as points, in one pass.

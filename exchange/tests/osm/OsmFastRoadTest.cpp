@@ -397,6 +397,34 @@ TEST_F(OsmFastReadTest, LineEndsCommentsAndBrokenTagsAsBefore) {
   }
 }
 
+// The later passes read only the part of the file where the first pass saw
+// the ways and the nodes: files whose relations, ways and nodes come in any
+// order, with a node in a comment over lines before them and tags whose
+// values span lines at the edges of those parts.
+TEST_F(OsmFastReadTest, ElementsInAnyOrderReadAsBefore) {
+  const std::string relation =
+      "<relation id=\"50\"><member type=\"way\" ref=\"4\" role=\"outer\"/>"
+      "<member type=\"way\" ref=\"5\" role=\"inner\"/><tag k=\"type\" v=\"multipolygon\"/>"
+      "<tag k=\"highway\" v=\"x\"/></relation>\n";
+  const std::string nodes =
+      "<node id=\"1\" lat=\"0\" lon=\"0\" note=\"a\nb\"/><node id=\"2\" lat=\"0\" lon=\"4\"/>\n"
+      "<!-- <node id=\"3\" lat=\"9\" lon=\"9\"/>\nstill a comment --><node id=\"3\" lat=\"4\" "
+      "lon=\"4\"/>\n";
+  const std::string moreNodes =
+      "<node id=\"4\" lat=\"4\" lon=\"0\"/>\n<node id=\"5\" lat=\"1\" lon=\"1\"/>"
+      "<node id=\"6\" lat=\"1\" lon=\"2\"/>\n<node id=\"7\" lat=\"2\" lon=\"2\" note=\"x\ny\"/>\n";
+  const std::string ways =
+      "<way id=\"4\" note=\"p\nq\"><nd ref=\"1\"/><nd ref=\"2\"/><nd ref=\"3\"/><nd ref=\"4\"/>"
+      "<nd ref=\"1\"/><tag k=\"highway\" v=\"y\"/></way>\n"
+      "<way id=\"5\"><nd ref=\"5\"/><nd ref=\"6\"/><nd ref=\"7\"/><nd ref=\"5\"/></way>\n";
+  for (const std::string& body :
+       {relation + ways + nodes + moreNodes, nodes + relation + ways + moreNodes,
+        moreNodes + ways + relation + nodes, ways + nodes + relation + moreNodes}) {
+    SCOPED_TRACE(body);
+    Check(OsmXml(body));
+  }
+}
+
 // Generated files of every mix, a street grid, a file larger than the
 // blocks the file is read in, and the same file as one single line.
 TEST_F(OsmFastReadTest, GeneratedFilesReadAsBefore) {

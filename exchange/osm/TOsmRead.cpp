@@ -1,5 +1,6 @@
 #include "TOsmRead.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <utility>
@@ -70,10 +71,23 @@ WuxBlockPool& PoolOf() {
 
 }  // namespace
 
+namespace {
+
+// The coordinate of the attribute as the lower-cased text reads it; a text
+// without capitals, as nearly every one is, is read where it lies.
+bool ReadCoordinateAttribute(const TOsmXmlElement& line, const std::string& name, double& value) {
+  const std::string* text = line.AnyCaseAttribute(name);
+  if (text == nullptr) return false;
+  if (std::none_of(text->begin(), text->end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
+    return ReadCoordinate(*text, value);
+  }
+  return ReadCoordinate(To_Lower(*text), value);
+}
+
+}  // namespace
+
 bool OsmNodePlace(const TOsmXmlElement& line, double& lon, double& lat) {
-  std::string text;
-  if (!line.LowerAttribute("lon", text) || !ReadCoordinate(text, lon)) return false;
-  return line.LowerAttribute("lat", text) && ReadCoordinate(text, lat);
+  return ReadCoordinateAttribute(line, "lon", lon) && ReadCoordinateAttribute(line, "lat", lat);
 }
 
 const std::string& OsmProj4Str() {
@@ -592,9 +606,10 @@ TOsmNode* TReadOsmWays::addNode(std::string id) {
 
 void TReadOsmWays::readNode() {
   const TOsmXmlElement& line = Current();
-  std::string text;
-  if (!line.LowerAttribute("id", text)) return;
-  TOsmNode* node = FindNode(text);
+  // Ids are found whatever their letter case.
+  const std::string* id = line.AnyCaseAttribute("id");
+  if (id == nullptr) return;
+  TOsmNode* node = FindNode(*id);
   if (node == nullptr) return;
   double lon = 0.0;
   double lat = 0.0;

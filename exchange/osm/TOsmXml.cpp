@@ -142,16 +142,21 @@ void TOsmXmlElement::LowerCase() {
 }
 
 bool TOsmXmlElement::LowerAttribute(const std::string& attrName, std::string& value) const {
+  const std::string* found = AnyCaseAttribute(attrName);
+  if (found == nullptr) return false;
+  value = To_Lower(*found);
+  return true;
+}
+
+const std::string* TOsmXmlElement::AnyCaseAttribute(const std::string& attrName) const {
   for (const auto& attr : attributes) {
     if (attr.first.size() != attrName.size()) continue;
-    if (!std::equal(attr.first.begin(), attr.first.end(), attrName.begin(),
-                    [](char a, char b) { return AsciiLower(a) == b; })) {
-      continue;
+    if (std::equal(attr.first.begin(), attr.first.end(), attrName.begin(),
+                   [](char a, char b) { return AsciiLower(a) == b; })) {
+      return &attr.second;
     }
-    value = To_Lower(attr.second);
-    return true;
   }
-  return false;
+  return nullptr;
 }
 
 std::string OsmXmlDecode(const std::string& text) {

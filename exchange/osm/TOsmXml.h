@@ -28,6 +28,9 @@ struct WUXOGR_API TOsmXmlElement {
   // What LowerCase then Attribute give for name (in lower case), into value,
   // leaving the element as it is; false when there is no such attribute.
   bool LowerAttribute(const std::string& attrName, std::string& value) const;
+  // The value, as written, of the first attribute whose name is attrName
+  // (in lower case) in any letter case; null when there is none.
+  const std::string* AnyCaseAttribute(const std::string& attrName) const;
 };
 
 // Replaces the five predefined entities and numeric character references

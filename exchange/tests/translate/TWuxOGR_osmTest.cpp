@@ -655,8 +655,8 @@ TEST_F(OsmAdapterTest, RelationsWhoseWaysDoNotCloseAreLeftOutWithOneMessage) {
   intf.osmSource = "Relations";
   intf.includedRows = {"type,multipolygon"};
   ASSERT_NE(Select(1), nullptr);
-  EXPECT_EQ(intf.textsOf("Message"),
-            Texts{"2 relations of " + file->path + " skipped: ways that do not close into rings\r"});
+  EXPECT_EQ(intf.textsOf("Message"), Texts{"2 relations of " + file->path +
+                                           " skipped: ways that do not close into rings\r"});
   ASSERT_TRUE(Run());
   Texts features;
   for (const auto& feature : log.features)

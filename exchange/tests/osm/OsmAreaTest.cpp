@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "GeosCheck.h"
+#include "OsmAreaWriter.h"
 #include "OsmTestFiles.h"
 #include "TOsmConvert.h"
 #include "WuxConstants.h"
@@ -503,6 +504,35 @@ TEST(OsmBrokenArea, TheCountIsOfTheLastConversion) {
   ASSERT_TRUE(converter.OsmToPolys_Main(gdtPolygons, false));
   EXPECT_EQ(converter.UnclosedAreas(), 0);
   EXPECT_EQ(converter.PolyGroup()->PolyNav()->get_Count(), 1u);
+}
+
+// Generated files of many relations (rings of several ways, reversed and
+// shuffled, holes, islands, holes sharing an edge, islands in holes): every
+// polygon valid, and the polygons and area the writer's.
+TEST(OsmGeneratedAreas, EveryRelationIsValidPolygonsOfItsArea) {
+  Geos geos;
+  wuxtest::TempDir dir;
+  for (unsigned seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    const std::string path = dir.file("areas.osm");
+    const wuxtest::OsmAreas areas = wuxtest::WriteOsmAreas(path, 150, seed);
+    // Keyed by id: the relations have no name.
+    TOsmToPolys_Relations converter;
+    std::vector<std::string> rows = {"type,multipolygon"};
+    ASSERT_TRUE(converter.ReadOsmData(path, &rows, nullptr));
+    ASSERT_TRUE(converter.OsmToPolys_Main(gdtPolygons, true));
+    EXPECT_EQ(converter.UnclosedAreas(), 0);
+    auto* nav = converter.PolyGroup()->PolyNav();
+    EXPECT_EQ(nav->get_Count(), areas.polygons);
+    double area = 0.0;
+    for (bool ok = nav->GotoFirst(); ok; ok = nav->GotoNext()) {
+      GeosPtr polygon = geos.Own(geos.Polygon(nav->GetData()));
+      EXPECT_TRUE(geos.Valid(polygon.get()))
+          << nav->GetData()->PolyID() << ": " << geos.Reason(polygon.get());
+      area += geos.Area(polygon.get());
+    }
+    EXPECT_NEAR(area, areas.area, 1e-9 * areas.area);
+  }
 }
 
 }  // namespace

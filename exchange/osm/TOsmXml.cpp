@@ -190,16 +190,15 @@ bool TOsmXmlScanner::OpenRange(const std::string& path, std::uint64_t begin, std
 }
 
 bool TOsmXmlScanner::TagPlace(std::uint64_t& begin, std::uint64_t& end) const {
-  if (!textKnown) return false;
-  begin = textBegin;
-  end = textEnd;
+  if (!textPlace.known) return false;
+  begin = textPlace.begin;
+  end = textPlace.end;
   return true;
 }
 
 void TOsmXmlScanner::PlaceLine(const char* begin, const char* end) {
-  lineBegin = blockPlace + static_cast<std::uint64_t>(begin - block.data());
-  lineEndPlace = blockPlace + static_cast<std::uint64_t>(end - block.data());
-  lineKnown = true;
+  linePlace = {blockPlace + static_cast<std::uint64_t>(begin - block.data()),
+               blockPlace + static_cast<std::uint64_t>(end - block.data()), true};
 }
 
 void TOsmXmlScanner::Close() {
@@ -306,21 +305,19 @@ bool TOsmXmlScanner::Next(TOsmXmlElement& element) {
         at = resumeBegin;
         lineEnd = resumeEnd;
         resumeBegin = resumeEnd = nullptr;
-        textBegin = resumePlace;
-        textEnd = resumeEndPlace;
-        textKnown = resumeKnown && !inComment;
+        textPlace = resumePlace;
+        textPlace.known = textPlace.known && !inComment;
         continue;
       }
     }
     const bool outsideComment = !inComment;
-    lineKnown = false;
+    linePlace.known = false;
     if (!NextLine(at, lineEnd)) {
       at = lineEnd = nullptr;
       return false;
     }
-    textBegin = lineBegin;
-    textEnd = lineEndPlace;
-    textKnown = lineKnown && outsideComment;
+    textPlace = linePlace;
+    textPlace.known = textPlace.known && outsideComment;
   }
 }
 
@@ -468,20 +465,18 @@ std::size_t TOsmXmlScanner::JoinLines(const char* open, const char* end, char qu
   for (;;) {
     const char* first = nullptr;
     const char* last = nullptr;
-    lineKnown = false;
+    linePlace.known = false;
     if (!NextLine(first, last)) break;
     const char* quoteAt = Find(first, last, quote);
     const std::size_t length = joined.size() + 1 + static_cast<std::size_t>(quoteAt - first);
     if (Find(first, quoteAt, '<') != quoteAt || length > kLongestJoin) {
       resumeBegin = first;
       resumeEnd = last;
-      resumePlace = lineBegin;
-      resumeEndPlace = lineEndPlace;
-      resumeKnown = lineKnown;
+      resumePlace = linePlace;
       break;
     }
-    textEnd = lineEndPlace;
-    textKnown = textKnown && lineKnown;
+    textPlace.end = linePlace.end;
+    textPlace.known = textPlace.known && linePlace.known;
     joined += ' ';
     const std::size_t lineAt = joined.size();
     joined.append(first, last);

@@ -118,8 +118,15 @@ class WUXOGR_API TOsmXmlScanner {
   // Reads more of the file behind the unscanned bytes; false at its end.
   bool Refill();
 
-  // The place in the file of the line NextLine gave last, and whether
-  // NextLine of this class gave it.
+  // Where some text lies in the file; known only for lines NextLine of this
+  // class gave.
+  struct Place {
+    std::uint64_t begin = 0;
+    std::uint64_t end = 0;
+    bool known = false;
+  };
+
+  // The place in the file of the line NextLine gave last.
   void PlaceLine(const char* begin, const char* end);
 
   std::FILE* file = nullptr;
@@ -127,19 +134,12 @@ class WUXOGR_API TOsmXmlScanner {
   // Where block[0] lies in the file, and where reading stops.
   std::uint64_t blockPlace = 0;
   std::uint64_t readEnd = UINT64_MAX;
-  // The place of the line NextLine gave last; lineKnown is cleared before
-  // each call, so a subclass's lines have none.
-  std::uint64_t lineBegin = 0;
-  std::uint64_t lineEndPlace = 0;
-  bool lineKnown = false;
-  // The place of the text being scanned (see TagPlace), and of the line to
-  // resume.
-  std::uint64_t textBegin = 0;
-  std::uint64_t textEnd = 0;
-  bool textKnown = false;
-  std::uint64_t resumePlace = 0;
-  std::uint64_t resumeEndPlace = 0;
-  bool resumeKnown = false;
+  // The place of the line NextLine gave last, forgotten before each call,
+  // so a subclass's lines have none; of the text being scanned (see
+  // TagPlace); and of the line to resume.
+  Place linePlace;
+  Place textPlace;
+  Place resumePlace;
   // The bytes read and not yet split into lines: [next, filled) of block.
   std::size_t next = 0;
   std::size_t filled = 0;

@@ -2,6 +2,7 @@
 
 #include "Tvgintf.h"
 #include "WuxDraw_BoundingBox.h"
+#include "WuxFreeKey.h"
 
 namespace {
 
@@ -53,13 +54,20 @@ WuxPattern* WuxDrawing_pattern::CreatePattern(WuxLayer* layer) {
 bool WuxDrawing_pattern::AddPattern(WuxPattern* p, std::string name, bool makeUnique) {
   if (!PatternOK(p)) return false;
   std::string candidate = name;
-  for (int n = 2;; ++n) {
-    if (patternList->KeyIntoList(p, candidate, false)) break;
-    // Only a taken name is worth another try; any other refusal stays one.
-    WuxPattern* taken = nullptr;
-    if (!makeUnique || !patternList->SearchList(candidate, &taken, nullptr)) return false;
-    candidate = name + std::to_string(n);
+  // A taken name is numbered: name + "2", name + "3", ... Where none is free
+  // the name stays taken and the list refuses it, as it refuses a pattern
+  // for any other reason.
+  if (makeUnique) {
+    wux::FirstFreeKey(
+        patternList->GetCount() + 1,
+        [&name](std::size_t n) { return n == 0 ? name : name + std::to_string(n + 1); },
+        [this](const std::string& k) {
+          WuxPattern* taken = nullptr;
+          return patternList->SearchList(k, &taken, nullptr);
+        },
+        candidate);
   }
+  if (!patternList->KeyIntoList(p, candidate, false)) return false;
   p->Layer()->set_ownerEnt(this);
   return true;
 }

@@ -7,6 +7,7 @@
 #include "TPoint2D.h"
 #include "Triangulate.h"
 #include "TwuxList_base2.h"
+#include "WuxFreeKey.h"
 #include "WuxNeverDestroyed.h"
 #include "WuxSpatial_Intf.h"
 #include "WuxStrUtils.h"
@@ -428,12 +429,20 @@ void TGisPolygon::AddExcludePoly(TGisPolygon0* hole, std::string id) {
   id = RemoveApostrophes(id);
   auto* nav = ExcludNav();
   auto* list = Holes().list;
+  // A taken id is numbered: id-0, id-1, ... Looked up through the list, not
+  // the navigator's cursor, which may still stand on a hole of another
+  // polygon. Where none is free the id stays taken and the hole is refused,
+  // as a hole already in another chain is.
   std::string candidate = id;
-  // Looked up through the list, not the navigator's cursor, which may still
-  // stand on a hole of another polygon.
-  for (unsigned k = 0; list->SearchListM(ExclOwner(), candidate, nullptr, nullptr); ++k) {
-    candidate = id + "-" + stringify(k);
-  }
+  wux::FirstFreeKey(
+      list->GetCountM(ExclOwner()) + 1,
+      [&id](std::size_t n) {
+        return n == 0 ? id : id + "-" + stringify(static_cast<unsigned>(n - 1));
+      },
+      [this, list](const std::string& k) {
+        return list->SearchListM(ExclOwner(), k, nullptr, nullptr);
+      },
+      candidate);
   nav->AddRec(hole, candidate, false);
   ResetExtents();
 }

@@ -219,6 +219,17 @@ TEST_F(PatternDrawing, AddsUnderANumberedNameOnlyWhenAskedTo) {
   EXPECT_EQ(fourth->getID(), "Other");
 }
 
+// Names compare up to a zero byte: every numbered form of such a name is
+// taken too, and the search gives up after as many tries as there are
+// patterns instead of going on forever.
+TEST_F(PatternDrawing, ANameTakenUpToAZeroByteIsRefusedAfterBoundedTries) {
+  const std::string zero(1, '\0');
+  ASSERT_NE(Add("N" + zero + "a"), nullptr);
+  ASSERT_NE(Add("Other"), nullptr);
+  EXPECT_EQ(Add("N" + zero + "b", true), nullptr);
+  EXPECT_EQ(drawing.PatternList()->GetCount(), 2u);
+}
+
 // A pattern that some list already holds is refused for another reason than
 // its name: the numbered retries stop at once instead of going on forever.
 TEST_F(PatternDrawing, StopsRetryingWhenTheRefusalIsNotTheName) {

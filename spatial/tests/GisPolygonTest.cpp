@@ -235,6 +235,19 @@ TEST_F(GisPolygonTest, HoleIdsCountThenTakeSuffixesFromTheGivenId) {
   EXPECT_EQ(ids.size(), expected.size());
 }
 
+// Ids compare up to a zero byte: every numbered form of such an id is taken
+// too, and the search gives up after as many tries as the polygon has holes;
+// the hole stays the caller's, as one the chain refuses for another reason.
+TEST_F(GisPolygonTest, AHoleIdTakenUpToAZeroByteIsRefusedAfterBoundedTries) {
+  PolygonPtr p = MakePolygon(kSquare10);
+  const std::string zero(1, '\0');
+  p->AddExcludePoly(Create_GisPolygon(nullptr, true), "h" + zero + "a");
+  p->AddExcludePoly(Create_GisPolygon(nullptr, true), "g");
+  std::unique_ptr<TGisPolygon0> refused(Create_GisPolygon(nullptr, true));
+  p->AddExcludePoly(refused.get(), "h" + zero + "b");
+  EXPECT_EQ(HolesOf(*p).size(), 2u);
+}
+
 TEST_F(GisPolygonTest, AHoleInAnotherChainStaysTheCallers) {
   PolygonPtr a = MakePolygon(kSquare10);
   PolygonPtr b = MakePolygon(kSquare10);

@@ -14,6 +14,7 @@
 #include "TGisNetwork.h"
 #include "TOsmXml.h"
 #include "TPoint2D.h"
+#include "WuxFreeKey.h"
 #include "WuxStrText.h"
 
 namespace {
@@ -234,11 +235,11 @@ std::string OsmCompactWaysReader::makeUniqueWayKey(std::string id) {
   if (!compact) return TReadOsmWays::makeUniqueWayKey(std::move(id));
   const std::size_t zero = id.find('\0');
   if (zero != std::string::npos) id.resize(zero);
-  if (!wayKeys.Has(id)) return id;
-  for (int n = 1;; ++n) {
-    std::string candidate = id + "-" + std::to_string(n);
-    if (!wayKeys.Has(candidate)) return candidate;
-  }
+  // None free: the key stays taken, and adding the way fails.
+  std::string unique = id;
+  wux::FreeNumberedKey(
+      id, ways.size() + 1, [this](const std::string& k) { return wayKeys.Has(k); }, unique);
+  return unique;
 }
 
 bool OsmCompactWaysReader::IndexNodes() {
@@ -307,7 +308,8 @@ void OsmCompactWaysReader::readNode() {
     return;
   }
   const TOsmXmlElement& line = Current();
-  if (!line.LowerAttribute("id", idText)) return;
+  // A malformed id names no node, as in the lists.
+  if (!line.LowerAttribute("id", idText) || !OsmXmlAllowed(idText)) return;
   std::uint64_t id = 0;
   if (!OsmNodeIndex::NumberOf(idText, id)) return;
   const std::size_t at = Find(id);
@@ -445,11 +447,12 @@ bool OsmCompactToNet::KeyLinks() {
   ForEachPiece([&](const Piece& piece) {
     PieceKey(piece, key);
     // A key another way's piece took gets the first free "-1", "-2", ...
-    unique = key;
-    for (int n = 1; linkKeys.Has(unique); ++n) unique = key + "-" + std::to_string(n);
     std::uint32_t keyAt = 0;
-    keyed =
-        records.size() < std::numeric_limits<std::uint32_t>::max() && linkKeys.Add(unique, keyAt);
+    keyed = records.size() < std::numeric_limits<std::uint32_t>::max() &&
+            wux::FreeNumberedKey(
+                key, records.size() + 1, [this](const std::string& k) { return linkKeys.Has(k); },
+                unique) &&
+            linkKeys.Add(unique, keyAt);
     if (keyed) {
       records.push_back(
           LinkRecord{piece.wayIndex, wayNodeAt[piece.first], wayNodeAt[piece.last], keyAt});

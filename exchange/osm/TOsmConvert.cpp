@@ -11,6 +11,7 @@
 #include "TGisNetwork.h"
 #include "TPoint2D.h"
 #include "WuxConstants.h"
+#include "WuxFreeKey.h"
 #include "WuxNumberText.h"
 #include "WuxSpatial_Intf.h"
 #include "WuxStrFields.h"
@@ -152,6 +153,7 @@ bool TOsmToPolys::ReadOsmData(std::string path, const std::vector<std::string>* 
 bool TOsmToPolys::OsmToPolys_Main(GisDataTypes type, bool allNodesRequired) {
   allNodes = allNodesRequired;
   unclosedAreas = 0;
+  keylessPolygons = 0;
   polyGroup->PolyNav()->DeleteAll();
   polyGroup->Set_DataType(type);
   OsmWaysToPolys();
@@ -201,9 +203,13 @@ bool TOsmToPolys::AddAreaPolygons(const std::string& key, const double* value) {
     return false;
   }
   for (std::size_t i = 0; i < area.size(); ++i) {
+    std::string id;
+    if (!FreePolygonKey(i == 0 ? key : key + "-" + std::to_string(i + 1), id)) {
+      ++keylessPolygons;
+      continue;
+    }
     TGisPolygon0* polygon = Create_GisPolygon(nullptr, true);
-    const std::string id = i == 0 ? key : key + "-" + std::to_string(i + 1);
-    if (!polyGroup->AddPoly(polygon, FreePolygonKey(id))) {
+    if (!polyGroup->AddPoly(polygon, id)) {
       delete polygon;
       continue;
     }
@@ -218,11 +224,11 @@ bool TOsmToPolys::AddAreaPolygons(const std::string& key, const double* value) {
   return true;
 }
 
-std::string TOsmToPolys::FreePolygonKey(const std::string& key) {
+bool TOsmToPolys::FreePolygonKey(const std::string& key, std::string& free) {
   auto* polygons = polyGroup->PolyNav();
-  std::string free = key;
-  for (int n = 1; polygons->KeyUsed(free); ++n) free = key + "-" + std::to_string(n);
-  return free;
+  return wux::FreeNumberedKey(
+      key, polygons->get_Count() + 1,
+      [polygons](const std::string& k) { return polygons->KeyUsed(k); }, free);
 }
 
 void TOsmToPolys::setCoordinateInfo(std::string crs) {
@@ -425,11 +431,16 @@ TGisLink* TOsmToNet::makeNetLine(TOsmWay* way, Tnodeptr* from, Tnodeptr* to) {
   std::string key = RemoveApostrophes(way->getID());
   if (pieceCounter > 1) key += "-" + std::to_string(pieceCounter);
   // A key taken by another way's piece gets the first free "-1", "-2", ...
-  std::string unique = key;
-  TwuxLink* taken = nullptr;
-  for (int n = 1; network->LinkList()->SearchList(unique, &taken, nullptr); ++n) {
-    unique = key + "-" + std::to_string(n);
-  }
+  auto* links = network->LinkList();
+  std::string unique;
+  const bool free = wux::FreeNumberedKey(
+      key, links->GetCount() + 1,
+      [links](const std::string& k) {
+        TwuxLink* taken = nullptr;
+        return links->SearchList(k, &taken, nullptr);
+      },
+      unique);
+  if (!free) return nullptr;
   auto* link = static_cast<TGisLink*>(network->addLink(unique, false));
   if (link == nullptr) return nullptr;
   link->set_node1(MakeNetNode(from->node));

@@ -64,22 +64,30 @@ class WUXOGR_API TOsmToPolys : public TOsmToGis {
   // OsmToPolys_Main left out as polygons because their ways do not close
   // into rings.
   int UnclosedAreas() const { return unclosedAreas; }
+  // How many polygons the last OsmToPolys_Main left out because no free key
+  // was found for them (see FreePolygonKey).
+  int KeylessPolygons() const { return keylessPolygons; }
 
  protected:
   // The polygons of the area the ways given to the area builder enclose,
   // added under key as the class comment says, each with value unless it
-  // is null. False, nothing added and the area counted as unclosed, when
+  // is null; a polygon for which no free key is found is left out and
+  // counted. False, nothing added and the area counted as unclosed, when
   // the ways do not close into rings.
   bool AddAreaPolygons(const std::string& key, const double* value);
   // key itself when no polygon of the group has it, else key followed by
-  // the first free "-1", "-2", ...
-  std::string FreePolygonKey(const std::string& key);
+  // the first free "-1", "-2", ..., into free. The search ends after as
+  // many tries as the group has polygons and one more: false when every
+  // key tried was taken, as happens only to keys the group cannot tell
+  // apart (a zero byte ends a key).
+  bool FreePolygonKey(const std::string& key, std::string& free);
 
   bool allNodes = false;
   TPolyGroup_gis* polyGroup;
   TReadOsmWays* waysReader;
   std::unique_ptr<OsmAreaRings> areaRings;
   int unclosedAreas = 0;
+  int keylessPolygons = 0;
 };
 
 // Relations as polygons or lines.

@@ -10,6 +10,7 @@
 #include "TOsmXml.h"
 #include "TwuxList_baseI.h"
 #include "WuxBlockPool.h"
+#include "WuxFreeKey.h"
 #include "WuxNeverDestroyed.h"
 #include "WuxNumberText.h"
 #include "WuxStrFields.h"
@@ -260,6 +261,7 @@ void TReadOsm_base::Reset_base() {
   nodeIndex->DeleteAll();
   nodeList->DeleteAll();
   skippedNodes = 0;
+  malformedIds = 0;
 }
 
 bool TReadOsm_base::OpenFile(const std::string& path, std::vector<std::string> wholeNames) {
@@ -338,6 +340,17 @@ void TReadOsm_base::ResetElement() {
   idTag.clear();
   rowSpeed = 0.0;
   wildValue = 0.0;
+  malformedReference = false;
+}
+
+void TReadOsm_base::NoteReference(const std::string& ref) {
+  if (!OsmXmlAllowed(ref)) malformedReference = true;
+}
+
+bool TReadOsm_base::KeepWellFormed(const std::string& id, const std::string& key) {
+  if (!malformedReference && OsmXmlAllowed(id) && OsmXmlAllowed(key)) return true;
+  ++malformedIds;
+  return false;
 }
 
 TOsmNode* TReadOsm_base::FindNode(const std::string& id) {
@@ -401,11 +414,12 @@ std::string TReadOsmWays::makeUniqueWayKey(std::string id) {
   // never make a key of its own.
   const std::size_t zero = id.find('\0');
   if (zero != std::string::npos) id.resize(zero);
-  if (Find(wayList, id) == nullptr) return id;
-  for (int n = 1;; ++n) {
-    std::string candidate = id + "-" + std::to_string(n);
-    if (Find(wayList, candidate) == nullptr) return candidate;
-  }
+  // None free: the key stays taken, and the list refuses the way.
+  std::string unique = id;
+  wux::FreeNumberedKey(
+      id, wayList->GetCount() + 1,
+      [this](const std::string& k) { return Find(wayList, k) != nullptr; }, unique);
+  return unique;
 }
 
 void TReadOsmWays::Reset() {
@@ -515,6 +529,7 @@ void TReadOsmWays::wayRead(TOsmWay* way, int status) {
   }
   if (status != 1) return;
   std::string id = idTag.empty() ? way->osmId : getElementId();
+  if (!KeepWellFormed(way->osmId, id)) return;
   if (way->speedSource == 0) {
     way->speed = rowSpeed;
     way->speedSource = 2;
@@ -526,8 +541,9 @@ void TReadOsmWays::takeMember(TOsmWay* temp) {
   auto found = memberWays.find(temp->osmId);
   if (found == memberWays.end()) return;
   TOsmWay* way = found->second;
-  // The first way of an id in the file is the member.
-  if (way->registered) return;
+  // The first way of an id in the file is the member; a malformed one
+  // leaves it missing from the file.
+  if (way->registered || !KeepWellFormed(temp->osmId, temp->osmId)) return;
   std::string role = way->role;
   way->CopyTempWay(temp);
   way->role = role;
@@ -540,7 +556,10 @@ void TReadOsmWays::takeMember(TOsmWay* temp) {
 }
 
 void TReadOsmWays::addTempNode() {
-  if (const std::string* ref = Current().Attribute("ref")) tempNodes->Push(new TtempElement(*ref));
+  const std::string* ref = Current().Attribute("ref");
+  if (ref == nullptr) return;
+  NoteReference(*ref);
+  tempNodes->Push(new TtempElement(*ref));
 }
 
 void TReadOsmWays::handleWayTag(int& status, TOsmWay* way) {
@@ -608,7 +627,8 @@ void TReadOsmWays::readNode() {
   const TOsmXmlElement& line = Current();
   // Ids are found whatever their letter case.
   const std::string* id = line.AnyCaseAttribute("id");
-  if (id == nullptr) return;
+  // A malformed id names no node: the lists would take it for another.
+  if (id == nullptr || !OsmXmlAllowed(*id)) return;
   TOsmNode* node = FindNode(*id);
   if (node == nullptr) return;
   double lon = 0.0;
@@ -657,11 +677,12 @@ void TReadOsmPts::readNode() {
     if (element.name == "tag") handleTags(status);
   });
   if (status != 1) return;
+  std::string id = idTag.empty() ? temp.osmId : getElementId();
+  if (!KeepWellFormed(temp.osmId, id)) return;
   if (!placed) {
     ++skippedNodes;
     return;
   }
-  std::string id = idTag.empty() ? temp.osmId : getElementId();
   temp.value = wildValue;
   addNode(&temp, id);
 }
@@ -747,7 +768,8 @@ void TReadOsmRelations::readRelation() {
     }
   });
   if (status != 1) return;
-  addRelation(idTag.empty() ? osmId : getElementId());
+  std::string id = idTag.empty() ? osmId : getElementId();
+  if (KeepWellFormed(osmId, id)) addRelation(std::move(id));
 }
 
 void TReadOsmRelations::addTempMember() {
@@ -755,6 +777,7 @@ void TReadOsmRelations::addTempMember() {
   const std::string* type = element.Attribute("type");
   const std::string* ref = element.Attribute("ref");
   if (type == nullptr || *type != "way" || ref == nullptr) return;
+  NoteReference(*ref);
   const std::string* role = element.Attribute("role");
   tempMembers->Push(new TtempElement(*ref, role != nullptr ? *role : std::string()));
 }

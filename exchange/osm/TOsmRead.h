@@ -232,6 +232,14 @@ class WUXOGR_API TReadOsm_base {
   // otherwise, and then only when no other occurrence of the node gave it
   // a place). Back to 0 on Reset.
   int SkippedNodes() const { return skippedNodes; }
+  // How many elements the last read wanted but left out because their id,
+  // the key they would be listed under (an ID tag's value) or a reference
+  // they make (a way's node, a relation's member way) holds a byte XML does
+  // not allow (OsmXmlAllowed): such a file is not well-formed, and the lists,
+  // which compare keys up to a zero byte, could not tell such an element
+  // from another. Wanted are the selected nodes, ways and relations and the
+  // member ways of selected relations. Back to 0 on Reset.
+  int MalformedIds() const { return malformedIds; }
 
  protected:
   // Opens path for a pass; false when it cannot be opened. Only the tags
@@ -254,8 +262,14 @@ class WUXOGR_API TReadOsm_base {
   // before the end tag ends it too and is read next.
   template <class F>
   void readChildren(const std::string& name, F child);
-  // Starts a new element: no status, no tags, no ID tag.
+  // Starts a new element: no status, no tags, no ID tag, no reference made.
   void ResetElement();
+  // Notes a reference of the current element: one holding a byte XML does
+  // not allow makes the element malformed.
+  void NoteReference(const std::string& ref);
+  // Whether the current element, of that id and to be listed under key,
+  // is well-formed (see MalformedIds); one that is not is counted.
+  bool KeepWellFormed(const std::string& id, const std::string& key);
   // The node of the id: one a ways read made, else one of the node list.
   TOsmNode* FindNode(const std::string& id);
   // Makes the scanner read the file's tags through another scanner.
@@ -274,6 +288,7 @@ class WUXOGR_API TReadOsm_base {
   double rowSpeed = 0.0;
   double wildValue = 0.0;
   int skippedNodes = 0;
+  int malformedIds = 0;
 
  private:
   std::unique_ptr<TOsmXmlScanner> scanner;
@@ -283,6 +298,8 @@ class WUXOGR_API TReadOsm_base {
   // Tags put back, given again before the scanner's next.
   std::deque<TOsmXmlElement> putBack;
   std::unique_ptr<OsmNodeIndex> nodeIndex;
+  // The current element made a reference that is not well-formed.
+  bool malformedReference = false;
 };
 
 // Selected ways and the nodes they use, in two passes over the file: the

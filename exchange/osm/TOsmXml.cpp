@@ -165,6 +165,13 @@ std::string OsmXmlDecode(const std::string& text) {
   return out;
 }
 
+bool OsmXmlAllowed(const std::string& text) {
+  return std::none_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 && c != '\t' && c != '\n' && c != '\r';
+  });
+}
+
 TOsmXmlScanner::~TOsmXmlScanner() {
   TOsmXmlScanner::Close();
 }

@@ -38,6 +38,11 @@ struct WUXOGR_API TOsmXmlElement {
 // "&" sequence stays as written. Nothing is ever expanded beyond these.
 WUXOGR_API std::string OsmXmlDecode(const std::string& text);
 
+// Whether text holds only bytes an XML document may hold: no control byte
+// below 0x20 but tab, line feed and carriage return. A file holding others
+// is not well-formed XML.
+WUXOGR_API bool OsmXmlAllowed(const std::string& text);
+
 // Splits the lines of an XML file into tags, one at a time, in file order:
 // tabs and other blanks separate like spaces, attributes may come in any
 // order with single or double quotes, a line may hold several tags, and

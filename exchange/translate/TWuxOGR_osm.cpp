@@ -139,7 +139,7 @@ bool TWuxOGR_osm::ReadSource() {
 
 bool TWuxOGR_osm::ReadOsmPoints(std::string path) {
   if (!points->ReadOsmData(path, Intf()->IncludedRows(), Intf()->ExcludedRows())) return false;
-  ShowSkippedNodes(points->ReadOsmPts(), path);
+  ShowSkippedElements(points->ReadOsmPts(), path);
   return points->OsmToPts_Main();
 }
 
@@ -156,7 +156,7 @@ bool TWuxOGR_osm::ReadOsmNet(std::string path) {
   if (!netConverter->ReadOsmData(path, Intf()->IncludedRows(), Intf()->ExcludedRows())) {
     return false;
   }
-  ShowSkippedNodes(netConverter->ReadOsmWays(), path);
+  ShowSkippedElements(netConverter->ReadOsmWays(), path);
   return netConverter->OsmToNet_Main();
 }
 
@@ -184,16 +184,19 @@ bool TWuxOGR_osm::ReadOsmWaysOrRelations(const std::string& path, TOsmToPolys* w
     return true;
   }
   if (!converter->ReadOsmData(path, Intf()->IncludedRows(), Intf()->ExcludedRows())) return false;
-  ShowSkippedNodes(reader, path);
+  ShowSkippedElements(reader, path);
   const bool converted = converter->OsmToPolys_Main(type, Intf()->AllNodesRequired());
   ShowSkipped(converter->UnclosedAreas(), converter == ways ? "way" : "relation", path,
               "ways that do not close into rings");
+  ShowSkipped(converter->KeylessPolygons(), "polygon", path, "no free key");
   return converted;
 }
 
-void TWuxOGR_osm::ShowSkippedNodes(TReadOsm_base* reader, const std::string& path) {
+void TWuxOGR_osm::ShowSkippedElements(TReadOsm_base* reader, const std::string& path) {
   // Read before the conversion, which resets the reader.
   ShowNonFiniteSkipped(reader->SkippedNodes(), "node", path);
+  ShowSkipped(reader->MalformedIds(), "element", path,
+              "an id or a reference holds a byte XML does not allow");
 }
 
 bool TWuxOGR_osm::NetworkData() {

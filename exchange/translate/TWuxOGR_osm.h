@@ -78,8 +78,9 @@ class WUXOGR_API TWuxOGR_osm : public TWuxOGR_gisbase {
   // nothing, otherwise.
   bool HandNetworkToStore();
   // One message counting the nodes of the file just read that were left
-  // out for a coordinate that is not a finite number.
-  void ShowSkippedNodes(TReadOsm_base* reader, const std::string& path);
+  // out for a coordinate that is not a finite number, and one counting the
+  // elements left out for an id or a reference that is not well-formed.
+  void ShowSkippedElements(TReadOsm_base* reader, const std::string& path);
 
   std::unique_ptr<TOsmToPolys> polysOfWays;
   std::unique_ptr<TOsmToPolys_Relations> polysOfRelations;

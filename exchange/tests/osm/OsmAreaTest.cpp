@@ -76,6 +76,11 @@ std::string Building(const std::string& id, const Path& path) {
   return Way(id, path, Tag("building", "yes"));
 }
 
+// before, a zero byte and after: a byte XML does not allow in an id.
+std::string ZeroByte(const std::string& before, const std::string& after) {
+  return before + std::string(1, '\0') + after;
+}
+
 std::string Member(const std::string& ref, const std::string& role) {
   return "  <member type=\"way\" ref=\"" + ref + "\" role=\"" + role + "\"/>\n";
 }
@@ -92,18 +97,25 @@ std::string Relation(const std::string& id, const std::string& name, const std::
 enum class Source { Relations, Ways };
 
 // Relations are selected as multipolygons keyed by name, ways as buildings
-// keyed by id.
-std::unique_ptr<TOsmToPolys> Convert(Source source, const std::string& path, bool allNodes) {
+// keyed by id. malformed, when given, gets the read's count of elements left
+// out for malformed ids, which the conversion resets.
+std::unique_ptr<TOsmToPolys> Convert(Source source, const std::string& path, bool allNodes,
+                                     int* malformed = nullptr) {
   std::unique_ptr<TOsmToPolys> converter;
+  TReadOsm_base* reader = nullptr;
   std::vector<std::string> rows;
   if (source == Source::Relations) {
-    converter = std::make_unique<TOsmToPolys_Relations>();
+    auto relations = std::make_unique<TOsmToPolys_Relations>();
+    reader = relations->ReadOsmRelations();
+    converter = std::move(relations);
     rows = {"type,multipolygon,name"};
   } else {
     converter = std::make_unique<TOsmToPolys>();
+    reader = converter->ReadOsmWays();
     rows = {"building,*"};
   }
   EXPECT_TRUE(converter->ReadOsmData(path, &rows, nullptr));
+  if (malformed != nullptr) *malformed = reader->MalformedIds();
   EXPECT_TRUE(converter->OsmToPolys_Main(gdtPolygons, allNodes));
   return converter;
 }
@@ -392,7 +404,24 @@ INSTANTIATE_TEST_SUITE_P(
                      Relation("200", "Pond", Member("20", "outer")),
                  {{"park"}, {"pond"}},
                  "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0),(2 2,8 2,8 8,2 8,2 2)),"
-                 "((2 2,8 2,8 8,2 8,2 2)))"}),
+                 "((2 2,8 2,8 8,2 8,2 2)))"},
+        // Keys that begin with a minus sign (as an editor gives new
+        // elements) come in reverse order: "-5" after "-5-2-1". Its second
+        // outline finds "-5-2" and "-5-2-1" to "-5-2-3" taken.
+        AreaCase{"KeyTakenWithItsFirstNumbersGetsTheNextFree",
+                 Source::Relations,
+                 Way("10", Square(0, 0, 2, 2)) + Way("20", Square(3, 0, 5, 2)) +
+                     Way("30", Square(6, 0, 8, 2)) + Way("40", Square(9, 0, 11, 2)) +
+                     Way("50", Square(0, 3, 2, 5)) + Way("60", Square(3, 3, 5, 5)) +
+                     Relation("100", "-5", Member("10", "outer") + Member("20", "outer")) +
+                     Relation("200", "-5-2", Member("30", "outer")) +
+                     Relation("300", "-5-2-1", Member("40", "outer")) +
+                     Relation("400", "-5-2-2", Member("50", "outer")) +
+                     Relation("500", "-5-2-3", Member("60", "outer")),
+                 {{"-5-2-4"}, {"-5-2-3"}, {"-5-2-2"}, {"-5-2-1"}, {"-5-2"}, {"-5"}},
+                 "MULTIPOLYGON(((3 0,5 0,5 2,3 2,3 0)),((3 3,5 3,5 5,3 5,3 3)),"
+                 "((0 3,2 3,2 5,0 5,0 3)),((9 0,11 0,11 2,9 2,9 0)),"
+                 "((6 0,8 0,8 2,6 2,6 0)),((0 0,2 0,2 2,0 2,0 0)))"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -433,6 +462,9 @@ struct BrokenCase {
   std::string wkt;
   // The relations left out for rings that do not close.
   int unclosed;
+  // The elements left out for ids holding a byte XML does not allow.
+  int malformed = 0;
+  Source source = Source::Relations;
 };
 
 void PrintTo(const BrokenCase& c, std::ostream* out) {
@@ -450,8 +482,11 @@ class OsmBrokenAreaTest : public ::testing::TestWithParam<BrokenCase> {};
 TEST_P(OsmBrokenAreaTest, RelationsWhoseRingsDoNotCloseAreLeftOutAndCounted) {
   const BrokenCase& c = GetParam();
   OsmFile file(OsmXml(GridNodes() + c.body + Lake()));
-  std::unique_ptr<TOsmToPolys> converter = Convert(Source::Relations, file.path, false);
+  int malformed = 0;
+  std::unique_ptr<TOsmToPolys> converter = Convert(c.source, file.path, false, &malformed);
   EXPECT_EQ(converter->UnclosedAreas(), c.unclosed);
+  EXPECT_EQ(malformed, c.malformed);
+  EXPECT_EQ(converter->KeylessPolygons(), 0);
   AreaOracle().Expect(converter->PolyGroup(), c.keys, c.wkt);
 }
 
@@ -488,7 +523,35 @@ INSTANTIATE_TEST_SUITE_P(
                        Relation("100", "Park", Member("10", "outer")),
                    {{"lake"}, {"park"}},
                    "MULTIPOLYGON(((10 10,12 10,12 12,10 12,10 10)),((0 0,8 0,8 8,0 8,0 0)))",
-                   0}),
+                   0},
+        // Ids holding a zero byte: the lists compare keys up to it, so the
+        // search for a free key of the second outline once never ended.
+        BrokenCase{
+            "TwoOutlinesUnderAnIdHoldingAZeroByte",
+            Way("10", Square(0, 0, 2, 2)) + Way("20", Square(3, 0, 5, 2)) +
+                Relation(ZeroByte("7", ""), "Park", Member("10", "outer") + Member("20", "outer")),
+            {{"lake"}},
+            "MULTIPOLYGON(((10 10,12 10,12 12,10 12,10 10)))",
+            0,
+            1},
+        BrokenCase{"IdsDifferingOnlyAfterAZeroByte",
+                   Way("10", Square(0, 0, 2, 2)) + Way("20", Square(3, 0, 5, 2)) +
+                       Relation(ZeroByte("7", "a"), "Park", Member("10", "outer")) +
+                       Relation(ZeroByte("7", "b"), "Pond", Member("20", "outer")),
+                   {{"lake"}},
+                   "MULTIPOLYGON(((10 10,12 10,12 12,10 12,10 10)))",
+                   0,
+                   2},
+        BrokenCase{
+            "FigureEightWayUnderAnIdHoldingAZeroByte",
+            Building(ZeroByte("10", "x"),
+                     {{0, 0}, {2, 0}, {2, 2}, {4, 2}, {4, 4}, {2, 4}, {2, 2}, {0, 2}, {0, 0}}) +
+                Building("20", Square(6, 0, 8, 2)),
+            {{"20"}},
+            "MULTIPOLYGON(((6 0,8 0,8 2,6 2,6 0)))",
+            0,
+            1,
+            Source::Ways}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OsmBrokenArea, TheCountIsOfTheLastConversion) {

@@ -293,8 +293,8 @@ class OsmFastReadTest : public wuxtest::PointSettingsTest {
 };
 
 // Ids the node list tells apart by its key order only: blanks before them,
-// letter case, leading zeros, signs, numbers too long for 64 bits and a
-// zero byte.
+// letter case, leading zeros, signs and numbers too long for 64 bits; and a
+// node whose id holds a zero byte, which is no node at all, not node 6.
 TEST_F(OsmFastReadTest, OddIdsFindTheNodesTheListWouldFind) {
   std::string nodes;
   const Texts ids = {"7",

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "OsmAreaRings.h"
 #include "OsmGridWriter.h"
 #include "OsmTestFiles.h"
 #include "PointSettingsTest.h"
@@ -392,6 +393,44 @@ TEST(OsmToPolys, WaysBecomePolygonsWithValuesAndTheAllNodesFlagSkipsIncompleteOn
   ASSERT_TRUE(converter.OsmToPolys_Main(gdtLines, false));
   EXPECT_EQ(polys->get_Count(), 2u);
   EXPECT_EQ(converter.PolyGroup()->DataType(), gdtLines);
+}
+
+// The converter's key search and area polygons, driven as a subclass
+// drives them.
+class KeyedAreas : public TOsmToPolys {
+ public:
+  using TOsmToPolys::AddAreaPolygons;
+  using TOsmToPolys::FreePolygonKey;
+  OsmAreaRings& Rings() { return *areaRings; }
+};
+
+// Keys compare up to a zero byte: once the text before it is taken, no
+// numbered form of such a key is free. The search gives up after its
+// tries, and the polygon is left out and counted.
+TEST(OsmToPolys, AKeyTakenUpToAZeroByteFindsNoFreeKeyAndItsPolygonIsCounted) {
+  KeyedAreas converter;
+  auto* polygons = converter.PolyGroup()->PolyNav();
+  ASSERT_TRUE(converter.PolyGroup()->AddPoly(Create_GisPolygon(nullptr, true), "7"));
+  const std::string zero("7\0a", 3);
+  std::string free;
+  EXPECT_FALSE(converter.FreePolygonKey(zero, free));
+  ASSERT_TRUE(converter.FreePolygonKey("7", free));
+  EXPECT_EQ(free, "7-1");
+
+  TOsmNode corners[4];
+  TOsmWay square;
+  for (int i = 0; i <= 4; ++i) {
+    TOsmNode& corner = corners[i % 4];
+    corner.SetX(i == 1 || i == 2 ? 1.0 : 0.0);
+    corner.SetY(i == 2 || i == 3 ? 1.0 : 0.0);
+    square.addNodePtr(&corner);
+  }
+  converter.Rings().Clear();
+  converter.Rings().AddWay(&square);
+  EXPECT_TRUE(converter.AddAreaPolygons(zero, nullptr));
+  EXPECT_EQ(converter.KeylessPolygons(), 1);
+  EXPECT_EQ(converter.UnclosedAreas(), 0);
+  EXPECT_EQ(polygons->get_Count(), 1u);
 }
 
 TEST(OsmToPts, TaggedNodesBecomePointsWithValues) {

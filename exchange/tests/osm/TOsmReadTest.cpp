@@ -521,17 +521,166 @@ TEST(ReadOsmWays, WayKeysAreUnique) {
   EXPECT_EQ(WaysText(reader), "elm=1,2;elm-1=1,2;No_ID-1=1,2;No_ID-2=1,2;No_ID-3=1,2;ohara=1,2");
 }
 
-// Keys compare up to a zero byte: ids that hold one, as a damaged file
-// had, once made the search for a free key run forever.
-TEST(ReadOsmWays, IdsHoldingAZeroByteGetUniqueKeysCutThere) {
-  const std::string zero(1, '\0');
-  OsmFile file(OsmXml(std::string(kNodes) + TaggedWay("1", Tag("name", "Elm" + zero + "x")) +
-                      TaggedWay("2", Tag("name", "Elm" + zero + "y")) +
-                      TaggedWay("3", Tag("name", "Elm"))));
+// Ids, keys and references holding a byte XML does not allow. The lists
+// compare keys up to a zero byte: such ids, as damaged files had, once made
+// the search for a free key run forever, and two of them that differ only
+// after the byte stood for one element. The element is left out and
+// counted instead, and a node of such an id is no node of another id.
+enum class ReaderKind { Ways, Relations, Points };
+
+struct MalformedIdCase {
+  const char* name;
+  ReaderKind reader;
+  std::string body;
+  std::vector<std::vector<std::string>> rows;
+  // What the reader kept: its ways (WaysText), or its points (NodesText),
+  // or its relations' ids and their member ways ("ids|WaysText").
+  std::string kept;
+  int malformed;
+};
+
+void PrintTo(const MalformedIdCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+std::string Zero(const std::string& before, const std::string& after) {
+  return before + std::string(1, '\0') + after;
+}
+
+std::string Way(const std::string& id, const std::vector<std::string>& refs) {
+  std::string text = "<way id=\"" + id + "\">";
+  for (const std::string& ref : refs) text += "<nd ref=\"" + ref + "\"/>";
+  return text + "</way>\n";
+}
+
+std::string Relation(const std::string& id, const std::vector<std::string>& members) {
+  std::string text = "<relation id=\"" + id + "\">\n";
+  for (const std::string& ref : members)
+    text += "  <member type=\"way\" ref=\"" + ref + "\" role=\"outer\"/>\n";
+  return text + "  <tag k=\"type\" v=\"multipolygon\"/>\n</relation>\n";
+}
+
+std::vector<MalformedIdCase> MalformedIds() {
+  const std::string highway = Tag("highway", "residential");
+  const std::string bench = Tag("amenity", "bench");
+  return {
+      {"WayIdsDifferingAfterAZeroByte",
+       ReaderKind::Ways,
+       std::string(kNodes) + TaggedWay(Zero("7", "a"), highway) +
+           TaggedWay(Zero("7", "b"), highway) + TaggedWay("7", highway),
+       {{"highway", "*"}},
+       "7=1,2",
+       2},
+      {"KeysFromTagValuesHoldingAZeroByte",
+       ReaderKind::Ways,
+       std::string(kNodes) + TaggedWay("1", Tag("name", Zero("Elm", "x"))) +
+           TaggedWay("2", Tag("name", Zero("Elm", "y"))) + TaggedWay("3", Tag("name", "Elm")),
+       {{"name", "*", "name"}},
+       "elm=1,2",
+       2},
+      {"ControlByteWrittenAsAReference",
+       ReaderKind::Ways,
+       std::string(kNodes) + TaggedWay("8&#1;", highway) + TaggedWay("9&#9;", highway),
+       {{"highway", "*"}},
+       "9\t=1,2",
+       1},
+      {"NodeReferenceHoldingAZeroByte",
+       ReaderKind::Ways,
+       std::string(kNodes) + "<way id=\"7\"><nd ref=\"1\"/><nd ref=\"" + Zero("2", "x") + "\"/>" +
+           highway + "</way>\n" + TaggedWay("8", highway),
+       {{"highway", "*"}},
+       "8=1,2",
+       1},
+      // Node 2 is missing from the file: the way keeps node 1 only.
+      {"NodeIdHoldingAZeroByteNamesNoOtherNode",
+       ReaderKind::Ways,
+       "<node id=\"1\" lat=\"1\" lon=\"2\"/>\n<node id=\"" + Zero("2", "x") +
+           "\" lat=\"3\" lon=\"4\"/>\n" + TaggedWay("7", highway),
+       {{"highway", "*"}},
+       "7=1",
+       0},
+      {"PointIdsDifferingAfterAZeroByte",
+       ReaderKind::Points,
+       "<node id=\"" + Zero("5", "a") + "\" lat=\"1\" lon=\"2\">" + bench + "</node>\n" +
+           "<node id=\"" + Zero("5", "b") + "\" lat=\"3\" lon=\"4\">" + bench + "</node>\n" +
+           "<node id=\"6\" lat=\"5\" lon=\"6\">" + bench + "</node>\n",
+       {{"amenity", "*"}},
+       "6@6,5",
+       2},
+      {"RelationIdsDifferingAfterAZeroByte",
+       ReaderKind::Relations,
+       std::string(kNodes) + Way("10", {"1", "2"}) + Way("11", {"2", "1"}) +
+           Relation(Zero("100", "a"), {"10"}) + Relation(Zero("100", "b"), {"10"}) +
+           Relation("200", {"11"}),
+       {{"type", "multipolygon"}},
+       "200|11=2,1",
+       2},
+      {"MemberReferenceHoldingAZeroByte",
+       ReaderKind::Relations,
+       std::string(kNodes) + Way("10", {"1", "2"}) + Way("11", {"2", "1"}) +
+           Relation("100", {"11", Zero("10", "x")}) + Relation("200", {"11"}),
+       {{"type", "multipolygon"}},
+       "200|11=2,1",
+       1},
+      // The member way is missing from the file, as way 10 with no nodes.
+      {"MemberWayWithAMalformedNodeReference",
+       ReaderKind::Relations,
+       std::string(kNodes) + Way("10", {"1", Zero("2", "")}) + Relation("100", {"10"}),
+       {{"type", "multipolygon"}},
+       "100|10=",
+       1},
+  };
+}
+
+class MalformedIdTest : public ::testing::TestWithParam<MalformedIdCase> {};
+
+TEST_P(MalformedIdTest, ElementsAreLeftOutAndCounted) {
+  const MalformedIdCase& c = GetParam();
+  OsmFile file(OsmXml(c.body));
+  auto included = Rows(c.rows);
+  TReadOsmPts points;
+  TReadOsmWays ways;
+  TReadOsmRelations relations;
+  TReadOsm_base* read = nullptr;
+  std::string kept;
+  switch (c.reader) {
+    case ReaderKind::Points:
+      ASSERT_TRUE(points.ReadOSM(file.path, &included, nullptr));
+      kept = NodesText(points);
+      read = &points;
+      break;
+    case ReaderKind::Ways:
+      ASSERT_TRUE(ways.ReadOSM(file.path, &included, nullptr));
+      kept = WaysText(ways);
+      read = &ways;
+      break;
+    case ReaderKind::Relations:
+      ASSERT_TRUE(relations.ReadOSM(file.path, &included, nullptr));
+      for (TOsmRelation* r = relations.RelationList()->GetFirst(); r != nullptr;
+           r = relations.RelationList()->GetNext(r)) {
+        kept += r->getID();
+      }
+      kept += "|" + WaysText(relations);
+      read = &relations;
+      break;
+  }
+  EXPECT_EQ(kept, c.kept);
+  EXPECT_EQ(read->MalformedIds(), c.malformed);
+  EXPECT_EQ(read->SkippedNodes(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, MalformedIdTest, ::testing::ValuesIn(MalformedIds()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Five ways of one name: the fifth finds its key past the four taken ones.
+TEST(ReadOsmWays, AKeyTakenWithItsFirstNumbersGetsTheNextFree) {
+  std::string body = kNodes;
+  for (const char* id : {"1", "2", "3", "4", "5"}) body += TaggedWay(id, Tag("name", "Elm"));
+  OsmFile file(OsmXml(body));
   TReadOsmWays reader;
   auto included = Rows({{"name", "*", "name"}});
   ASSERT_TRUE(reader.ReadOSM(file.path, &included, nullptr));
-  EXPECT_EQ(WaysText(reader), "elm=1,2;elm-1=1,2;elm-2=1,2");
+  EXPECT_EQ(WaysText(reader), "elm=1,2;elm-1=1,2;elm-2=1,2;elm-3=1,2;elm-4=1,2");
 }
 
 TEST(ReadOsmWays, AnExcludingTagWinsWhereverItStands) {

@@ -628,6 +628,96 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"2=POINT (4 0)", "3=POINT (4 4)", "14=LINESTRING (4 0,4 4)"}}),
     [](const auto& info) { return info.param.name; });
 
+// ---------------------------------------------------------------------------
+// Ids and references holding a byte XML does not allow.
+
+// The square of Shapes() as a building, as a relation and as the way 14 on
+// its east side; a cafe. Each comes again under its id followed by a zero
+// byte (and the way 15 names a node so), which must neither be read nor
+// hide what it follows.
+const std::string& ShapesWithMalformedIds() {
+  static const std::string xml = [] {
+    const std::string zero(1, '\0');
+    return OsmXml(
+        "<node id=\"1\" lat=\"0\" lon=\"0\"/>\n"
+        "<node id=\"2\" lat=\"0\" lon=\"4\"/>\n"
+        "<node id=\"3\" lat=\"4\" lon=\"4\"/>\n"
+        "<node id=\"4\" lat=\"4\" lon=\"0\"/>\n"
+        "<node id=\"7" +
+        zero +
+        "x\" lat=\"1\" lon=\"1\"><tag k=\"amenity\" v=\"cafe\"/></node>\n"
+        "<node id=\"7\" lat=\"8\" lon=\"9\"><tag k=\"amenity\" v=\"cafe\"/></node>\n"
+        "<way id=\"10" +
+        zero +
+        "x\"><nd ref=\"1\"/><nd ref=\"2\"/><nd ref=\"3\"/><nd ref=\"4\"/>"
+        "<nd ref=\"1\"/><tag k=\"building\" v=\"yes\"/></way>\n"
+        "<way id=\"10\"><nd ref=\"1\"/><nd ref=\"2\"/><nd ref=\"3\"/><nd ref=\"4\"/>"
+        "<nd ref=\"1\"/><tag k=\"building\" v=\"yes\"/></way>\n"
+        "<way id=\"11\"><nd ref=\"1\"/><nd ref=\"2\"/><nd ref=\"3\"/></way>\n"
+        "<way id=\"12\"><nd ref=\"3\"/><nd ref=\"4\"/><nd ref=\"1\"/></way>\n"
+        "<way id=\"14\"><nd ref=\"2\"/><nd ref=\"3\"/><tag k=\"highway\" v=\"path\"/></way>\n"
+        "<way id=\"15\"><nd ref=\"3\"/><nd ref=\"4" +
+        zero +
+        "\"/>"
+        "<tag k=\"highway\" v=\"path\"/></way>\n"
+        "<relation id=\"20" +
+        zero +
+        "x\"><member type=\"way\" ref=\"11\" role=\"outer\"/>\n"
+        "<member type=\"way\" ref=\"12\" role=\"outer\"/><tag k=\"type\" v=\"multipolygon\"/>\n"
+        "</relation>\n"
+        "<relation id=\"20\"><member type=\"way\" ref=\"11\" role=\"outer\"/>\n"
+        "<member type=\"way\" ref=\"12\" role=\"outer\"/><tag k=\"type\" v=\"multipolygon\"/>\n"
+        "</relation>\n");
+  }();
+  return xml;
+}
+
+using MalformedIdCase = BadNodeCase;
+
+class OsmMalformedIdTest : public OsmAdapterTest,
+                           public ::testing::WithParamInterface<MalformedIdCase> {};
+
+TEST_P(OsmMalformedIdTest, ElementsAreLeftOutWithOneMessage) {
+  const MalformedIdCase& c = GetParam();
+  WriteFile(ShapesWithMalformedIds());
+  intf.osmSource = c.source;
+  intf.includedRows = c.rows;
+  ASSERT_NE(Select(c.dataType), nullptr);
+  const std::string elements = c.skipped == 1 ? " element" : " elements";
+  EXPECT_EQ(intf.textsOf("Message"),
+            Texts{std::to_string(c.skipped) + elements + " of " + file->path +
+                  " skipped: an id or a reference holds a byte XML does not allow\r"});
+  ASSERT_TRUE(Run());
+  Texts features;
+  for (const auto& feature : log.features)
+    features.push_back(Field(feature, "ID") + "=" + feature.wkt);
+  EXPECT_EQ(features, c.features);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OsmMalformedIdTest,
+    ::testing::Values(MalformedIdCase{"Points", 0, "", {"amenity,*"}, 1, {"7=POINT (9 8)"}},
+                      MalformedIdCase{"PolygonsOfWays",
+                                      1,
+                                      "Ways",
+                                      {"building,*"},
+                                      1,
+                                      {std::string("10=POLYGON (") + kSquare + ")"}},
+                      MalformedIdCase{"PolygonsOfRelations",
+                                      1,
+                                      "Relations",
+                                      {"type,multipolygon"},
+                                      1,
+                                      {std::string("20=POLYGON (") + kSquare + ")"}},
+                      MalformedIdCase{
+                          "Network",
+                          5,
+                          "",
+                          {"highway,*"},
+                          1,
+                          {"2=POINT (4 0)", "3=POINT (4 4)", "14=LINESTRING (4 0,4 4)"}}),
+    [](const auto& info) { return info.param.name; });
+
 TEST_F(OsmAdapterTest, AFileWithoutBadNodesShowsNoMessage) {
   WriteFile(Shapes());
   intf.osmSource = "Ways";

@@ -94,7 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t lineEnd = input.find('\n');
   if (input.empty() || lineEnd == std::string::npos) return 0;
   const char pass = input[0];
-  const Rows rows = SplitRows(input.substr(1, lineEnd - 1));
+  std::string header = input.substr(1, lineEnd - 1);
+  // The rows follow the "|" after the pass letter; taken as a row, it would
+  // be an empty first row, which ends the converters' rows before any.
+  if (!header.empty() && header[0] == '|') header.erase(0, 1);
+  const Rows rows = SplitRows(header);
   const std::string body = input.substr(lineEnd + 1);
   if (!file.Write(reinterpret_cast<const std::uint8_t*>(body.data()), body.size())) return 0;
 

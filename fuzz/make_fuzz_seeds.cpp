@@ -1,5 +1,6 @@
 // Writes the seed databases of the database harnesses from the structure
-// databases the build made:
+// databases the build made, and the generated seeds of the OpenStreetMap
+// harness:
 //
 //   make_fuzz_seeds <structure dir> <corpus dir>
 //
@@ -10,15 +11,20 @@
 // and a cell grid; <corpus dir>/network_store/ an empty network database and
 // one holding a small network saved through the store. Every seed is compacted into pages of 512
 // bytes, so that the fuzzer's mutations fall on few, small pages.
+// <corpus dir>/osm_xml/ gets the multipolygon and closed-way files of the
+// test doubles' area writer (OsmAreaSeeds), each as <name>.osm, so that
+// the harness starts from areas that reach the area builder.
 #include <sqlite3.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
 #include "CadFileGenerator.h"
 #include "FileDamage.h"
+#include "OsmAreaWriter.h"
 #include "TCellData.h"
 #include "TGisNetwork.h"
 #include "TGisNetworkIO.h"
@@ -115,6 +121,17 @@ void SaveNetwork(const std::string& path) {
   io.writeOptionStr("Theme", "dark");
 }
 
+void WriteOsmSeeds(const fs::path& dir) {
+  fs::create_directories(dir);
+  for (const wuxtest::OsmAreaSeed& seed : wuxtest::OsmAreaSeeds()) {
+    const fs::path path = dir / (seed.name + ".osm");
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << seed.text;
+    out.close();
+    if (!out) throw std::runtime_error(path.string() + ": the seed was not written");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -153,6 +170,8 @@ int main(int argc, char** argv) {
     const std::string network = Seed(net, corpus / "network_store", "network.sqlite");
     SaveNetwork(network);
     Compact(network);
+
+    WriteOsmSeeds(corpus / "osm_xml");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make_fuzz_seeds: %s\n", e.what());
     return 1;

@@ -784,6 +784,36 @@ void SharedWay(SeedMap& map) {
   map.Hole(pond);
 }
 
+// An outline of seventy unit steps, in two ways, around two holes and an
+// island in the second: a ring that large, asked about for each ring inside
+// it, is searched through strips of its edges.
+void LargeRing(SeedMap& map) {
+  map.NewSpot();
+  GridPath shore;
+  for (int x = 0; x < 15; ++x) shore.push_back({x, 0});
+  for (int y = 0; y < 20; ++y) shore.push_back({15, y});
+  for (int x = 15; x > 0; --x) shore.push_back({x, 20});
+  for (int y = 20; y >= 0; --y) shore.push_back({0, y});
+  const GridPath cove = Square(2, 2, 6, 6);
+  const GridPath basin = Square(8, 8, 13, 16);
+  const GridPath islet = Square(10, 10, 11, 14);
+  const Id shoreEast = map.Way(Piece(shore, 0, 35));
+  const Id shoreWest = map.Way(Reversed(Piece(shore, 35, shore.size() - 1)));
+  const Id coveWay = map.Way(cove);
+  const Id basinWay = map.Way(Reversed(basin));
+  const Id isletWay = map.Way(islet);
+  map.Relation("Grosser See", {"natural", "water"},
+               {{"inner", basinWay},
+                {"outer", shoreEast},
+                {"outer", isletWay},
+                {"inner", coveWay},
+                {"outer", shoreWest}});
+  map.Outline(shore);
+  map.Hole(cove);
+  map.Hole(basin);
+  map.Outline(islet);
+}
+
 // A gap, a member way missing from the file, a relation of a node and no
 // way, a node missing from the file (the ring closes without it), and a
 // whole relation.
@@ -880,6 +910,7 @@ std::vector<OsmAreaSeed> OsmAreaSeeds() {
       {"touching_rings", 'r', relations, Layout::RelationsFirst, {TouchingRings}},
       {"self_touching_rings", 'R', relations, Layout::RelationsBetween, {SelfTouchingRings}},
       {"shared_way", 'r', relations, Layout::RelationsSpread, {SharedWay}},
+      {"large_ring", 'r', relations, Layout::RelationsLast, {LargeRing}},
       {"broken_relations", 'r', relations, Layout::RelationsLast, {BrokenRelations}},
       {"broken_relations_all_nodes", 'R', relations, Layout::RelationsSpread, {BrokenRelations}},
       {"relation_lines", 's', relations, Layout::RelationsBetween, {SharedWay, BrokenRelations}},

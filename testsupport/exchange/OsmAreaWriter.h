@@ -75,6 +75,9 @@ struct OsmAreaSeed {
 // - shared_way (r, the first relation before the nodes, the second between
 //   the nodes and the ways, the last at the end): one way the outline of a
 //   pond and a hole of the meadow and of the reeds around it.
+// - large_ring (r): a lake whose outline of seventy nodes in two ways
+//   holds two holes and an island, large enough for the area builder to
+//   search it by strips.
 // - broken_relations (r) and broken_relations_all_nodes (R, relations
 //   spread as in shared_way): a gap, a member way missing from the file, a
 //   relation of a node and no way, a node missing from the file, and a

@@ -784,21 +784,21 @@ void SharedWay(SeedMap& map) {
   map.Hole(pond);
 }
 
-// An outline of seventy unit steps, in two ways, around two holes and an
+// An outline of sixty-four unit steps, in two ways, around two holes and an
 // island in the second: a ring that large, asked about for each ring inside
 // it, is searched through strips of its edges.
 void LargeRing(SeedMap& map) {
   map.NewSpot();
   GridPath shore;
-  for (int x = 0; x < 15; ++x) shore.push_back({x, 0});
-  for (int y = 0; y < 20; ++y) shore.push_back({15, y});
-  for (int x = 15; x > 0; --x) shore.push_back({x, 20});
-  for (int y = 20; y >= 0; --y) shore.push_back({0, y});
+  for (int x = 0; x < 14; ++x) shore.push_back({x, 0});
+  for (int y = 0; y < 18; ++y) shore.push_back({14, y});
+  for (int x = 14; x > 0; --x) shore.push_back({x, 18});
+  for (int y = 18; y >= 0; --y) shore.push_back({0, y});
   const GridPath cove = Square(2, 2, 6, 6);
-  const GridPath basin = Square(8, 8, 13, 16);
-  const GridPath islet = Square(10, 10, 11, 14);
-  const Id shoreEast = map.Way(Piece(shore, 0, 35));
-  const Id shoreWest = map.Way(Reversed(Piece(shore, 35, shore.size() - 1)));
+  const GridPath basin = Square(8, 8, 12, 16);
+  const GridPath islet = Square(9, 10, 11, 14);
+  const Id shoreEast = map.Way(Piece(shore, 0, 32));
+  const Id shoreWest = map.Way(Reversed(Piece(shore, 32, shore.size() - 1)));
   const Id coveWay = map.Way(cove);
   const Id basinWay = map.Way(Reversed(basin));
   const Id isletWay = map.Way(islet);

@@ -55,7 +55,7 @@ struct OsmAreaSeed {
   double area = 0.0;
 };
 
-// The seeds of the OpenStreetMap fuzzing harness: files of two to six
+// The seeds of the OpenStreetMap fuzzing harness: files of two to nine
 // kilobytes, laid out as an export writes them (ids of ten, nine and seven
 // digits, version 1, one element to a line), each area on a spot of its
 // own. The relations are multipolygons with a name, read through the row
@@ -75,7 +75,7 @@ struct OsmAreaSeed {
 // - shared_way (r, the first relation before the nodes, the second between
 //   the nodes and the ways, the last at the end): one way the outline of a
 //   pond and a hole of the meadow and of the reeds around it.
-// - large_ring (r): a lake whose outline of seventy nodes in two ways
+// - large_ring (r): a lake whose outline of sixty-four nodes in two ways
 //   holds two holes and an island, large enough for the area builder to
 //   search it by strips.
 // - broken_relations (r) and broken_relations_all_nodes (R, relations
